@@ -1,0 +1,137 @@
+#include "Catalogue.h"
+
+#include "EntryNames.h"
+#include "Error.h"
+#include "Titles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace melodrix {
+
+const QList<Language>& lyricLanguages()
+{
+    static const QList<Language> languages {
+        { QStringLiteral("English"), QStringLiteral("ENG") },
+        { QStringLiteral("Indian"), QStringLiteral("IND") },
+        { QStringLiteral("Indonesian"), QStringLiteral("INA") },
+        { QStringLiteral("Japanese"), QStringLiteral("JAP") },
+        { QStringLiteral("Korean"), QStringLiteral("KOR") },
+    };
+    return languages;
+}
+
+const QList<Language>& chordLanguages()
+{
+    static const QList<Language> languages {
+        { QStringLiteral("English"), QStringLiteral("ENG") },
+        { QStringLiteral("Indonesian"), QStringLiteral("INA") },
+    };
+    return languages;
+}
+
+qsizetype indexOfCode(const QList<Language>& languages, const QString& code)
+{
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        if (languages.at(i).code == code)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype indexOfName(const QList<Language>& languages, const QString& name)
+{
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        if (languages.at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> languages)
+    : m_archivePath(std::move(archivePath))
+    , m_userFolder(std::move(userFolder))
+    , m_languages(std::move(languages))
+    , m_catalogue(m_languages.size())
+    , m_user(m_languages.size())
+{
+}
+
+bool Catalogue::archiveExists() const
+{
+    return QFileInfo(m_archivePath).isFile();
+}
+
+ArchiveReader& Catalogue::archive()
+{
+    if (!m_archive)
+        m_archive = std::make_unique<ArchiveReader>();
+    m_archive->open(m_archivePath);
+    return *m_archive;
+}
+
+void Catalogue::loadTitles(const QString& code)
+{
+    if (!archiveExists())
+        return;
+    ArchiveReader& reader = archive();
+    const qsizetype i = indexOfCode(m_languages, code);
+    if (i < 0 || !m_catalogue.at(i).isEmpty())
+        return;
+    m_catalogue[i] = parseTitleList(reader.extract(m_languages.at(i).name + QStringLiteral(".txt")));
+}
+
+QString Catalogue::userFolderOf(const QString& languageName) const
+{
+    return QDir(m_userFolder).filePath(languageName);
+}
+
+void Catalogue::loadUserTitles(const QString& languageName, qsizetype userList)
+{
+    const QString folder = userFolderOf(languageName);
+    if (QFileInfo(folder).isDir())
+        ListTitleFiles(folder, QStringLiteral("*.txt"), m_user[userList]);
+}
+
+void Catalogue::switchLanguage(qsizetype index, bool fromBox)
+{
+    if (fromBox)
+        m_all.clear();
+    for (QStringList& list : m_user)
+        list.clear();
+    if (index < 0 || index >= m_languages.size())
+        return;
+
+    const Language& language = m_languages.at(index);
+    if (m_catalogue.at(index).isEmpty())
+        loadTitles(language.code);
+    if (fromBox)
+        m_all = m_catalogue.at(index); // shared, copied only when changed
+    loadUserTitles(language.name, index);
+    mergeUserTitles(m_all, m_user.at(index));
+}
+
+bool Catalogue::isUserTitle(qsizetype language, const QString& title) const
+{
+    if (language < 0 || language >= m_user.size())
+        return false;
+    return indexOfTitle(m_user.at(language), EncodeEntryName(title)) >= 0;
+}
+
+QString Catalogue::userFilePath(const QString& languageName, const QString& title) const
+{
+    return QDir::toNativeSeparators(
+        findFileIgnoringCase(userFolderOf(languageName), EncodeEntryName(title) + QStringLiteral(".txt")));
+}
+
+QString Catalogue::entryName(const QString& languageName, const QString& title)
+{
+    return languageName + u'\\' + EncodeEntryName(title) + QStringLiteral(".txt");
+}
+
+QByteArray Catalogue::extract(const QString& languageName, const QString& title)
+{
+    return archive().extract(entryName(languageName, title));
+}
+
+} // namespace melodrix

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/Catalogue.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace melodrix {
+
+class Desktop;
+class TitleListModel;
+
+// What tells the lyric page and the chord page apart. Both are one design: a catalogue
+// archive plus user folders, a language box, a merged title list, a viewer with its
+// export buttons, a title search and editing of the user's own texts.
+struct CataloguePageSpec
+{
+    QString archiveFile; // "Lyric.db"
+    QString userFolder; // "MyLyric"
+    QList<Language> languages;
+    QString countSuffix; // " Lyric(s)"
+    QString lazyText; // text of the "don't load until I search" box
+    bool lazyDefault = true;
+    QString listCaption;
+    QString deleteQuestion;
+    bool lyricSearch = false; // search mode radio buttons, E and R
+    bool pumpEventsWhileListing = false;
+
+    // objectNames of the controls
+    struct Names
+    {
+        QString language, lazy, list, count, viewer, wordWrap, save, copy, watch;
+        QString search, searchButton, showAll, add, del, edit, accept, cancel;
+    } names;
+};
+
+class CataloguePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CataloguePage(CataloguePageSpec spec, const QString& programFolder, Desktop& desktop, QWidget* parent = nullptr);
+    ~CataloguePage() override;
+
+    const CataloguePageSpec& spec() const { return m_spec; }
+    Catalogue& catalogue() { return m_catalogue; }
+    TitleListModel& titleModel() { return *m_model; }
+
+    QComboBox* languageBox() const { return m_language; }
+    QCheckBox* lazyBox() const { return m_lazy; }
+    QListView* titleList() const { return m_list; }
+    QLabel* countLabel() const { return m_count; }
+    QPlainTextEdit* viewer() const { return m_viewer; }
+    QLineEdit* searchBox() const { return m_search; }
+    QPushButton* searchButton() const { return m_searchButton; }
+    QPushButton* showAllButton() const { return m_showAll; }
+
+    // The language switch. A pass whose origin is the language box rebuilds the merged
+    // list; any other origin only clears the page and merges the user titles.
+    void languageChange(QObject* origin);
+    // Fills the catalogue title list of a language code (first time only).
+    void loadTitles(const QString& code);
+    // Adds the user titles of a language to a user list; the count shows "[ n ]".
+    void loadUserTitles(const QString& languageName, qsizetype userList);
+
+    // The selected title of the visible list, or empty.
+    QString selectedTitle() const;
+    int selectedRow() const;
+    void selectRow(int row);
+    void setCountText();
+
+    QCheckBox* wordWrapBox() const { return m_wordWrap; }
+    QToolButton* saveButton() const { return m_save; }
+    QToolButton* copyButton() const { return m_copy; }
+    QToolButton* watchButton() const { return m_watch; }
+    QToolButton* addButton() const { return m_add; }
+    QToolButton* deleteButton() const { return m_del; }
+    QToolButton* editButton() const { return m_edit; }
+    QToolButton* acceptButton() const { return m_accept; }
+    QToolButton* cancelButton() const { return m_cancel; }
+    // Lyric page only (null on the chord page).
+    QRadioButton* titleModeButton() const { return m_titleMode; }
+    QRadioButton* lyricModeButton() const { return m_lyricMode; }
+    QToolButton* exactButton() const { return m_exact; }
+    QToolButton* randomButton() const { return m_random; }
+
+protected:
+    Desktop& desktop() { return m_desktop; }
+    QString programFolder() const { return m_programFolder; }
+
+private:
+    void buildLayout();
+    QToolButton* pictureButton(const QString& name, int picture, const QString& hint);
+
+    CataloguePageSpec m_spec;
+    QString m_programFolder;
+    Desktop& m_desktop;
+    Catalogue m_catalogue;
+    TitleListModel* m_model = nullptr;
+
+    QComboBox* m_language = nullptr;
+    QCheckBox* m_lazy = nullptr;
+    QListView* m_list = nullptr;
+    QLabel* m_count = nullptr;
+    QPlainTextEdit* m_viewer = nullptr;
+    QCheckBox* m_wordWrap = nullptr;
+    QLineEdit* m_search = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QPushButton* m_showAll = nullptr;
+    QToolButton* m_save = nullptr;
+    QToolButton* m_copy = nullptr;
+    QToolButton* m_watch = nullptr;
+    QToolButton* m_add = nullptr;
+    QToolButton* m_del = nullptr;
+    QToolButton* m_edit = nullptr;
+    QToolButton* m_accept = nullptr;
+    QToolButton* m_cancel = nullptr;
+    QRadioButton* m_titleMode = nullptr;
+    QRadioButton* m_lyricMode = nullptr;
+    QToolButton* m_exact = nullptr;
+    QToolButton* m_random = nullptr;
+};
+
+} // namespace melodrix

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+namespace melodrix {
+
+// The visible title list: kept sorted alphabetically with letter case ignored, as a
+// sorted list box keeps its items. Filled in one reset; single finds are inserted at
+// their sorted place.
+class TitleListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void setTitles(QStringList titles);
+    // Inserts at the sorted place; returns the row.
+    int addTitle(const QString& title);
+    void removeRow(int row);
+    void clear();
+
+    const QStringList& titles() const { return m_titles; }
+    QString title(int row) const { return m_titles.value(row); }
+    // Row of the first title equal to `title` with letter case ignored, or -1.
+    int findTitle(const QString& title) const;
+
+    static bool lessThan(const QString& a, const QString& b);
+
+private:
+    QStringList m_titles;
+};
+
+} // namespace melodrix

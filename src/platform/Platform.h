@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Desktop.h"
+#include "SettingsStore.h"
+#include "SystemStatus.h"
+
+namespace melodrix {
+
+// The system services a main window uses. Tests hand in recorders for what would
+// leave the machine.
+struct Platform
+{
+    SettingsStore& settings;
+    Desktop& desktop;
+    SystemStatus& status;
+};
+
+} // namespace melodrix

@@ -1,0 +1,38 @@
+#include "SettingsStore.h"
+
+#include "core/Error.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace melodrix {
+
+static std::unique_ptr<QSettings> openStore()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Zentaro"), QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro"));
+#endif
+}
+
+QString NativeSettingsStore::value(const QString& key) const
+{
+    return openStore()->value(key).toString();
+}
+
+void NativeSettingsStore::setValue(const QString& key, const QString& value)
+{
+    auto store = openStore();
+    store->setValue(key, value);
+    store->sync();
+    if (store->status() != QSettings::NoError)
+        throw Error(QStringLiteral("Cannot write the setting %1 to %2").arg(key, store->fileName()));
+}
+
+QString NativeSettingsStore::location()
+{
+    return openStore()->fileName();
+}
+
+} // namespace melodrix

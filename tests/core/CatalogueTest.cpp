@@ -1,0 +1,122 @@
+#include "core/Catalogue.h"
+#include "core/Error.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace melodrix;
+
+class CatalogueTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::makeCatalogue(dir.filePath("Lyric.db"),
+            { { "English", { { "Hello", "h" }, { "World", "w" }, { "What%3F", "q" }, { "Hello", "h2" } } },
+                { "Korean", { { "Arirang", "a" } } } });
+        for (const Language& l : lyricLanguages())
+            QDir(dir.path()).mkpath("MyLyric/" + l.name);
+    }
+
+    Catalogue catalogue()
+    {
+        return Catalogue(dir.filePath("Lyric.db"), dir.filePath("MyLyric"), lyricLanguages());
+    }
+
+    void userFile(const QString& language, const QString& name)
+    {
+        test::writeFile(dir.filePath("MyLyric/" + language + "/" + name), "user");
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CatalogueTest, LanguageSwitchMergesCatalogueAndUserTitles)
+{
+    userFile("English", "hello.txt");
+    userFile("English", "What%3F.txt");
+    userFile("English", "Mine.txt");
+    Catalogue c = catalogue();
+    c.switchLanguage(0, true);
+
+    QStringList all = c.all();
+    all.sort();
+    // One "Hello" gives way to the user's "hello"; "What%3F" does not replace "What?".
+    EXPECT_EQ(all, (QStringList { "Hello", "Mine", "What%3F", "What?", "World", "hello" }));
+    EXPECT_EQ(c.catalogueTitles(0), (QStringList { "Hello", "World", "What?", "Hello" }));
+    EXPECT_TRUE(c.isUserTitle(0, "HELLO"));
+    EXPECT_TRUE(c.isUserTitle(0, "What?")); // its encoded form is a user title
+    EXPECT_FALSE(c.isUserTitle(0, "World"));
+}
+
+TEST_F(CatalogueTest, TitleListsAreReadOnceAndUserFoldersEveryTime)
+{
+    Catalogue c = catalogue();
+    c.switchLanguage(0, true);
+    c.switchLanguage(4, true);
+    EXPECT_EQ(c.all(), QStringList { "Arirang" });
+
+    // With the archive gone the loaded lists still serve; a new user file shows up.
+    c.archive(); // stays open, as the program keeps it
+    QFile::remove(dir.filePath("Lyric.db"));
+    userFile("English", "Fresh.txt");
+    c.switchLanguage(0, true);
+    EXPECT_EQ(c.all().size(), 5);
+    EXPECT_TRUE(c.all().contains("Fresh"));
+    EXPECT_TRUE(c.userTitles(4).isEmpty()); // every switch empties every user list
+}
+
+TEST_F(CatalogueTest, PassNotFromTheBoxLeavesTheMergedListAlone)
+{
+    Catalogue c = catalogue();
+    c.switchLanguage(-1, false);
+    EXPECT_TRUE(c.all().isEmpty());
+    c.switchLanguage(0, true);
+    const qsizetype n = c.all().size();
+    c.switchLanguage(-1, false);
+    EXPECT_EQ(c.all().size(), n);
+}
+
+TEST_F(CatalogueTest, MissingArchiveListsOnlyUserTitles)
+{
+    QFile::remove(dir.filePath("Lyric.db"));
+    userFile("Indian", "Mine.txt");
+    Catalogue c = catalogue();
+    c.switchLanguage(1, true);
+    EXPECT_EQ(c.all(), QStringList { "Mine" });
+}
+
+TEST_F(CatalogueTest, MissingTitleListIsAnErrorNamingIt)
+{
+    Catalogue c = catalogue();
+    try {
+        c.switchLanguage(2, true);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains("Indonesian.txt")) << e.message().toStdString();
+    }
+}
+
+TEST_F(CatalogueTest, UnknownCodeOnlyOpensTheArchive)
+{
+    Catalogue c = catalogue();
+    c.loadTitles("eng");
+    c.loadTitles("XYZ");
+    EXPECT_TRUE(c.archive().isOpen());
+    for (qsizetype i = 0; i < 5; ++i)
+        EXPECT_TRUE(c.catalogueTitles(i).isEmpty());
+    EXPECT_EQ(indexOfCode(lyricLanguages(), "eng"), -1);
+    EXPECT_EQ(indexOfCode(lyricLanguages(), "KOR"), 4);
+    EXPECT_EQ(indexOfCode(chordLanguages(), "INA"), 1);
+}
+
+TEST_F(CatalogueTest, EntriesAreNamedByLanguageAndEncodedTitle)
+{
+    Catalogue c = catalogue();
+    EXPECT_EQ(Catalogue::entryName("English", "What?"), QStringLiteral("English\\What%3F.txt"));
+    EXPECT_EQ(c.extract("English", "What?"), QByteArray("q"));
+    EXPECT_THROW(c.extract("English", "Nothing"), Error);
+}

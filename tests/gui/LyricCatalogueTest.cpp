@@ -1,0 +1,163 @@
+#include "gui/common/Dialogs.h"
+#include "gui/common/TitleListModel.h"
+#include "gui/lyrics/LyricPage.h"
+#include "gui/shell/TMyLibFrm.h"
+#include "support/Fixtures.h"
+#include "support/GuiFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+
+using namespace melodrix;
+using namespace melodrix::test;
+
+class LyricCatalogueTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Window
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        std::unique_ptr<TMyLibFrm> w;
+
+        Window()
+        {
+            makeCatalogue(folder.file(QStringLiteral("Lyric.db")),
+                { { QStringLiteral("English"),
+                      { { QStringLiteral("Love Story"), "a" }, { QStringLiteral("glove"), "b" },
+                          { QStringLiteral("What%3F"), "c" }, { QStringLiteral("Hello"), "d" } } },
+                    { QStringLiteral("Korean"), { { QStringLiteral("Arirang"), "e" } } } });
+        }
+        TMyLibFrm& open()
+        {
+            w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
+            w->show();
+            return *w;
+        }
+        void userLyric(const QString& language, const QString& name)
+        {
+            writeFile(folder.file(QStringLiteral("MyLyric/%1/%2").arg(language, name)), "mine");
+        }
+    };
+
+    static void pick(TMyLibFrm& w, int index)
+    {
+        auto* box = w.findChild<QComboBox*>(QStringLiteral("CmbCat"));
+        box->setFocus();
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+    static QStringList listed(TMyLibFrm& w) { return w.lyricPage()->titleModel().titles(); }
+    static QString count(TMyLibFrm& w) { return w.findChild<QLabel*>(QStringLiteral("JJ"))->text(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setTestMode(true);
+        presetSetting(QStringLiteral("Support/10"), QStringLiteral("0"));
+    }
+
+    void startsEmptyWithNothingSelected()
+    {
+        Window f;
+        TMyLibFrm& w = f.open();
+        auto* box = w.findChild<QComboBox*>(QStringLiteral("CmbCat"));
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(box->count(), 5);
+        QCOMPARE(box->itemText(4), QStringLiteral("Korean"));
+        QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->isChecked());
+        QCOMPARE(count(w), QStringLiteral("0 Lyric(s)"));
+        QVERIFY(listed(w).isEmpty());
+    }
+
+    void lazyBoxLeavesTheListEmptyButLoadsTheTitles()
+    {
+        Window f;
+        TMyLibFrm& w = f.open();
+        pick(w, 0);
+        QVERIFY(listed(w).isEmpty());
+        QCOMPARE(count(w), QStringLiteral("0 Lyric(s)"));
+        QCOMPARE(w.lyricPage()->catalogue().all().size(), 4);
+    }
+
+    void clearedLazyBoxListsEveryTitleSortedWithUserTitlesMerged()
+    {
+        Window f;
+        f.userLyric(QStringLiteral("English"), QStringLiteral("hello.txt"));
+        f.userLyric(QStringLiteral("English"), QStringLiteral("What%3F.txt"));
+        TMyLibFrm& w = f.open();
+        QAbstractItemModelTester tester(&w.lyricPage()->titleModel());
+        w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
+        pick(w, 0);
+        QCOMPARE(listed(w), (QStringList { QStringLiteral("glove"), QStringLiteral("hello"), QStringLiteral("Love Story"),
+                                QStringLiteral("What%3F"), QStringLiteral("What?") }));
+        QCOMPARE(count(w), QStringLiteral("5 Lyric(s)"));
+
+        pick(w, 4);
+        QCOMPARE(listed(w), QStringList { QStringLiteral("Arirang") });
+        QCOMPARE(count(w), QStringLiteral("1 Lyric(s)"));
+    }
+
+    void switchingBackReadsNoArchiveAndRereadsTheUserFolder()
+    {
+        Window f;
+        TMyLibFrm& w = f.open();
+        w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
+        pick(w, 0);
+        pick(w, 4);
+        QFile::remove(f.folder.file(QStringLiteral("Lyric.db")));
+        f.userLyric(QStringLiteral("English"), QStringLiteral("New One.txt"));
+        pick(w, 0);
+        QCOMPARE(listed(w).size(), 5);
+        QVERIFY(listed(w).contains(QStringLiteral("New One")));
+        QVERIFY(Dialogs::takeShown().isEmpty());
+    }
+
+    void missingTitleListShowsTheStandardErrorAndStillCounts()
+    {
+        Window f;
+        f.userLyric(QStringLiteral("Japanese"), QStringLiteral("Mine.txt"));
+        TMyLibFrm& w = f.open();
+        w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
+        pick(w, 3);
+        const auto shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(shown[0].title, QStringLiteral("Melodrix"));
+        QVERIFY2(shown[0].text.contains(QStringLiteral("Japanese.txt")) && shown[0].text.endsWith(u'.'),
+            qPrintable(shown[0].text));
+        QVERIFY(listed(w).isEmpty()); // the pass stopped before the user titles
+        QCOMPARE(count(w), QStringLiteral("0 Lyric(s)"));
+    }
+
+    void missingArchiveListsTheUserTitlesSilently()
+    {
+        Window f;
+        QFile::remove(f.folder.file(QStringLiteral("Lyric.db")));
+        f.userLyric(QStringLiteral("Indian"), QStringLiteral("Mine.txt"));
+        TMyLibFrm& w = f.open();
+        w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
+        pick(w, 1);
+        QCOMPARE(listed(w), QStringList { QStringLiteral("Mine") });
+        QVERIFY(Dialogs::takeShown().isEmpty());
+    }
+
+    void userTitleLoadShowsTheBracketCount()
+    {
+        Window f;
+        f.userLyric(QStringLiteral("Korean"), QStringLiteral("Mine.txt"));
+        TMyLibFrm& w = f.open();
+        w.lyricPage()->LoadMyLyric(QStringLiteral("Korean"), 4);
+        QCOMPARE(count(w), QStringLiteral("[ 0 ]"));
+        QCOMPARE(w.lyricPage()->catalogue().userTitles(4), QStringList { QStringLiteral("Mine") });
+    }
+};
+
+MELODRIX_GUI_TEST_MAIN(LyricCatalogueTest)
+#include "LyricCatalogueTest.moc"

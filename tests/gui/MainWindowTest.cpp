@@ -1,0 +1,215 @@
+#include "core/Identity.h"
+#include "gui/common/Dialogs.h"
+#include "gui/lyrics/LyricPage.h"
+#include "gui/shell/TMyLibFrm.h"
+#include "support/Fixtures.h"
+#include "support/GuiFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace melodrix;
+using namespace melodrix::test;
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString setting(const QString& key)
+    {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).value(key).toString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setTestMode(true);
+        presetSetting(QStringLiteral("Support/10"), QStringLiteral("0"));
+    }
+
+    void creationRecordsThePathAndHidesTheTabs()
+    {
+        presetSetting(QStringLiteral("10"), QStringLiteral("/old/place/melodrix"));
+        TestPlatform p;
+        ProgramFolder folder;
+        TMyLibFrm w(p.platform, folder.path());
+        QCOMPARE(setting(QStringLiteral("10")), QCoreApplication::applicationFilePath());
+        QVERIFY(w.pages()->tabBar()->isHidden());
+        QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("shtLL"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Melodrix"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Title"))->text(), QStringLiteral("Melodrix"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("2016.8"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("JJ"))->text(), QStringLiteral("0 Lyric(s)"));
+        for (const char* box : { "txtSearch", "txtChoSearch" })
+            QCOMPARE(w.findChild<QLineEdit*>(QLatin1String(box))->placeholderText(),
+                QStringLiteral("Type artist name or song title here!"));
+        QCOMPARE(w.findChild<QAbstractButton*>(QStringLiteral("sbMore"))->text(), QStringLiteral("MORE ...."));
+        QVERIFY(Dialogs::takeShown().isEmpty());
+    }
+
+    void settingsThatCannotBeWrittenShowTheErrorAndKeepTheTabs()
+    {
+        // A folder where the settings file should be makes every write fail, also as root.
+        const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).fileName();
+        const QByteArray saved = QFile::exists(file) ? [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+
+        TestPlatform p;
+        ProgramFolder folder;
+        TMyLibFrm w(p.platform, folder.path());
+        const auto shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(shown[0].title, QStringLiteral("Melodrix"));
+        QCOMPARE(shown[0].text, QStringLiteral("Error creating system registry entry."));
+        QVERIFY(!w.pages()->tabBar()->isHidden());
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Title"))->text(), QStringLiteral("Melodrix"));
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->placeholderText(),
+            QStringLiteral("Type artist name or song title here!"));
+
+        QDir(file).removeRecursively();
+        if (!saved.isEmpty())
+            writeFile(file, saved);
+    }
+
+    void sideButtonsAreExclusiveAndOnlySwitchPages()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        TMyLibFrm w(p.platform, folder.path());
+        w.show();
+        const std::pair<const char*, const char*> buttons[] = { { "spdCL", "shtCL" }, { "spdSL", "shtSL" },
+            { "spdSU", "shtSU" }, { "sbMore", "shtMore" }, { "spdOLS", "shtOLS" }, { "spdLL", "shtLL" } };
+        for (const auto& [button, page] : buttons) {
+            auto* b = w.findChild<QAbstractButton*>(QLatin1String(button));
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(w.pages()->currentWidget()->objectName(), QLatin1String(page));
+            QVERIFY(b->isChecked());
+            int down = 0;
+            for (const auto& [other, _] : buttons)
+                down += w.findChild<QAbstractButton*>(QLatin1String(other))->isChecked();
+            QCOMPARE(down, 1);
+        }
+        // The button already down keeps its page and stays down.
+        auto* lyrics = w.findChild<QAbstractButton*>(QStringLiteral("spdLL"));
+        QTest::mouseClick(lyrics, Qt::LeftButton);
+        QVERIFY(lyrics->isChecked());
+        QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("shtLL"));
+        QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("spdSU"))->toolTip().startsWith(QStringLiteral("           Our time")));
+    }
+
+    void windowSnapsBackToItsNarrowestWidth()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        TMyLibFrm w(p.platform, folder.path());
+        w.show();
+        QCOMPARE(w.size(), QSize(892, 651));
+        w.resize(810, 700);
+        QTRY_COMPARE(w.width(), 841);
+        w.resize(900, 300);
+        QCOMPARE(w.height(), 651);
+    }
+
+    void headerOpensHomePageAndProgramFolder()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        TMyLibFrm w(p.platform, folder.path());
+        w.show();
+        QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("btnHome")), Qt::LeftButton);
+        QCOMPARE(p.desktop.urls.size(), 1);
+        QVERIFY(p.desktop.urls[0].startsWith(QStringLiteral("http")));
+        QTest::mouseDClick(w.findChild<QLabel*>(QStringLiteral("Label2")), Qt::LeftButton);
+        QCOMPARE(p.desktop.paths, QStringList { folder.path() });
+        for (const char* name : { "btnHome", "btnAbout", "btnUpdate", "btnDonate" })
+            QVERIFY(!w.findChild<QAbstractButton*>(QLatin1String(name))->accessibleName().isEmpty());
+    }
+
+    void iconOpensAnIndependentSecondWindow()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        auto* first = new TMyLibFrm(p.platform, folder.path());
+        QSignalSpy firstClosed(first, &TMyLibFrm::closed);
+        first->show();
+        QTest::mouseDClick(first->findChild<QLabel*>(QStringLiteral("Icon")), Qt::LeftButton);
+        const auto windows = first->findChildren<TMyLibFrm*>();
+        QCOMPARE(windows.size(), 1);
+        TMyLibFrm* second = windows[0];
+        QVERIFY(second->isVisible());
+        QVERIFY(second->isWindow());
+        QVERIFY(second->lyricPage() != first->lyricPage());
+        QVERIFY(second->close());
+        QVERIFY(first->isVisible());
+        QCOMPARE(firstClosed.count(), 0);
+        first->close();
+        QCOMPARE(firstClosed.count(), 1);
+        delete first;
+    }
+
+    void activationRunsOnFirstShowAndFromAnotherMainWindowOnly()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        TMyLibFrm first(p.platform, folder.path());
+        first.show();
+        first.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&first));
+        auto* more = first.findChild<QAbstractButton*>(QStringLiteral("sbMore"));
+        QTRY_COMPARE(more->text(), QStringLiteral("MORE\nSoftware"));
+
+        // Coming back from a dialog does not run it again.
+        more->setText(QStringLiteral("marker"));
+        QDialog dialog(&first);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.close();
+        first.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&first));
+        QCOMPARE(more->text(), QStringLiteral("marker"));
+
+        // Coming from another main window does.
+        TMyLibFrm second(p.platform, folder.path());
+        second.show();
+        second.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&second));
+        first.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&first));
+        QTRY_COMPARE(more->text(), QStringLiteral("MORE\nSoftware"));
+    }
+
+    void statusBarShowsLiveFigures()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        TMyLibFrm w(p.platform, folder.path());
+        auto panel = [&](int i) { return w.findChild<QLabel*>(QStringLiteral("SBPanel%1").arg(i))->text(); };
+        QCOMPARE(panel(0), QStringLiteral("Memory Usage : 100%"));
+        QCOMPARE(panel(1), QStringLiteral("Power : 100%"));
+        QCOMPARE(panel(2), QStringLiteral("System Uptime : -"));
+        const QString address = panel(3);
+        QTRY_VERIFY_WITH_TIMEOUT(panel(2) != QStringLiteral("System Uptime : -"), 3000);
+        QVERIFY(QRegularExpression(QStringLiteral("^Memory Usage : \\d{1,3}%$")).match(panel(0)).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^Power : \\d{1,3}%$")).match(panel(1)).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^System Uptime : \\d+ Day\\(s\\) \\d+ Hour\\(s\\) \\d+ Minute\\(s\\) \\d+ Second\\(s\\)$"))
+                    .match(panel(2))
+                    .hasMatch());
+        QCOMPARE(panel(3), address);
+        if (HostSystemStatus().batteryPercent() > 100)
+            QCOMPARE(panel(1), QStringLiteral("Power : 100%")); // no battery here
+    }
+};
+
+MELODRIX_GUI_TEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace melodrix::test {
+
+struct ZipEntry
+{
+    QString name;
+    QByteArray data;
+    // How the name is stored: plain code page 437 (the default of ZIP files without the
+    // UTF-8 flag), or UTF-8 with the flag.
+    bool utf8Flag = false;
+    bool stored = false; // no compression
+};
+
+// Writes a real ZIP archive with Python's zipfile module.
+void makeZip(const QString& path, const QList<ZipEntry>& entries);
+
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+// UTF-16LE bytes of a text, with the mark FF FE in front when asked.
+QByteArray utf16le(const QString& text, bool mark = true);
+
+// An 8-bit catalogue text: the user lyric layout with CR LF line ends.
+QByteArray lyricText(const QString& title, const QString& words);
+
+// A catalogue with title lists and entries: {language, {title, text}}.
+struct CatalogueText
+{
+    QString language;
+    QList<QPair<QString, QByteArray>> texts; // titles as they stand in the title list
+};
+void makeCatalogue(const QString& path, const QList<CatalogueText>& languages);
+
+} // namespace melodrix::test

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace melodrix::test {
+
+// Records what would leave the machine: the browser and the file manager.
+class RecordingDesktop final : public Desktop
+{
+public:
+    void openUrl(const QString& address) override { urls.append(address); }
+    void openPath(const QString& path) override { paths.append(path); }
+    void showInFileManager(const QString& file) override { shown.append(file); }
+
+    QStringList urls;
+    QStringList paths;
+    QStringList shown;
+};
+
+// Real settings (a settings file under the temporary config home that the test main
+// sets up), real system status, a recording desktop.
+struct TestPlatform
+{
+    NativeSettingsStore settings;
+    RecordingDesktop desktop;
+    HostSystemStatus status;
+    Platform platform { settings, desktop, status };
+};
+
+// A program folder in a temporary place, with the user folders of every language.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    QString path() const; // with a trailing separator
+    QString file(const QString& relative) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Points the settings at a fresh temporary config home and stops modal boxes.
+void prepareGuiTest();
+// Writes a settings value, as a previous run of the program would have.
+void presetSetting(const QString& key, const QString& value);
+
+} // namespace melodrix::test
+
+#define MELODRIX_GUI_TEST_MAIN(TestObject)                                                                             \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));   \
+        melodrix::test::prepareGuiTest();                                                                              \
+        QApplication app(argc, argv);                                                                                  \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
