@@ -28,4 +28,7 @@ ChordPage::ChordPage(const QString& programFolder, Desktop& desktop, QWidget* pa
     setObjectName(QStringLiteral("shtCL"));
 }
 
+void ChordPage::btnChoSearchClick(QObject*) { }
+void ChordPage::ChoListClick(QObject*) { }
+
 } // namespace melodrix

@@ -17,6 +17,10 @@ public:
     void ChoCatChange(QObject* origin) { languageChange(origin); }
     void LoadChord(const QString& code) { loadTitles(code); }
     void LoadMyChord(const QString& languageName, qsizetype userList) { loadUserTitles(languageName, userList); }
+
+    // Operations the song page drives (bodies come with the viewer and the search).
+    void btnChoSearchClick(QObject* origin);
+    void ChoListClick(QObject* origin);
 };
 
 } // namespace melodrix

@@ -28,4 +28,10 @@ LyricPage::LyricPage(const QString& programFolder, Desktop& desktop, QWidget* pa
     setObjectName(QStringLiteral("shtLL"));
 }
 
+void LyricPage::rbATClick(QObject*) { }
+void LyricPage::btnSearchClick(QObject*) { }
+void LyricPage::JudulClick(QObject*) { }
+bool LyricPage::isSearching() const { return false; }
+void LyricPage::abortSearchAndWait() { }
+
 } // namespace melodrix

@@ -17,6 +17,15 @@ public:
     void CmbCatChange(QObject* origin) { languageChange(origin); }
     void LoadLyric(const QString& code) { loadTitles(code); }
     void LoadMyLyric(const QString& languageName, qsizetype userList) { loadUserTitles(languageName, userList); }
+
+    // Operations the song page drives (bodies come with the viewer and the search).
+    void rbATClick(QObject* origin);
+    void btnSearchClick(QObject* origin);
+    void JudulClick(QObject* origin);
+    // True while a lyric-text search runs; abortSearchAndWait() cancels it and returns
+    // once it has ended.
+    bool isSearching() const;
+    void abortSearchAndWait();
 };
 
 } // namespace melodrix
