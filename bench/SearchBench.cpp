@@ -7,6 +7,7 @@
 #include "core/FullTextSearch.h"
 #include "core/TextMatch.h"
 #include "core/Titles.h"
+#include "gui/common/TitleListModel.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
@@ -135,6 +136,19 @@ void BM_TitleSearch(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 BENCHMARK(BM_TitleSearch)->Unit(benchmark::kMillisecond);
+
+// The whole SEARCH press: the finds also go into the visible list, sorted.
+void BM_TitleSearchIntoList(benchmark::State& state)
+{
+    const QStringList& all = titles();
+    TitleListModel model;
+    for (auto _ : state) {
+        model.setTitles(filterTitles(all, u"love"));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["found"] = double(model.rowCount());
+}
+BENCHMARK(BM_TitleSearchIntoList)->Unit(benchmark::kMillisecond);
 
 struct Catalogue
 {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the lyric searches against their peers on the same generated data, in one run:
 #   title search, 1 000 000 titles in memory  vs  grep -c -i -F love titles.txt
+#     (the matching alone, and with the finds sorted into the visible list)
 #   full-text search, 20 000 lyrics           vs  unzip -p Lyric.db 'English/*' | grep -c -i -F 'love you'
 #                                             and zlib alone inflating the same entries
 # Prints the medians and the ratios (ours / peer; below 1 means faster).
@@ -52,6 +53,7 @@ def ours(name):
     return b["real_time"] * scale, b
 
 title_ms, title = ours("BM_TitleSearch")
+list_ms, _ = ours("BM_TitleSearchIntoList")
 full_ms, full = ours("BM_FullTextSearch")
 zlib_ms, _ = ours("BM_ZlibInflate")
 grep_ms, grep_count = timed("grep -c -i -F love titles.txt")
@@ -60,6 +62,8 @@ unzip_ms, unzip_count = timed("unzip -p Lyric.db 'English/*' | grep -c -i -F 'lo
 print(f"{'':44}{'ms':>9}{'ratio':>8}")
 print(f"{'title search, 1M titles':44}{title_ms:9.1f}")
 print(f"{'  grep -c -i -F love':44}{grep_ms:9.1f}{title_ms / grep_ms:8.2f}   (goal: at most 2)")
+print(f"{'title search into the sorted list':44}{list_ms:9.1f}")
+print(f"{'  grep -c -i -F love':44}{grep_ms:9.1f}{list_ms / grep_ms:8.2f}")
 print(f"{'full-text search, 20k lyrics':44}{full_ms:9.1f}")
 print(f"{'  unzip -p | grep -c -i -F love you':44}{unzip_ms:9.1f}{full_ms / unzip_ms:8.2f}   (goal: below 1)")
 print(f"{'  zlib inflating the same entries':44}{zlib_ms:9.1f}{full_ms / zlib_ms:8.2f}   (goal: at most 1.5)")
