@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <QMetaObject>
+#include <system_error>
 
 namespace melodrix {
 
@@ -26,16 +27,21 @@ void BackgroundWorker::start(Work work)
     m_error.clear();
     m_working = true;
     const quint64 run = ++m_run;
-    m_thread = std::thread([this, run, work = std::move(work)] {
-        try {
-            work(*this);
-        } catch (const Error& e) {
-            m_error = e.message();
-        } catch (const std::exception& e) {
-            m_error = QString::fromLocal8Bit(e.what());
-        }
-        QMetaObject::invokeMethod(this, [this, run] { finish(run); }, Qt::QueuedConnection);
-    });
+    try {
+        m_thread = std::thread([this, run, work = std::move(work)] {
+            try {
+                work(*this);
+            } catch (const Error& e) {
+                m_error = e.message();
+            } catch (const std::exception& e) {
+                m_error = QString::fromLocal8Bit(e.what());
+            }
+            QMetaObject::invokeMethod(this, [this, run] { finish(run); }, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error& e) {
+        m_working = false;
+        throw Error(QStringLiteral("%1 cannot start: %2").arg(m_name, QString::fromLocal8Bit(e.what())));
+    }
 }
 
 void BackgroundWorker::cancel()

@@ -31,10 +31,9 @@ bool FullTextSearch::matches(QByteArrayView lyric, bool userFile) const
 
 QByteArray FullTextSearch::read(const QString& title, bool& userFile) const
 {
-    const QString encoded = EncodeEntryName(title);
-    userFile = m_userKeys.contains(titleKey(encoded));
+    userFile = !m_userKeys.isEmpty() && m_userKeys.contains(titleKey(EncodeEntryName(title)));
     if (userFile) {
-        const QString path = findFileIgnoringCase(m_input.userFolder, encoded + QStringLiteral(".txt"));
+        const QString path = findFileIgnoringCase(m_input.userFolder, EncodeEntryName(title) + QStringLiteral(".txt"));
         return readTextFile(path, ArchiveReader::defaultEntryCap());
     }
     const QString entry = Catalogue::entryName(m_input.languageName, title);

@@ -4,6 +4,11 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace melodrix {
 
@@ -30,18 +35,20 @@ QStringView trimmed(QStringView s)
     return s.sliced(begin, end - begin);
 }
 
-// How the code page's bytes compare once folded: every byte maps to the first byte whose
-// character folds to the same character. In a code page where each byte is its own
-// character (the usual case) only A to Z map elsewhere; the classes keep byte matching
+// How the code page's bytes compare once folded: every byte maps to one byte standing for
+// all whose characters fold alike. In a code page where each byte is its own character
+// (the usual case) only A to Z map elsewhere, onto a to z; the classes keep byte matching
 // exact even where two bytes decode to one character.
 struct CodePageClasses
 {
     bool singleByte = true;
+    bool asciiFolding = true; // only A to Z map elsewhere, onto a to z
     std::array<std::uint8_t, 256> fold {};
     QHash<char16_t, std::uint8_t> byCharacter;
 
     CodePageClasses()
     {
+        std::array<char16_t, 256> characters {};
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
             const QString s = CodePage::decode(QByteArrayView(&byte, 1));
@@ -49,7 +56,16 @@ struct CodePageClasses
                 singleByte = false;
                 return;
             }
-            const char16_t c = melodrix::fold(s[0].unicode());
+            characters[size_t(b)] = s[0].unicode();
+        }
+        // A byte that is its own folded character stands for its class (a for A).
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = characters[size_t(b)];
+            if (melodrix::fold(c) == c && !byCharacter.contains(c))
+                byCharacter.insert(c, std::uint8_t(b));
+        }
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = melodrix::fold(characters[size_t(b)]);
             const auto it = byCharacter.constFind(c);
             if (it != byCharacter.constEnd()) {
                 fold[size_t(b)] = it.value();
@@ -58,6 +74,8 @@ struct CodePageClasses
                 fold[size_t(b)] = std::uint8_t(b);
             }
         }
+        for (int b = 0; b < 256; ++b)
+            asciiFolding = asciiFolding && fold[size_t(b)] == (b >= 'A' && b <= 'Z' ? b + 32 : b);
     }
 };
 
@@ -98,6 +116,45 @@ qsizetype findFolded(const Char* text, qsizetype n, const Char* pattern, qsizety
     }
     return -1;
 }
+
+#if defined(__SSE2__)
+// For code pages that fold A to Z only: sixteen positions at a time are tested on the
+// first and the last byte of the pattern (a letter compared with its case bit set, which
+// takes in exactly its two cases), and only those candidates are compared whole.
+qsizetype findAsciiFolded(const std::uint8_t* text, qsizetype n, const std::uint8_t* pattern, qsizetype m,
+    const std::array<std::uint8_t, 256>& fold)
+{
+    const auto caseBit = [](std::uint8_t p) { return char(p >= 'a' && p <= 'z' ? 0x20 : 0); };
+    const auto equalAt = [&](qsizetype at) {
+        for (qsizetype j = 0; j < m; ++j) {
+            if (fold[text[at + j]] != pattern[j])
+                return false;
+        }
+        return true;
+    };
+    const __m128i first = _mm_set1_epi8(char(pattern[0]));
+    const __m128i last = _mm_set1_epi8(char(pattern[m - 1]));
+    const __m128i firstCase = _mm_set1_epi8(caseBit(pattern[0]));
+    const __m128i lastCase = _mm_set1_epi8(caseBit(pattern[m - 1]));
+    qsizetype at = 0;
+    for (; at + m - 1 + 16 <= n; at += 16) {
+        const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), firstCase);
+        const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + m - 1)), lastCase);
+        unsigned candidates = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (candidates) {
+            const qsizetype found = at + std::countr_zero(candidates);
+            if (equalAt(found))
+                return found;
+            candidates &= candidates - 1;
+        }
+    }
+    for (; at + m <= n; ++at) {
+        if (equalAt(at))
+            return at;
+    }
+    return -1;
+}
+#endif
 
 template <typename Char>
 void fillSkip(std::array<std::uint8_t, 256>& skip, const Char* pattern, qsizetype m)
@@ -211,6 +268,13 @@ bool TextQuery::matchesCodePage(QByteArrayView text) const
         if (!p.inCodePage)
             return false;
         const auto* pattern = reinterpret_cast<const std::uint8_t*>(p.bytes.constData());
+#if defined(__SSE2__)
+        if (classes.asciiFolding) {
+            if (findAsciiFolded(t, text.size(), pattern, p.bytes.size(), classes.fold) < 0)
+                return false;
+            continue;
+        }
+#endif
         if (findFolded(t, text.size(), pattern, p.bytes.size(), p.byteSkip, foldByte) < 0)
             return false;
     }

@@ -63,7 +63,7 @@ TEST(SaveTextFile, WritesCrLfEightBitWhenItFitsAndUtf16LeWithItsMarkOtherwise)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { u"Song.txt"_s }); // nothing left aside
 }
 
-TEST(SaveTextFile, AFailedWriteNamesTheFileAndKeepsTheOldOne)
+TEST(SaveTextFile, AFailedWriteNamesTheFile)
 {
     QTemporaryDir dir;
     try {

@@ -87,7 +87,7 @@ TEST(TextQuery, EightBitTextsGiveTheAnswerOfTheirDecodedText)
     int checked = 0;
     for (int round = 0; round < 4000; ++round) {
         QByteArray bytes;
-        const int size = random.bounded(0, 40);
+        const int size = random.bounded(0, 100);
         for (int i = 0; i < size; ++i)
             bytes.append(alphabet.at(random.bounded(alphabet.size())));
         const QString decoded = CodePage::decode(untilFirstZero(bytes));
