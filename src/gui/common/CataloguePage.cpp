@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,8 +178,11 @@ void CataloguePage::buildLayout()
     m_viewer->setObjectName(n.viewer);
     m_viewer->setReadOnly(true);
     m_viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono(QStringLiteral("Courier New"));
+    // Chord sheets line chords up over words: the viewer needs a fixed-pitch font.
+    QFont mono = QFontDatabase::hasFamily(QStringLiteral("Courier New")) ? QFont(QStringLiteral("Courier New"))
+                                                                         : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setStyleHint(QFont::Monospace);
+    mono.setFixedPitch(true);
     mono.setPixelSize(12);
     m_viewer->setFont(mono);
     m_viewer->setStyleSheet(QStringLiteral("background: white;"));
