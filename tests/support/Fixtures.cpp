@@ -17,15 +17,15 @@ namespace {
 
 const char zipScript[] = R"PY(
 import base64, json, sys, zipfile
-spec = json.load(sys.stdin)
+job = json.load(sys.stdin)
 class Info(zipfile.ZipInfo):
     # Store plain names in code page 437 without the UTF-8 flag, as old archivers do.
     def _encodeFilenameFlags(self):
         if self.utf8:
             return self.filename.encode('utf-8'), self.flag_bits | 0x800
         return self.filename.encode('cp437'), self.flag_bits
-with zipfile.ZipFile(spec['path'], 'w') as z:
-    for e in spec['entries']:
+with zipfile.ZipFile(job['path'], 'w') as z:
+    for e in job['entries']:
         info = Info(e['name'], date_time=(2016, 8, 1, 0, 0, 0))
         info.utf8 = e['utf8']
         info.compress_type = zipfile.ZIP_STORED if e['stored'] else zipfile.ZIP_DEFLATED
@@ -42,11 +42,11 @@ void makeZip(const QString& path, const QList<ZipEntry>& entries)
             { QStringLiteral("data"), QString::fromLatin1(e.data.toBase64()) },
             { QStringLiteral("utf8"), e.utf8Flag }, { QStringLiteral("stored"), e.stored } });
     }
-    const QJsonObject spec { { QStringLiteral("path"), path }, { QStringLiteral("entries"), list } };
+    const QJsonObject job { { QStringLiteral("path"), path }, { QStringLiteral("entries"), list } };
 
     QProcess python;
     python.start(QStringLiteral(PYTHON_EXECUTABLE), { QStringLiteral("-c"), QString::fromUtf8(zipScript) });
-    python.write(QJsonDocument(spec).toJson());
+    python.write(QJsonDocument(job).toJson());
     python.closeWriteChannel();
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         throw std::runtime_error("zipfile failed: " + python.readAllStandardError().toStdString());

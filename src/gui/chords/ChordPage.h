@@ -13,7 +13,7 @@ class ChordPage final : public CataloguePage
 public:
     ChordPage(const QString& programFolder, Desktop& desktop, QWidget* parent = nullptr);
 
-    static CataloguePageSpec pageSpec();
+    static CataloguePageTraits pageTraits();
 
     void ChoCatChange(QObject* origin) { languageChange(origin); }
     void LoadChord(const QString& code) { loadTitles(code); }

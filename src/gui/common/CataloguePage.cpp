@@ -40,13 +40,13 @@
 
 namespace melodrix {
 
-CataloguePage::CataloguePage(CataloguePageSpec spec, const QString& programFolder, Desktop& desktop, QWidget* parent)
+CataloguePage::CataloguePage(CataloguePageTraits traits, const QString& programFolder, Desktop& desktop, QWidget* parent)
     : QWidget(parent)
-    , m_spec(std::move(spec))
+    , m_traits(std::move(traits))
     , m_programFolder(programFolder)
     , m_desktop(desktop)
-    , m_catalogue(QDir(programFolder).filePath(m_spec.archiveFile), QDir(programFolder).filePath(m_spec.userFolder),
-          m_spec.languages)
+    , m_catalogue(QDir(programFolder).filePath(m_traits.archiveFile), QDir(programFolder).filePath(m_traits.userFolder),
+          m_traits.languages)
     , m_model(new TitleListModel(this))
 {
     buildLayout();
@@ -71,25 +71,25 @@ QToolButton* CataloguePage::pictureButton(const QString& name, int picture, cons
 
 void CataloguePage::buildLayout()
 {
-    const auto& n = m_spec.names;
+    const auto& n = m_traits.names;
 
     // Left column: language, list, search.
     auto* languageLabel = new QLabel(QStringLiteral("Song &Language :"), this);
     languageLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_language = new QComboBox(this);
     m_language->setObjectName(n.language);
-    for (const Language& language : m_spec.languages)
+    for (const Language& language : m_traits.languages)
         m_language->addItem(language.name);
     m_language->setCurrentIndex(-1);
     languageLabel->setBuddy(m_language);
 
-    m_lazy = new QCheckBox(m_spec.lazyText, this);
+    m_lazy = new QCheckBox(m_traits.lazyText, this);
     m_lazy->setObjectName(n.lazy);
-    m_lazy->setChecked(m_spec.lazyDefault);
+    m_lazy->setChecked(m_traits.lazyDefault);
 
-    auto* listLabel = new QLabel(m_spec.listCaption, this);
+    auto* listLabel = new QLabel(m_traits.listCaption, this);
     listLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_count = new QLabel(QStringLiteral("0") + m_spec.countSuffix, this);
+    m_count = new QLabel(QStringLiteral("0") + m_traits.countSuffix, this);
     m_count->setObjectName(n.count);
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -100,7 +100,7 @@ void CataloguePage::buildLayout()
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     listLabel->setBuddy(m_list);
-    m_list->setAccessibleName(m_spec.listCaption);
+    m_list->setAccessibleName(m_traits.listCaption);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(n.search);
@@ -131,7 +131,7 @@ void CataloguePage::buildLayout()
     searchRow->addWidget(m_showAll, 1);
     left->addLayout(searchRow);
 
-    if (m_spec.lyricSearch) {
+    if (m_traits.lyricSearch) {
         auto* byLabel = new QLabel(QStringLiteral("By :"), this);
         m_titleMode = new QRadioButton(QStringLiteral("Artist && Title"), this);
         m_titleMode->setObjectName(QStringLiteral("rbAT"));
@@ -274,7 +274,7 @@ bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
 
 void CataloguePage::setCountText()
 {
-    m_count->setText(QString::number(m_model->rowCount()) + m_spec.countSuffix);
+    m_count->setText(QString::number(m_model->rowCount()) + m_traits.countSuffix);
 }
 
 void CataloguePage::languageChange(QObject* origin)
@@ -347,13 +347,13 @@ void CataloguePage::showSelected()
     bool userFile = false;
     if (m_catalogue.isUserTitle(language, title)) {
         const QString path = m_catalogue.userFilePath(languageName, title);
-        text = viewerText(readTextFile(path, ArchiveReader::defaultEntryCap()), TextOrigin::UserFile, m_spec.utf16);
+        text = viewerText(readTextFile(path, ArchiveReader::defaultEntryCap()), TextOrigin::UserFile, m_traits.utf16);
         userFile = true;
     } else {
-        text = viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_spec.utf16);
+        text = viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_traits.utf16);
     }
 
-    if (m_spec.batchViewerUpdate)
+    if (m_traits.batchViewerUpdate)
         m_viewer->setUpdatesEnabled(false);
     m_viewer->setPlainText(text);
     m_viewer->moveCursor(QTextCursor::Start);
@@ -473,7 +473,7 @@ void CataloguePage::deleteClick()
     const int row = selectedRow();
     if (row < 0)
         return;
-    if (!Dialogs::confirm(this, QString::fromLatin1(productName), m_spec.deleteQuestion))
+    if (!Dialogs::confirm(this, QString::fromLatin1(productName), m_traits.deleteQuestion))
         return;
     const QString title = m_model->title(row);
     const int language = m_language->currentIndex();

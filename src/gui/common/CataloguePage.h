@@ -24,7 +24,7 @@ class TitleListModel;
 // What tells the lyric page and the chord page apart. Both are one design: a catalogue
 // archive plus user folders, a language box, a merged title list, a viewer with its
 // export buttons, a title search and editing of the user's own texts.
-struct CataloguePageSpec
+struct CataloguePageTraits
 {
     QString archiveFile; // "Lyric.db"
     QString userFolder; // "MyLyric"
@@ -52,10 +52,10 @@ class CataloguePage : public QWidget
     Q_OBJECT
 
 public:
-    CataloguePage(CataloguePageSpec spec, const QString& programFolder, Desktop& desktop, QWidget* parent = nullptr);
+    CataloguePage(CataloguePageTraits traits, const QString& programFolder, Desktop& desktop, QWidget* parent = nullptr);
     ~CataloguePage() override;
 
-    const CataloguePageSpec& spec() const { return m_spec; }
+    const CataloguePageTraits& traits() const { return m_traits; }
     Catalogue& catalogue() { return m_catalogue; }
     TitleListModel& titleModel() { return *m_model; }
 
@@ -138,7 +138,7 @@ private:
     // The editor's text, lines ending with "\n", characters as they are.
     QString viewerContent() const;
 
-    CataloguePageSpec m_spec;
+    CataloguePageTraits m_traits;
     QString m_programFolder;
     Desktop& m_desktop;
     Catalogue m_catalogue;

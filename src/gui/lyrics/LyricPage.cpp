@@ -15,30 +15,30 @@
 
 namespace melodrix {
 
-CataloguePageSpec LyricPage::pageSpec()
+CataloguePageTraits LyricPage::pageTraits()
 {
-    CataloguePageSpec spec;
-    spec.archiveFile = QStringLiteral("Lyric.db");
-    spec.userFolder = QStringLiteral("MyLyric");
-    spec.languages = lyricLanguages();
-    spec.countSuffix = QStringLiteral(" Lyric(s)");
-    spec.lazyText = QStringLiteral("Don't load Lyric(s) until I Search It");
-    spec.lazyDefault = true;
-    spec.listCaption = QStringLiteral("Lyric List :");
-    spec.deleteQuestion = QStringLiteral("Are you sure you want to Delete this Lyric?");
-    spec.lyricSearch = true;
-    spec.utf16 = true;
-    spec.batchViewerUpdate = true;
-    spec.names = { QStringLiteral("CmbCat"), QStringLiteral("chkDS"), QStringLiteral("Judul"), QStringLiteral("JJ"),
+    CataloguePageTraits traits;
+    traits.archiveFile = QStringLiteral("Lyric.db");
+    traits.userFolder = QStringLiteral("MyLyric");
+    traits.languages = lyricLanguages();
+    traits.countSuffix = QStringLiteral(" Lyric(s)");
+    traits.lazyText = QStringLiteral("Don't load Lyric(s) until I Search It");
+    traits.lazyDefault = true;
+    traits.listCaption = QStringLiteral("Lyric List :");
+    traits.deleteQuestion = QStringLiteral("Are you sure you want to Delete this Lyric?");
+    traits.lyricSearch = true;
+    traits.utf16 = true;
+    traits.batchViewerUpdate = true;
+    traits.names = { QStringLiteral("CmbCat"), QStringLiteral("chkDS"), QStringLiteral("Judul"), QStringLiteral("JJ"),
         QStringLiteral("Info"), QStringLiteral("WW"), QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"),
         QStringLiteral("btnWatch"), QStringLiteral("txtSearch"), QStringLiteral("btnSearch"), QStringLiteral("Button2"),
         QStringLiteral("btnAdd"), QStringLiteral("btnDel"), QStringLiteral("btnEdit"), QStringLiteral("btnSave"),
         QStringLiteral("btnCancel") };
-    return spec;
+    return traits;
 }
 
 LyricPage::LyricPage(const QString& programFolder, Desktop& desktop, QWidget* parent)
-    : CataloguePage(pageSpec(), programFolder, desktop, parent)
+    : CataloguePage(pageTraits(), programFolder, desktop, parent)
 {
     setObjectName(QStringLiteral("shtLL"));
     m_worker.setCompletionHandler([this](bool cancelled) { SBLWorkComplete(cancelled); });
@@ -91,8 +91,8 @@ void LyricPage::startLyricSearch()
     input.exact = exactButton()->isChecked();
     input.titles = catalogue().all();
     const int language = languageBox()->currentIndex();
-    if (language >= 0 && language < spec().languages.size()) {
-        input.languageName = spec().languages.at(language).name;
+    if (language >= 0 && language < traits().languages.size()) {
+        input.languageName = traits().languages.at(language).name;
         input.userTitles = catalogue().userTitles(language);
         input.userFolder = catalogue().userFolderOf(input.languageName);
     }

@@ -19,7 +19,7 @@ public:
     LyricPage(const QString& programFolder, Desktop& desktop, QWidget* parent = nullptr);
     ~LyricPage() override;
 
-    static CataloguePageSpec pageSpec();
+    static CataloguePageTraits pageTraits();
 
     void CmbCatChange(QObject* origin) { languageChange(origin); }
     void LoadLyric(const QString& code) { loadTitles(code); }
