@@ -1,0 +1,67 @@
+#include "WebAddresses.h"
+
+#include "EntryNames.h"
+
+namespace melodrix {
+
+namespace {
+
+void appendEscape(QString& out, unsigned char byte)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += u'%';
+    out += QLatin1Char(hex[byte >> 4]);
+    out += QLatin1Char(hex[byte & 0xF]);
+}
+
+} // namespace
+
+QString PercentEncodeAll(QStringView text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QString out;
+    out.reserve(bytes.size() * 3);
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9');
+        if (plain)
+            out += QLatin1Char(c);
+        else
+            appendEscape(out, byte);
+    }
+    return out;
+}
+
+QString FacebookShareUrl(const QString& facebookBase, const QString& programUrl)
+{
+    return facebookBase + QStringLiteral("/sharer.php?u=") + PercentEncodeAll(programUrl)
+        + QStringLiteral("&t=Download%20FREE%20Software");
+}
+
+QString TwitterShareUrl(const QString& twitterBase, const QString& programUrl)
+{
+    return twitterBase + QStringLiteral("/home?status=Download%20FREE%20Software%20at%20") + PercentEncodeAll(programUrl);
+}
+
+QString EncodeSearchText(QStringView text)
+{
+    // The characters that would end the value ("&"), start a fragment ("#"), or read as
+    // a blank or an escape on the site's side ("+", "%") are escaped first, so that the
+    // entry-name escapes added after them stay as they are.
+    QString escaped;
+    escaped.reserve(text.size() + 16);
+    for (QChar c : text) {
+        if (c == u'&' || c == u'#' || c == u'+' || c == u'%')
+            appendEscape(escaped, static_cast<unsigned char>(c.unicode()));
+        else
+            escaped += c;
+    }
+    return EncodeEntryName(escaped);
+}
+
+QString FillAddressTemplate(QString addressTemplate, const QString& text)
+{
+    return addressTemplate.replace(QStringLiteral("%s"), text);
+}
+
+} // namespace melodrix
