@@ -5,7 +5,10 @@
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/Pictures.h"
+#include "gui/dialogs/TfrmDonate.h"
+#include "gui/dialogs/TfrmMelodrixAbout.h"
 #include "gui/lyrics/LyricPage.h"
+#include "gui/online/TfrmUCheck.h"
 #include "platform/Platform.h"
 
 #include <melodrix/BuildConfig.h>
@@ -376,19 +379,28 @@ void TMyLibFrm::showPageByTag(int tag)
     spdLLClick(tag);
 }
 
+// The dialogs live while they are open: created here, gone when the handler returns.
 void TMyLibFrm::Button6Click()
 {
-    // The About box is opened here.
+    TfrmMelodrixAbout about(m_platform, this);
+    Dialogs::exec(&about);
 }
 
 void TMyLibFrm::Button1Click22()
 {
-    // The donation dialog is opened here.
+    TfrmDonate donate(m_platform, this);
+    donate.setHelpKeyword(QString::fromLatin1(productName));
+    donate.setTag(productNumber);
+    Dialogs::exec(&donate);
 }
 
 void TMyLibFrm::btnUpdateClick()
 {
-    // The update checker is opened here.
+    TfrmUCheck check(m_platform, this);
+    check.setTag(productNumber);
+    check.setTitleColour(headerColour);
+    check.lblCurrent()->setText(m_version->text().trimmed());
+    Dialogs::exec(&check);
 }
 
 void TMyLibFrm::btnHomeClick()
