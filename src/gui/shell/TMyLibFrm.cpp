@@ -8,6 +8,7 @@
 #include "gui/dialogs/TfrmDonate.h"
 #include "gui/dialogs/TfrmMelodrixAbout.h"
 #include "gui/lyrics/LyricPage.h"
+#include "gui/online/OnlineSearchPage.h"
 #include "gui/online/TfrmUCheck.h"
 #include "platform/Platform.h"
 
@@ -134,7 +135,7 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* 
     m_pages->addTab(placeholderPage(QStringLiteral("shtMore"), QStringLiteral("More Software")), QStringLiteral("More Software"));
     m_pages->addTab(placeholderPage(QStringLiteral("shtContrib"), QStringLiteral("Contributor List")),
         QStringLiteral("Contributor List"));
-    m_pages->addTab(placeholderPage(QStringLiteral("shtOLS"), QStringLiteral("Online Search")), QStringLiteral("Online Search"));
+    m_pages->addTab(new OnlineSearchPage(m_platform.desktop, m_pages), QStringLiteral("Online Search"));
     body->addWidget(m_pages, 1);
     outer->addLayout(body, 1);
     setCentralWidget(central);
