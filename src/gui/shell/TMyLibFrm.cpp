@@ -10,6 +10,7 @@
 #include "gui/lyrics/LyricPage.h"
 #include "gui/online/OnlineSearchPage.h"
 #include "gui/online/TfrmUCheck.h"
+#include "gui/songs/SongPage.h"
 #include "platform/Platform.h"
 
 #include <melodrix/BuildConfig.h>
@@ -130,7 +131,10 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* 
     m_chords = new ChordPage(m_programFolder, m_platform.desktop, m_pages);
     m_pages->addTab(m_lyrics, QString::fromLatin1(productName));
     m_pages->addTab(m_chords, QStringLiteral("Chord Library"));
-    m_pages->addTab(placeholderPage(QStringLiteral("shtSL"), QStringLiteral("Song Library")), QStringLiteral("Song Library"));
+    m_songs = new SongPage(m_programFolder, m_platform.desktop, *m_lyrics, *m_chords, m_pages);
+    connect(m_songs, &SongPage::lyricPageWanted, this, [this] { showPageByTag(1); });
+    connect(m_songs, &SongPage::chordPageWanted, this, [this] { showPageByTag(5); });
+    m_pages->addTab(m_songs, QStringLiteral("Song Library"));
     m_pages->addTab(placeholderPage(QStringLiteral("shtSU"), QStringLiteral("Support Us!")), QStringLiteral("Support Us!"));
     m_pages->addTab(placeholderPage(QStringLiteral("shtMore"), QStringLiteral("More Software")), QStringLiteral("More Software"));
     m_pages->addTab(placeholderPage(QStringLiteral("shtContrib"), QStringLiteral("Contributor List")),

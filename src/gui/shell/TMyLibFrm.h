@@ -13,6 +13,7 @@ namespace melodrix {
 struct Platform;
 class ChordPage;
 class LyricPage;
+class SongPage;
 
 // The main window: header, side navigation, the seven pages behind hidden tabs and
 // the status bar. It composes the pages and offers the operations that cross pages.
@@ -30,6 +31,7 @@ public:
     QString programFolder() const { return m_programFolder; }
     LyricPage* lyricPage() const { return m_lyrics; }
     ChordPage* chordPage() const { return m_chords; }
+    SongPage* songPage() const { return m_songs; }
     QTabWidget* pages() const { return m_pages; }
 
     // Side navigation: shows the page of the tag (1 lyric, 2 song, 3 support, 4 More,
@@ -83,6 +85,7 @@ private:
     QTabWidget* m_pages = nullptr;
     LyricPage* m_lyrics = nullptr;
     ChordPage* m_chords = nullptr;
+    SongPage* m_songs = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* m_timer = nullptr;
 

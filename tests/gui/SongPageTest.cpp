@@ -1,0 +1,646 @@
+#include "core/SongList.h"
+#include "core/TableText.h"
+#include "gui/chords/ChordPage.h"
+#include "gui/common/Dialogs.h"
+#include "gui/common/TitleListModel.h"
+#include "gui/lyrics/LyricPage.h"
+#include "gui/shell/TMyLibFrm.h"
+#include "gui/songs/SongListModel.h"
+#include "gui/songs/SongPage.h"
+#include "support/Fixtures.h"
+#include "support/GuiFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace melodrix;
+using namespace melodrix::test;
+
+namespace {
+
+enum Lang { English = 0, Indian = 1, Indonesian = 2, Japanese = 3, Korean = 4 };
+const char* const languageNames[] = { "English", "Indian", "Indonesian", "Japanese", "Korean" };
+
+// A program folder with both catalogues, a folder of real music files and a main
+// window on the song page.
+struct Window
+{
+    TestPlatform p;
+    ProgramFolder folder;
+    QTemporaryDir music;
+    std::unique_ptr<TMyLibFrm> w;
+
+    Window()
+    {
+        // Python's zipfile is slow to start: the catalogues are made once, then copied.
+        static QTemporaryDir made;
+        static const bool once = [] {
+            makeCatalogue(made.filePath("Lyric.db"),
+                { { "English", { { "Amazing Grace", lyricText("Amazing Grace", "how sweet the sound") },
+                                   { "hello - world", "h" }, { "Hello - World Tour", "t" } } },
+                    { "Japanese", { { "Sakura", "s" } } } });
+            makeCatalogue(made.filePath("Chord.db"),
+                { { "English", { { "Amazing Grace", lyricText("Amazing Grace", "G C G") } } },
+                    { "Indonesian", { { "Rasa Sayange", "r" } } } });
+            return true;
+        }();
+        Q_UNUSED(once);
+        for (const char* name : { "Lyric.db", "Chord.db" })
+            QFile::copy(made.filePath(name), folder.file(name));
+    }
+
+    // A real file in the music folder (or a sub-folder); returns its path.
+    QString song(const QString& name)
+    {
+        const QString path = QDir(music.path()).filePath(name);
+        writeFile(path, "ID3");
+        return path;
+    }
+    QString musicFolder() const { return music.path() + "/"; }
+    QString listFile(Lang l) const { return folder.file(QString("MySong/%1.dat").arg(languageNames[l])); }
+    void writeList(Lang l, const std::vector<SongRow>& rows)
+    {
+        QDir().mkpath(folder.file("MySong"));
+        writeSongList(listFile(l), rows);
+    }
+    std::vector<SongRow> readList(Lang l) const { return readSongList(listFile(l)); }
+
+    TMyLibFrm& open()
+    {
+        w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
+        w->show();
+        w->showPageByTag(2);
+        return *w;
+    }
+
+    SongPage& page() const { return *w->songPage(); }
+    QTableView* grid() const { return page().grid(); }
+    template <typename T = QWidget>
+    T* control(const char* name) const
+    {
+        T* c = w->findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    QString count() const { return control<QLabel>("Label6")->text(); }
+
+    void pick(Lang l)
+    {
+        auto* box = control<QComboBox>("cmbSL");
+        box->setCurrentIndex(l);
+        Q_EMIT box->activated(l);
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const SongRow& r : page().model().rows())
+            out.append(r.name);
+        return out;
+    }
+    int rowOf(const QString& name) const { return int(names().indexOf(name)); }
+    void click(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QRect cell = grid()->visualRect(page().model().index(row, 0));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+    void clickName(const QString& name, Qt::KeyboardModifiers modifiers = {})
+    {
+        const int row = rowOf(name);
+        QVERIFY2(row >= 0, qPrintable(name));
+        grid()->scrollTo(page().model().index(row, 0));
+        click(row, modifiers);
+    }
+    void clickHeader(int section)
+    {
+        QHeaderView* header = grid()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + 20, header->height() / 2));
+    }
+    void press(const char* button) { QTest::mouseClick(control<QAbstractButton>(button), Qt::LeftButton); }
+    bool enabled(const char* name) const { return control(name)->isEnabled(); }
+};
+
+// The enabled states of the song action buttons, in one comparable string.
+QString actionStates(const Window& f)
+{
+    QString s;
+    for (const char* name : { "btnFT", "btnRemS", "btnPlay", "btnSeeL", "btnSeeC" })
+        s += QString(name) + (f.enabled(name) ? "+ " : "- ");
+    return s.trimmed();
+}
+
+} // namespace
+
+class SongPageTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setTestMode(true);
+        presetSetting("Support/10", "0");
+    }
+
+    void startsEmptyWithOnlyTheCleanUpEnabled()
+    {
+        Window f;
+        TMyLibFrm& w = f.open();
+        QCOMPARE(w.pages()->tabText(w.pages()->indexOf(&f.page())), QString("Song Library"));
+        QCOMPARE(f.page().objectName(), QString("shtSL"));
+        QCOMPARE(f.control<QLabel>("Label5")->text(), QString("Song Language :"));
+        auto* box = f.control<QComboBox>("cmbSL");
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(box->count(), 5);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(box->itemText(i), QString(languageNames[i]));
+        QCOMPARE(f.count(), QString("Total Song : -"));
+        QCOMPARE(actionStates(f), QString("btnFT- btnRemS- btnPlay- btnSeeL- btnSeeC-"));
+        QVERIFY(!f.enabled("btnAddS"));
+        QVERIFY(f.enabled("btnRUS"));
+        QCOMPARE(f.control<QPushButton>("btnSeeL")->text(), QString("See Lyric"));
+        QCOMPARE(f.control<QPushButton>("btnSeeC")->text(), QString("See Chord"));
+        QCOMPARE(f.control<QPushButton>("btnPlay")->text(), QString("Play"));
+        QVERIFY(f.control<QPushButton>("btnPlay")->font().bold());
+        const QStringList hints { "Find Target", "Add Song(s)", "Remove Song(s)", "Remove Unexisting Song(s)" };
+        const char* buttons[] = { "btnFT", "btnAddS", "btnRemS", "btnRUS" };
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(f.control(buttons[i])->toolTip(), hints[i]);
+
+        QTableView* grid = f.grid();
+        QCOMPARE(grid->objectName(), QString("nxSL"));
+        QVERIFY(grid->showGrid());
+        QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QAbstractItemModel* model = grid->model();
+        QCOMPARE(model->columnCount(), 2);
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Song Name"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Location"));
+        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::UserRole).toString(), QString("nxName"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal, Qt::UserRole).toString(), QString("NxTextColumn2"));
+        QCOMPARE(grid->horizontalHeader()->sectionSize(0), 300);
+        QCOMPARE(grid->horizontalHeader()->sortIndicatorSection(), 0);
+    }
+
+    void loadsTheListSortedByFoldedSongName_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("locations");
+        QTest::addColumn<QString>("count");
+
+        // ASCII capitals fold to small letters: "_" (5F) sorts before the letters, and
+        // "B2" after "b." as "b2" would.
+        QTest::newRow("typical") << utf16le("b.mp3:/m/\r\nB2.mp3:/m/\r\na.mp3:\"/x:y/\"\r\n_x.mp3:/m/\r\n")
+                                 << QStringList { "_x.mp3", "a.mp3", "b.mp3", "B2.mp3" }
+                                 << QStringList { "/m/", "/x:y/", "/m/", "/m/" } << "Total Song : 4 Song(s)";
+        QTest::newRow("only the mark") << QByteArray("\xFF\xFE") << QStringList {} << QStringList {}
+                                       << "Total Song : 0 Song(s)";
+        QTest::newRow("no file") << QByteArray() << QStringList {} << QStringList {} << "Total Song : 0 Song(s)";
+        // A hand-edited list: a bare colon, an unbalanced quote, an extra field, a missing
+        // field, a marker and a half character at the end.
+        QTest::newRow("hand-edited") << utf16le("A.mp3:C:\\Music\\\r\n\"B.mp3:/m/\r\nC.mp3:/m/:extra\r\nD.mp3\r\nE|F:/m/")
+                + QByteArray("\x0A", 1)
+                                     << QStringList { "A.mp3", "B.mp3:/m/", "C.mp3", "D.mp3", "E\r\nF" }
+                                     << QStringList { "C", "", "/m/", "", "/m/" } << "Total Song : 5 Song(s)";
+    }
+
+    void loadsTheListSortedByFoldedSongName()
+    {
+        QFETCH(QByteArray, bytes);
+        Window f;
+        if (!bytes.isEmpty())
+            writeFile(f.listFile(English), bytes);
+        TMyLibFrm& w = f.open();
+        QAbstractItemModelTester tester(&f.page().model());
+        Q_UNUSED(w);
+        f.pick(English);
+        QTEST(f.names(), "names");
+        QStringList locations;
+        for (const SongRow& r : f.page().model().rows())
+            locations.append(r.location);
+        QTEST(locations, "locations");
+        QTEST(f.count(), "count");
+        QVERIFY(f.enabled("btnAddS"));
+        QVERIFY(Dialogs::takeShown().isEmpty());
+        // The pick also loaded both catalogues of the language for the look-ups.
+        QCOMPARE(f.w->lyricPage()->catalogue().catalogueTitles(English).size(), 3);
+        QCOMPARE(f.w->chordPage()->catalogue().catalogueTitles(0).size(), 1);
+    }
+
+    void headerClicksSortEachColumnByItsOwnRule()
+    {
+        Window f;
+        f.writeList(English, { { "b.mp3", "/m/b/" }, { "C.mp3", "/m/B/" }, { "a.mp3", "/m/a/" } });
+        f.open();
+        QAbstractItemModelTester tester(&f.page().model());
+        f.pick(English);
+        QCOMPARE(f.names(), (QStringList { "a.mp3", "b.mp3", "C.mp3" }));
+
+        // Location: letter case counts, so "/m/B/" sorts first.
+        f.clickHeader(1);
+        QCOMPARE(f.names(), (QStringList { "C.mp3", "a.mp3", "b.mp3" }));
+        f.clickHeader(1); // the marked column reverses
+        QCOMPARE(f.names(), (QStringList { "b.mp3", "a.mp3", "C.mp3" }));
+        f.clickHeader(0); // Song Name keeps its own direction: ascending
+        QCOMPARE(f.names(), (QStringList { "a.mp3", "b.mp3", "C.mp3" }));
+        f.clickHeader(0);
+        QCOMPARE(f.names(), (QStringList { "C.mp3", "b.mp3", "a.mp3" }));
+        f.clickHeader(1); // Location was left descending
+        QCOMPARE(f.names(), (QStringList { "b.mp3", "a.mp3", "C.mp3" }));
+        QCOMPARE(f.grid()->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(f.grid()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        // The selection follows its song through a sort.
+        f.clickName("a.mp3");
+        f.clickHeader(0);
+        QCOMPARE(f.page().model().row(f.grid()->currentIndex().row()).name, QString("a.mp3"));
+        QCOMPARE(f.grid()->selectionModel()->selectedRows().size(), 1);
+    }
+
+    void selectionEnablesTheActionsThatHaveATarget_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("song");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("states");
+
+        QTest::newRow("in both catalogues") << int(English) << "Amazing Grace.mp3" << true
+                                            << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC+";
+        QTest::newRow("letter case ignored") << int(English) << "HELLO - WORLD.mp3" << true
+                                             << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC-";
+        QTest::newRow("file gone") << int(English) << "Amazing Grace.mp3" << false
+                                   << "btnFT- btnRemS+ btnPlay- btnSeeL+ btnSeeC+";
+        QTest::newRow("no catalogue title") << int(English) << "Unknown.mp3" << true
+                                            << "btnFT+ btnRemS+ btnPlay+ btnSeeL- btnSeeC-";
+        QTest::newRow("only the last extension goes") << int(English) << "Amazing Grace.mp3.mp3" << true
+                                                      << "btnFT+ btnRemS+ btnPlay+ btnSeeL- btnSeeC-";
+        QTest::newRow("user lyric and user chord sheet") << int(English) << "Mine.mp3" << true
+                                                         << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC+";
+        QTest::newRow("japanese lyric, never a chord") << int(Japanese) << "sakura.mp3" << true
+                                                       << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC-";
+        QTest::newRow("english chord title in an indonesian list") << int(Indonesian) << "Amazing Grace.mp3" << true
+                                                                   << "btnFT+ btnRemS+ btnPlay+ btnSeeL- btnSeeC-";
+    }
+
+    void selectionEnablesTheActionsThatHaveATarget()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, song);
+        QFETCH(bool, exists);
+        Window f;
+        writeFile(f.folder.file("MyLyric/English/Mine.txt"), "mine");
+        writeFile(f.folder.file("MyChord/English/mine.txt"), "mine");
+        if (exists)
+            f.song(song);
+        f.writeList(Lang(language), { { song, f.musicFolder() } });
+        f.open();
+        f.pick(Lang(language));
+        QCOMPARE(actionStates(f), QString("btnFT- btnRemS- btnPlay- btnSeeL- btnSeeC-"));
+        f.click(0);
+        QTEST(actionStates(f), "states");
+    }
+
+    void locationWithoutTrailingDelimiterStillFindsTheFile()
+    {
+        Window f;
+        const QString file = f.song("Amazing Grace.mp3");
+        f.writeList(English, { { "Amazing Grace.mp3", f.music.path() } });
+        f.open();
+        f.pick(English);
+        f.click(0);
+        QVERIFY(f.enabled("btnPlay"));
+        f.press("btnPlay");
+        f.press("btnFT");
+        QCOMPARE(f.p.desktop.paths, QStringList { file });
+        QCOMPARE(f.p.desktop.shown, QStringList { file });
+    }
+
+    void playOpensTheCurrentRowAndEnterPressesIt()
+    {
+        Window f;
+        const QString a = f.song("a.mp3");
+        const QString b = f.song("dir with blanks/b.mp3");
+        f.writeList(English, { { "a.mp3", f.musicFolder() }, { "b.mp3", f.musicFolder() + "dir with blanks/" } });
+        f.open();
+        f.pick(English);
+
+        // Several rows selected: the one selected last is current.
+        f.click(1);
+        f.click(0, Qt::ControlModifier);
+        QCOMPARE(f.grid()->selectionModel()->selectedRows().size(), 2);
+        f.press("btnPlay");
+        QCOMPARE(f.p.desktop.paths, QStringList { a });
+        f.click(1);
+        f.press("btnFT");
+        QCOMPARE(f.p.desktop.shown, QStringList { b });
+
+        // Enter in the grid presses Play; so does Enter in the language box.
+        f.grid()->setFocus();
+        QTest::keyClick(f.grid(), Qt::Key_Return);
+        QCOMPARE(f.p.desktop.paths, (QStringList { a, b }));
+        QTest::keyClick(f.control("cmbSL"), Qt::Key_Enter);
+        QCOMPARE(f.p.desktop.paths.size(), 3);
+
+        // Not while another page shows.
+        f.w->showPageByTag(5);
+        QTest::keyClick(f.w->chordPage()->titleList(), Qt::Key_Return);
+        QCOMPARE(f.p.desktop.paths.size(), 3);
+    }
+
+    void afterALanguageSwitchTheActionsKeepTheirStatesButDoNothing()
+    {
+        Window f;
+        f.song("Amazing Grace.mp3");
+        f.writeList(English, { { "Amazing Grace.mp3", f.musicFolder() } });
+        f.writeList(Korean, { { "x.mp3", "/nowhere/" } });
+        f.open();
+        f.pick(English);
+        f.click(0);
+        const QString before = actionStates(f);
+        QCOMPARE(before, QString("btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC+"));
+        f.pick(Korean);
+        QCOMPARE(f.names(), QStringList { "x.mp3" });
+        QVERIFY(!f.grid()->selectionModel()->hasSelection());
+        QCOMPARE(actionStates(f), before);
+
+        for (const char* b : { "btnPlay", "btnFT", "btnSeeL", "btnSeeC" })
+            f.press(b);
+        QVERIFY(f.p.desktop.paths.isEmpty());
+        QVERIFY(f.p.desktop.shown.isEmpty());
+        QCOMPARE(f.w->pages()->currentWidget(), &f.page());
+    }
+
+    void addAppendsNewNamesSortsAndWritesTheList()
+    {
+        Window f;
+        f.open();
+        f.pick(English);
+        QVERIFY(!QFileInfo::exists(f.folder.file("MySong")));
+
+        // Cancelled: nothing changes, not even the count, and the folder is made anyway.
+        f.press("btnAddS");
+        const auto dialogs = Dialogs::takeShown();
+        QCOMPARE(dialogs.size(), 1);
+        QCOMPARE(dialogs[0].title, QString("Add Song(s)"));
+        QCOMPARE(dialogs[0].text, QString("MP3 File (*.mp3)"));
+        QCOMPARE(f.count(), QString("Total Song : 0 Song(s)"));
+        QVERIFY(QFileInfo(f.folder.file("MySong")).isDir());
+        QVERIFY(!QFileInfo::exists(f.listFile(English)));
+
+        Dialogs::setNextFileNames({ f.song("b.mp3"), f.song("Song.mp3.mp3"), f.song("sub/A.mp3") });
+        f.press("btnAddS");
+        QCOMPARE(f.names(), (QStringList { "A.mp3", "b.mp3", "Song.mp3.mp3" }));
+        QCOMPARE(f.count(), QString("Total Song : 3 Song(s)"));
+        QCOMPARE(Dialogs::takeShown().size(), 1);
+        QCOMPARE(readFile(f.listFile(English)), formatTableText({ { "A.mp3", f.musicFolder() + "sub/" },
+                                                      { "b.mp3", f.musicFolder() }, { "Song.mp3.mp3", f.musicFolder() } },
+                                                    ':', '|'));
+
+        // A listed name (letter case ignored, any folder) is not added: its row becomes
+        // current. A listed name that only begins with the new name does not block it.
+        Dialogs::setNextFileNames({ f.song("other/a.MP3"), f.song("Song.mp3") });
+        f.press("btnAddS");
+        QCOMPARE(f.names(), (QStringList { "A.mp3", "b.mp3", "Song.mp3", "Song.mp3.mp3" }));
+        QCOMPARE(f.page().model().row(f.grid()->currentIndex().row()).name, QString("A.mp3"));
+        QCOMPARE(f.grid()->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(f.enabled("btnPlay"));
+        QCOMPARE(f.readList(English).size(), size_t(4));
+        QVERIFY(Dialogs::takeShown().size() == 1); // the file dialog only
+    }
+
+    void removalWritesTheListAtOnce()
+    {
+        Window f;
+        f.writeList(English, { { "a.mp3", "/m/" }, { "b.mp3", "/m/" }, { "c.mp3", "/m/" }, { "d.mp3", "/m/" } });
+        f.open();
+        f.pick(English);
+        f.click(0);
+        f.click(2, Qt::ControlModifier);
+        QVERIFY(f.enabled("btnRemS"));
+        f.press("btnRemS");
+        QCOMPARE(f.names(), (QStringList { "b.mp3", "d.mp3" }));
+        QCOMPARE(f.count(), QString("Total Song : 2 Song(s)"));
+        QVERIFY(Dialogs::takeShown().isEmpty()); // no question
+
+        f.pick(Korean);
+        f.pick(English);
+        QCOMPARE(f.names(), (QStringList { "b.mp3", "d.mp3" }));
+    }
+
+    void cleanUpRemovesOnlyRowsWhoseFileIsGone()
+    {
+        Window f;
+        f.song("here.mp3");
+        f.song("bare.mp3");
+        f.writeList(English, { { "here.mp3", f.musicFolder() }, { "gone.mp3", f.musicFolder() },
+                                 { "bare.mp3", f.music.path() }, { "", f.musicFolder() } });
+        const QByteArray before = readFile(f.listFile(English));
+        f.open();
+
+        // Nothing listed: no question, only the count.
+        f.press("btnRUS");
+        QVERIFY(Dialogs::takeShown().isEmpty());
+        QCOMPARE(f.count(), QString("Total Song : 0 Song(s)"));
+
+        f.pick(English);
+        Dialogs::setNextAnswer(QMessageBox::No);
+        f.press("btnRUS");
+        auto shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(shown[0].title, QString("Warning"));
+        QCOMPARE(shown[0].text,
+            QString("This will remove Songs with \"Invalid Location\" from List, are you sure you want to do this?"));
+        QCOMPARE(f.names().size(), 4);
+        QCOMPARE(readFile(f.listFile(English)), before);
+
+        // The song's file is built as Play builds it, so "bare.mp3" (no trailing
+        // delimiter in its Location) stays.
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        f.press("btnRUS");
+        shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].icon, QMessageBox::Information);
+        QCOMPARE(shown[1].title, QString("Information"));
+        QCOMPARE(shown[1].text, QString("\"2 Song(s)\" with Invalid Location deleted from List!"));
+        QCOMPARE(f.names(), (QStringList { "bare.mp3", "here.mp3" }));
+        QCOMPARE(f.count(), QString("Total Song : 2 Song(s)"));
+        QCOMPARE(f.readList(English).size(), size_t(2));
+
+        // Nothing to remove: the box shows 0; all gone: the list is the mark alone.
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        f.press("btnRUS");
+        QCOMPARE(Dialogs::takeShown().last().text, QString("\"0 Song(s)\" with Invalid Location deleted from List!"));
+        QFile::remove(f.musicFolder() + "here.mp3");
+        QFile::remove(f.musicFolder() + "bare.mp3");
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        f.press("btnRUS");
+        QCOMPARE(Dialogs::takeShown().last().text, QString("\"2 Song(s)\" with Invalid Location deleted from List!"));
+        QCOMPARE(readFile(f.listFile(English)), QByteArray("\xFF\xFE"));
+        QCOMPARE(f.count(), QString("Total Song : 0 Song(s)"));
+    }
+
+    void listThatCannotBeReadOrWrittenShowsTheErrorAndKeepsTheRows()
+    {
+        Window f;
+        // A folder where the list file should be.
+        QDir().mkpath(f.listFile(English));
+        f.open();
+        f.pick(English);
+        auto shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(shown[0].title, QString("Melodrix"));
+        QVERIFY2(shown[0].text.contains("English.dat") && shown[0].text.endsWith('.'), qPrintable(shown[0].text));
+        QCOMPARE(f.count(), QString("Total Song : 0 Song(s)")); // closing steps ran
+        QVERIFY(!f.enabled("btnAddS")); // the pass stopped at the read
+
+        Dialogs::setNextFileNames({ f.song("new.mp3") });
+        f.control("btnAddS")->setEnabled(true);
+        f.press("btnAddS");
+        shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].icon, QMessageBox::Critical);
+        QVERIFY2(shown[1].text.contains("English.dat"), qPrintable(shown[1].text));
+        QCOMPARE(f.names(), QStringList { "new.mp3" });
+        QCOMPARE(f.count(), QString("Total Song : 0 Song(s)")); // the old count stays
+        QVERIFY(QFileInfo(f.listFile(English)).isDir());
+
+        // The removal's write fails the same way; the row is gone from the grid.
+        f.click(0);
+        f.press("btnRemS");
+        QCOMPARE(Dialogs::takeShown().size(), 1);
+        QVERIFY(f.names().isEmpty());
+    }
+
+    void seeLyricShowsTheSongsLyricOnTheLyricPage()
+    {
+        Window f;
+        f.song("amazing grace.mp3");
+        f.song("Hello - World.mp3");
+        f.writeList(English, { { "amazing grace.mp3", f.musicFolder() }, { "Hello - World.mp3", f.musicFolder() } });
+        TMyLibFrm& w = f.open();
+        LyricPage& lyrics = *w.lyricPage();
+        f.pick(English);
+        f.clickName("amazing grace.mp3");
+        f.press("btnSeeL");
+
+        QCOMPARE(w.pages()->currentWidget(), &lyrics);
+        QVERIFY(w.findChild<QToolButton*>("spdLL")->isChecked());
+        QCOMPARE(lyrics.languageBox()->currentIndex(), 0);
+        QCOMPARE(lyrics.searchBox()->text(), QString("amazing grace"));
+        QVERIFY(lyrics.titleModeButton()->isChecked());
+        QCOMPARE(lyrics.selectedTitle(), QString("Amazing Grace"));
+        QVERIFY(lyrics.viewer()->toPlainText().contains("how sweet the sound"));
+        QCOMPARE(f.page().SeeLyricLanguage, QString("English"));
+
+        // Every title holding the three words is listed; the equal one is selected.
+        w.showPageByTag(2);
+        f.clickName("Hello - World.mp3");
+        f.press("btnSeeL");
+        QCOMPARE(lyrics.titleModel().titles(), (QStringList { "hello - world", "Hello - World Tour" }));
+        QCOMPARE(lyrics.selectedTitle(), QString("hello - world"));
+        QVERIFY(Dialogs::takeShown().isEmpty());
+    }
+
+    void seeLyricReloadsOnlyForANewLanguage()
+    {
+        Window f;
+        f.song("Amazing Grace.mp3");
+        f.writeList(English, { { "Amazing Grace.mp3", f.musicFolder() } });
+        TMyLibFrm& w = f.open();
+        LyricPage& lyrics = *w.lyricPage();
+
+        // The lyric page already shows English, but the first look-up reloads it.
+        lyrics.languageBox()->setCurrentIndex(0);
+        Q_EMIT lyrics.languageBox()->activated(0);
+        lyrics.catalogue().all().clear();
+        lyrics.catalogue().all().append("Amazing Grace");
+        w.showPageByTag(2);
+        f.pick(English);
+        f.click(0);
+        f.press("btnSeeL");
+        QCOMPARE(lyrics.catalogue().all().size(), 3);
+
+        // Switched to Japanese by hand: the next look-up sets English but searches the
+        // Japanese titles, and selects nothing.
+        lyrics.languageBox()->setCurrentIndex(Japanese);
+        Q_EMIT lyrics.languageBox()->activated(Japanese);
+        w.showPageByTag(2);
+        f.press("btnSeeL");
+        QCOMPARE(lyrics.languageBox()->currentIndex(), 0);
+        QCOMPARE(lyrics.catalogue().all(), QStringList { "Sakura" });
+        QCOMPARE(lyrics.selectedTitle(), QString());
+    }
+
+    void seeLyricEndsARunningLyricSearchFirst()
+    {
+        Window f;
+        f.song("Amazing Grace.mp3");
+        f.writeList(English, { { "Amazing Grace.mp3", f.musicFolder() } });
+        TMyLibFrm& w = f.open();
+        LyricPage& lyrics = *w.lyricPage();
+        lyrics.languageBox()->setCurrentIndex(0);
+        Q_EMIT lyrics.languageBox()->activated(0);
+        lyrics.lyricModeButton()->setChecked(true);
+        lyrics.rbATClick(lyrics.lyricModeButton());
+        lyrics.searchBox()->setText("sound");
+        lyrics.btnSearchClick(lyrics.searchButton());
+        const bool wasSearching = lyrics.isSearching();
+
+        w.showPageByTag(2);
+        f.pick(English);
+        f.click(0);
+        f.press("btnSeeL");
+        QVERIFY(!lyrics.isSearching());
+        QCOMPARE(lyrics.selectedTitle(), QString("Amazing Grace"));
+        if (!wasSearching)
+            QSKIP("the search ended before See Lyric; the look-up itself was checked");
+    }
+
+    void seeChordShowsTheSongsChordSheet()
+    {
+        Window f;
+        f.song("Amazing Grace.mp3");
+        f.song("Mine.mp3");
+        writeFile(f.folder.file("MyChord/English/Mine.txt"), "my chords");
+        f.writeList(English, { { "Amazing Grace.mp3", f.musicFolder() }, { "Mine.mp3", f.musicFolder() } });
+        TMyLibFrm& w = f.open();
+        ChordPage& chords = *w.chordPage();
+        f.pick(English);
+        f.clickName("Amazing Grace.mp3");
+        f.press("btnSeeC");
+
+        QCOMPARE(w.pages()->currentWidget(), &chords);
+        QVERIFY(w.findChild<QToolButton*>("spdCL")->isChecked());
+        QCOMPARE(chords.languageBox()->currentText(), QString("English"));
+        QCOMPARE(chords.searchBox()->text(), QString("Amazing Grace"));
+        QCOMPARE(chords.selectedTitle(), QString("Amazing Grace"));
+        QVERIFY(chords.viewer()->toPlainText().contains("G C G"));
+        QCOMPARE(f.page().SeeChordLanguage, QString("English"));
+        QVERIFY(f.page().SeeLyricLanguage.isEmpty());
+
+        // A user chord sheet that is no catalogue title.
+        w.showPageByTag(2);
+        f.clickName("Mine.mp3");
+        QVERIFY(f.enabled("btnSeeC"));
+        f.press("btnSeeC");
+        QCOMPARE(chords.selectedTitle(), QString("Mine"));
+        QVERIFY(chords.viewer()->toPlainText().contains("my chords"));
+    }
+};
+
+MELODRIX_GUI_TEST_MAIN(SongPageTest)
+#include "SongPageTest.moc"
