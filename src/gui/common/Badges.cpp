@@ -29,6 +29,7 @@ Look lookOf(Badge badge)
     case Badge::Payeer: return { QColor(61, 143, 221), Qt::white, "Payeer" };
     case Badge::Skrill: return { QColor(134, 33, 101), Qt::white, "Skrill" };
     case Badge::Mobile: return { QColor(60, 60, 60), Qt::white, "Tri" };
+    case Badge::GooglePlus: return { QColor(219, 68, 55), Qt::white, "Google+" };
     }
     return { Qt::gray, Qt::white, "" };
 }
@@ -48,7 +49,8 @@ void drawMark(QPainter& p, Badge badge, const QRectF& r)
     case Badge::AlternativeTo:
     case Badge::CoinPayments:
     case Badge::Payeer:
-    case Badge::Skrill: {
+    case Badge::Skrill:
+    case Badge::GooglePlus: {
         p.setPen(Qt::NoPen);
         p.setBrush(badge == Badge::CoinPayments ? QColor(241, 176, 37) : look.ground.lighter(badge == Badge::Payeer ? 100 : 115));
         p.drawRoundedRect(r, s * 0.2, s * 0.2);
@@ -57,8 +59,9 @@ void drawMark(QPainter& p, Badge badge, const QRectF& r)
             : badge == Badge::CoinPayments               ? "C"
             : badge == Badge::Payeer                     ? "P"
             : badge == Badge::Skrill                     ? "S"
+            : badge == Badge::GooglePlus                 ? "g+"
                                                          : "f";
-        font.setPixelSize(qMax(6, int(s * 0.8)));
+        font.setPixelSize(qMax(6, int(s * (badge == Badge::GooglePlus ? 0.55 : 0.8))));
         p.setFont(font);
         p.setPen(badge == Badge::CoinPayments ? QColor(31, 58, 95) : QColor(Qt::white));
         p.drawText(r.adjusted(0, s * 0.06, 0, 0), Qt::AlignCenter, QLatin1String(letter));

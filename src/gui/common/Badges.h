@@ -18,7 +18,8 @@ enum class Badge {
     CoinPayments,
     Payeer,
     Skrill,
-    Mobile
+    Mobile,
+    GooglePlus
 };
 
 // The wide badge with its word, at the given size.

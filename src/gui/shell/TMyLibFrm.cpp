@@ -8,7 +8,10 @@
 #include "gui/dialogs/TfrmDonate.h"
 #include "gui/dialogs/TfrmMelodrixAbout.h"
 #include "gui/lyrics/LyricPage.h"
+#include "gui/online/ContributorPage.h"
+#include "gui/online/MorePage.h"
 #include "gui/online/OnlineSearchPage.h"
+#include "gui/online/SupportPage.h"
 #include "gui/online/TfrmUCheck.h"
 #include "gui/songs/SongPage.h"
 #include "platform/Platform.h"
@@ -135,10 +138,14 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* 
     connect(m_songs, &SongPage::lyricPageWanted, this, [this] { showPageByTag(1); });
     connect(m_songs, &SongPage::chordPageWanted, this, [this] { showPageByTag(5); });
     m_pages->addTab(m_songs, QStringLiteral("Song Library"));
-    m_pages->addTab(placeholderPage(QStringLiteral("shtSU"), QStringLiteral("Support Us!")), QStringLiteral("Support Us!"));
-    m_pages->addTab(placeholderPage(QStringLiteral("shtMore"), QStringLiteral("More Software")), QStringLiteral("More Software"));
-    m_pages->addTab(placeholderPage(QStringLiteral("shtContrib"), QStringLiteral("Contributor List")),
-        QStringLiteral("Contributor List"));
+    m_supportPage = new SupportPage(m_platform, m_pages);
+    m_morePage = new MorePage(m_platform.desktop, m_pages);
+    m_contributorPage = new ContributorPage(m_platform.desktop, m_pages);
+    m_pages->addTab(m_supportPage, QStringLiteral("Support Us!"));
+    m_pages->addTab(m_morePage, QStringLiteral("More Software"));
+    m_pages->addTab(m_contributorPage, QStringLiteral("Contributor List"));
+    connect(m_supportPage, &SupportPage::contributorListRequested, this, &TMyLibFrm::sBitBtn3Click);
+    connect(m_contributorPage, &ContributorPage::supportRequested, this, &TMyLibFrm::BitBtn9Click);
     m_pages->addTab(new OnlineSearchPage(m_platform.desktop, m_pages), QStringLiteral("Online Search"));
     body->addWidget(m_pages, 1);
     outer->addLayout(body, 1);
@@ -157,18 +164,6 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* 
 }
 
 TMyLibFrm::~TMyLibFrm() = default;
-
-QWidget* TMyLibFrm::placeholderPage(const QString& name, const QString& caption)
-{
-    auto* page = new QWidget(m_pages);
-    page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(caption, page);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #8a98b0; font-size: 18px;"));
-    layout->addWidget(label);
-    return page;
-}
 
 void TMyLibFrm::buildHeader(QWidget* header)
 {
@@ -359,7 +354,7 @@ void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
 void TMyLibFrm::FormActivate()
 {
     m_more->setText(QStringLiteral("MORE\nSoftware"));
-    // The More list is rebuilt here once its page exists.
+    guarded(this, [this] { m_morePage->rebuild(m_title->text()); });
 }
 
 void TMyLibFrm::spdLLClick(int tag)
@@ -375,6 +370,19 @@ void TMyLibFrm::spdLLClick(int tag)
     default: return;
     }
     m_pages->setCurrentWidget(page);
+}
+
+// The two buttons between the support and contributor pages leave the side buttons as
+// they are.
+void TMyLibFrm::sBitBtn3Click()
+{
+    m_pages->setCurrentWidget(m_contributorPage);
+    guarded(this, [this] { m_contributorPage->loadOnce(); });
+}
+
+void TMyLibFrm::BitBtn9Click()
+{
+    m_pages->setCurrentWidget(m_supportPage);
 }
 
 void TMyLibFrm::showPageByTag(int tag)
