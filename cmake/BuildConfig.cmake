@@ -11,7 +11,7 @@ set(MELODRIX_MAKER_URL "http://www.zentaro.example.com" CACHE STRING "Maker's we
 set(MELODRIX_HOME_URL "http://www.zentaro.example.com/melodrix" CACHE STRING "Home page opened by the header's home button")
 set(MELODRIX_PROGRAM_URL "http://www.zentaro.example.com/melodrix" CACHE STRING "The program's web address, shared by the share buttons")
 set(MELODRIX_SECOND_SITE_URL "http://zentaro.example.net" CACHE STRING "Maker's second web site (About box)")
-set(MELODRIX_FANPAGE_URL "http://www.zentaro.example.com/fanpage" CACHE STRING "Maker's fan page on the social network")
+set(MELODRIX_FANPAGE_URL "http://fanpage.zentaro.example.com" CACHE STRING "Maker's fan page on the social network")
 set(MELODRIX_FORUM_URL "http://forum.zentaro.example.com" CACHE STRING "Maker's forum (About box)")
 set(MELODRIX_DONATE_URL "http://www.zentaro.example.com/donate" CACHE STRING "Maker's donation page (donation dialog)")
 

@@ -19,14 +19,11 @@ ClickLabel::ClickLabel(const QString& text, QWidget* parent)
 
 void ClickLabel::makeLink(const QColor& colour)
 {
-    QFont f = font();
-    f.setUnderline(true);
-    setFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, colour);
-    setPalette(p);
-    // The program's style sheet colours labels; the link colour must win over it.
-    setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    // Through the style sheet, so that the program's style sheet cannot override the colour.
+    // A widget with a style sheet of its own no longer inherits its parent's font: keep it.
+    const QFont inherited = font();
+    setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;").arg(colour.name()));
+    setFont(inherited);
     setCursor(Qt::PointingHandCursor);
 }
 

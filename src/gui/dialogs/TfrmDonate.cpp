@@ -5,6 +5,7 @@
 #include "gui/common/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"
+#include "gui/common/Style.h"
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
 
@@ -15,32 +16,25 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace melodrix {
 
 namespace {
 
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-QFrame* box(QWidget* parent, const QRect& geometry)
+QFrame* box(QWidget* parent, const QString& name, const QRect& geometry)
 {
     auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
     frame->setGeometry(geometry);
-    frame->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #b4b4b4; background: white; }"));
+    frame->setStyleSheet(QStringLiteral("#%1 { border: 1px solid #b4b4b4; background: white; }").arg(name));
     return frame;
 }
 
-QLabel* text(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry, const QFont& font)
+QLabel* text(QWidget* parent, const QString& name, const QString& caption, const QFont& font)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
-    label->setGeometry(geometry);
     label->setFont(font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -59,20 +53,31 @@ TfrmDonate::TfrmDonate(Platform& platform, QWidget* parent)
     setFixedSize(422, 288);
     setStyleSheet(QStringLiteral("#frmDonate { background: white; }"));
 
-    box(this, QRect(0, 0, 422, 153));
+    // The texts of the upper box flow in a layout, so that a wider fallback font does not
+    // make them overlap.
+    QFrame* upper = box(this, QStringLiteral("upperBox"), QRect(0, 0, 422, 153));
     m_label11Template = QStringLiteral("\"%s\" is FREE for Personal Use!");
-    m_label11 = text(this, QStringLiteral("Label11"), m_label11Template, QRect(16, 16, 390, 36), tahoma(12, true));
+    m_label11 = text(upper, QStringLiteral("Label11"), m_label11Template, tahomaFont(12, true));
     m_label11->setStyleSheet(QStringLiteral("color: rgb(5, 157, 80); background: transparent;"));
     m_label1Template = QStringLiteral("If you like our software and want to say thanks, you can promote our software via "
                                       "Facebook, Twitter, etc or make a donation via Bitcoin.");
-    m_label1 = text(this, QStringLiteral("Label1"), m_label1Template, QRect(16, 56, 390, 36), tahoma(12));
-    QLabel* label4 = text(this, QStringLiteral("Label4"), QStringLiteral("Your support & contributions are greatly appreciated!"),
-        QRect(16, 96, 390, 18), tahoma(12));
-    QLabel* label2 = text(this, QStringLiteral("Label2"), QStringLiteral("Thanks!"), QRect(352, 120, 60, 18), tahoma(12));
+    m_label1 = text(upper, QStringLiteral("Label1"), m_label1Template, tahomaFont(12));
+    QLabel* label4 = text(upper, QStringLiteral("Label4"), QStringLiteral("Your support & contributions are greatly appreciated!"),
+        tahomaFont(12));
+    QLabel* label2 = text(upper, QStringLiteral("Label2"), QStringLiteral("Thanks!"), tahomaFont(12));
+    label2->setAlignment(Qt::AlignRight | Qt::AlignTop);
     for (QLabel* l : { m_label1, label4, label2 })
         l->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    auto* texts = new QVBoxLayout(upper);
+    texts->setContentsMargins(16, 14, 16, 8);
+    texts->setSpacing(6);
+    texts->addWidget(m_label11);
+    texts->addWidget(m_label1);
+    texts->addWidget(label4);
+    texts->addWidget(label2);
+    texts->addStretch(1);
 
-    box(this, QRect(0, 152, 422, 106));
+    box(this, QStringLiteral("lowerBox"), QRect(0, 152, 422, 106));
 
     const QString program = QString::fromLatin1(build::programUrl);
     AppSettings settings(m_platform.settings);
@@ -105,7 +110,7 @@ TfrmDonate::TfrmDonate(Platform& platform, QWidget* parent)
     label3->setObjectName(QStringLiteral("Label3"));
     label3->setGeometry(24, 230, 217, 15);
     label3->setAlignment(Qt::AlignCenter);
-    label3->setFont(tahoma(11));
+    label3->setFont(tahomaFont(11));
     label3->makeLink(QColor(255, 128, 0));
     melodrix::setHelpKeyword(label3,
         FillAddressTemplate(QString::fromLatin1(build::btcWalletSignupUrl), settings.text(AppSettings::BitcoinWalletReferral)));
@@ -115,7 +120,7 @@ TfrmDonate::TfrmDonate(Platform& platform, QWidget* parent)
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setGeometry(geometry);
-        b->setFont(tahoma(13, true));
+        b->setFont(tahomaFont(13, true));
         b->setCursor(Qt::PointingHandCursor);
         b->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 2px; }"
                                         "QPushButton:hover { background: %2; }"
@@ -133,7 +138,7 @@ TfrmDonate::TfrmDonate(Platform& platform, QWidget* parent)
     m_chkShow = new QCheckBox(m_chkShowTemplate, this);
     m_chkShow->setObjectName(QStringLiteral("chkShow"));
     m_chkShow->setGeometry(16, 264, 305, 17);
-    m_chkShow->setFont(tahoma(11));
+    m_chkShow->setFont(tahomaFont(11));
     m_chkShow->setStyleSheet(QStringLiteral("QCheckBox { background: rgb(251, 251, 251); }"));
 
     setTabOrder(donate, close);

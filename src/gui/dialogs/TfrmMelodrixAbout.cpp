@@ -6,6 +6,7 @@
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/Pictures.h"
+#include "gui/common/Style.h"
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
 
@@ -23,10 +24,16 @@ namespace melodrix {
 
 namespace {
 
+// Columns of the caption and link labels in the two group boxes; the links get the
+// room that long addresses need.
+constexpr int captionX = 20;
+constexpr int linkX = 100;
+
 QLabel* caption(QWidget* parent, const QString& name, const QString& text, int x, int y)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    label->setFont(parent->font());
     label->move(x, y);
     label->adjustSize();
     return label;
@@ -61,9 +68,7 @@ TfrmMelodrixAbout::TfrmMelodrixAbout(Platform& platform, QWidget* parent)
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(569, 247);
-    QFont base(QStringLiteral("MS Sans Serif"));
-    base.setPixelSize(11);
-    setFont(base);
+    setFont(tahomaFont(11));
 
     auto* image2 = new QLabel(this);
     image2->setObjectName(QStringLiteral("Image2"));
@@ -93,6 +98,7 @@ TfrmMelodrixAbout::TfrmMelodrixAbout(Platform& platform, QWidget* parent)
     auto link = [this](QWidget* parent, const QString& name, const QString& address, int x, int y) {
         auto* l = new ClickLabel(address, parent);
         l->setObjectName(name);
+        l->setFont(parent->font());
         l->makeLink();
         l->move(x, y);
         l->adjustSize();
@@ -106,17 +112,19 @@ TfrmMelodrixAbout::TfrmMelodrixAbout(Platform& platform, QWidget* parent)
     auto* group1 = new QGroupBox(developed);
     group1->setObjectName(QStringLiteral("GroupBox1"));
     group1->setGeometry(6, 2, 327, 142);
-    caption(group1, QStringLiteral("Label6"), QStringLiteral("Homepage :"), 40, 20);
-    link(group1, QStringLiteral("Label12"), QString::fromLatin1(build::makerUrl), 143, 20);
-    link(group1, QStringLiteral("Label16"), QString::fromLatin1(build::secondSiteUrl), 143, 36);
-    caption(group1, QStringLiteral("Label5"), QStringLiteral("Fanpage    :"), 40, 52);
-    link(group1, QStringLiteral("Label3"), QString::fromLatin1(build::fanpageUrl), 143, 52);
-    caption(group1, QStringLiteral("Label13"), QStringLiteral("Forum        :"), 40, 68);
-    link(group1, QStringLiteral("Label15"), QString::fromLatin1(build::forumUrl), 143, 68);
+    // Boxes styled by the program's style sheet hand no font down: each label is given it.
+    group1->setFont(font());
+    caption(group1, QStringLiteral("Label6"), QStringLiteral("Homepage :"), captionX, 20);
+    link(group1, QStringLiteral("Label12"), QString::fromLatin1(build::makerUrl), linkX, 20);
+    link(group1, QStringLiteral("Label16"), QString::fromLatin1(build::secondSiteUrl), linkX, 36);
+    caption(group1, QStringLiteral("Label5"), QStringLiteral("Fanpage    :"), captionX, 52);
+    link(group1, QStringLiteral("Label3"), QString::fromLatin1(build::fanpageUrl), linkX, 52);
+    caption(group1, QStringLiteral("Label13"), QStringLiteral("Forum        :"), captionX, 68);
+    link(group1, QStringLiteral("Label15"), QString::fromLatin1(build::forumUrl), linkX, 68);
 
     auto* image1 = new ClickLabel(group1);
     image1->setObjectName(QStringLiteral("Image1"));
-    image1->setGeometry(40, 90, 80, 31);
+    image1->setGeometry(captionX, 90, 80, 31);
     image1->setPixmap(badgePixmap(Badge::Bitcoin, QSize(80, 31)));
     image1->setAccessibleName(QStringLiteral("Our Bitcoin address"));
     image1->setToolTip(image1->accessibleName());
@@ -124,7 +132,7 @@ TfrmMelodrixAbout::TfrmMelodrixAbout(Platform& platform, QWidget* parent)
 
     auto* close = new QPushButton(QStringLiteral("&Close"), group1);
     close->setObjectName(QStringLiteral("Button1"));
-    close->setGeometry(144, 90, 129, 33);
+    close->setGeometry(linkX + 24, 90, 129, 33);
     connect(close, &QPushButton::clicked, this, &TfrmMelodrixAbout::Button1Click);
     tabs->addTab(developed, QStringLiteral("Developed By"));
 
@@ -134,11 +142,12 @@ TfrmMelodrixAbout::TfrmMelodrixAbout(Platform& platform, QWidget* parent)
     auto* group2 = new QGroupBox(thanks);
     group2->setObjectName(QStringLiteral("GroupBox2"));
     group2->setGeometry(6, 2, 327, 142);
+    group2->setFont(font());
     int row = 0;
     for (const build::SiteLink& site : build::thanksSites) {
         const int y = 24 + 16 * row++;
-        caption(group2, QStringLiteral("lblThanks%1").arg(row), QString::fromLatin1(site.name) + QStringLiteral("   :"), 40, y);
-        link(group2, QStringLiteral("lnkThanks%1").arg(row), QString::fromLatin1(site.address), 143, y);
+        caption(group2, QStringLiteral("lblThanks%1").arg(row), QString::fromLatin1(site.name) + QStringLiteral("   :"), captionX, y);
+        link(group2, QStringLiteral("lnkThanks%1").arg(row), QString::fromLatin1(site.address), linkX, y);
     }
     tabs->addTab(thanks, QStringLiteral("Special Thanks To"));
     tabs->setCurrentIndex(0);

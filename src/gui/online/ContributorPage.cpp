@@ -5,6 +5,7 @@
 #include "gui/common/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Pictures.h"
+#include "gui/common/Style.h"
 #include "platform/Desktop.h"
 
 #include <QGridLayout>
@@ -45,8 +46,7 @@ ContributorPage::ContributorPage(Desktop& desktop, QWidget* parent)
     , m_desktop(desktop)
 {
     setObjectName(QStringLiteral("shtContrib"));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setBold(true);
+    const QFont tahoma = tahomaFont(12, true);
 
     auto* panel = new QGroupBox(this);
     panel->setObjectName(QStringLiteral("GroupBox5"));

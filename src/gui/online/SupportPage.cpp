@@ -6,6 +6,7 @@
 #include "gui/common/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"
+#include "gui/common/Style.h"
 #include "gui/common/Pictures.h"
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
@@ -37,15 +38,7 @@ QString l1(const char* text)
     return QString::fromLatin1(text);
 }
 
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QFont& font = tahoma(13))
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QFont& font = tahomaFont(13))
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -102,7 +95,7 @@ SupportPage::SupportPage(Platform& platform, QWidget* parent)
         return line;
     };
 
-    QLabel* label7 = label(this, QStringLiteral("Label7"), QStringLiteral("HOW TO SUPPORT US?"), tahoma(20, true));
+    QLabel* label7 = label(this, QStringLiteral("Label7"), QStringLiteral("HOW TO SUPPORT US?"), tahomaFont(20, true));
     label7->setAlignment(Qt::AlignCenter);
     colour(label7, green);
 
@@ -120,7 +113,7 @@ SupportPage::SupportPage(Platform& platform, QWidget* parent)
 
     m_label11 = new ClickLabel(shortDonation, this);
     m_label11->setObjectName(QStringLiteral("Label11"));
-    m_label11->setFont(tahoma(13, true));
+    m_label11->setFont(tahomaFont(13, true));
     m_label11->setCursor(Qt::ArrowCursor);
     colour(m_label11, green);
     connect(m_label11, &ClickLabel::mouseMoved, this, &SupportPage::Label11MouseMove);
@@ -158,7 +151,7 @@ SupportPage::SupportPage(Platform& platform, QWidget* parent)
     auto* contributors = new QPushButton(QStringLiteral("Contributor List"), this);
     contributors->setObjectName(QStringLiteral("sBitBtn3"));
     contributors->setMinimumHeight(36);
-    contributors->setFont(tahoma(14, true));
+    contributors->setFont(tahomaFont(14, true));
     contributors->setProperty("class", QStringLiteral("primary"));
     contributors->setCursor(Qt::PointingHandCursor);
     connect(contributors, &QPushButton::clicked, this, &SupportPage::contributorListRequested);
@@ -211,7 +204,7 @@ QWidget* SupportPage::buildCryptoTab()
     };
     int row = 0;
     for (const Coin& coin : coins) {
-        QLabel* name = label(tab, QString(), QLatin1String(coin.caption), tahoma(13, true));
+        QLabel* name = label(tab, QString(), QLatin1String(coin.caption), tahomaFont(13, true));
         colour(name, coin.colour);
         auto* box = new AddressBox(settings.text(coin.address), tab);
         box->setObjectName(QLatin1String(coin.box));
@@ -243,7 +236,7 @@ QWidget* SupportPage::buildAmountTab(const QString& pictureName, IntEdit*& amoun
 {
     auto* tab = new QWidget;
     tab->setObjectName(pictureName == u"imgCP" ? QStringLiteral("TabSheet2") : QStringLiteral("TabSheet3"));
-    QLabel* caption = label(tab, labelName, QStringLiteral("Donation Amount ($) :"), tahoma(13, true));
+    QLabel* caption = label(tab, labelName, QStringLiteral("Donation Amount ($) :"), tahomaFont(13, true));
     amount = new IntEdit(tab);
     amount->setObjectName(amountName);
     amount->setText(QStringLiteral("5"));
@@ -291,9 +284,9 @@ QWidget* SupportPage::buildPayeerTab()
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("TabSheet5"));
     QLabel* label25 = label(tab, QStringLiteral("Label25"), QStringLiteral("If you like Our Software & find it useful, Please consider"),
-        tahoma(13, true));
+        tahomaFont(13, true));
     QLabel* label26 = label(tab, QStringLiteral("Label26"),
-        QStringLiteral("Making a Donation to \"Keep Our Software Development going\""), tahoma(13, true));
+        QStringLiteral("Making a Donation to \"Keep Our Software Development going\""), tahomaFont(13, true));
     for (QLabel* l : { label25, label26 }) {
         l->setAlignment(Qt::AlignCenter);
         colour(l, payeerBlue);

@@ -5,6 +5,7 @@
 #include "core/UpdateCheck.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"
+#include "gui/common/Style.h"
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
 
@@ -25,14 +26,6 @@ namespace {
 const QColor resultBlue(0, 0, 255);
 const QColor resultGreen(0, 128, 0);
 const QColor resultRed(255, 0, 0);
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 QString failureText()
 {
@@ -72,13 +65,13 @@ TfrmUCheck::TfrmUCheck(Platform& platform, QWidget* parent)
         caption->setObjectName(QStringLiteral("Label%1").arg(index + 1));
         caption->setGeometry(0, 0, 211, 30);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setFont(tahoma(12, true));
+        caption->setFont(tahomaFont(12, true));
         caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         auto* value = new QLabel(QStringLiteral("-"), p);
         value->setObjectName(valueName);
         value->setGeometry(1, 36, 211, 60);
         value->setAlignment(Qt::AlignCenter);
-        value->setFont(tahoma(16));
+        value->setFont(tahomaFont(16));
         return value;
     };
     m_lblCurrent = panel(0, QStringLiteral("Panel1"), QStringLiteral("CURRENT VERSION"), QStringLiteral("lblCurrent"), 16);
@@ -88,6 +81,11 @@ TfrmUCheck::TfrmUCheck(Platform& platform, QWidget* parent)
     auto* group = new QGroupBox(QStringLiteral(" Server "), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(16, 128, 213, 62);
+    group->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid #a9bddc; border-radius: 3px; background: white; }"
+        "QToolButton:hover { background: #e6eefb; }"
+        "QToolButton:checked { background: rgb(40, 85, 156); color: white; border-color: rgb(30, 65, 125); font-weight: bold; }"
+        "QToolButton:disabled { color: #a8b2c2; background: #f0f2f6; border-color: #d3dbe7; }"));
     auto* servers = new QButtonGroup(this);
     servers->setExclusive(true);
     const AppSettings settings(m_platform.settings);
@@ -120,7 +118,7 @@ TfrmUCheck::TfrmUCheck(Platform& platform, QWidget* parent)
     auto* check = new QPushButton(QStringLiteral("Check for Update"), this);
     check->setObjectName(QStringLiteral("BitBtn1"));
     check->setGeometry(246, 136, 213, 50);
-    check->setFont(tahoma(13, true));
+    check->setFont(tahomaFont(13, true));
     check->setProperty("class", QStringLiteral("positive"));
     check->setCursor(Qt::PointingHandCursor);
     connect(check, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitBtn1Click(); }); });
@@ -129,7 +127,7 @@ TfrmUCheck::TfrmUCheck(Platform& platform, QWidget* parent)
     m_lblRes->setObjectName(QStringLiteral("lblRes"));
     m_lblRes->setGeometry(0, 200, 475, 32);
     m_lblRes->setAlignment(Qt::AlignCenter);
-    m_lblRes->setFont(tahoma(16));
+    m_lblRes->setFont(tahomaFont(16));
     m_lblRes->setCursor(Qt::ArrowCursor);
     colour(m_lblRes, resultBlue);
     m_lblRes->hide();
