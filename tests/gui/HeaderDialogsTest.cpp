@@ -3,6 +3,7 @@
 #include "gui/dialogs/TfrmMelodrixAbout.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "platform/AppSettings.h"
+#include "support/Controls.h"
 #include "support/DialogDriver.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
@@ -31,20 +32,6 @@ QVariant stored(const QString& key)
 void forget(const QString& key)
 {
     store().remove(key);
-}
-
-template <class T>
-T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-void click(QWidget* parent, const char* name)
-{
-    QTest::mouseClick(child<QWidget>(parent, name), Qt::LeftButton);
 }
 
 } // namespace
@@ -130,7 +117,7 @@ private Q_SLOTS:
         driver.setBody([&](QDialog* d) {
             QVERIFY(!child<QCheckBox>(d, "chkShow")->isChecked());
             QTest::mouseClick(child<QCheckBox>(d, "chkShow"), Qt::LeftButton);
-            click(d, "Button1");
+            clickOn(d, "Button1");
             QVERIFY(!d->isVisible());
         });
         QTest::mouseClick(child<QWidget>(&w, "btnDonate"), Qt::LeftButton);
@@ -153,7 +140,7 @@ private Q_SLOTS:
         d.setTag(10);
         d.show();
         for (const char* name : { "FB28", "Image2", "Image3", "Label3", "Button2" })
-            click(&d, name);
+            clickOn(&d, name);
         QVERIFY(d.isVisible());
         QCOMPARE(p.desktop.urls.size(), 5);
         QVERIFY(p.desktop.urls[1].contains(QStringLiteral("/sharer.php?u=http%3A%2F%2F")));
@@ -165,7 +152,7 @@ private Q_SLOTS:
 
         // The address box offers the Bitcoin address from the settings; its answer is not used.
         Dialogs::setNextText(QStringLiteral("edited"));
-        click(&d, "Image4");
+        clickOn(&d, "Image4");
         const auto shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Support Us"));
@@ -207,7 +194,7 @@ private Q_SLOTS:
         d.setHelpKeyword(QStringLiteral("Melodrix"));
         d.setTag(10);
         d.show();
-        click(&d, "Button1");
+        clickOn(&d, "Button1");
         QVERIFY(!d.isVisible());
         const auto shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -249,14 +236,14 @@ private Q_SLOTS:
 
             p.desktop.urls.clear();
             for (const char* name : { "FB28", "Image3", "Image4" })
-                click(d, name);
+                clickOn(d, name);
             QCOMPARE(p.desktop.urls.size(), 3);
             QVERIFY(p.desktop.urls[1].contains(QStringLiteral("/sharer.php?u=")));
             QVERIFY(p.desktop.urls[2].contains(QStringLiteral("/home?status=")));
 
             tabs->setCurrentIndex(0);
             Dialogs::setNextText(QStringLiteral("changed"));
-            click(d, "Image1");
+            clickOn(d, "Image1");
             const auto shown = Dialogs::takeShown();
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown[0].text, QStringLiteral("If you want to support our Software Development, you can send a Donation "

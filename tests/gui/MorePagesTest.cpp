@@ -5,6 +5,7 @@
 #include "gui/online/StarRatingDelegate.h"
 #include "gui/online/TextGridModel.h"
 #include "gui/shell/TMyLibFrm.h"
+#include "support/Controls.h"
 #include "support/DialogDriver.h"
 #include "support/GuiFixture.h"
 
@@ -20,15 +21,6 @@ using namespace melodrix;
 using namespace melodrix::test;
 
 namespace {
-
-template <class T>
-T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 QStringList column(const TextGridModel& model, int c)
 {

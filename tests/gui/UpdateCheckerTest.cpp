@@ -3,6 +3,7 @@
 #include "gui/online/TfrmUCheck.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "platform/AppSettings.h"
+#include "support/Controls.h"
 #include "support/DialogDriver.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
@@ -49,15 +50,6 @@ private:
     QProcess m_process;
     int m_port = 0;
 };
-
-template <class T>
-T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 QString text(QWidget* parent, const char* name)
 {
@@ -275,6 +267,28 @@ private Q_SLOTS:
         QCOMPARE(text(d.get(), "lblLatest"), QStringLiteral("-"));
         QVERIFY(child<QWidget>(d.get(), "lblRes")->isVisible());
         QVERIFY(m_server->requests().isEmpty());
+    }
+
+    void limitsFallBackToTheBuildDefaults()
+    {
+        NativeSettingsStore store;
+        const AppSettings settings(store);
+        const QString timeout = AppSettings::keyName(AppSettings::UpdateTimeoutSeconds);
+        const QString cap = AppSettings::keyName(AppSettings::UpdateMaxKiB);
+        const int builtTimeout = AppSettings::defaultValue(AppSettings::UpdateTimeoutSeconds).toInt() * 1000;
+        const std::pair<const char*, int> timeouts[] = { { "5", 5000 }, { "0", builtTimeout }, { "-3", builtTimeout },
+            { "soon", builtTimeout }, { " 7 ", 7000 } };
+        for (const auto& [stored, ms] : timeouts) {
+            presetSetting(timeout, QString::fromLatin1(stored));
+            QCOMPARE(settings.downloadTimeoutMs(), ms);
+        }
+        presetSetting(cap, QStringLiteral("2"));
+        QCOMPARE(settings.downloadMaxBytes(), qint64(2048));
+        presetSetting(cap, QStringLiteral("lots"));
+        QCOMPARE(settings.downloadMaxBytes(), AppSettings::defaultValue(AppSettings::UpdateMaxKiB).toLongLong() * 1024);
+        QCOMPARE(builtTimeout, 20'000);
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).remove(cap);
+        presetSetting(timeout, QStringLiteral("1"));
     }
 
     void hostConnectivityAnswersWithoutASession()

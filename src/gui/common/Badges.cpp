@@ -1,5 +1,6 @@
 #include "Badges.h"
 
+#include "ClickLabel.h"
 #include "Pictures.h"
 
 #include <QPainter>
@@ -146,6 +147,19 @@ QIcon badgeIcon(Badge badge)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+ClickLabel* makeBadgeLink(QWidget* parent, const QString& name, Badge badge, QSize size, const QString& address,
+    const QString& hint)
+{
+    auto* link = new ClickLabel(parent);
+    link->setObjectName(name);
+    link->setFixedSize(size);
+    link->setPixmap(badgePixmap(badge, size));
+    link->setAccessibleName(hint);
+    link->setToolTip(hint);
+    setHelpKeyword(link, address);
+    return link;
 }
 
 QIcon siteIcon(const QString& initials, const QColor& ground)

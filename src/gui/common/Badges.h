@@ -6,6 +6,8 @@
 
 namespace melodrix {
 
+class ClickLabel;
+
 // Our own badges for the share, donation and payment pictures: a small mark and a word
 // on a coloured ground, drawn in code.
 enum class Badge {
@@ -26,6 +28,11 @@ enum class Badge {
 QPixmap badgePixmap(Badge badge, QSize size);
 // The square mark alone, for tabs and buttons.
 QIcon badgeIcon(Badge badge);
+
+// A badge that opens an address when clicked: the address is kept as its help keyword,
+// the hint is its tool tip and accessible name.
+ClickLabel* makeBadgeLink(QWidget* parent, const QString& name, Badge badge, QSize size, const QString& address,
+    const QString& hint);
 
 // A square site picture: the site's initials on a ground of its colour.
 QIcon siteIcon(const QString& initials, const QColor& ground);

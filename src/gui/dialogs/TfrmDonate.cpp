@@ -83,14 +83,8 @@ TfrmDonate::TfrmDonate(Platform& platform, QWidget* parent)
     AppSettings settings(m_platform.settings);
     auto picture = [this](const QString& name, Badge badge, const QRect& geometry, const QString& address,
                        const QString& hint) {
-        auto* p = new ClickLabel(this);
-        p->setObjectName(name);
-        p->setGeometry(geometry);
-        p->setPixmap(badgePixmap(badge, geometry.size()));
-        p->setAccessibleName(hint);
-        p->setToolTip(hint);
-        p->setStyleSheet(QStringLiteral("background: transparent;"));
-        melodrix::setHelpKeyword(p, address);
+        ClickLabel* p = makeBadgeLink(this, name, badge, geometry.size(), address, hint);
+        p->move(geometry.topLeft());
         return p;
     };
     ClickLabel* fb28 = picture(QStringLiteral("FB28"), Badge::FacebookPage, QRect(40, 162, 55, 22),

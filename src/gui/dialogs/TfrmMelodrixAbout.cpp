@@ -160,15 +160,9 @@ TfrmMelodrixAbout::TfrmMelodrixAbout(Platform& platform, QWidget* parent)
     const QString program = QString::fromLatin1(build::programUrl);
     auto picture = [this](const QString& name, Badge badge, const QRect& geometry, const QString& address,
                        const QString& hint) {
-        auto* p = new ClickLabel(this);
-        p->setObjectName(name);
-        p->setGeometry(geometry);
-        p->setPixmap(badgePixmap(badge, geometry.size()));
-        p->setAccessibleName(hint);
-        p->setToolTip(hint);
-        setHelpKeyword(p, address);
+        ClickLabel* p = makeBadgeLink(this, name, badge, geometry.size(), address, hint);
+        p->move(geometry.topLeft());
         connect(p, &ClickLabel::clicked, this, [this, p] { BClick2(p); });
-        return p;
     };
     picture(QStringLiteral("FB28"), Badge::FacebookPage, QRect(16, 217, 55, 20), QString::fromLatin1(build::fanpageUrl),
         QStringLiteral("Our fan page"));

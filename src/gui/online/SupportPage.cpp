@@ -76,14 +76,7 @@ SupportPage::SupportPage(Platform& platform, QWidget* parent)
     const QString program = l1(build::programUrl);
 
     auto picture = [this](const QString& name, Badge badge, QSize size, const QString& address, const QString& hint) {
-        auto* p = new ClickLabel(this);
-        p->setObjectName(name);
-        p->setFixedSize(size);
-        p->setPixmap(badgePixmap(badge, size));
-        p->setAccessibleName(hint);
-        p->setToolTip(hint);
-        setHelpKeyword(p, address);
-        return p;
+        return makeBadgeLink(this, name, badge, size, address, hint);
     };
     auto row = [](QWidget* text, std::initializer_list<QWidget*> beside) {
         auto* line = new QHBoxLayout;
