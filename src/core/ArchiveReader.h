@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 
 struct zip;
+struct z_stream_s;
 
 namespace melodrix {
 
@@ -16,7 +18,8 @@ namespace melodrix {
 // format says: code page 437, or UTF-8 where the entry's UTF-8 flag is set.
 //
 // Extraction is serialised by a lock, so the viewer and the full-text search may share
-// one reader.
+// one reader. The archive file is mapped into memory where the system allows it, so that
+// reading an entry costs no system call; otherwise it is read through the file.
 class ArchiveReader final
 {
 public:
@@ -44,11 +47,15 @@ public:
 private:
     static QString indexKey(const QString& name);
     QByteArray read(qint64 index, const QString& name) const;
+    QByteArray inflateEntry(qint64 index, qint64 compressedSize, qint64 size, quint32 crc, const QString& name) const;
 
+    QFile m_file; // mapped, outlives m_zip
     zip* m_zip = nullptr;
     QString m_path;
     qint64 m_entryCap;
     QHash<QString, qint64> m_index;
+    mutable z_stream_s* m_inflater = nullptr; // reused from entry to entry
+    mutable QByteArray m_packed; // compressed bytes of the entry being inflated
     mutable QMutex m_lock;
 };
 

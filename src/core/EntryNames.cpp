@@ -58,16 +58,20 @@ QString NameWithoutExt(const QString& name)
     return name;
 }
 
-bool isSafeFileTitle(QStringView title)
+bool isSafeFileName(QStringView name)
 {
-    const QString encoded = EncodeEntryName(title);
-    if (encoded.isEmpty() || encoded.contains(u'\\') || encoded.contains(u'/') || encoded.contains(QChar(0)))
+    if (name.isEmpty() || name.contains(u'\\') || name.contains(u'/') || name.contains(QChar(0)))
         return false;
-    for (QChar c : encoded) {
+    for (QChar c : name) {
         if (c != u'.')
             return true;
     }
     return false;
+}
+
+bool isSafeFileTitle(QStringView title)
+{
+    return isSafeFileName(EncodeEntryName(title));
 }
 
 } // namespace melodrix

@@ -17,6 +17,10 @@ QByteArray DecodeEntryNames(QByteArray text);
 // a path delimiter (backslash, slash) or a colon follows that dot.
 QString NameWithoutExt(const QString& name);
 
+// True when a name can name a file inside its folder: it holds no path separator (slash
+// or backslash) and no zero, and is neither empty nor made of dots alone.
+bool isSafeFileName(QStringView name);
+
 // True when a title can name a file inside its folder: after encoding it holds no path
 // separator and is not made of dots alone.
 bool isSafeFileTitle(QStringView title);

@@ -88,35 +88,82 @@ bool songLess(const SongRow& a, const SongRow& b, SongColumn column)
     return compareUnits(a.location, b.location, false) < 0;
 }
 
+std::vector<int> songOrder(const std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order)
+{
+    // The texts lie scattered over the heap, and following them is what a sort of long
+    // lists spends its time on. Each key therefore carries the text's first twelve units
+    // (folded for Song Name) packed so that integer order is text order; only keys equal
+    // that far look at the texts.
+    constexpr int packs = 3;
+    struct Key
+    {
+        quint64 head[packs];
+        const QString* text;
+        int index;
+    };
+    const bool fold = column == SongColumn::Name;
+    std::vector<Key> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString& text = fold ? rows[i].name : rows[i].location;
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype n = text.size();
+        Key& key = keys[i];
+        for (int k = 0; k < packs * 4; ++k) {
+            char16_t c = k < n ? p[k] : 0;
+            if (fold && c >= u'A' && c <= u'Z')
+                c += 32;
+            key.head[k / 4] = key.head[k / 4] << 16 | c;
+        }
+        key.text = &text;
+        key.index = int(i);
+    }
+    // Equal texts keep their order: the index breaks ties, in both directions.
+    const bool ascending = order == Qt::AscendingOrder;
+    std::sort(keys.begin(), keys.end(), [fold, ascending](const Key& a, const Key& b) {
+        int c = 0;
+        for (int k = 0; k < packs && c == 0; ++k)
+            c = a.head[k] == b.head[k] ? 0 : (a.head[k] < b.head[k] ? -1 : 1);
+        if (c == 0)
+            c = compareUnits(*a.text, *b.text, fold);
+        if (c == 0)
+            return a.index < b.index;
+        return ascending ? c < 0 : c > 0;
+    });
+    std::vector<int> permutation;
+    permutation.reserve(keys.size());
+    for (const Key& k : keys)
+        permutation.push_back(k.index);
+    return permutation;
+}
+
 void sortSongRows(std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order)
 {
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(rows.begin(), rows.end(), [column](const SongRow& a, const SongRow& b) {
-            return songLess(a, b, column);
-        });
-    else
-        std::stable_sort(rows.begin(), rows.end(), [column](const SongRow& a, const SongRow& b) {
-            return songLess(b, a, column);
-        });
+    const std::vector<int> permutation = songOrder(rows, column, order);
+    std::vector<SongRow> sorted;
+    sorted.reserve(rows.size());
+    for (int i : permutation)
+        sorted.push_back(std::move(rows[size_t(i)]));
+    rows = std::move(sorted);
 }
 
 std::vector<SongRow> readSongList(const QString& file)
 {
-    const QList<QStringList> table = ReadTableText(file, separator, marker, 0, 2);
     std::vector<SongRow> rows;
-    rows.reserve(size_t(table.size()));
-    for (const QStringList& fields : table)
-        rows.push_back({ fields.at(0), fields.at(1) });
+    ReadTableText(
+        file, separator, marker, 0, 2, [&rows] { rows.emplace_back(); },
+        [&rows](int column, QString text) { (column == 0 ? rows.back().name : rows.back().location) = std::move(text); });
     return rows;
 }
 
 void writeSongList(const QString& file, const std::vector<SongRow>& rows)
 {
-    QList<QStringList> table;
-    table.reserve(qsizetype(rows.size()));
-    for (const SongRow& row : rows)
-        table.append({ row.name, row.location });
-    WriteTableText(file, table, separator, marker);
+    WriteTableText(
+        file, qsizetype(rows.size()), 2,
+        [&rows](qsizetype r, qsizetype c) -> QStringView {
+            const SongRow& row = rows[size_t(r)];
+            return c == 0 ? row.name : row.location;
+        },
+        separator, marker);
 }
 
 } // namespace melodrix

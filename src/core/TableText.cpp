@@ -12,35 +12,56 @@ namespace melodrix {
 
 namespace {
 
-// The whole file as text, by its mark: one decoding pass, so the parser below works on
-// plain UTF-16 whatever the file held.
-QString decodeTableBytes(QByteArrayView bytes)
+// The whole file as text, by its mark, so the parser works on plain UTF-16 whatever the
+// file held. UTF-16LE on a little-endian host is used where it lies, without a copy.
+struct DecodedText
+{
+    QString owned;
+    QStringView view;
+};
+
+DecodedText decodeTableBytes(QByteArrayView bytes)
 {
     const auto* data = reinterpret_cast<const uchar*>(bytes.data());
     const bool littleEndian = bytes.size() >= 2 && data[0] == 0xFF && data[1] == 0xFE;
     const bool bigEndian = bytes.size() >= 2 && data[0] == 0xFE && data[1] == 0xFF;
-    if (!littleEndian && !bigEndian)
-        return QString::fromLatin1(bytes);
+    DecodedText text;
+    if (!littleEndian && !bigEndian) {
+        text.owned = QString::fromLatin1(bytes);
+        text.view = text.owned;
+        return text;
+    }
 
     const qsizetype units = (bytes.size() - 2) / 2;
-    QString text(units, Qt::Uninitialized);
+    const uchar* first = data + 2;
+    if (littleEndian && QSysInfo::ByteOrder == QSysInfo::LittleEndian
+        && reinterpret_cast<quintptr>(first) % alignof(char16_t) == 0) {
+        text.view = QStringView(reinterpret_cast<const char16_t*>(first), units);
+        return text;
+    }
+    text.owned = QString(units, Qt::Uninitialized);
     if (littleEndian)
-        qFromLittleEndian<char16_t>(data + 2, units, text.data());
+        qFromLittleEndian<char16_t>(first, units, text.owned.data());
     else
-        qFromBigEndian<char16_t>(data + 2, units, text.data());
+        qFromBigEndian<char16_t>(first, units, text.owned.data());
+    text.view = text.owned;
     return text;
 }
 
 } // namespace
 
-QList<QStringList> parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines,
-                                  int columns)
+namespace {
+
+// The reader proper. `addRow()` begins a row; `setCell(column, text)` fills one of its
+// columns (below `columns` only).
+template <typename AddRow, typename SetCell>
+void parseText(QStringView text, QChar separator, QChar marker, int skipLines, int columns, AddRow&& addRow,
+               SetCell&& setCell)
 {
-    const QString text = decodeTableBytes(bytes);
     const char16_t sep = separator.unicode();
     const char16_t mark = marker.unicode();
 
-    QList<QStringList> rows;
+    // One buffer serves every field; each stored text is an exact-size copy of it.
     QString field;
     int quotes = 0;
     bool lineStart = true;
@@ -52,21 +73,20 @@ QList<QStringList> parseTableText(QByteArrayView bytes, QChar separator, QChar m
         if (lineStart) {
             lineStart = false;
             if (linesBegun >= skipLines)
-                rows.append(QStringList(columns));
+                addRow();
             ++linesBegun;
             column = 0;
         } else {
             ++column;
         }
-        if (linesBegun > skipLines && column < columns)
-            rows.last()[column] = std::exchange(field, QString());
-        else
-            field.clear();
+        if (linesBegun > skipLines && column < columns && !field.isEmpty())
+            setCell(column, QString(field.constData(), field.size()));
+        field.resize(0);
         if (endsLine)
             lineStart = true;
     };
 
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     while (p < end) {
         // Ordinary characters go over in runs; only the five special ones are looked at.
@@ -100,68 +120,180 @@ QList<QStringList> parseTableText(QByteArrayView bytes, QChar separator, QChar m
     // A last line without a line break.
     if (!field.isEmpty())
         endField(false);
+}
+
+QByteArray readBytes(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file \"%1\": %2").arg(file, in.errorString()));
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Cannot read file \"%1\": %2").arg(file, in.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+QList<QStringList> parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines,
+                                  int columns)
+{
+    QList<QStringList> rows;
+    parseText(
+        decodeTableBytes(bytes).view, separator, marker, skipLines, columns,
+        [&] { rows.append(QStringList(columns)); }, [&](int column, QString text) { rows.last()[column] = text; });
     return rows;
 }
 
-QByteArray formatTableText(const QList<QStringList>& rows, QChar separator, QChar marker)
+void parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines, int columns,
+                    const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
 {
-    QString text;
-    for (const QStringList& row : rows) {
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const QString& cell = row.at(i);
-            const bool quoted = cell.contains(separator) || cell.contains(QLatin1Char('"'));
-            if (quoted)
-                text.append(QLatin1Char('"'));
-            const QChar* p = cell.constData();
-            const QChar* const end = p + cell.size();
-            while (p < end) {
-                const QChar* run = p;
-                while (p < end && *p != u'"' && *p != u'\r' && *p != u'\n')
-                    ++p;
-                if (p > run)
-                    text.append(run, p - run);
-                if (p == end)
-                    break;
-                const QChar c = *p++;
-                if (c == u'"')
-                    text.append(QLatin1String("\"\""));
-                else if (c == u'\r')
-                    text.append(marker);
-                // LF: dropped.
-            }
-            if (quoted)
-                text.append(QLatin1Char('"'));
-            if (i + 1 < row.size())
-                text.append(separator);
-        }
-        text.append(QLatin1String("\r\n"));
+    parseText(decodeTableBytes(bytes).view, separator, marker, skipLines, columns, addRow, setCell);
+}
+
+namespace {
+
+// Builds the text of a table text file, mark first, one cell at a time.
+class TextBuilder
+{
+public:
+    TextBuilder(QChar separator, QChar marker)
+        : m_separator(separator.unicode())
+        , m_marker(marker)
+    {
+        m_text.append(QChar(0xFEFF));
     }
 
-    QByteArray bytes(2 + text.size() * 2, Qt::Uninitialized);
-    bytes[0] = char(0xFF);
-    bytes[1] = char(0xFE);
-    qToLittleEndian<char16_t>(text.constData(), text.size(), bytes.data() + 2);
-    return bytes;
+    void cell(QStringView cell, bool lastOfRow)
+    {
+        const char16_t* p = cell.utf16();
+        const char16_t* const end = p + cell.size();
+        // Most cells hold nothing to quote or replace: one scan, one copy.
+        const char16_t* q = p;
+        while (q < end && *q != m_separator && *q != u'"' && *q != u'\r' && *q != u'\n')
+            ++q;
+        if (q == end)
+            m_text.append(cell);
+        else
+            encode(cell);
+        if (lastOfRow)
+            m_text.append(QLatin1String("\r\n"));
+        else
+            m_text.append(QChar(m_separator));
+    }
+
+    void emptyRow() { m_text.append(QLatin1String("\r\n")); }
+
+    // The text's UTF-16LE bytes, the mark included.
+    QByteArray bytes() const
+    {
+        QByteArray out(m_text.size() * 2, Qt::Uninitialized);
+        qToLittleEndian<char16_t>(m_text.constData(), m_text.size(), out.data());
+        return out;
+    }
+
+    const QString& text() const { return m_text; }
+
+private:
+    void encode(QStringView cell)
+    {
+        const bool quoted = cell.contains(QChar(m_separator)) || cell.contains(QLatin1Char('"'));
+        if (quoted)
+            m_text.append(QLatin1Char('"'));
+        for (QChar c : cell) {
+            if (c == u'"')
+                m_text.append(QLatin1String("\"\""));
+            else if (c == u'\r')
+                m_text.append(m_marker);
+            else if (c != u'\n') // an LF is dropped
+                m_text.append(c);
+        }
+        if (quoted)
+            m_text.append(QLatin1Char('"'));
+    }
+
+    QString m_text;
+    char16_t m_separator;
+    QChar m_marker;
+};
+
+TextBuilder buildText(const QList<QStringList>& rows, QChar separator, QChar marker)
+{
+    TextBuilder builder(separator, marker);
+    for (const QStringList& row : rows) {
+        if (row.isEmpty())
+            builder.emptyRow();
+        for (qsizetype i = 0; i < row.size(); ++i)
+            builder.cell(row.at(i), i + 1 == row.size());
+    }
+    return builder;
+}
+
+TextBuilder buildText(qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator, QChar marker)
+{
+    TextBuilder builder(separator, marker);
+    for (qsizetype r = 0; r < rowCount; ++r) {
+        if (columnCount == 0)
+            builder.emptyRow();
+        for (qsizetype c = 0; c < columnCount; ++c)
+            builder.cell(cell(r, c), c + 1 == columnCount);
+    }
+    return builder;
+}
+
+void writeText(const QString& file, const TextBuilder& builder)
+{
+    QSaveFile out(file);
+    bool written = out.open(QIODevice::WriteOnly);
+    if (written) {
+        const QString& text = builder.text();
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            // The text is UTF-16LE as it stands in memory.
+            const qint64 size = text.size() * 2;
+            written = out.write(reinterpret_cast<const char*>(text.constData()), size) == size;
+        } else {
+            const QByteArray bytes = builder.bytes();
+            written = out.write(bytes) == bytes.size();
+        }
+    }
+    if (!written || !out.commit())
+        throw Error(QStringLiteral("Cannot write file \"%1\": %2").arg(file, out.errorString()));
+}
+
+} // namespace
+
+QByteArray formatTableText(const QList<QStringList>& rows, QChar separator, QChar marker)
+{
+    return buildText(rows, separator, marker).bytes();
+}
+
+QByteArray formatTableText(qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator,
+                           QChar marker)
+{
+    return buildText(rowCount, columnCount, cell, separator, marker).bytes();
 }
 
 QList<QStringList> ReadTableText(const QString& file, QChar separator, QChar marker, int skipLines,
                                  int columns)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file \"%1\": %2").arg(file, in.errorString()));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read file \"%1\": %2").arg(file, in.errorString()));
-    return parseTableText(bytes, separator, marker, skipLines, columns);
+    return parseTableText(readBytes(file), separator, marker, skipLines, columns);
+}
+
+void ReadTableText(const QString& file, QChar separator, QChar marker, int skipLines, int columns,
+                   const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
+{
+    parseTableText(readBytes(file), separator, marker, skipLines, columns, addRow, setCell);
 }
 
 void WriteTableText(const QString& file, const QList<QStringList>& rows, QChar separator, QChar marker)
 {
-    const QByteArray bytes = formatTableText(rows, separator, marker);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw Error(QStringLiteral("Cannot write file \"%1\": %2").arg(file, out.errorString()));
+    writeText(file, buildText(rows, separator, marker));
+}
+
+void WriteTableText(const QString& file, qsizetype rowCount, qsizetype columnCount, const TableCell& cell,
+                    QChar separator, QChar marker)
+{
+    writeText(file, buildText(rowCount, columnCount, cell, separator, marker));
 }
 
 } // namespace melodrix

@@ -95,6 +95,13 @@ struct Window
     }
     QString count() const { return control<QLabel>("Label6")->text(); }
 
+    // A language picked by hand on the lyric page.
+    void pickLyricLanguage(Lang l)
+    {
+        QComboBox* box = w->lyricPage()->languageBox();
+        box->setCurrentIndex(l);
+        Q_EMIT box->activated(l);
+    }
     void pick(Lang l)
     {
         auto* box = control<QComboBox>("cmbSL");
@@ -352,6 +359,14 @@ private Q_SLOTS:
         QCOMPARE(f.p.desktop.paths, (QStringList { a, b }));
         QTest::keyClick(f.control("cmbSL"), Qt::Key_Enter);
         QCOMPARE(f.p.desktop.paths.size(), 3);
+        // A focused button takes Enter itself.
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        f.control("btnFT")->setFocus();
+        QCOMPARE(QApplication::focusWidget(), f.control("btnFT"));
+        QTest::keyClick(f.control("btnFT"), Qt::Key_Return);
+        QCOMPARE(f.p.desktop.paths.size(), 3);
+        QCOMPARE(f.p.desktop.shown.size(), 2);
 
         // Not while another page shows.
         f.w->showPageByTag(5);
@@ -564,8 +579,7 @@ private Q_SLOTS:
         LyricPage& lyrics = *w.lyricPage();
 
         // The lyric page already shows English, but the first look-up reloads it.
-        lyrics.languageBox()->setCurrentIndex(0);
-        Q_EMIT lyrics.languageBox()->activated(0);
+        f.pickLyricLanguage(English);
         lyrics.catalogue().all().clear();
         lyrics.catalogue().all().append("Amazing Grace");
         w.showPageByTag(2);
@@ -576,8 +590,7 @@ private Q_SLOTS:
 
         // Switched to Japanese by hand: the next look-up sets English but searches the
         // Japanese titles, and selects nothing.
-        lyrics.languageBox()->setCurrentIndex(Japanese);
-        Q_EMIT lyrics.languageBox()->activated(Japanese);
+        f.pickLyricLanguage(Japanese);
         w.showPageByTag(2);
         f.press("btnSeeL");
         QCOMPARE(lyrics.languageBox()->currentIndex(), 0);
@@ -592,13 +605,12 @@ private Q_SLOTS:
         f.writeList(English, { { "Amazing Grace.mp3", f.musicFolder() } });
         TMyLibFrm& w = f.open();
         LyricPage& lyrics = *w.lyricPage();
-        lyrics.languageBox()->setCurrentIndex(0);
-        Q_EMIT lyrics.languageBox()->activated(0);
+        f.pickLyricLanguage(English);
         lyrics.lyricModeButton()->setChecked(true);
         lyrics.rbATClick(lyrics.lyricModeButton());
         lyrics.searchBox()->setText("sound");
         lyrics.btnSearchClick(lyrics.searchButton());
-        const bool wasSearching = lyrics.isSearching();
+        QVERIFY(lyrics.isSearching()); // its end is handled by the event loop, which has not run
 
         w.showPageByTag(2);
         f.pick(English);
@@ -606,8 +618,6 @@ private Q_SLOTS:
         f.press("btnSeeL");
         QVERIFY(!lyrics.isSearching());
         QCOMPARE(lyrics.selectedTitle(), QString("Amazing Grace"));
-        if (!wasSearching)
-            QSKIP("the search ended before See Lyric; the look-up itself was checked");
     }
 
     void seeChordShowsTheSongsChordSheet()

@@ -28,7 +28,14 @@ ChordPage::ChordPage(const QString& programFolder, Desktop& desktop, QWidget* pa
     setObjectName(QStringLiteral("shtCL"));
 }
 
-void ChordPage::btnChoSearchClick(QObject*) { }
-void ChordPage::ChoListClick(QObject*) { }
+void ChordPage::btnChoSearchClick(QObject*)
+{
+    titleSearch();
+}
+
+void ChordPage::ChoListClick(QObject*)
+{
+    showSelected();
+}
 
 } // namespace melodrix

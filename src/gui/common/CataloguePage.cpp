@@ -3,11 +3,30 @@
 #include "Dialogs.h"
 #include "Pictures.h"
 #include "TitleListModel.h"
+#include "core/ArchiveReader.h"
+#include "core/EntryNames.h"
+#include "core/Error.h"
+#include "core/Identity.h"
+#include "core/TextFile.h"
+#include "core/TextMatch.h"
+#include "core/Titles.h"
+#include "core/WebAddress.h"
+#include "platform/Desktop.h"
+
+#include <melodrix/BuildConfig.h>
 
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +50,7 @@ CataloguePage::CataloguePage(CataloguePageSpec spec, const QString& programFolde
     , m_model(new TitleListModel(this))
 {
     buildLayout();
+    connectSignals();
 }
 
 CataloguePage::~CataloguePage() = default;
@@ -158,8 +178,11 @@ void CataloguePage::buildLayout()
     m_viewer->setObjectName(n.viewer);
     m_viewer->setReadOnly(true);
     m_viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono(QStringLiteral("Courier New"));
+    // Chord sheets line chords up over words: the viewer needs a fixed-pitch font.
+    QFont mono = QFontDatabase::hasFamily(QStringLiteral("Courier New")) ? QFont(QStringLiteral("Courier New"))
+                                                                         : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setStyleHint(QFont::Monospace);
+    mono.setFixedPitch(true);
     mono.setPixelSize(12);
     m_viewer->setFont(mono);
     m_viewer->setStyleSheet(QStringLiteral("background: white;"));
@@ -201,7 +224,52 @@ void CataloguePage::buildLayout()
     columns->addWidget(leftBox);
     columns->addLayout(right, 1);
 
+    m_watch->setProperty("HelpKeyword", QString::fromUtf8(build::videoSearchUrl));
+}
+
+void CataloguePage::connectSignals()
+{
+    const auto onClick = [this](QAbstractButton* button, void (CataloguePage::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); });
+    };
     connect(m_language, &QComboBox::activated, this, [this] { guarded(this, [this] { languageChange(m_language); }); });
+    onClick(m_wordWrap, &CataloguePage::wordWrapClick);
+    onClick(m_save, &CataloguePage::exportClick);
+    onClick(m_copy, &CataloguePage::copyClick);
+    onClick(m_watch, &CataloguePage::watchClick);
+    onClick(m_searchButton, &CataloguePage::searchRequested);
+    onClick(m_showAll, &CataloguePage::showAll);
+    onClick(m_add, &CataloguePage::addClick);
+    onClick(m_edit, &CataloguePage::editClick);
+    onClick(m_accept, &CataloguePage::saveClick);
+    onClick(m_cancel, &CataloguePage::cancelClick);
+    onClick(m_del, &CataloguePage::deleteClick);
+
+    // A click shows the title; so does moving through the list with the keys.
+    connect(m_list, &QListView::clicked, this, [this] { guarded(this, [this] { showSelected(); }); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (m_keyboardNavigation && current.isValid())
+            guarded(this, [this] { showSelected(); });
+    });
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    m_search->installEventFilter(this);
+}
+
+bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == m_search && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+            guarded(this, [this, key] { searchKeyPress(key == Qt::Key_Escape ? 27 : 13); });
+            return true;
+        }
+        if (watched == m_list)
+            m_keyboardNavigation = true;
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_list->viewport()) {
+        m_keyboardNavigation = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CataloguePage::setCountText()
@@ -242,6 +310,188 @@ int CataloguePage::selectedRow() const
 {
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void CataloguePage::setEditing(bool editing)
+{
+    m_add->setEnabled(!editing);
+    m_accept->setEnabled(editing);
+    m_del->setEnabled(!editing);
+    m_edit->setEnabled(!editing);
+    m_cancel->setEnabled(editing);
+    m_viewer->setReadOnly(!editing);
+}
+
+QString CataloguePage::viewerContent() const
+{
+    // The raw text keeps no-break spaces, which the plain-text form would turn into blanks.
+    QString text = m_viewer->document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+void CataloguePage::showSelected()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QString title = m_model->title(row);
+    const int language = m_language->currentIndex();
+    const QString languageName = m_language->currentText();
+
+    // Read first: a text that cannot be read leaves the viewer and the buttons as they were.
+    QString text;
+    bool userFile = false;
+    if (m_catalogue.isUserTitle(language, title)) {
+        const QString path = m_catalogue.userFilePath(languageName, title);
+        text = viewerText(readTextFile(path, ArchiveReader::defaultEntryCap()), TextOrigin::UserFile, m_spec.utf16);
+        userFile = true;
+    } else {
+        text = viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_spec.utf16);
+    }
+
+    if (m_spec.batchViewerUpdate)
+        m_viewer->setUpdatesEnabled(false);
+    m_viewer->setPlainText(text);
+    m_viewer->moveCursor(QTextCursor::Start);
+    m_viewer->setUpdatesEnabled(true);
+    m_del->setEnabled(userFile);
+    m_edit->setEnabled(userFile);
+}
+
+void CataloguePage::wordWrapClick()
+{
+    const bool wrap = m_wordWrap->isChecked();
+    m_viewer->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    m_viewer->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void CataloguePage::exportClick()
+{
+    if (m_viewer->document()->isEmpty())
+        return;
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const QString title = m_model->title(row);
+    if (!isSafeFileName(title))
+        throw Error(QStringLiteral("Cannot save \"%1\" as a text file: the title cannot name a file").arg(title));
+    saveTextFile(QDir::current().filePath(QStringLiteral("Output/") + title + QStringLiteral(".txt")), viewerContent());
+}
+
+void CataloguePage::copyClick()
+{
+    if (!m_viewer->document()->isEmpty())
+        QGuiApplication::clipboard()->setText(viewerContent());
+}
+
+void CataloguePage::watchClick()
+{
+    const int row = selectedRow();
+    if (row >= 0)
+        LaunchHK(m_watch, m_model->title(row));
+}
+
+void CataloguePage::LaunchHK(QAbstractButton* button, const QString& text)
+{
+    const QString address = searchAddress(button->property("HelpKeyword").toString(), text);
+    if (!address.isEmpty())
+        m_desktop.openUrl(address);
+}
+
+void CataloguePage::titleSearch()
+{
+    m_viewer->clear();
+    m_model->setTitles(filterTitles(m_catalogue.all(), m_search->text()));
+    setCountText();
+}
+
+void CataloguePage::searchKeyPress(int key)
+{
+    if (key == 13)
+        searchRequested();
+    else if (key == 27)
+        m_search->clear();
+}
+
+void CataloguePage::showAll()
+{
+    if (!m_lazy->isChecked()) {
+        languageChange(m_language);
+        return;
+    }
+    m_lazy->setChecked(false);
+    const auto again = qScopeGuard([this] { m_lazy->setChecked(true); });
+    languageChange(m_language);
+}
+
+void CataloguePage::addClick()
+{
+    if (m_language->currentIndex() < 0)
+        return;
+    setEditing(true);
+    const QString separator(57, u'=');
+    m_viewer->setPlainText(separator + QStringLiteral("\n\n") + separator + QStringLiteral("\n\n"));
+    // Ready for the title on the second line.
+    QTextCursor cursor(m_viewer->document()->findBlockByNumber(1));
+    m_viewer->setTextCursor(cursor);
+    m_viewer->setFocus();
+}
+
+void CataloguePage::editClick()
+{
+    setEditing(true);
+    m_viewer->setFocus();
+}
+
+void CataloguePage::saveClick()
+{
+    const QString title = m_viewer->document()->findBlockByNumber(1).text();
+    if (title.isEmpty())
+        return;
+    // The edit mode ends whether or not the text could be written.
+    const auto done = qScopeGuard([this] { setEditing(false); });
+    const QString text = viewerContent();
+    const int language = m_language->currentIndex();
+    if (text.isEmpty() || language < 0)
+        return;
+    if (!isSafeFileTitle(title))
+        throw Error(QStringLiteral("Cannot save \"%1\": the title cannot name a file").arg(title));
+    saveTextFile(m_catalogue.userFilePath(m_language->currentText(), title), text);
+}
+
+void CataloguePage::cancelClick()
+{
+    setEditing(false);
+}
+
+void CataloguePage::deleteClick()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    if (!Dialogs::confirm(this, QString::fromLatin1(productName), m_spec.deleteQuestion))
+        return;
+    const QString title = m_model->title(row);
+    const int language = m_language->currentIndex();
+    // A title that could not name a file has no file to delete.
+    if (language >= 0 && isSafeFileTitle(title)) {
+        QFile::remove(m_catalogue.userFilePath(m_language->currentText(), title));
+        // The merged list and the user list forget a user's text that is gone, so that a
+        // search does not offer it again.
+        QStringList& user = m_catalogue.userTitles(language);
+        const qsizetype known = indexOfTitle(user, EncodeEntryName(title));
+        if (known >= 0) {
+            user.removeAt(known);
+            const qsizetype merged = indexOfTitle(m_catalogue.all(), title);
+            if (merged >= 0)
+                m_catalogue.all().removeAt(merged);
+        }
+    }
+    m_model->removeRow(row);
 }
 
 void CataloguePage::selectRow(int row)

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -35,6 +36,8 @@ struct CataloguePageSpec
     QString deleteQuestion;
     bool lyricSearch = false; // search mode radio buttons, E and R
     bool pumpEventsWhileListing = false;
+    bool utf16 = false; // texts that start with the byte 0xFF are read as UTF-16
+    bool batchViewerUpdate = false; // the viewer repaints once its new text is in
 
     // objectNames of the controls
     struct Names
@@ -79,6 +82,31 @@ public:
     void selectRow(int row);
     void setCountText();
 
+    // The viewer: shows the selected title from the user's file or the catalogue, and lets
+    // Delete and Edit act exactly when the user's file exists.
+    void showSelected();
+    void wordWrapClick();
+    // Writes the shown text to Output/<title>.txt under the working folder.
+    void exportClick();
+    void copyClick();
+    void watchClick();
+    // Opens the button's address template (its "HelpKeyword") filled with the text.
+    void LaunchHK(QAbstractButton* button, const QString& text);
+
+    // The title search over the merged list, whatever the visible list shows.
+    void titleSearch();
+    // Enter (13) runs the page's search; Escape (27) empties the search box.
+    void searchKeyPress(int key);
+    // Lists every title of the selected language, as a switch with the lazy box cleared.
+    void showAll();
+
+    // Editing of the user's own texts in the viewer.
+    void addClick();
+    void editClick();
+    void saveClick();
+    void cancelClick();
+    void deleteClick();
+
     QCheckBox* wordWrapBox() const { return m_wordWrap; }
     QToolButton* saveButton() const { return m_save; }
     QToolButton* copyButton() const { return m_copy; }
@@ -97,10 +125,18 @@ public:
 protected:
     Desktop& desktop() { return m_desktop; }
     QString programFolder() const { return m_programFolder; }
+    // What the search button and Enter in the search box run.
+    virtual void searchRequested() { titleSearch(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
+    void connectSignals();
     QToolButton* pictureButton(const QString& name, int picture, const QString& hint);
+    // Add and Edit start editing; Save and Cancel end it.
+    void setEditing(bool editing);
+    // The editor's text, lines ending with "\n", characters as they are.
+    QString viewerContent() const;
 
     CataloguePageSpec m_spec;
     QString m_programFolder;
@@ -129,6 +165,7 @@ private:
     QRadioButton* m_lyricMode = nullptr;
     QToolButton* m_exact = nullptr;
     QToolButton* m_random = nullptr;
+    bool m_keyboardNavigation = false;
 };
 
 } // namespace melodrix

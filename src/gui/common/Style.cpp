@@ -8,6 +8,7 @@ namespace melodrix {
 
 static const char styleSheet[] = R"(
 QWidget { color: #1d2b44; }
+QWidget:disabled { color: #9aa6b8; }
 QMainWindow, QDialog { background: #eef3fa; }
 QTabWidget::pane { border: 1px solid #b8c9e3; background: #f7faff; }
 #back { background: rgb(40, 85, 156); }
@@ -38,6 +39,7 @@ QLineEdit, QComboBox, QPlainTextEdit, QListView, QTableView {
     background: white; border: 1px solid #a9bddc; border-radius: 2px; selection-background-color: rgb(40, 85, 156);
 }
 QLineEdit, QComboBox { padding: 3px 5px; }
+QLineEdit:disabled, QComboBox:disabled, QPlainTextEdit:disabled, QListView:disabled { background: #f3f5f9; border-color: #d3dbe7; }
 QListView::item { padding: 1px 3px; }
 QHeaderView::section { background: #dde7f5; border: none; border-right: 1px solid #b8c9e3;
     border-bottom: 1px solid #b8c9e3; padding: 3px 6px; }

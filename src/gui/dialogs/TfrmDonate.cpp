@@ -1,7 +1,7 @@
 #include "TfrmDonate.h"
 
 #include "core/Error.h"
-#include "core/WebAddresses.h"
+#include "core/WebAddress.h"
 #include "gui/common/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"

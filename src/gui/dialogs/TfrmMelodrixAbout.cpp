@@ -1,7 +1,7 @@
 #include "TfrmMelodrixAbout.h"
 
 #include "core/Identity.h"
-#include "core/WebAddresses.h"
+#include "core/WebAddress.h"
 #include "gui/common/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "OnlineSearchPage.h"
 
-#include "core/WebAddresses.h"
+#include "core/WebAddress.h"
 #include "gui/common/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "platform/Desktop.h"

@@ -2,7 +2,7 @@
 
 #include "IntEdit.h"
 #include "core/Identity.h"
-#include "core/WebAddresses.h"
+#include "core/WebAddress.h"
 #include "gui/common/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"

@@ -478,6 +478,8 @@ void TMyLibFrm::closeEvent(QCloseEvent* event)
 
 void TMyLibFrm::FormClose()
 {
+    // The lyric search reads the lists; it ends before they go.
+    m_lyrics->abortSearchAndWait();
     m_lyrics->catalogue().all().clear();
     m_chords->catalogue().all().clear();
 }

@@ -3,7 +3,6 @@
 #include "core/Titles.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace melodrix {
 
@@ -64,16 +63,9 @@ void SongListModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column > 1)
         return;
     m_direction[column] = order;
-    const SongColumn by = SongColumn(column);
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> permutation(m_rows.size());
-    std::iota(permutation.begin(), permutation.end(), 0);
-    const auto less = [&](int a, int b) { return songLess(m_rows[size_t(a)], m_rows[size_t(b)], by); };
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(permutation.begin(), permutation.end(), less);
-    else
-        std::stable_sort(permutation.begin(), permutation.end(), [&](int a, int b) { return less(b, a); });
+    const std::vector<int> permutation = songOrder(m_rows, SongColumn(column), order);
 
     std::vector<SongRow> sorted;
     sorted.reserve(m_rows.size());

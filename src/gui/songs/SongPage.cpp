@@ -13,6 +13,7 @@
 #include "gui/lyrics/LyricPage.h"
 #include "platform/Desktop.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -426,11 +427,19 @@ void SongPage::btnSeeCClick()
 
 bool SongPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible() && m_play->isEnabled()) {
+    if (event->type() == QEvent::KeyPress && isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_play->click();
-            return true;
+            // A focused button takes Enter itself, as on the desktop the program came from.
+            auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            if (focused && focused->isEnabled() && focused->window() == window()) {
+                focused->click();
+                return true;
+            }
+            if (m_play->isEnabled()) {
+                m_play->click();
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

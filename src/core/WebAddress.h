@@ -4,6 +4,12 @@
 
 namespace melodrix {
 
+// Fills every "%s" of an address template with a search text: the text is trimmed of
+// blanks and control characters, "%", "&", "#" and "+" are percent-encoded so that they
+// cannot end or split the query, and blanks become "+". Empty when nothing is left of
+// the text.
+QString searchAddress(QStringView addressTemplate, QStringView text);
+
 // Percent-encodes every byte of the UTF-8 text except the letters A to Z, a to z and the
 // digits, dots included ("." becomes "%2E"), as the share pages expect their address.
 QString PercentEncodeAll(QStringView text);

@@ -1,4 +1,4 @@
-#include "WebAddresses.h"
+#include "WebAddress.h"
 
 #include "EntryNames.h"
 
@@ -14,7 +14,40 @@ void appendEscape(QString& out, unsigned char byte)
     out += QLatin1Char(hex[byte & 0xF]);
 }
 
+// "%", "&", "#" and "+" would end the value, start a fragment, or read as an escape or a
+// blank on the site's side: they go into a query percent-encoded.
+bool appendQueryBreaker(QString& out, QChar c)
+{
+    if (c != u'%' && c != u'&' && c != u'#' && c != u'+')
+        return false;
+    appendEscape(out, static_cast<unsigned char>(c.unicode()));
+    return true;
+}
+
 } // namespace
+
+QString searchAddress(QStringView addressTemplate, QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= u' ')
+        --end;
+    if (begin == end)
+        return QString();
+
+    QString query;
+    query.reserve(end - begin + 8);
+    for (QChar c : text.sliced(begin, end - begin)) {
+        if (appendQueryBreaker(query, c))
+            continue;
+        query += c == u' ' ? QChar(u'+') : c;
+    }
+    QString address = addressTemplate.toString();
+    address.replace(QLatin1String("%s"), query);
+    return address;
+}
 
 QString PercentEncodeAll(QStringView text)
 {
@@ -45,15 +78,12 @@ QString TwitterShareUrl(const QString& twitterBase, const QString& programUrl)
 
 QString EncodeSearchText(QStringView text)
 {
-    // The characters that would end the value ("&"), start a fragment ("#"), or read as
-    // a blank or an escape on the site's side ("+", "%") are escaped first, so that the
-    // entry-name escapes added after them stay as they are.
+    // The query breakers are escaped first, so that the entry-name escapes added after
+    // them stay as they are.
     QString escaped;
     escaped.reserve(text.size() + 16);
     for (QChar c : text) {
-        if (c == u'&' || c == u'#' || c == u'+' || c == u'%')
-            appendEscape(escaped, static_cast<unsigned char>(c.unicode()));
-        else
+        if (!appendQueryBreaker(escaped, c))
             escaped += c;
     }
     return EncodeEntryName(escaped);

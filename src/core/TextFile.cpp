@@ -1,0 +1,106 @@
+#include "TextFile.h"
+
+#include "CodePage.h"
+#include "Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace melodrix {
+
+namespace {
+
+QString withLineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+bool startsWithFF(QByteArrayView bytes)
+{
+    return !bytes.isEmpty() && static_cast<unsigned char>(bytes.front()) == 0xFF;
+}
+
+QString decodeText(QByteArrayView bytes, TextOrigin origin, bool utf16)
+{
+    if (utf16 && startsWithFF(bytes)) {
+        if (origin == TextOrigin::Catalogue)
+            return decodeUtf16Le(bytes);
+        if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[1]) == 0xFE)
+            return decodeUtf16Le(bytes.sliced(2));
+    }
+    return CodePage::decode(untilFirstZero(bytes));
+}
+
+QString replaceFirstLineByThird(const QString& text)
+{
+    const qsizetype end1 = text.indexOf(u'\n');
+    if (end1 < 0)
+        return QString();
+    const qsizetype end2 = text.indexOf(u'\n', end1 + 1);
+    if (end2 < 0)
+        return text.sliced(end1);
+    const qsizetype end3 = text.indexOf(u'\n', end2 + 1);
+    const QString third = end3 < 0 ? text.sliced(end2 + 1) : text.sliced(end2 + 1, end3 - end2 - 1);
+    return third + text.sliced(end1);
+}
+
+QString viewerText(QByteArrayView bytes, TextOrigin origin, bool utf16)
+{
+    QString text = withLineFeeds(decodeText(bytes, origin, utf16));
+    if (utf16 && startsWithFF(bytes))
+        text = replaceFirstLineByThird(text);
+    return text;
+}
+
+QByteArray readTextFile(const QString& path, qint64 cap)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file \"%1\": %2").arg(shown(path), file.errorString()));
+    const auto tooLarge = [&] {
+        return Error(QStringLiteral("File \"%1\" is too large (at most %2 bytes allowed)").arg(shown(path)).arg(cap));
+    };
+    if (!file.isSequential() && file.size() > cap)
+        throw tooLarge();
+
+    // Read to the end rather than to the size found at opening: the file may be a pipe,
+    // or may change under us.
+    QByteArray bytes;
+    if (!file.isSequential())
+        bytes.reserve(file.size());
+    char chunk[65536];
+    for (;;) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got < 0)
+            throw Error(QStringLiteral("Cannot read file \"%1\": %2").arg(shown(path), file.errorString()));
+        if (got == 0)
+            break;
+        if (bytes.size() + got > cap)
+            throw tooLarge();
+        bytes.append(chunk, got);
+    }
+    return bytes;
+}
+
+void saveTextFile(const QString& path, QStringView text)
+{
+    QString crlf = withLineFeeds(text.toString());
+    crlf.replace(u'\n', QLatin1String("\r\n"));
+    const QByteArray bytes = encodeUserText(crlf);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(QStringLiteral("Cannot save file \"%1\": %2").arg(shown(path), file.errorString()));
+}
+
+} // namespace melodrix

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace melodrix {
+
+// Lyric and chord texts as the viewer and the full-text search read them, and the
+// writing of user files and exports.
+
+enum class TextOrigin {
+    Catalogue, // an archive entry: a first byte 0xFF means UTF-16LE from that byte on
+    UserFile, // a user's file: UTF-16LE only after the mark FF FE
+};
+
+// A text whose first byte is 0xFF, which the viewer takes as a sign of UTF-16.
+bool startsWithFF(QByteArrayView bytes);
+
+// The text of a catalogue entry or user file. Without `utf16`, or without the sign of
+// UTF-16, the bytes are 8-bit text up to the first zero byte. With it, a catalogue entry
+// is decoded as UTF-16LE from its first byte (mark included) up to the first zero unit,
+// and a user file after its mark FF FE (or as 8-bit text when the mark is not whole).
+QString decodeText(QByteArrayView bytes, TextOrigin origin, bool utf16);
+
+// The text as the viewer shows it: decoded, and where the sign of UTF-16 was followed
+// its first line replaced by a copy of its third (an empty line when there is none).
+// Lines of the result end with "\n".
+QString viewerText(QByteArrayView bytes, TextOrigin origin, bool utf16);
+
+QString replaceFirstLineByThird(const QString& text);
+
+// A whole file, at most `cap` bytes. Throws Error naming the file.
+QByteArray readTextFile(const QString& path, qint64 cap);
+
+// Writes text with CR LF line ends: 8-bit when every character fits the code page,
+// otherwise UTF-16LE with its mark. The file is written aside and then put in place, so
+// a failed write leaves the old file whole. Throws Error naming the file.
+void saveTextFile(const QString& path, QStringView text);
+
+} // namespace melodrix

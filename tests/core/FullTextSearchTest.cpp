@@ -1,0 +1,119 @@
+#include "core/ArchiveReader.h"
+#include "core/Error.h"
+#include "core/FullTextSearch.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace melodrix;
+using namespace melodrix::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A catalogue of English lyrics and a user folder beside it.
+class FullTextSearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeCatalogue(dir.filePath(u"Lyric.db"_s),
+            { { u"English"_s,
+                { { u"Exact"_s, lyricText(u"Exact"_s, u"Oh I Love You so"_s) },
+                    { u"Reversed"_s, lyricText(u"Reversed"_s, u"you, I love"_s) },
+                    { u"Wide"_s, utf16le(u"x\r\nWide\r\nx\r\n\r\nさくら love you"_s) },
+                    { u"What%3F"_s, lyricText(u"What?"_s, u"nothing here"_s) } } } });
+        archive.open(dir.filePath(u"Lyric.db"_s));
+        QDir().mkpath(userFolder());
+        writeFile(userFolder() + u"/Mine.txt"_s, lyricText(u"Mine"_s, u"I love you"_s));
+        writeFile(userFolder() + u"/Mine Wide.txt"_s, utf16le(u"=\r\nMine Wide\r\n=\r\n\r\nさくら"_s));
+    }
+
+    QString userFolder() const { return dir.filePath(u"MyLyric/English"_s); }
+
+    FullTextSearch search(const QString& query, bool exact, QStringList titles = {}) const
+    {
+        FullTextSearch::Input input;
+        input.query = query;
+        input.exact = exact;
+        input.languageName = u"English"_s;
+        input.titles = titles.isEmpty()
+            ? QStringList { u"Exact"_s, u"Reversed"_s, u"Wide"_s, u"What?"_s, u"Mine"_s, u"Mine Wide"_s }
+            : titles;
+        input.userTitles = { u"mine"_s, u"Mine Wide"_s };
+        input.userFolder = userFolder();
+        input.archive = &archive;
+        return FullTextSearch(input);
+    }
+
+    static QStringList found(const FullTextSearch& s)
+    {
+        QStringList titles;
+        EXPECT_TRUE(s.run([] { return false; }, [&](const QString& t) { titles.append(t); }));
+        return titles;
+    }
+
+    QTemporaryDir dir;
+    ArchiveReader archive;
+};
+
+} // namespace
+
+TEST_F(FullTextSearchTest, ExactModeMatchesCatalogueLyricsAsAPhraseAndUserLyricsByWords)
+{
+    EXPECT_EQ(found(search(u"i love you"_s, true)), (QStringList { u"Exact"_s, u"Mine"_s }));
+    EXPECT_EQ(found(search(u"you love"_s, true)), QStringList { u"Mine"_s });
+    EXPECT_EQ(found(search(u"love you"_s, true)), (QStringList { u"Exact"_s, u"Wide"_s, u"Mine"_s }));
+}
+
+TEST_F(FullTextSearchTest, RandomModeMatchesEveryWord)
+{
+    EXPECT_EQ(found(search(u"you love"_s, false)), (QStringList { u"Exact"_s, u"Reversed"_s, u"Wide"_s, u"Mine"_s }));
+    EXPECT_EQ(found(search(u"nothing"_s, false)), QStringList { u"What?"_s }); // read as What%3F
+}
+
+TEST_F(FullTextSearchTest, Utf16LyricsAreDecodedBeforeMatching)
+{
+    EXPECT_EQ(found(search(u"さくら"_s, false)), (QStringList { u"Wide"_s, u"Mine Wide"_s }));
+    EXPECT_EQ(found(search(u"さくら love"_s, true)), QStringList { u"Wide"_s });
+}
+
+TEST_F(FullTextSearchTest, EmptyQueryReadsEverythingAndFindsNothing)
+{
+    EXPECT_TRUE(found(search(QString(), true)).isEmpty());
+    EXPECT_TRUE(found(search(u"   "_s, false)).isEmpty());
+}
+
+TEST_F(FullTextSearchTest, StopIsAskedBeforeEachTitle)
+{
+    QStringList titles;
+    int asked = 0;
+    const bool completed = search(u"love"_s, false).run([&] { return ++asked > 1; }, [&](const QString& t) { titles.append(t); });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(titles, QStringList { u"Exact"_s });
+}
+
+TEST_F(FullTextSearchTest, AnUnreadableLyricEndsTheRunWithAnErrorNamingItAndKeepsTheFinds)
+{
+    const struct
+    {
+        QString title;
+        QString named;
+    } cases[] = { { u"Gone"_s, u"English\\Gone.txt"_s }, { u"Mine"_s, u"Mine.txt"_s } };
+    QFile::remove(userFolder() + u"/Mine.txt"_s);
+    for (const auto& c : cases) {
+        QStringList titles;
+        try {
+            search(u"love"_s, false, { u"Exact"_s, c.title, u"Reversed"_s })
+                .run([] { return false; }, [&](const QString& t) { titles.append(t); });
+            ADD_FAILURE() << "no error for " << c.title.toStdString();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
+        }
+        EXPECT_EQ(titles, QStringList { u"Exact"_s });
+    }
+}

@@ -1,0 +1,85 @@
+#include "core/Error.h"
+#include "core/TextFile.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace melodrix;
+using namespace melodrix::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray bytes(const char* data, qsizetype size)
+{
+    return QByteArray(data, size);
+}
+
+} // namespace
+
+TEST(ViewerText, ShowsEightBitTextUpToItsFirstZero)
+{
+    EXPECT_EQ(viewerText(bytes("Fr\xE8re\r\nJacques\0tail", 19), TextOrigin::Catalogue, true), u"Frère\nJacques"_s);
+    EXPECT_EQ(viewerText(QByteArray(), TextOrigin::Catalogue, true), QString());
+}
+
+TEST(ViewerText, Utf16TextsKeepEveryCharacterAndTakeTheirThirdLineFirst)
+{
+    const QString lines = u"line one\r\nさくら – \u20AC\r\nthird\r\nfourth"_s;
+    // A catalogue entry is UTF-16 from its first byte; the mark sits on the first line,
+    // which the third replaces.
+    EXPECT_EQ(viewerText(utf16le(lines), TextOrigin::Catalogue, true), u"third\nさくら – \u20AC\nthird\nfourth"_s);
+    // An odd last byte is dropped.
+    EXPECT_EQ(viewerText(utf16le(lines) + "x", TextOrigin::Catalogue, true), u"third\nさくら – \u20AC\nthird\nfourth"_s);
+    EXPECT_EQ(viewerText(utf16le(u"a\r\nb"_s), TextOrigin::Catalogue, true), u"\nb"_s);
+    EXPECT_EQ(viewerText(utf16le(QString()), TextOrigin::Catalogue, true), QString()); // only the mark
+
+    EXPECT_EQ(viewerText(utf16le(lines), TextOrigin::UserFile, true), u"third\nさくら – \u20AC\nthird\nfourth"_s);
+    // A user file that starts with 0xFF but has no whole mark is 8-bit text.
+    EXPECT_EQ(viewerText(bytes("\xFF" "first\r\nsecond\r\nthird", 21), TextOrigin::UserFile, true),
+        u"third\nsecond\nthird"_s);
+}
+
+TEST(ViewerText, OtherMarksAndPagesWithoutUtf16ShowTheRawBytes)
+{
+    EXPECT_EQ(viewerText(bytes("\xEF\xBB\xBFhi", 5), TextOrigin::UserFile, true), u"ï»¿hi"_s);
+    EXPECT_EQ(viewerText(bytes("\xFE\xFFh\0i", 5), TextOrigin::UserFile, true), u"þÿh"_s); // UTF-16BE
+    EXPECT_EQ(viewerText(utf16le(u"hi"_s), TextOrigin::Catalogue, false), u"ÿþh"_s);
+}
+
+TEST(SaveTextFile, WritesCrLfEightBitWhenItFitsAndUtf16LeWithItsMarkOtherwise)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Song.txt"_s);
+    saveTextFile(path, u"Frère\nJacques\n"_s);
+    EXPECT_EQ(readFile(path), QByteArray("Fr\xE8re\r\nJacques\r\n"));
+
+    saveTextFile(path, u"さくら\nsakura"_s);
+    EXPECT_EQ(readFile(path), utf16le(u"さくら\r\nsakura"_s));
+    EXPECT_EQ(viewerText(readFile(path), TextOrigin::UserFile, true), u"\nsakura"_s);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { u"Song.txt"_s }); // nothing left aside
+}
+
+TEST(SaveTextFile, AFailedWriteNamesTheFile)
+{
+    QTemporaryDir dir;
+    try {
+        saveTextFile(dir.filePath(u"missing/Song.txt"_s), u"x"_s);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(u"Song.txt"_s)) << e.message().toStdString();
+    }
+}
+
+TEST(ReadTextFile, NamesAMissingFileAndRefusesOneBeyondTheCap)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Song.txt"_s);
+    EXPECT_THROW(readTextFile(path, 100), Error);
+    writeFile(path, QByteArray(101, 'x'));
+    EXPECT_THROW(readTextFile(path, 100), Error);
+    EXPECT_EQ(readTextFile(path, 101).size(), 101);
+}

@@ -1,0 +1,122 @@
+#include "core/CodePage.h"
+#include "core/TextMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+using namespace melodrix;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Case
+{
+    const char16_t* query;
+    QString text;
+    bool expected;
+};
+
+QString withZero(const char16_t* before, const char16_t* after)
+{
+    return QString::fromUtf16(before) + QChar(0) + QString::fromUtf16(after);
+}
+
+} // namespace
+
+TEST(MatchAllWords, FindsEveryWordAnywhereComparingOnlyAToZWithoutCase)
+{
+    const Case cases[] = {
+        { u"love", u"Love Story"_s, true },
+        { u"love", u"Glove"_s, true },
+        { u"love", u"Slow"_s, false },
+        { u"LOVE story", u"love STORY"_s, true },
+        { u"love you", u"You Love Me"_s, true },
+        { u"love you", u"glove your"_s, true },
+        { u"ana nan", u"banana"_s, true }, // words may overlap
+        { u"love hate", u"Love Story"_s, false },
+        { u"  love story \t", u"Love Story"_s, true }, // trimmed at both ends
+        { u"love  story", u"Love Story"_s, false }, // two blanks make an empty word
+        { u"love\r\nstory", u"Love Story"_s, true }, // a line break splits too
+        { u"a\tb", u"A\tB"_s, true }, // a tab inside a word is part of it
+        { u"a\tb", u"a b"_s, false },
+        { u"élan", u"Élan"_s, false }, // accented letters keep their case
+        { u"élan", u"élan"_s, true },
+        { u"ÉLAN", u"élan"_s, false },
+        { u"[love]", u"{LOVE}"_s, false }, // only letters fold
+        { u"", u"anything"_s, false },
+        { u"   ", u"anything"_s, false },
+        { u"x", u""_s, false },
+        { u"a much longer query word", u"short"_s, false },
+        { u"lo", withZero(u"lo", u"ve"), true }, // a text ends at its first zero
+        { u"love", withZero(u"lo", u"love"), false },
+        { u"lo ve", withZero(u"lo", u"ve"), false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchAllWords(QStringView(c.query), c.text), c.expected)
+            << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString();
+    }
+}
+
+TEST(MatchPhrase, FindsTheWholeUntrimmedQuery)
+{
+    const Case cases[] = {
+        { u"i love you", u"Oh I LOVE YOU so"_s, true },
+        { u"i love you", u"you, I love"_s, false },
+        { u"you love", u"you, I love"_s, false },
+        { u" love", u"line\r\nlove me"_s, false }, // the leading blank counts
+        { u" love", u"so love me"_s, true },
+        { u"love  me", u"love  me"_s, true },
+        { u"", u"anything"_s, false },
+        { u"love", u""_s, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchPhrase(QStringView(c.query), c.text), c.expected)
+            << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString();
+    }
+}
+
+TEST(TextQuery, EightBitTextsGiveTheAnswerOfTheirDecodedText)
+{
+    // Random texts over letters, blanks, line breaks, zeros and the upper half of the
+    // code page; queries cut from them with their case changed, or holding characters
+    // the code page lacks.
+    QRandomGenerator random(20160801);
+    const QByteArray alphabet = QByteArray("aAbBlLoOvVeE yY\r\n\x00", 18) + QByteArray("\x80\x81\x8D\xC9\xE9\xFF\xA0");
+    const QString foreign[] = { u"さ"_s, u"\u20AC"_s, u"\u00E9"_s, u"\u00C9"_s, u"\uFFFD"_s };
+    int checked = 0;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes;
+        const int size = random.bounded(0, 100);
+        for (int i = 0; i < size; ++i)
+            bytes.append(alphabet.at(random.bounded(alphabet.size())));
+        const QString decoded = CodePage::decode(untilFirstZero(bytes));
+
+        QString query;
+        if (!decoded.isEmpty() && random.bounded(4) != 0) {
+            const int from = random.bounded(decoded.size());
+            query = decoded.mid(from, random.bounded(1, 6));
+            for (QChar& c : query) {
+                if (random.bounded(2))
+                    c = c.isLower() ? c.toUpper() : c.toLower();
+            }
+        } else {
+            query = foreign[random.bounded(5)] + QStringLiteral("e");
+        }
+        for (auto mode : { TextQuery::Mode::AllWords, TextQuery::Mode::Phrase }) {
+            const TextQuery q(query, mode);
+            ASSERT_EQ(q.matchesCodePage(bytes), q.matches(decoded))
+                << "query " << query.toStdString() << " bytes " << bytes.toHex().toStdString();
+            checked += q.matches(decoded);
+        }
+    }
+    EXPECT_GT(checked, 1000); // the cases found something, not only nothing
+}
+
+TEST(FilterTitles, KeepsTheMatchingTitlesInTheirOrder)
+{
+    const QStringList titles { u"Slow"_s, u"Love Story"_s, u"Glove"_s, u"Story of Love"_s };
+    EXPECT_EQ(filterTitles(titles, u"love"), (QStringList { u"Love Story"_s, u"Glove"_s, u"Story of Love"_s }));
+    EXPECT_EQ(filterTitles(titles, u"story love"), (QStringList { u"Love Story"_s, u"Story of Love"_s }));
+    EXPECT_TRUE(filterTitles(titles, u" ").isEmpty());
+}

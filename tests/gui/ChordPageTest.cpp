@@ -1,0 +1,171 @@
+#include "gui/chords/ChordPage.h"
+#include "gui/common/Dialogs.h"
+#include "gui/shell/TMyLibFrm.h"
+#include "support/Fixtures.h"
+#include "support/GuiFixture.h"
+#include "support/PageDriver.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace melodrix;
+using namespace melodrix::test;
+
+// The chord page shares the lyric page's design; these tests follow its own names and
+// the places where it differs: two languages, every title listed at once, no UTF-16.
+class ChordPageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Window
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        std::unique_ptr<TMyLibFrm> w;
+
+        Window()
+        {
+            makeCatalogue(folder.file("Chord.db"),
+                { { "English", { { "Love Me Do", "G C\r\nLove, love me do" }, { "Hello World", "Am F" } } },
+                    { "Indonesian",
+                        { { "Rasa Sayange", "C G\r\nRasa sayange" }, { "Burung Kakatua", "D A" },
+                            { "Lebar", utf16le("x\r\nLebar\r\nx") } } } });
+            writeFile(folder.file("MyChord/Indonesian/rasa sayange.txt"), "mine");
+        }
+        PageDriver open()
+        {
+            w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
+            w->show();
+            w->showPageByTag(5);
+            return PageDriver(*w->chordPage());
+        }
+        ChordPage& page() { return *w->chordPage(); }
+    };
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setTestMode(true);
+        presetSetting("Support/10", "0");
+    }
+
+    void pickingALanguageListsEveryTitleAndShowsSheetsAsEightBitText()
+    {
+        Window f;
+        PageDriver d = f.open();
+        QVERIFY(!d.get<QCheckBox>("chkDS2")->isChecked());
+        QCOMPARE(d.get<QLabel>("ChoTot")->text(), "0 Chord(s)");
+        d.pick("ChoCat", 1);
+        // The user's sheet replaces the catalogue's title, in the user's letter case.
+        QCOMPARE(d.titles("ChoList"), (QStringList { "Burung Kakatua", "Lebar", "rasa sayange" }));
+        QCOMPARE(d.get<QLabel>("ChoTot")->text(), "3 Chord(s)");
+
+        QVERIFY(d.clickTitle("ChoList", "Lebar"));
+        QCOMPARE(d.text("ChoPrev"), "ÿþx"); // no UTF-16 here: raw bytes up to the first zero
+        QCOMPARE(d.enabled({ "ChoDel", "ChoEdit" }), "00");
+        QVERIFY(d.clickTitle("ChoList", "rasa sayange"));
+        QCOMPARE(d.text("ChoPrev"), "mine");
+        QCOMPARE(d.enabled({ "ChoDel", "ChoEdit" }), "11");
+
+        d.get<QCheckBox>("chkDS2")->setChecked(true);
+        d.pick("ChoCat", 0);
+        QVERIFY(d.titles("ChoList").isEmpty());
+        QCOMPARE(d.get<QLabel>("ChoTot")->text(), "0 Chord(s)");
+        d.click("ChoSA");
+        QCOMPARE(d.titles("ChoList"), (QStringList { "Hello World", "Love Me Do" }));
+        QVERIFY(d.get<QCheckBox>("chkDS2")->isChecked());
+        QVERIFY(Dialogs::takeShown().isEmpty());
+    }
+
+    void titleSearchAndTheSearchBoxKeys()
+    {
+        Window f;
+        PageDriver d = f.open();
+        d.pick("ChoCat", 0);
+        auto* box = d.get<QLineEdit>("txtChoSearch");
+        QCOMPARE(box->placeholderText(), "Type artist name or song title here!");
+        QTest::keyClicks(box, "LOVE");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(d.titles("ChoList"), QStringList { "Love Me Do" });
+        QCOMPARE(d.get<QLabel>("ChoTot")->text(), "1 Chord(s)");
+        box->setText("love  me");
+        d.click("btnChoSearch");
+        QVERIFY(d.titles("ChoList").isEmpty());
+        QCOMPARE(d.get<QPushButton>("btnChoSearch")->text(), "SEARCH");
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(box->text(), "");
+
+        // What the song page drives.
+        box->setText("hello");
+        f.page().btnChoSearchClick(nullptr);
+        f.page().selectRow(0);
+        f.page().ChoListClick(nullptr);
+        QCOMPARE(d.text("ChoPrev"), "Am F");
+    }
+
+    void viewerButtonsExportAndWatch()
+    {
+        Window f;
+        WorkingFolder here;
+        QDir().mkpath(here.file("Output"));
+        PageDriver d = f.open();
+        d.pick("ChoCat", 0);
+        QVERIFY(d.clickTitle("ChoList", "Hello World"));
+        d.click("ChoText");
+        QCOMPARE(readFile(here.file("Output/Hello World.txt")), QByteArray("Am F"));
+        d.click("ChoWatch");
+        QCOMPARE(f.p.desktop.urls.size(), 1);
+        QVERIFY2(f.p.desktop.urls[0].endsWith("search_query=Hello+World"), qPrintable(f.p.desktop.urls[0]));
+        d.click("ChoWW");
+        QCOMPARE(d.get<QPlainTextEdit>("ChoPrev")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+        const std::pair<const char*, const char*> hints[] = { { "ChoAdd", "Add New Lyric" }, { "ChoDel", "Delete Lyric" },
+            { "ChoEdit", "Edit Lyric" }, { "ChoSave", "Save Lyric" }, { "ChoCancel", "Cancel Edit/Add" },
+            { "ChoText", "Save Lyrics to Text File" }, { "ChoClipboard", "Copy Lyrics to Clipboard" },
+            { "ChoWatch", "Watch This Song On YouTube" } };
+        for (const auto& [button, hint] : hints)
+            QCOMPARE(d.get<QToolButton>(button)->toolTip(), QString(hint));
+    }
+
+    void addSaveAndDeleteUserSheets()
+    {
+        Window f;
+        PageDriver d = f.open();
+        const auto buttons = { "ChoAdd", "ChoDel", "ChoEdit", "ChoSave", "ChoCancel" };
+        d.click("ChoAdd"); // no language
+        QCOMPARE(d.enabled(buttons), "10000");
+
+        d.pick("ChoCat", 1);
+        d.click("ChoAdd");
+        QCOMPARE(d.enabled(buttons), "00011");
+        d.typeTitle("ChoPrev", "Hello");
+        d.click("ChoSave");
+        QCOMPARE(d.enabled(buttons), "11100");
+        const QString sep(57, u'=');
+        QCOMPARE(readFile(f.folder.file("MyChord/Indonesian/Hello.txt")), (sep + "\r\nHello\r\n" + sep + "\r\n\r\n").toLatin1());
+
+        d.click("ChoSA");
+        QVERIFY(d.clickTitle("ChoList", "Hello"));
+        Dialogs::setNextAnswer(QMessageBox::No);
+        d.click("ChoDel");
+        QCOMPARE(Dialogs::takeShown().value(0).text, "Are you sure you want to Delete this Chord?");
+        QVERIFY(QFile::exists(f.folder.file("MyChord/Indonesian/Hello.txt")));
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        d.click("ChoDel");
+        QVERIFY(!QFile::exists(f.folder.file("MyChord/Indonesian/Hello.txt")));
+        QVERIFY(!d.titles("ChoList").contains("Hello"));
+        QVERIFY(!f.page().catalogue().all().contains("Hello"));
+        QVERIFY(!f.page().catalogue().userTitles(1).contains("Hello"));
+        // Gone from the search too.
+        d.get<QLineEdit>("txtChoSearch")->setText("hello");
+        d.click("btnChoSearch");
+        QVERIFY(d.titles("ChoList").isEmpty());
+    }
+};
+
+MELODRIX_GUI_TEST_MAIN(ChordPageTest)
+#include "ChordPageTest.moc"

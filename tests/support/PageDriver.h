@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+namespace melodrix::test {
+
+// Drives a catalogue page the way a user does: by the objectNames of its controls.
+class PageDriver
+{
+public:
+    explicit PageDriver(QWidget& page)
+        : m_page(page)
+    {
+    }
+
+    template <typename T = QWidget>
+    T* get(const char* name) const
+    {
+        T* w = m_page.findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+
+    void click(const char* button) const { QTest::mouseClick(get<QAbstractButton>(button), Qt::LeftButton); }
+
+    void pick(const char* box, int index) const
+    {
+        auto* combo = get<QComboBox>(box);
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+
+    QStringList titles(const char* list) const
+    {
+        QStringList out;
+        const QAbstractItemModel* model = get<QListView>(list)->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            out.append(model->index(row, 0).data().toString());
+        return out;
+    }
+
+    // Clicks a title of the list; false when it is not listed.
+    bool clickTitle(const char* list, const QString& title) const
+    {
+        auto* view = get<QListView>(list);
+        const int row = int(titles(list).indexOf(title));
+        if (row < 0)
+            return false;
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        return true;
+    }
+
+    QString text(const char* viewer) const { return get<QPlainTextEdit>(viewer)->toPlainText(); }
+
+    // Replaces the editor's second line (the title line) by typing.
+    void typeTitle(const char* viewer, const QString& title) const
+    {
+        auto* editor = get<QPlainTextEdit>(viewer);
+        QTextCursor cursor(editor->document()->findBlockByNumber(1));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        // Key by key with the text each key gives, which holds for any character.
+        for (QChar c : title) {
+            QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
+    // Which of the named buttons are enabled, as a string of 0 and 1.
+    QString enabled(std::initializer_list<const char*> names) const
+    {
+        QString out;
+        for (const char* name : names)
+            out += get(name)->isEnabled() ? u'1' : u'0';
+        return out;
+    }
+
+private:
+    QWidget& m_page;
+};
+
+// Makes a temporary folder the working folder for as long as it lives.
+class WorkingFolder
+{
+public:
+    WorkingFolder()
+        : m_old(QDir::currentPath())
+    {
+        QDir::setCurrent(m_dir.path());
+    }
+    ~WorkingFolder() { QDir::setCurrent(m_old); }
+    QString file(const QString& relative) const { return QDir(m_dir.path()).filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_old;
+};
+
+} // namespace melodrix::test
