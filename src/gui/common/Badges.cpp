@@ -4,7 +4,6 @@
 #include "Pictures.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace melodrix {
 
