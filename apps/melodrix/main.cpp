@@ -16,7 +16,9 @@ int main(int argc, char* argv[])
     melodrix::NativeSettingsStore settings;
     melodrix::SystemDesktop desktop;
     melodrix::HostSystemStatus status;
-    melodrix::Platform platform { settings, desktop, status };
+    melodrix::NetworkDownloader downloader;
+    melodrix::HostConnectivity connectivity;
+    melodrix::Platform platform { settings, desktop, status, downloader, connectivity };
 
     // The program is portable: its catalogues and the user's folders sit beside it.
     QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());

@@ -1,6 +1,30 @@
 #include "WebAddress.h"
 
+#include "EntryNames.h"
+
 namespace melodrix {
+
+namespace {
+
+void appendEscape(QString& out, unsigned char byte)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += u'%';
+    out += QLatin1Char(hex[byte >> 4]);
+    out += QLatin1Char(hex[byte & 0xF]);
+}
+
+// "%", "&", "#" and "+" would end the value, start a fragment, or read as an escape or a
+// blank on the site's side: they go into a query percent-encoded.
+bool appendQueryBreaker(QString& out, QChar c)
+{
+    if (c != u'%' && c != u'&' && c != u'#' && c != u'+')
+        return false;
+    appendEscape(out, static_cast<unsigned char>(c.unicode()));
+    return true;
+}
+
+} // namespace
 
 QString searchAddress(QStringView addressTemplate, QStringView text)
 {
@@ -16,18 +40,58 @@ QString searchAddress(QStringView addressTemplate, QStringView text)
     QString query;
     query.reserve(end - begin + 8);
     for (QChar c : text.sliced(begin, end - begin)) {
-        switch (c.unicode()) {
-        case u'%': query += QLatin1String("%25"); break;
-        case u'&': query += QLatin1String("%26"); break;
-        case u'#': query += QLatin1String("%23"); break;
-        case u'+': query += QLatin1String("%2B"); break;
-        case u' ': query += u'+'; break;
-        default: query += c;
-        }
+        if (appendQueryBreaker(query, c))
+            continue;
+        query += c == u' ' ? QChar(u'+') : c;
     }
     QString address = addressTemplate.toString();
     address.replace(QLatin1String("%s"), query);
     return address;
+}
+
+QString PercentEncodeAll(QStringView text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QString out;
+    out.reserve(bytes.size() * 3);
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9');
+        if (plain)
+            out += QLatin1Char(c);
+        else
+            appendEscape(out, byte);
+    }
+    return out;
+}
+
+QString FacebookShareUrl(const QString& facebookBase, const QString& programUrl)
+{
+    return facebookBase + QStringLiteral("/sharer.php?u=") + PercentEncodeAll(programUrl)
+        + QStringLiteral("&t=Download%20FREE%20Software");
+}
+
+QString TwitterShareUrl(const QString& twitterBase, const QString& programUrl)
+{
+    return twitterBase + QStringLiteral("/home?status=Download%20FREE%20Software%20at%20") + PercentEncodeAll(programUrl);
+}
+
+QString EncodeSearchText(QStringView text)
+{
+    // The query breakers are escaped first, so that the entry-name escapes added after
+    // them stay as they are.
+    QString escaped;
+    escaped.reserve(text.size() + 16);
+    for (QChar c : text) {
+        if (!appendQueryBreaker(escaped, c))
+            escaped += c;
+    }
+    return EncodeEntryName(escaped);
+}
+
+QString FillAddressTemplate(QString addressTemplate, const QString& text)
+{
+    return addressTemplate.replace(QStringLiteral("%s"), text);
 }
 
 } // namespace melodrix

@@ -10,4 +10,20 @@ namespace melodrix {
 // the text.
 QString searchAddress(QStringView addressTemplate, QStringView text);
 
+// Percent-encodes every byte of the UTF-8 text except the letters A to Z, a to z and the
+// digits, dots included ("." becomes "%2E"), as the share pages expect their address.
+QString PercentEncodeAll(QStringView text);
+
+// The share pages of the two social networks for the program's web address.
+QString FacebookShareUrl(const QString& facebookBase, const QString& programUrl);
+QString TwitterShareUrl(const QString& twitterBase, const QString& programUrl);
+
+// The search text of the online search page as it goes into a site's address: the
+// entry-name escapes of "*", "/", ":" and "?", and the characters that would cut or split
+// the address ("&", "#", "+", "%") percent-encoded. Everything else stays as typed.
+QString EncodeSearchText(QStringView text);
+
+// Replaces every "%s" of an address template with the text.
+QString FillAddressTemplate(QString addressTemplate, const QString& text);
+
 } // namespace melodrix

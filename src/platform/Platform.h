@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Connectivity.h"
 #include "Desktop.h"
+#include "Downloader.h"
 #include "SettingsStore.h"
 #include "SystemStatus.h"
 
@@ -13,6 +15,8 @@ struct Platform
     SettingsStore& settings;
     Desktop& desktop;
     SystemStatus& status;
+    Downloader& downloader;
+    Connectivity& connectivity;
 };
 
 } // namespace melodrix

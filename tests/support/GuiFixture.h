@@ -22,14 +22,24 @@ public:
     QStringList shown;
 };
 
+// The machine's network connection cannot be pulled by a test: this one answers as told.
+class SwitchableConnectivity final : public Connectivity
+{
+public:
+    bool isConnected() override { return connected; }
+    bool connected = true;
+};
+
 // Real settings (a settings file under the temporary config home that the test main
-// sets up), real system status, a recording desktop.
+// sets up), real system status, real downloads, a recording desktop.
 struct TestPlatform
 {
     NativeSettingsStore settings;
     RecordingDesktop desktop;
     HostSystemStatus status;
-    Platform platform { settings, desktop, status };
+    NetworkDownloader downloader;
+    SwitchableConnectivity connectivity;
+    Platform platform { settings, desktop, status, downloader, connectivity };
 };
 
 // A program folder in a temporary place, with the user folders of every language.

@@ -36,7 +36,7 @@ QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, con
     const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     if (test().on) {
-        test().shown.append({ icon, title, text });
+        test().shown.append({ icon, title, text, {} });
         if (!test().answers.isEmpty())
             return test().answers.dequeue();
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
@@ -56,7 +56,7 @@ bool confirm(QWidget* parent, const QString& title, const QString& text)
 std::optional<QString> getText(QWidget* parent, const QString& title, const QString& prompt, const QString& preset)
 {
     if (test().on) {
-        test().shown.append({ QMessageBox::NoIcon, title, prompt });
+        test().shown.append({ QMessageBox::NoIcon, title, prompt, preset });
         if (!test().texts.isEmpty())
             return test().texts.dequeue();
         return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<QString> getText(QWidget* parent, const QString& title, const QStr
 QStringList getOpenFileNames(QWidget* parent, const QString& title, const QString& filter)
 {
     if (test().on) {
-        test().shown.append({ QMessageBox::NoIcon, title, filter });
+        test().shown.append({ QMessageBox::NoIcon, title, filter, {} });
         if (!test().files.isEmpty())
             return test().files.dequeue();
         return {};

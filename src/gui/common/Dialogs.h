@@ -45,6 +45,7 @@ struct Shown
     QMessageBox::Icon icon;
     QString title;
     QString text;
+    QString preset; // the preset text of a text-input box
 };
 QList<Shown> takeShown();
 

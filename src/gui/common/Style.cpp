@@ -12,9 +12,9 @@ QWidget:disabled { color: #9aa6b8; }
 QMainWindow, QDialog { background: #eef3fa; }
 QTabWidget::pane { border: 1px solid #b8c9e3; background: #f7faff; }
 #back { background: rgb(40, 85, 156); }
-#Title { color: white; font-weight: bold; font-size: 13pt; }
+#back #Title { color: white; font-weight: bold; font-size: 13pt; }
 #cpr { color: white; }
-#Label2 { color: white; background: rgb(5, 157, 80); }
+#back #Label2 { color: white; background: rgb(5, 157, 80); }
 #back QToolButton { border: none; border-radius: 3px; padding: 2px; }
 #back QToolButton:hover { background: rgba(255, 255, 255, 60); }
 #Panel1 { background: #dde7f5; border-right: 1px solid #b8c9e3; }
@@ -58,6 +58,16 @@ void applyStyle(QApplication& app)
     font.setPixelSize(12);
     app.setFont(font);
     app.setStyleSheet(QString::fromLatin1(styleSheet));
+}
+
+QFont tahomaFont(int pixels, bool bold)
+{
+    QFont f;
+    f.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+        QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans") });
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
 }
 
 } // namespace melodrix

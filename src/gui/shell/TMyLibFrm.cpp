@@ -5,7 +5,14 @@
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/Pictures.h"
+#include "gui/dialogs/TfrmDonate.h"
+#include "gui/dialogs/TfrmMelodrixAbout.h"
 #include "gui/lyrics/LyricPage.h"
+#include "gui/online/ContributorPage.h"
+#include "gui/online/MorePage.h"
+#include "gui/online/OnlineSearchPage.h"
+#include "gui/online/SupportPage.h"
+#include "gui/online/TfrmUCheck.h"
 #include "gui/songs/SongPage.h"
 #include "platform/Platform.h"
 
@@ -131,11 +138,15 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* 
     connect(m_songs, &SongPage::lyricPageWanted, this, [this] { showPageByTag(1); });
     connect(m_songs, &SongPage::chordPageWanted, this, [this] { showPageByTag(5); });
     m_pages->addTab(m_songs, QStringLiteral("Song Library"));
-    m_pages->addTab(placeholderPage(QStringLiteral("shtSU"), QStringLiteral("Support Us!")), QStringLiteral("Support Us!"));
-    m_pages->addTab(placeholderPage(QStringLiteral("shtMore"), QStringLiteral("More Software")), QStringLiteral("More Software"));
-    m_pages->addTab(placeholderPage(QStringLiteral("shtContrib"), QStringLiteral("Contributor List")),
-        QStringLiteral("Contributor List"));
-    m_pages->addTab(placeholderPage(QStringLiteral("shtOLS"), QStringLiteral("Online Search")), QStringLiteral("Online Search"));
+    m_supportPage = new SupportPage(m_platform, m_pages);
+    m_morePage = new MorePage(m_platform.desktop, m_pages);
+    m_contributorPage = new ContributorPage(m_platform.desktop, m_pages);
+    m_pages->addTab(m_supportPage, QStringLiteral("Support Us!"));
+    m_pages->addTab(m_morePage, QStringLiteral("More Software"));
+    m_pages->addTab(m_contributorPage, QStringLiteral("Contributor List"));
+    connect(m_supportPage, &SupportPage::contributorListRequested, this, &TMyLibFrm::sBitBtn3Click);
+    connect(m_contributorPage, &ContributorPage::supportRequested, this, &TMyLibFrm::BitBtn9Click);
+    m_pages->addTab(new OnlineSearchPage(m_platform.desktop, m_pages), QStringLiteral("Online Search"));
     body->addWidget(m_pages, 1);
     outer->addLayout(body, 1);
     setCentralWidget(central);
@@ -153,18 +164,6 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* 
 }
 
 TMyLibFrm::~TMyLibFrm() = default;
-
-QWidget* TMyLibFrm::placeholderPage(const QString& name, const QString& caption)
-{
-    auto* page = new QWidget(m_pages);
-    page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(caption, page);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #8a98b0; font-size: 18px;"));
-    layout->addWidget(label);
-    return page;
-}
 
 void TMyLibFrm::buildHeader(QWidget* header)
 {
@@ -355,7 +354,7 @@ void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
 void TMyLibFrm::FormActivate()
 {
     m_more->setText(QStringLiteral("MORE\nSoftware"));
-    // The More list is rebuilt here once its page exists.
+    guarded(this, [this] { m_morePage->rebuild(m_title->text()); });
 }
 
 void TMyLibFrm::spdLLClick(int tag)
@@ -373,6 +372,19 @@ void TMyLibFrm::spdLLClick(int tag)
     m_pages->setCurrentWidget(page);
 }
 
+// The two buttons between the support and contributor pages leave the side buttons as
+// they are.
+void TMyLibFrm::sBitBtn3Click()
+{
+    m_pages->setCurrentWidget(m_contributorPage);
+    guarded(this, [this] { m_contributorPage->loadOnce(); });
+}
+
+void TMyLibFrm::BitBtn9Click()
+{
+    m_pages->setCurrentWidget(m_supportPage);
+}
+
 void TMyLibFrm::showPageByTag(int tag)
 {
     if (QAbstractButton* b = m_side->button(tag))
@@ -380,19 +392,28 @@ void TMyLibFrm::showPageByTag(int tag)
     spdLLClick(tag);
 }
 
+// The dialogs live while they are open: created here, gone when the handler returns.
 void TMyLibFrm::Button6Click()
 {
-    // The About box is opened here.
+    TfrmMelodrixAbout about(m_platform, this);
+    Dialogs::exec(&about);
 }
 
 void TMyLibFrm::Button1Click22()
 {
-    // The donation dialog is opened here.
+    TfrmDonate donate(m_platform, this);
+    donate.setHelpKeyword(QString::fromLatin1(productName));
+    donate.setTag(productNumber);
+    Dialogs::exec(&donate);
 }
 
 void TMyLibFrm::btnUpdateClick()
 {
-    // The update checker is opened here.
+    TfrmUCheck check(m_platform, this);
+    check.setTag(productNumber);
+    check.setTitleColour(headerColour);
+    check.lblCurrent()->setText(m_version->text().trimmed());
+    Dialogs::exec(&check);
 }
 
 void TMyLibFrm::btnHomeClick()

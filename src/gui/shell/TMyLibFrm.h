@@ -12,6 +12,9 @@ namespace melodrix {
 
 struct Platform;
 class ChordPage;
+class ContributorPage;
+class MorePage;
+class SupportPage;
 class LyricPage;
 class SongPage;
 
@@ -40,6 +43,10 @@ public:
     // Presses a side button as the user would (See Lyric and See Chord use it).
     void showPageByTag(int tag);
 
+    // "Contributor List" on the support page and "How to Support Us!" on the contributor page.
+    void sBitBtn3Click();
+    void BitBtn9Click();
+
     // Header handlers.
     void Button6Click(); // About
     void Button1Click22(); // Donate
@@ -67,7 +74,6 @@ private:
     void buildHeader(QWidget* header);
     void buildSideBar(QWidget* panel);
     void buildStatusBar();
-    QWidget* placeholderPage(const QString& name, const QString& caption);
     void onWindowActivated(bool fromAnotherMainWindow);
 
     Platform& m_platform;
@@ -85,6 +91,9 @@ private:
     QTabWidget* m_pages = nullptr;
     LyricPage* m_lyrics = nullptr;
     ChordPage* m_chords = nullptr;
+    SupportPage* m_supportPage = nullptr;
+    MorePage* m_morePage = nullptr;
+    ContributorPage* m_contributorPage = nullptr;
     SongPage* m_songs = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* m_timer = nullptr;

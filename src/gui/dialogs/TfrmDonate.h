@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace melodrix {
+
+class ClickLabel;
+struct Platform;
+
+// The donation prompt: asks the user to support the maker, offers share links, the
+// Bitcoin address and the donation page, and stores whether it shows at every start.
+// The opener hands it the product's name (help keyword) and number (tag) before showing
+// it; the choice is stored under "Support/NN", NN being the tag in two digits. Tag 0
+// stores nothing.
+class TfrmDonate final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDonate(Platform& platform, QWidget* parent = nullptr);
+
+    void setHelpKeyword(const QString& productName) { m_helpKeyword = productName; }
+    void setTag(int productNumber) { m_tag = productNumber; }
+
+    // The settings key of the choice for a tag.
+    static QString choiceKey(int tag);
+
+    void FormShow();
+    void FormClose();
+    void Button1Click();
+    void Button2Click();
+    void imgPaypalClick(QObject* sender);
+    void BClick(QObject* sender);
+    void Image4Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void open(QObject* sender);
+
+    Platform& m_platform;
+    QString m_helpKeyword;
+    int m_tag = 0;
+    bool m_shown = false;
+    bool m_closed = false;
+
+    QLabel* m_label11 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QCheckBox* m_chkShow = nullptr;
+    QPushButton* m_donate = nullptr;
+    QString m_label11Template;
+    QString m_label1Template;
+    QString m_chkShowTemplate;
+};
+
+} // namespace melodrix
