@@ -21,6 +21,8 @@ deps:
 
 bench: build
 	scripts/run-bench.sh $(BUILD_DIR)
+	scripts/bench-search.sh $(BUILD_DIR)
+	scripts/bench-songs.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)
