@@ -21,11 +21,8 @@ class ChordPageTest : public QObject
     Q_OBJECT
 
 private:
-    struct Window
+    struct Window : TestWindow
     {
-        TestPlatform p;
-        ProgramFolder folder;
-        std::unique_ptr<TMyLibFrm> w;
 
         Window()
         {
@@ -38,8 +35,7 @@ private:
         }
         PageDriver open()
         {
-            w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
-            w->show();
+            openWindow();
             w->showPageByTag(5);
             return PageDriver(*w->chordPage());
         }

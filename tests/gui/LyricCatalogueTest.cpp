@@ -20,11 +20,8 @@ class LyricCatalogueTest : public QObject
     Q_OBJECT
 
 private:
-    struct Window
+    struct Window : TestWindow
     {
-        TestPlatform p;
-        ProgramFolder folder;
-        std::unique_ptr<TMyLibFrm> w;
 
         Window()
         {
@@ -36,8 +33,7 @@ private:
         }
         TMyLibFrm& open()
         {
-            w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
-            w->show();
+            openWindow();
             return *w;
         }
         void userLyric(const QString& language, const QString& name)

@@ -77,11 +77,8 @@ class LyricPageTest : public QObject
     Q_OBJECT
 
 private:
-    struct Window
+    struct Window : TestWindow
     {
-        TestPlatform p;
-        ProgramFolder folder;
-        std::unique_ptr<TMyLibFrm> w;
 
         Window()
         {
@@ -130,8 +127,7 @@ private:
         // The window with a language picked and, unless `lazy`, every title listed.
         PageDriver open(int language = 0, bool lazy = false)
         {
-            w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
-            w->show();
+            openWindow();
             PageDriver d(*w->lyricPage());
             if (language >= 0) {
                 d.pick("CmbCat", language);

@@ -55,16 +55,12 @@ class MorePagesTest : public QObject
 {
     Q_OBJECT
 
-    struct Window
+    struct Window : TestWindow
     {
-        TestPlatform p;
-        ProgramFolder folder;
-        std::unique_ptr<TMyLibFrm> w;
 
         TMyLibFrm& open()
         {
-            w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
-            w->show();
+            openWindow();
             w->activateWindow();
             if (!QTest::qWaitForWindowActive(w.get()))
                 qWarning("window not active");

@@ -33,12 +33,9 @@ const char* const languageNames[] = { "English", "Indian", "Indonesian", "Japane
 
 // A program folder with both catalogues, a folder of real music files and a main
 // window on the song page.
-struct Window
+struct Window : TestWindow
 {
-    TestPlatform p;
-    ProgramFolder folder;
     QTemporaryDir music;
-    std::unique_ptr<TMyLibFrm> w;
 
     Window()
     {
@@ -77,8 +74,7 @@ struct Window
 
     TMyLibFrm& open()
     {
-        w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
-        w->show();
+        openWindow();
         w->showPageByTag(2);
         return *w;
     }

@@ -21,17 +21,13 @@ class SupportPageTest : public QObject
 {
     Q_OBJECT
 
-    struct Window
+    struct Window : TestWindow
     {
-        TestPlatform p;
-        ProgramFolder folder;
-        std::unique_ptr<TMyLibFrm> w;
         QWidget* page = nullptr;
 
         Window()
         {
-            w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
-            w->show();
+            openWindow();
             QTest::mouseClick(find<QWidget>("spdSU"), Qt::LeftButton);
             page = w->pages()->currentWidget();
         }

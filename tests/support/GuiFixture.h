@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/shell/TMyLibFrm.h"
 #include "platform/Platform.h"
 
 #include <QStringList>
@@ -52,6 +53,22 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// A main window over a program folder of its own. Tests derive from it to lay out the
+// catalogues and user files the window should find, then open it.
+struct TestWindow
+{
+    TestPlatform p;
+    ProgramFolder folder;
+    std::unique_ptr<TMyLibFrm> w;
+
+    TMyLibFrm& openWindow()
+    {
+        w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
+        w->show();
+        return *w;
+    }
 };
 
 // Points the settings at a fresh temporary config home and stops modal boxes.
