@@ -18,17 +18,6 @@ QString EncodeEntryName(QStringView title)
     return out;
 }
 
-template <typename Text>
-static Text decodeEscapes(Text text)
-{
-    // Four plain replace-all passes; each pass never rescans what it produced.
-    text.replace("%3F", "?");
-    text.replace("%2F", "/");
-    text.replace("%2A", "*");
-    text.replace("%3A", ":");
-    return text;
-}
-
 QString DecodeEntryNames(QStringView text)
 {
     QString s = text.toString();
@@ -41,9 +30,14 @@ QString DecodeEntryNames(QStringView text)
 
 QByteArray DecodeEntryNames(QByteArray text)
 {
-    if (!text.contains('%'))
-        return text;
-    return decodeEscapes(std::move(text));
+    // Four plain replace-all passes; each pass never rescans what it produced.
+    if (text.contains('%')) {
+        text.replace("%3F", "?");
+        text.replace("%2F", "/");
+        text.replace("%2A", "*");
+        text.replace("%3A", ":");
+    }
+    return text;
 }
 
 QString NameWithoutExt(const QString& name)

@@ -35,7 +35,6 @@ struct CataloguePageTraits
     QString listCaption;
     QString deleteQuestion;
     bool lyricSearch = false; // search mode radio buttons, E and R
-    bool pumpEventsWhileListing = false;
     bool utf16 = false; // texts that start with the byte 0xFF are read as UTF-16
     bool batchViewerUpdate = false; // the viewer repaints once its new text is in
 
