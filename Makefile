@@ -1,8 +1,10 @@
 # The two entry points of the README: `make run` and `make test`.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Extra CMake settings for a configure, e.g. CMAKE_FLAGS=-DMELODRIX_WERROR=ON.
+CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean bench
+.PHONY: run test build deps configure clean bench format check-format test-sanitize
 
 run: build
 	cd $(BUILD_DIR)/bin && ./melodrix
@@ -13,16 +15,32 @@ test: build
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Configures once; settings given in CMAKE_FLAGS are applied to an existing build too.
 configure: deps
-	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) -G Ninja
+	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ] || [ -n "$(CMAKE_FLAGS)" ]; then \
+		cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS); fi
 
 deps:
 	@scripts/install-deps.sh
 
-bench: build
+# The whole test suite once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of its own.
+test-sanitize:
+	$(MAKE) test BUILD_DIR=build-sanitize \
+		CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DMELODRIX_SANITIZE=ON -DMELODRIX_WERROR=ON $(CMAKE_FLAGS)"
+
+bench:
+	@scripts/install-deps.sh --bench
+	$(MAKE) build CMAKE_FLAGS="-DMELODRIX_BUILD_BENCH=ON $(CMAKE_FLAGS)"
 	scripts/run-bench.sh $(BUILD_DIR)
 	scripts/bench-search.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)
 
+check-format:
+	scripts/format.sh
+
+format:
+	scripts/format.sh --fix
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-sanitize

@@ -8,7 +8,7 @@
 # Usage: scripts/bench-search.sh [build-dir]
 set -euo pipefail
 build="${1:-build}"
-bench="$build/bin/search_bench"
+bench="$build/bench/search_bench"
 if [[ ! -x "$bench" ]]; then
     echo "Build it first: cmake --build $build --target search_bench" >&2
     exit 1

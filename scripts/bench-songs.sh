@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build=${1:-build}
-bench="$build/bin/song_bench"
+bench="$build/bench/song_bench"
 [[ -x "$bench" ]] || { echo "build the song_bench target first ($bench)" >&2; exit 1; }
 
 work=$(mktemp -d)

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Melodrix need.
 # Only what is missing is installed, so running it again costs a few dpkg queries.
+# Usage: scripts/install-deps.sh [--bench]   (--bench adds what the benchmarks need)
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 qt6-qpa-plugins libgl-dev
     libzip-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev
     zip unzip python3
+    clang-format
 )
+if [[ ${1:-} == --bench ]]; then
+    packages+=(libbenchmark-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -28,7 +28,7 @@ peer_ms() {
 peer=$(peer_ms)
 
 json=$(mktemp)
-MELODRIX_BENCH_DIR=$work/200k "$build/bin/catalogue_bench" --benchmark_out="$json" --benchmark_out_format=json
+MELODRIX_BENCH_DIR=$work/200k "$build/bench/catalogue_bench" --benchmark_out="$json" --benchmark_out_format=json
 python3 - "$json" "$peer" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1]))
@@ -40,4 +40,4 @@ for b in data["benchmarks"]:
 PY
 rm -f "$json"
 
-MELODRIX_BENCH_DIR=$work/1m "$build/bin/catalogue_bench" --peak-memory 1000000
+MELODRIX_BENCH_DIR=$work/1m "$build/bench/catalogue_bench" --peak-memory 1000000

@@ -47,6 +47,8 @@ bool canEncode(QStringView text)
 
 QByteArrayView untilFirstZero(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return bytes; // memchr must not see the null data of an empty view
     const void* zero = std::memchr(bytes.data(), 0, size_t(bytes.size()));
     if (!zero)
         return bytes;
