@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -121,10 +122,11 @@ qsizetype findFolded(const Char* text, qsizetype n, const Char* pattern, qsizety
 // For code pages that fold A to Z only: sixteen positions at a time are tested on the
 // first and the last byte of the pattern (a letter compared with its case bit set, which
 // takes in exactly its two cases), and only those candidates are compared whole.
+// Without `foldCase` the same finds the pattern as it is (`fold` then maps every byte to itself).
 qsizetype findAsciiFolded(const std::uint8_t* text, qsizetype n, const std::uint8_t* pattern, qsizetype m,
-    const std::array<std::uint8_t, 256>& fold)
+    const std::array<std::uint8_t, 256>& fold, bool foldCase = true)
 {
-    const auto caseBit = [](std::uint8_t p) { return char(p >= 'a' && p <= 'z' ? 0x20 : 0); };
+    const auto caseBit = [foldCase](std::uint8_t p) { return char(foldCase && p >= 'a' && p <= 'z' ? 0x20 : 0); };
     const auto equalAt = [&](qsizetype at) {
         for (qsizetype j = 0; j < m; ++j) {
             if (fold[text[at + j]] != pattern[j])
@@ -166,7 +168,29 @@ void fillSkip(std::array<std::uint8_t, 256>& skip, const Char* pattern, qsizetyp
 
 } // namespace
 
-TextQuery::TextQuery(QStringView query, Mode mode)
+QList<QStringView> searchWords(QStringView query)
+{
+    QList<QStringView> out;
+    const QStringView words = trimmed(query);
+    if (words.isEmpty())
+        return out;
+    // Each blank ends a word, as does a line break (CR LF counting as one).
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const char16_t c = words[i].unicode();
+        if (c == u' ' || c == u'\r' || c == u'\n') {
+            out.append(words.sliced(start, i - start));
+            if (c == u'\r' && i + 1 < words.size() && words[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    out.append(words.sliced(start));
+    return out;
+}
+
+TextQuery::TextQuery(QStringView query, Mode mode, Folding folding)
+    : m_folding(folding)
 {
     if (mode == Mode::Phrase) {
         if (query.isEmpty())
@@ -176,23 +200,11 @@ TextQuery::TextQuery(QStringView query, Mode mode)
         return;
     }
 
-    const QStringView words = trimmed(query);
-    if (words.isEmpty()) {
+    const QList<QStringView> words = searchWords(query);
+    if (words.isEmpty())
         m_never = true;
-        return;
-    }
-    // Each blank ends a word, as does a line break (CR LF counting as one).
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const char16_t c = words[i].unicode();
-        if (c == u' ' || c == u'\r' || c == u'\n') {
-            addPattern(words.sliced(start, i - start));
-            if (c == u'\r' && i + 1 < words.size() && words[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    addPattern(words.sliced(start));
+    for (QStringView word : words)
+        addPattern(word);
 }
 
 void TextQuery::addPattern(QStringView text)
@@ -200,6 +212,10 @@ void TextQuery::addPattern(QStringView text)
     // An empty word is never found, and no text holds a zero before its end.
     if (text.isEmpty() || text.contains(QChar(0))) {
         m_never = true;
+        return;
+    }
+    if (m_folding == Folding::IgnoreAccents) {
+        addAccentPattern(text);
         return;
     }
     Pattern p;
@@ -230,6 +246,8 @@ bool TextQuery::matches(QStringView text) const
 {
     if (m_never || m_patterns.isEmpty())
         return false;
+    if (m_folding == Folding::IgnoreAccents)
+        return matchesAccents(text);
     const char16_t* t = text.utf16();
     qsizetype n = text.size();
     bool endKnown = false;
@@ -257,6 +275,8 @@ bool TextQuery::matchesCodePage(QByteArrayView text) const
 {
     if (m_never || m_patterns.isEmpty())
         return false;
+    if (m_folding == Folding::IgnoreAccents)
+        return matchesAccentsCodePage(text);
     const CodePageClasses& classes = codePageClasses();
     if (!classes.singleByte)
         return matches(CodePage::decode(untilFirstZero(text)));
@@ -281,20 +301,129 @@ bool TextQuery::matchesCodePage(QByteArrayView text) const
     return true;
 }
 
-bool MatchAllWords(QStringView query, QStringView text)
+// Accent-blind matching: the text is folded into a buffer of the thread (the search runs
+// on a worker while the page may match titles) and the folded patterns are found in it
+// as they are.
+void TextQuery::addAccentPattern(QStringView text)
 {
-    return TextQuery(query, TextQuery::Mode::AllWords).matches(text);
+    Pattern p;
+    p.folded = foldAccents(text);
+    if (p.folded.isEmpty()) {
+        m_never = true; // only accents: a word that folds to nothing is never found
+        return;
+    }
+    fillSkip(p.skip, QStringView(p.folded).utf16(), p.folded.size());
+    const CodePageAccentFold& codes = CodePageAccentFold::instance();
+    p.inCodePage = codes.usable() && codes.encode(p.folded, p.bytes);
+    if (p.inCodePage) {
+        p.asciiBytes = std::all_of(p.bytes.begin(), p.bytes.end(), [](char b) { return std::uint8_t(b) < 0x80; });
+        fillSkip(p.byteSkip, reinterpret_cast<const std::uint8_t*>(p.bytes.constData()), p.bytes.size());
+    }
+    m_patterns.append(std::move(p));
 }
 
-bool MatchPhrase(QStringView query, QStringView text)
+bool TextQuery::matchesAccents(QStringView text) const
 {
-    return TextQuery(query, TextQuery::Mode::Phrase).matches(text);
+    thread_local QString folded;
+    folded.clear();
+    appendFoldedAccents(text, folded);
+    const char16_t* t = QStringView(folded).utf16();
+    for (const Pattern& p : m_patterns) {
+        const auto same = [](char16_t c) { return c; };
+        if (findFolded(t, folded.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, same) < 0)
+            return false;
+    }
+    return true;
 }
 
-QStringList filterTitles(const QStringList& titles, QStringView query)
+namespace {
+
+bool isAscii(QByteArrayView text)
+{
+    const char* p = text.data();
+    qsizetype n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; n > 0; ++p, --n) {
+        if (std::uint8_t(*p) & 0x80)
+            return false;
+    }
+    return true;
+}
+
+std::array<std::uint8_t, 256> byteTable(bool lowerAToZ)
+{
+    std::array<std::uint8_t, 256> table {};
+    for (int b = 0; b < 256; ++b)
+        table[size_t(b)] = std::uint8_t(lowerAToZ && b >= 'A' && b <= 'Z' ? b + 32 : b);
+    return table;
+}
+
+// Finds codes in codes, or (with `foldCase`) lower-case ASCII codes in an ASCII text.
+qsizetype findCodes(QByteArrayView text, const QByteArray& pattern, const std::array<std::uint8_t, 256>& skip, bool foldCase)
+{
+    static const std::array<std::uint8_t, 256> same = byteTable(false);
+    static const std::array<std::uint8_t, 256> lower = byteTable(true);
+    const auto* t = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* p = reinterpret_cast<const std::uint8_t*>(pattern.constData());
+#if defined(__SSE2__)
+    Q_UNUSED(skip);
+    return findAsciiFolded(t, text.size(), p, pattern.size(), foldCase ? lower : same, foldCase);
+#else
+    const auto& table = foldCase ? lower : same;
+    return findFolded(t, text.size(), p, pattern.size(), skip, [&table](std::uint8_t b) { return table[b]; });
+#endif
+}
+
+} // namespace
+
+bool TextQuery::matchesAccentsCodePage(QByteArrayView text) const
+{
+    const CodePageAccentFold& codes = CodePageAccentFold::instance();
+    if (!codes.usable())
+        return matchesAccents(CodePage::decode(untilFirstZero(text)));
+    text = untilFirstZero(text);
+    for (const Pattern& p : m_patterns) {
+        if (!p.inCodePage)
+            return false;
+    }
+    // An ASCII text folds as A to Z folding has it: it is searched in place, and a pattern
+    // with a code beyond ASCII cannot be in it.
+    if (codes.asciiAsAToZ() && isAscii(text)) {
+        for (const Pattern& p : m_patterns) {
+            if (!p.asciiBytes || findCodes(text, p.bytes, p.byteSkip, true) < 0)
+                return false;
+        }
+        return true;
+    }
+    thread_local QByteArray folded;
+    folded.clear();
+    codes.fold(text, folded);
+    for (const Pattern& p : m_patterns) {
+        if (findCodes(folded, p.bytes, p.byteSkip, false) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool MatchAllWords(QStringView query, QStringView text, Folding folding)
+{
+    return TextQuery(query, TextQuery::Mode::AllWords, folding).matches(text);
+}
+
+bool MatchPhrase(QStringView query, QStringView text, Folding folding)
+{
+    return TextQuery(query, TextQuery::Mode::Phrase, folding).matches(text);
+}
+
+QStringList filterTitles(const QStringList& titles, QStringView query, Folding folding)
 {
     QStringList found;
-    const TextQuery q(query, TextQuery::Mode::AllWords);
+    const TextQuery q(query, TextQuery::Mode::AllWords, folding);
     for (const QString& title : titles) {
         if (q.matches(title))
             found.append(title);
