@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace melodrix {
@@ -74,34 +75,40 @@ public:
             } else {
                 m_entries[c] = std::uint32_t(folded.size()) << 24 | std::uint32_t(m_pool.size());
                 m_pool.append(folded);
+                m_maxLength = std::max(m_maxLength, folded.size());
             }
         }
     }
 
-    void append(QStringView text, QString& out, QList<qsizetype>* origins) const
+    // Writes the fold of the text, up to its first zero, to `out`, which has room for
+    // maxLength() characters per character of the text; returns how many were written.
+    qsizetype fold(QStringView text, char16_t* out, qsizetype* origins) const
     {
-        const qsizetype start = out.size();
-        out.reserve(start + text.size());
+        char16_t* o = out;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
             if (c == 0)
                 break;
             const std::uint32_t e = m_entries[c];
             const std::uint32_t n = e >> 24;
-            if (n == 1)
-                out.append(QChar(char16_t(e)));
-            else
-                out.append(QStringView(m_pool).sliced(e & 0xFFFFFF, n));
-            if (origins) {
-                for (std::uint32_t k = 0; k < n; ++k)
-                    origins->append(i);
+            if (n == 1) {
+                *o++ = char16_t(e);
+            } else {
+                std::copy_n(m_pool.utf16() + (e & 0xFFFFFF), n, o);
+                o += n;
             }
+            if (origins)
+                std::fill_n(origins + (o - out - n), n, i);
         }
+        return o - out;
     }
+
+    qsizetype maxLength() const { return m_maxLength; }
 
 private:
     std::vector<std::uint32_t> m_entries; // size << 24 | the character, or its place in the pool
     QString m_pool;
+    qsizetype m_maxLength = 1;
 };
 
 const AccentTable& accentTable()
@@ -115,13 +122,21 @@ const AccentTable& accentTable()
 QString foldAccents(QStringView text)
 {
     QString out;
-    accentTable().append(text, out, nullptr);
+    appendFoldedAccents(text, out);
     return out;
 }
 
 void appendFoldedAccents(QStringView text, QString& out, QList<qsizetype>* origins)
 {
-    accentTable().append(text, out, origins);
+    const AccentTable& table = accentTable();
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * table.maxLength());
+    if (origins)
+        origins->resize(start + text.size() * table.maxLength());
+    const qsizetype n = table.fold(text, reinterpret_cast<char16_t*>(out.data()) + start, origins ? origins->data() + start : nullptr);
+    out.truncate(start + n);
+    if (origins)
+        origins->resize(start + n);
 }
 
 const CodePageAccentFold& CodePageAccentFold::instance()
@@ -171,6 +186,8 @@ CodePageAccentFold::CodePageAccentFold()
         QByteArray codes;
         encode(folds[size_t(b)], codes);
         m_length[size_t(b)] = std::uint8_t(std::min<qsizetype>(codes.size(), 255));
+        m_maxLength = std::max(m_maxLength, codes.size());
+        m_hasEmpty = m_hasEmpty || (codes.isEmpty() && b != 0);
         if (codes.size() == 1)
             m_code[size_t(b)] = std::uint8_t(codes[0]);
         else
@@ -195,16 +212,31 @@ bool CodePageAccentFold::encode(QStringView folded, QByteArray& codes) const
 
 void CodePageAccentFold::fold(QByteArrayView text, QByteArray& out) const
 {
-    out.reserve(out.size() + text.size());
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * m_maxLength);
+    out.truncate(start + fold(text, reinterpret_cast<std::uint8_t*>(out.data()) + start));
+}
+
+qsizetype CodePageAccentFold::fold(QByteArrayView text, std::uint8_t* out) const
+{
+    std::uint8_t* o = out;
     for (const char byte : text) {
         const auto b = std::uint8_t(byte);
         if (b == 0)
             break;
-        if (m_length[b] == 1)
-            out.append(char(m_code[b]));
-        else
-            out.append(m_expansion[b]);
+        if (m_length[b] == 1) {
+            *o++ = m_code[b];
+        } else {
+            std::copy_n(reinterpret_cast<const std::uint8_t*>(m_expansion[b].constData()), m_length[b], o);
+            o += m_length[b];
+        }
     }
+    return o - out;
+}
+
+void CodePageAccentFold::codesOf(std::uint8_t byte, QByteArray& codes) const
+{
+    codes = m_length[byte] == 1 ? QByteArray(1, char(m_code[byte])) : m_expansion[byte];
 }
 
 } // namespace melodrix

@@ -57,14 +57,26 @@ public:
     bool single(std::uint8_t byte) const { return m_length[byte] == 1; }
     std::uint8_t code(std::uint8_t byte) const { return m_code[byte]; }
 
+    // True when some byte folds to nothing: then a find may span more bytes than codes.
+    bool hasEmpty() const { return m_hasEmpty; }
+
+    // The codes a byte folds to.
+    void codesOf(std::uint8_t byte, QByteArray& codes) const;
+
     // Appends the codes of an 8-bit text (up to its first zero byte) to `out`.
     void fold(QByteArrayView text, QByteArray& out) const;
+
+    // Writes them to `out`, which has room for maxLength() codes a byte; returns how many.
+    qsizetype fold(QByteArrayView text, std::uint8_t* out) const;
+    qsizetype maxLength() const { return m_maxLength; }
 
 private:
     CodePageAccentFold();
 
     bool m_usable = false;
     bool m_asciiAsAToZ = false;
+    bool m_hasEmpty = false;
+    qsizetype m_maxLength = 1;
     std::array<std::uint8_t, 256> m_code {}; // the code of a byte that folds to one
     std::array<std::uint8_t, 256> m_length {};
     std::array<QByteArray, 256> m_expansion; // the codes of a byte that folds to several or none

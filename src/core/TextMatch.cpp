@@ -301,9 +301,10 @@ bool TextQuery::matchesCodePage(QByteArrayView text) const
     return true;
 }
 
-// Accent-blind matching: the text is folded into a buffer of the thread (the search runs
-// on a worker while the page may match titles) and the folded patterns are found in it
-// as they are.
+// Accent-blind matching. A text that is all ASCII folds as A to Z folding has it, so it is
+// searched in place; any other text is folded into a buffer of the thread (the search
+// runs on a worker while the page may match titles) and the folded patterns are found in
+// it as they are.
 void TextQuery::addAccentPattern(QStringView text)
 {
     Pattern p;
@@ -312,31 +313,27 @@ void TextQuery::addAccentPattern(QStringView text)
         m_never = true; // only accents: a word that folds to nothing is never found
         return;
     }
+    p.ascii = std::all_of(p.folded.begin(), p.folded.end(), [](QChar c) { return c.unicode() < 0x80; });
     fillSkip(p.skip, QStringView(p.folded).utf16(), p.folded.size());
     const CodePageAccentFold& codes = CodePageAccentFold::instance();
     p.inCodePage = codes.usable() && codes.encode(p.folded, p.bytes);
     if (p.inCodePage) {
-        p.asciiBytes = std::all_of(p.bytes.begin(), p.bytes.end(), [](char b) { return std::uint8_t(b) < 0x80; });
         fillSkip(p.byteSkip, reinterpret_cast<const std::uint8_t*>(p.bytes.constData()), p.bytes.size());
+        QByteArray folded;
+        for (int b = 0x80; b < 256; ++b) {
+            codes.codesOf(std::uint8_t(b), folded);
+            p.nearBytes[size_t(b)] = std::any_of(folded.begin(), folded.end(), [&p](char c) { return p.bytes.contains(c); });
+        }
     }
     m_patterns.append(std::move(p));
 }
 
-bool TextQuery::matchesAccents(QStringView text) const
-{
-    thread_local QString folded;
-    folded.clear();
-    appendFoldedAccents(text, folded);
-    const char16_t* t = QStringView(folded).utf16();
-    for (const Pattern& p : m_patterns) {
-        const auto same = [](char16_t c) { return c; };
-        if (findFolded(t, folded.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, same) < 0)
-            return false;
-    }
-    return true;
-}
-
 namespace {
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 bool isAscii(QByteArrayView text)
 {
@@ -355,6 +352,34 @@ bool isAscii(QByteArrayView text)
     return true;
 }
 
+} // namespace
+
+bool TextQuery::matchesAccents(QStringView text) const
+{
+    const qsizetype zero = text.indexOf(QChar(0));
+    if (zero >= 0)
+        text = text.first(zero);
+    if (isAscii(text)) {
+        for (const Pattern& p : m_patterns) {
+            if (!p.ascii || findFolded(text.utf16(), text.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, fold) < 0)
+                return false;
+        }
+        return true;
+    }
+    thread_local QString folded;
+    folded.clear();
+    appendFoldedAccents(text, folded);
+    const char16_t* t = QStringView(folded).utf16();
+    for (const Pattern& p : m_patterns) {
+        const auto same = [](char16_t c) { return c; };
+        if (findFolded(t, folded.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, same) < 0)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
 std::array<std::uint8_t, 256> byteTable(bool lowerAToZ)
 {
     std::array<std::uint8_t, 256> table {};
@@ -363,7 +388,7 @@ std::array<std::uint8_t, 256> byteTable(bool lowerAToZ)
     return table;
 }
 
-// Finds codes in codes, or (with `foldCase`) lower-case ASCII codes in an ASCII text.
+// Finds codes in codes, or (with `foldCase`) ASCII codes in a text folded A to Z only.
 qsizetype findCodes(QByteArrayView text, const QByteArray& pattern, const std::array<std::uint8_t, 256>& skip, bool foldCase)
 {
     static const std::array<std::uint8_t, 256> same = byteTable(false);
@@ -379,7 +404,70 @@ qsizetype findCodes(QByteArrayView text, const QByteArray& pattern, const std::a
 #endif
 }
 
+// Calls `visit` with the position of each byte beyond ASCII, in order, until it says stop.
+template <typename Visit>
+void forEachHighByte(QByteArrayView text, Visit visit)
+{
+    const auto* t = reinterpret_cast<const std::uint8_t*>(text.data());
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= text.size(); at += 16) {
+        unsigned high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at))));
+        for (; high; high &= high - 1) {
+            if (!visit(at + std::countr_zero(high)))
+                return;
+        }
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        if ((t[at] & 0x80) && !visit(at))
+            return;
+    }
+}
+
 } // namespace
+
+// A find of an ASCII pattern that the text's ASCII bytes alone do not give must fold from
+// at least one byte beyond ASCII that folds to one of the pattern's codes; as no byte folds
+// to nothing, the find spans at most as many bytes as the pattern has codes. So only the
+// bytes around such bytes are folded and searched.
+bool TextQuery::foundNearBytes(QByteArrayView text, const Pattern& p)
+{
+    const CodePageAccentFold& codes = CodePageAccentFold::instance();
+    const qsizetype m = p.bytes.size();
+    qsizetype from = 0;
+    qsizetype to = -1; // the bytes [from, to) wait to be searched
+    const auto search = [&] {
+        const QByteArrayView bytes = text.sliced(from, to - from);
+        std::array<std::uint8_t, 1024> small;
+        if (bytes.size() * codes.maxLength() <= qsizetype(small.size())) {
+            const qsizetype n = codes.fold(bytes, small.data());
+            return findCodes(QByteArrayView(small.data(), n), p.bytes, p.byteSkip, false) >= 0;
+        }
+        thread_local QByteArray window;
+        window.clear();
+        codes.fold(bytes, window);
+        return findCodes(window, p.bytes, p.byteSkip, false) >= 0;
+    };
+    bool found = false;
+    forEachHighByte(text, [&](qsizetype at) {
+        if (!p.nearBytes[std::uint8_t(text[at])])
+            return true;
+        const qsizetype start = std::max<qsizetype>(0, at - m + 1);
+        const qsizetype end = std::min(text.size(), at + m);
+        if (to >= 0 && start > to) {
+            found = search();
+            if (found)
+                return false;
+            from = start;
+        } else if (to < 0) {
+            from = start;
+        }
+        to = end;
+        return true;
+    });
+    return found || (to >= 0 && search());
+}
 
 bool TextQuery::matchesAccentsCodePage(QByteArrayView text) const
 {
@@ -391,19 +479,27 @@ bool TextQuery::matchesAccentsCodePage(QByteArrayView text) const
         if (!p.inCodePage)
             return false;
     }
-    // An ASCII text folds as A to Z folding has it: it is searched in place, and a pattern
-    // with a code beyond ASCII cannot be in it.
-    if (codes.asciiAsAToZ() && isAscii(text)) {
+    const bool inPlace = codes.asciiAsAToZ();
+    if (inPlace && isAscii(text)) {
         for (const Pattern& p : m_patterns) {
-            if (!p.asciiBytes || findCodes(text, p.bytes, p.byteSkip, true) < 0)
+            if (!p.ascii || findCodes(text, p.bytes, p.byteSkip, true) < 0)
                 return false;
         }
         return true;
     }
     thread_local QByteArray folded;
-    folded.clear();
-    codes.fold(text, folded);
+    bool foldedAll = false;
     for (const Pattern& p : m_patterns) {
+        if (inPlace && p.ascii && !codes.hasEmpty()) {
+            if (findCodes(text, p.bytes, p.byteSkip, true) >= 0 || foundNearBytes(text, p))
+                continue;
+            return false;
+        }
+        if (!foldedAll) {
+            folded.clear();
+            codes.fold(text, folded);
+            foldedAll = true;
+        }
         if (findCodes(folded, p.bytes, p.byteSkip, false) < 0)
             return false;
     }

@@ -54,13 +54,15 @@ private:
         QByteArray bytes; // the folded pattern in code page classes, or accent codes
         std::array<std::uint8_t, 256> byteSkip {};
         bool inCodePage = false; // false: no 8-bit text can hold it
-        bool asciiBytes = false; // every byte of `bytes` is ASCII
+        bool ascii = false; // accents: the folded pattern is ASCII
+        std::array<bool, 256> nearBytes {}; // accents: bytes beyond ASCII whose fold holds one of its codes
     };
 
     void addPattern(QStringView text);
     void addAccentPattern(QStringView text);
     bool matchesAccents(QStringView text) const;
     bool matchesAccentsCodePage(QByteArrayView text) const;
+    static bool foundNearBytes(QByteArrayView text, const Pattern& p);
 
     QList<Pattern> m_patterns;
     Folding m_folding;
