@@ -8,10 +8,10 @@ namespace melodrix {
 
 namespace {
 
-constexpr std::array<const char16_t*, 12> sharpNames { u"C", u"C#", u"D", u"D#", u"E", u"F", u"F#", u"G", u"G#", u"A",
-    u"A#", u"B" };
-constexpr std::array<const char16_t*, 12> flatNames { u"C", u"Db", u"D", u"Eb", u"E", u"F", u"Gb", u"G", u"Ab", u"A",
-    u"Bb", u"B" };
+constexpr std::array<const char16_t*, 12> sharpNames { u"C", u"C#", u"D", u"D#", u"E", u"F", u"F#", u"G",
+    u"G#", u"A", u"A#", u"B" };
+constexpr std::array<const char16_t*, 12> flatNames { u"C", u"Db", u"D", u"Eb", u"E", u"F", u"Gb", u"G",
+    u"Ab", u"A", u"Bb", u"B" };
 
 int pitchClass(int n)
 {
@@ -60,8 +60,6 @@ bool readDegree(QStringView s, qsizetype& i)
     return true;
 }
 
-bool readElement(QStringView s, qsizetype& i);
-
 // One piece of a chord's quality after its family: a degree, maj7, sus4, add9, dim7,
 // an alteration such as b5 or #9, 6/9, or a group in parentheses.
 bool readElement(QStringView s, qsizetype& i)
@@ -83,8 +81,8 @@ bool readElement(QStringView s, qsizetype& i)
             ++i;
         return true;
     }
-    qsizetype at = i + 1;
-    if (startsWithAt(s, i, u"add") && (at = i + 3, readDegree(s, at))) {
+    qsizetype at = i + 3;
+    if (startsWithAt(s, i, u"add") && readDegree(s, at)) {
         i = at;
         return true;
     }
@@ -142,7 +140,9 @@ bool isRepeatCount(QStringView s)
     const auto isTimes = [](QChar c) { return c == u'x' || c == u'X' || c == u'×'; };
     if (s.size() < 2)
         return false;
-    const QStringView digits = isTimes(s.front()) ? s.sliced(1) : isTimes(s.back()) ? s.chopped(1) : QStringView();
+    const QStringView digits = isTimes(s.front()) ? s.sliced(1)
+        : isTimes(s.back())                       ? s.chopped(1)
+                                                  : QStringView();
     if (digits.isEmpty() || digits.size() > 2)
         return false;
     return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -221,7 +221,8 @@ std::optional<QList<Word>> chordLineWords(QStringView line)
     for (qsizetype k = 0; k < std::min<qsizetype>(3, words.size()); ++k) {
         if (line[words[k].end - 1] != u':')
             continue;
-        const bool label = std::any_of(words.begin(), words.begin() + k + 1, [](const Word& w) { return !w.chord && !w.mark; });
+        const bool label = std::any_of(
+            words.begin(), words.begin() + k + 1, [](const Word& w) { return !w.chord && !w.mark; });
         if (label)
             first = k + 1;
         break;
@@ -245,7 +246,8 @@ void forEachLine(QStringView sheet, const std::function<void(QStringView, QStrin
         const QChar c = sheet[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        const qsizetype breakEnd = c == u'\r' && i + 1 < sheet.size() && sheet[i + 1] == u'\n' ? i + 2 : i + 1;
+        const qsizetype breakEnd
+            = c == u'\r' && i + 1 < sheet.size() && sheet[i + 1] == u'\n' ? i + 2 : i + 1;
         visit(sheet.sliced(start, i - start), sheet.sliced(i, breakEnd - i));
         start = breakEnd;
         i = breakEnd - 1;
@@ -357,7 +359,8 @@ bool suggestsFlats(QStringView sheet, int semitones)
             if (!w.chord)
                 continue;
             const Key key { w.chord->root, w.chord->isMinor(), 1 };
-            const auto it = std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return k.root == key.root && k.minor == key.minor; });
+            const auto it = std::find_if(keys.begin(), keys.end(),
+                [&](const Key& k) { return k.root == key.root && k.minor == key.minor; });
             if (it == keys.end())
                 keys.append(key);
             else
@@ -367,10 +370,13 @@ bool suggestsFlats(QStringView sheet, int semitones)
     if (keys.isEmpty())
         return false;
     // max_element keeps the first of equal counts.
-    const Key key = *std::max_element(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.count < b.count; });
+    const Key key = *std::max_element(
+        keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.count < b.count; });
     const int target = pitchClass(key.root + semitones);
-    static constexpr std::array<bool, 12> flatMajor { false, true, false, true, false, true, true, false, true, false, true, false };
-    static constexpr std::array<bool, 12> flatMinor { true, false, true, true, false, true, false, true, false, false, true, false };
+    static constexpr std::array<bool, 12> flatMajor { false, true, false, true, false, true, true, false,
+        true, false, true, false };
+    static constexpr std::array<bool, 12> flatMinor { true, false, true, true, false, true, false, true,
+        false, false, true, false };
     return (key.minor ? flatMinor : flatMajor)[size_t(target)];
 }
 
@@ -378,7 +384,8 @@ QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling)
 {
     if (spelling == ChordSpelling::Auto && pitchClass(semitones) == 0)
         return sheet.toString();
-    const bool flats = spelling == ChordSpelling::Auto ? suggestsFlats(sheet, semitones) : spelling == ChordSpelling::Flats;
+    const bool flats = spelling == ChordSpelling::Auto ? suggestsFlats(sheet, semitones)
+                                                       : spelling == ChordSpelling::Flats;
     QString out;
     out.reserve(sheet.size() + sheet.size() / 16);
     forEachLine(sheet, [&](QStringView line, QStringView lineBreak) {

@@ -133,7 +133,8 @@ void appendFoldedAccents(QStringView text, QString& out, QList<qsizetype>* origi
     out.resize(start + text.size() * table.maxLength());
     if (origins)
         origins->resize(start + text.size() * table.maxLength());
-    const qsizetype n = table.fold(text, reinterpret_cast<char16_t*>(out.data()) + start, origins ? origins->data() + start : nullptr);
+    const qsizetype n = table.fold(
+        text, reinterpret_cast<char16_t*>(out.data()) + start, origins ? origins->data() + start : nullptr);
     out.truncate(start + n);
     if (origins)
         origins->resize(start + n);
@@ -193,7 +194,8 @@ CodePageAccentFold::CodePageAccentFold()
         else
             m_expansion[size_t(b)] = codes;
         if (b < 0x80)
-            m_asciiAsAToZ = m_asciiAsAToZ && codes.size() == 1 && m_code[size_t(b)] == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+            m_asciiAsAToZ = m_asciiAsAToZ && codes.size() == 1
+                && m_code[size_t(b)] == (b >= 'A' && b <= 'Z' ? b + 32 : b);
     }
     m_usable = true;
 }

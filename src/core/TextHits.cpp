@@ -50,13 +50,15 @@ void addFinds(const FoldedText& text, QStringView pattern, QList<TextRange>& hit
 {
     if (pattern.isEmpty())
         return;
-    for (qsizetype at = text.folded.indexOf(pattern); at >= 0; at = text.folded.indexOf(pattern, at + pattern.size()))
+    for (qsizetype at = text.folded.indexOf(pattern); at >= 0;
+         at = text.folded.indexOf(pattern, at + pattern.size()))
         hits.append(text.range(at, at + pattern.size()));
 }
 
 QList<TextRange> joined(QList<TextRange> hits)
 {
-    std::sort(hits.begin(), hits.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+    std::sort(
+        hits.begin(), hits.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
     QList<TextRange> out;
     for (const TextRange& hit : std::as_const(hits)) {
         if (!out.isEmpty() && hit.start < out.back().end())

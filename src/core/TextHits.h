@@ -24,8 +24,8 @@ struct TextRange
 // that only touch stay apart. Where folding changes lengths ("ß" is "ss", an accent
 // written as a mark of its own folds to nothing) a range covers whole characters of the
 // text, marks after its last letter included. The text ends at its first zero character.
-QList<TextRange> searchHits(QStringView text, QStringView query, TextQuery::Mode mode,
-    Folding folding = Folding::AsciiCase);
+QList<TextRange> searchHits(
+    QStringView text, QStringView query, TextQuery::Mode mode, Folding folding = Folding::AsciiCase);
 
 // The find bar's hits: each occurrence of `needle` as typed, letter case ignored,
 // searched from the start and from the end of each hit. None for an empty needle.

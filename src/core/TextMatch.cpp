@@ -367,7 +367,7 @@ bool TextQuery::matchesAccents(QStringView text) const
         return true;
     }
     thread_local QString folded;
-    folded.clear();
+    folded.resize(0); // keeps the buffer, where clear() would free it
     appendFoldedAccents(text, folded);
     const char16_t* t = QStringView(folded).utf16();
     for (const Pattern& p : m_patterns) {
@@ -445,7 +445,7 @@ bool TextQuery::foundNearBytes(QByteArrayView text, const Pattern& p)
             return findCodes(QByteArrayView(small.data(), n), p.bytes, p.byteSkip, false) >= 0;
         }
         thread_local QByteArray window;
-        window.clear();
+        window.resize(0);
         codes.fold(bytes, window);
         return findCodes(window, p.bytes, p.byteSkip, false) >= 0;
     };
@@ -496,7 +496,7 @@ bool TextQuery::matchesAccentsCodePage(QByteArrayView text) const
             return false;
         }
         if (!foldedAll) {
-            folded.clear();
+            folded.resize(0);
             codes.fold(text, folded);
             foldedAll = true;
         }

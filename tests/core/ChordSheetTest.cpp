@@ -83,9 +83,10 @@ TEST(ParseChord, ReadsRootQualityAndBass)
 
 TEST(ParseChord, RejectsWordsThatAreNoChords)
 {
-    for (const char16_t* word : { u"", u"Aku", u"Di", u"Dan", u"Dia", u"Cinta", u"Bila", u"Engkau", u"Ada", u"Emas",
-             u"Ema", u"Bagai", u"Gadis", u"Add", u"Bad", u"Fab", u"Ebb", u"H", u"c", u"am", u"C/", u"C/H", u"Cadd",
-             u"C-", u"C8", u"C135", u"C7/", u"Cmaj7x", u"C(", u"C()", u"C(b9", u"Am,", u"I" }) {
+    for (const char16_t* word :
+        { u"", u"Aku", u"Di", u"Dan", u"Dia", u"Cinta", u"Bila", u"Engkau", u"Ada", u"Emas", u"Ema", u"Bagai",
+            u"Gadis", u"Add", u"Bad", u"Fab", u"Ebb", u"H", u"c", u"am", u"C/", u"C/H", u"Cadd", u"C-", u"C8",
+            u"C135", u"C7/", u"Cmaj7x", u"C(", u"C()", u"C(b9", u"Am,", u"I" }) {
         EXPECT_FALSE(parseChord(word).has_value()) << str(word);
     }
 }
@@ -162,12 +163,10 @@ TEST(Transpose, RewritesChordLinesKeepingColumnsAndLeavesLyricsAlone)
         { 3, Auto, u"Am  F\r\nAku cinta padamu\r\n", u"Cm  Ab\r\nAku cinta padamu\r\n" },
         { 2, Auto, u"Am I the only one\nC\n", u"Am I the only one\nD\n" },
         { 2, Auto, u"C\rDi atas bukit\rG", u"D\rDi atas bukit\rA" }, // lone CR line breaks
-        { 1, Sharps, u"C  G", u"C# G#" },
-        { 1, Flats, u"A  E", u"Bb F" },
+        { 1, Sharps, u"C  G", u"C# G#" }, { 1, Flats, u"A  E", u"Bb F" },
         { 0, Flats, u"A#  D#m", u"Bb  Ebm" }, // forcing a spelling respells without a shift
         { 0, Auto, u"A#  D#m", u"A#  D#m" }, // no shift, no change
-        { 12, Auto, u"A#  D#m", u"A#  D#m" },
-        { -2, Auto, u"D  A  Bm  G", u"C  G  Am  F" },
+        { 12, Auto, u"A#  D#m", u"A#  D#m" }, { -2, Auto, u"D  A  Bm  G", u"C  G  Am  F" },
         { 14, Auto, u"C  G", u"D  A" },
         { 1, Auto, u"Am  F  C  G", u"Bbm Gb Db Ab" }, // all once: the first chord, Am, is the key
         { -1, Auto, u"D  F\nF  C  F", u"C# E\nE  B  E" }, // F, the commonest, is the key: E takes sharps

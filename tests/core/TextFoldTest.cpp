@@ -1,5 +1,5 @@
-#include "core/CodePage.h"
 #include "core/TextFold.h"
+#include "core/CodePage.h"
 #include "core/TextMatch.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +18,11 @@ using namespace Qt::StringLiterals;
 TEST(FoldAccents, DropsDiacriticsAndFoldsCaseAcrossUnicode)
 {
     const std::pair<QString, QString> cases[] = {
-        { u"Frère"_s, u"frere"_s },
-        { u"ÉTÉ"_s, u"ete"_s },
-        { u"Noël Señor Çà"_s, u"noel senor ca"_s },
+        { u"Frère"_s, u"frere"_s }, { u"ÉTÉ"_s, u"ete"_s }, { u"Noël Señor Çà"_s, u"noel senor ca"_s },
         { u"Cafe\u0301"_s, u"cafe"_s }, // an accent written as a mark of its own
-        { u"Straße ẞ"_s, u"strasse ss"_s },
-        { u"ﬁn"_s, u"fin"_s },
+        { u"Straße ẞ"_s, u"strasse ss"_s }, { u"ﬁn"_s, u"fin"_s },
         { u"Ａｂ１"_s, u"ab1"_s }, // full-width forms
-        { u"İstanbul"_s, u"istanbul"_s },
-        { u"Ελλάδα Ёлка"_s, u"ελλαδα елка"_s },
+        { u"İstanbul"_s, u"istanbul"_s }, { u"Ελλάδα Ёлка"_s, u"ελλαδα елка"_s },
         { u"ŒUVRE Æ Ø"_s, u"œuvre æ ø"_s }, // letters of their own, not accented ones
         { u"µ … ™"_s, u"μ ... tm"_s },
         { u"がか 가각 नि"_s, u"がか 가각 नि"_s }, // kana, Hangul and Indic letters stay whole
@@ -80,13 +76,16 @@ TEST(IgnoreAccents, MatchesWordsAndPhrasesAccentBlindAndLeavesTheDefaultAsItWas)
     for (const Case& c : cases) {
         const TextQuery blind(c.query, c.mode, Folding::IgnoreAccents);
         const TextQuery plain(c.query, c.mode);
-        EXPECT_EQ(blind.matches(c.text), c.withAccents) << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString();
-        EXPECT_EQ(plain.matches(c.text), c.without) << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString();
+        EXPECT_EQ(blind.matches(c.text), c.withAccents)
+            << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString();
+        EXPECT_EQ(plain.matches(c.text), c.without)
+            << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString();
     }
     EXPECT_TRUE(MatchAllWords(u"frere", u"Frère", Folding::IgnoreAccents));
     EXPECT_TRUE(MatchPhrase(u"ete indien", u"ÉTÉ INDIEN", Folding::IgnoreAccents));
     const QStringList titles { u"Frère Jacques"_s, u"Freres"_s, u"Fr\u00E8re"_s, u"Other"_s };
-    EXPECT_EQ(filterTitles(titles, u"frere", Folding::IgnoreAccents), (QStringList { u"Frère Jacques"_s, u"Freres"_s, u"Frère"_s }));
+    EXPECT_EQ(filterTitles(titles, u"frere", Folding::IgnoreAccents),
+        (QStringList { u"Frère Jacques"_s, u"Freres"_s, u"Frère"_s }));
     EXPECT_EQ(filterTitles(titles, u"frere"), (QStringList { u"Freres"_s }));
 }
 
@@ -107,7 +106,8 @@ TEST(IgnoreAccents, EightBitTextsGiveTheAnswerOfTheirDecodedText)
     // As for A to Z folding, over an alphabet of accented letters and of bytes that fold to
     // several characters (ß, …, ™, ¼) or to a character no byte decodes to (µ).
     QRandomGenerator random(20160802);
-    const QByteArray alphabet = QByteArray("eEsSmtT.14 \r\n\x00", 14) + QByteArray("\xC8\xE8\xE9\xC9\xDF\x85\x99\xBC\xB5\x8C\x9C\xA0\xA8\x81");
+    const QByteArray alphabet = QByteArray("eEsSmtT.14 \r\n\x00", 14)
+        + QByteArray("\xC8\xE8\xE9\xC9\xDF\x85\x99\xBC\xB5\x8C\x9C\xA0\xA8\x81");
     const QString foreign[] = { u"μ"_s, u"\u2044"_s, u"ẞ"_s, u"e\u0301"_s, u"さ"_s, u"\u00E9"_s };
     int found = 0;
     for (int round = 0; round < 4000; ++round) {
