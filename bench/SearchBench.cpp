@@ -4,6 +4,7 @@
 // can time grep and unzip on the very same files.
 
 #include "core/ArchiveReader.h"
+#include "core/Catalogue.h"
 #include "core/FullTextSearch.h"
 #include "core/TextMatch.h"
 #include "core/Titles.h"
@@ -137,6 +138,19 @@ void BM_TitleSearch(benchmark::State& state)
 }
 BENCHMARK(BM_TitleSearch)->Unit(benchmark::kMillisecond);
 
+// The same search with accents ignored, beside it on the same titles.
+void BM_TitleSearchIgnoringAccents(benchmark::State& state)
+{
+    const QStringList& all = titles();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        found = filterTitles(all, u"love", Folding::IgnoreAccents).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = double(found);
+}
+BENCHMARK(BM_TitleSearchIgnoringAccents)->Unit(benchmark::kMillisecond);
+
 // The whole SEARCH press: the finds also go into the visible list, sorted.
 void BM_TitleSearchIntoList(benchmark::State& state)
 {
@@ -187,6 +201,43 @@ void BM_FullTextSearch(benchmark::State& state)
     state.counters["found"] = found;
 }
 BENCHMARK(BM_FullTextSearch)->Unit(benchmark::kMillisecond);
+
+// The full-text search's loop over the catalogue (read each lyric, match it as stored)
+// with letters compared by default (0) and with accents ignored (1), side by side on the
+// same lyrics, for the ratio of the option on to off.
+void BM_FullTextSearchFolding(benchmark::State& state)
+{
+    const Catalogue& c = catalogue();
+    const TextQuery query(u"love you", TextQuery::Mode::Phrase, state.range(0) ? Folding::IgnoreAccents : Folding::AsciiCase);
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const QString& title : c.titles)
+            found += query.matchesCodePage(c.reader.extract(melodrix::Catalogue::entryName(QStringLiteral("English"), title)));
+    }
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_FullTextSearchFolding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The matching alone, on the lyrics held in memory: off (0) and on (1).
+void BM_LyricMatchFolding(benchmark::State& state)
+{
+    static const QList<QByteArray> lyrics = [] {
+        QList<QByteArray> all;
+        for (const QString& title : catalogue().titles)
+            all.append(catalogue().reader.extract(melodrix::Catalogue::entryName(QStringLiteral("English"), title)));
+        return all;
+    }();
+    const TextQuery query(u"love you", TextQuery::Mode::Phrase, state.range(0) ? Folding::IgnoreAccents : Folding::AsciiCase);
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const QByteArray& lyric : lyrics)
+            found += query.matchesCodePage(lyric);
+    }
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_LyricMatchFolding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor: the archive file read into memory and each English entry inflated with zlib,
 // found through the central directory read beforehand.

@@ -4,6 +4,7 @@
 #     (the matching alone, and with the finds sorted into the visible list)
 #   full-text search, 20 000 lyrics           vs  unzip -p Lyric.db 'English/*' | grep -c -i -F 'love you'
 #                                             and zlib alone inflating the same entries
+#   both searches ignoring accents            vs  the same comparing them
 # Prints the medians and the ratios (ours / peer; below 1 means faster).
 # Usage: scripts/bench-search.sh [build-dir]
 set -euo pipefail
@@ -56,6 +57,11 @@ title_ms, title = ours("BM_TitleSearch")
 list_ms, _ = ours("BM_TitleSearchIntoList")
 full_ms, full = ours("BM_FullTextSearch")
 zlib_ms, _ = ours("BM_ZlibInflate")
+title_blind_ms, _ = ours("BM_TitleSearchIgnoringAccents")
+loop_ms, _ = ours("BM_FullTextSearchFolding/0")
+loop_blind_ms, _ = ours("BM_FullTextSearchFolding/1")
+match_ms, _ = ours("BM_LyricMatchFolding/0")
+match_blind_ms, _ = ours("BM_LyricMatchFolding/1")
 grep_ms, grep_count = timed("grep -c -i -F love titles.txt")
 unzip_ms, unzip_count = timed("unzip -p Lyric.db 'English/*' | grep -c -i -F 'love you'")
 
@@ -67,6 +73,11 @@ print(f"{'  grep -c -i -F love':44}{grep_ms:9.1f}{list_ms / grep_ms:8.2f}")
 print(f"{'full-text search, 20k lyrics':44}{full_ms:9.1f}")
 print(f"{'  unzip -p | grep -c -i -F love you':44}{unzip_ms:9.1f}{full_ms / unzip_ms:8.2f}   (goal: below 1)")
 print(f"{'  zlib inflating the same entries':44}{zlib_ms:9.1f}{full_ms / zlib_ms:8.2f}   (goal: at most 1.5)")
+print(f"{'title search ignoring accents':44}{title_blind_ms:9.1f}{title_blind_ms / title_ms:8.2f}   (to the default)")
+print(f"{'full-text search ignoring accents':44}{loop_blind_ms:9.1f}")
+print(f"{'  the same comparing accents':44}{loop_ms:9.1f}{loop_blind_ms / loop_ms:8.2f}")
+print(f"{'  zlib inflating the same entries':44}{zlib_ms:9.1f}{loop_blind_ms / zlib_ms:8.2f}   (goal: at most 1.5)")
+print(f"{'matching alone, ignoring accents':44}{match_blind_ms:9.1f}{match_blind_ms / match_ms:8.2f}   (to the default)")
 print(f"titles found {int(title['found'])} (grep lines {grep_count}); "
       f"lyrics found {int(full['found'])} (grep lines {unzip_count})")
 PY

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -121,10 +122,11 @@ qsizetype findFolded(const Char* text, qsizetype n, const Char* pattern, qsizety
 // For code pages that fold A to Z only: sixteen positions at a time are tested on the
 // first and the last byte of the pattern (a letter compared with its case bit set, which
 // takes in exactly its two cases), and only those candidates are compared whole.
+// Without `foldCase` the same finds the pattern as it is (`fold` then maps every byte to itself).
 qsizetype findAsciiFolded(const std::uint8_t* text, qsizetype n, const std::uint8_t* pattern, qsizetype m,
-    const std::array<std::uint8_t, 256>& fold)
+    const std::array<std::uint8_t, 256>& fold, bool foldCase = true)
 {
-    const auto caseBit = [](std::uint8_t p) { return char(p >= 'a' && p <= 'z' ? 0x20 : 0); };
+    const auto caseBit = [foldCase](std::uint8_t p) { return char(foldCase && p >= 'a' && p <= 'z' ? 0x20 : 0); };
     const auto equalAt = [&](qsizetype at) {
         for (qsizetype j = 0; j < m; ++j) {
             if (fold[text[at + j]] != pattern[j])
@@ -166,7 +168,29 @@ void fillSkip(std::array<std::uint8_t, 256>& skip, const Char* pattern, qsizetyp
 
 } // namespace
 
-TextQuery::TextQuery(QStringView query, Mode mode)
+QList<QStringView> searchWords(QStringView query)
+{
+    QList<QStringView> out;
+    const QStringView words = trimmed(query);
+    if (words.isEmpty())
+        return out;
+    // Each blank ends a word, as does a line break (CR LF counting as one).
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const char16_t c = words[i].unicode();
+        if (c == u' ' || c == u'\r' || c == u'\n') {
+            out.append(words.sliced(start, i - start));
+            if (c == u'\r' && i + 1 < words.size() && words[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    out.append(words.sliced(start));
+    return out;
+}
+
+TextQuery::TextQuery(QStringView query, Mode mode, Folding folding)
+    : m_folding(folding)
 {
     if (mode == Mode::Phrase) {
         if (query.isEmpty())
@@ -176,23 +200,11 @@ TextQuery::TextQuery(QStringView query, Mode mode)
         return;
     }
 
-    const QStringView words = trimmed(query);
-    if (words.isEmpty()) {
+    const QList<QStringView> words = searchWords(query);
+    if (words.isEmpty())
         m_never = true;
-        return;
-    }
-    // Each blank ends a word, as does a line break (CR LF counting as one).
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const char16_t c = words[i].unicode();
-        if (c == u' ' || c == u'\r' || c == u'\n') {
-            addPattern(words.sliced(start, i - start));
-            if (c == u'\r' && i + 1 < words.size() && words[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    addPattern(words.sliced(start));
+    for (QStringView word : words)
+        addPattern(word);
 }
 
 void TextQuery::addPattern(QStringView text)
@@ -200,6 +212,10 @@ void TextQuery::addPattern(QStringView text)
     // An empty word is never found, and no text holds a zero before its end.
     if (text.isEmpty() || text.contains(QChar(0))) {
         m_never = true;
+        return;
+    }
+    if (m_folding == Folding::IgnoreAccents) {
+        addAccentPattern(text);
         return;
     }
     Pattern p;
@@ -230,6 +246,8 @@ bool TextQuery::matches(QStringView text) const
 {
     if (m_never || m_patterns.isEmpty())
         return false;
+    if (m_folding == Folding::IgnoreAccents)
+        return matchesAccents(text);
     const char16_t* t = text.utf16();
     qsizetype n = text.size();
     bool endKnown = false;
@@ -257,6 +275,8 @@ bool TextQuery::matchesCodePage(QByteArrayView text) const
 {
     if (m_never || m_patterns.isEmpty())
         return false;
+    if (m_folding == Folding::IgnoreAccents)
+        return matchesAccentsCodePage(text);
     const CodePageClasses& classes = codePageClasses();
     if (!classes.singleByte)
         return matches(CodePage::decode(untilFirstZero(text)));
@@ -281,20 +301,225 @@ bool TextQuery::matchesCodePage(QByteArrayView text) const
     return true;
 }
 
-bool MatchAllWords(QStringView query, QStringView text)
+// Accent-blind matching. A text that is all ASCII folds as A to Z folding has it, so it is
+// searched in place; any other text is folded into a buffer of the thread (the search
+// runs on a worker while the page may match titles) and the folded patterns are found in
+// it as they are.
+void TextQuery::addAccentPattern(QStringView text)
 {
-    return TextQuery(query, TextQuery::Mode::AllWords).matches(text);
+    Pattern p;
+    p.folded = foldAccents(text);
+    if (p.folded.isEmpty()) {
+        m_never = true; // only accents: a word that folds to nothing is never found
+        return;
+    }
+    p.ascii = std::all_of(p.folded.begin(), p.folded.end(), [](QChar c) { return c.unicode() < 0x80; });
+    fillSkip(p.skip, QStringView(p.folded).utf16(), p.folded.size());
+    const CodePageAccentFold& codes = CodePageAccentFold::instance();
+    p.inCodePage = codes.usable() && codes.encode(p.folded, p.bytes);
+    if (p.inCodePage) {
+        fillSkip(p.byteSkip, reinterpret_cast<const std::uint8_t*>(p.bytes.constData()), p.bytes.size());
+        QByteArray folded;
+        for (int b = 0x80; b < 256; ++b) {
+            codes.codesOf(std::uint8_t(b), folded);
+            p.nearBytes[size_t(b)] = std::any_of(folded.begin(), folded.end(), [&p](char c) { return p.bytes.contains(c); });
+        }
+    }
+    m_patterns.append(std::move(p));
 }
 
-bool MatchPhrase(QStringView query, QStringView text)
+namespace {
+
+bool isAscii(QStringView text)
 {
-    return TextQuery(query, TextQuery::Mode::Phrase).matches(text);
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-QStringList filterTitles(const QStringList& titles, QStringView query)
+bool isAscii(QByteArrayView text)
+{
+    const char* p = text.data();
+    qsizetype n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; n > 0; ++p, --n) {
+        if (std::uint8_t(*p) & 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TextQuery::matchesAccents(QStringView text) const
+{
+    const qsizetype zero = text.indexOf(QChar(0));
+    if (zero >= 0)
+        text = text.first(zero);
+    if (isAscii(text)) {
+        for (const Pattern& p : m_patterns) {
+            if (!p.ascii || findFolded(text.utf16(), text.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, fold) < 0)
+                return false;
+        }
+        return true;
+    }
+    thread_local QString folded;
+    folded.resize(0); // keeps the buffer, where clear() would free it
+    appendFoldedAccents(text, folded);
+    const char16_t* t = QStringView(folded).utf16();
+    for (const Pattern& p : m_patterns) {
+        const auto same = [](char16_t c) { return c; };
+        if (findFolded(t, folded.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, same) < 0)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+std::array<std::uint8_t, 256> byteTable(bool lowerAToZ)
+{
+    std::array<std::uint8_t, 256> table {};
+    for (int b = 0; b < 256; ++b)
+        table[size_t(b)] = std::uint8_t(lowerAToZ && b >= 'A' && b <= 'Z' ? b + 32 : b);
+    return table;
+}
+
+// Finds codes in codes, or (with `foldCase`) ASCII codes in a text folded A to Z only.
+qsizetype findCodes(QByteArrayView text, const QByteArray& pattern, const std::array<std::uint8_t, 256>& skip, bool foldCase)
+{
+    static const std::array<std::uint8_t, 256> same = byteTable(false);
+    static const std::array<std::uint8_t, 256> lower = byteTable(true);
+    const auto* t = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* p = reinterpret_cast<const std::uint8_t*>(pattern.constData());
+#if defined(__SSE2__)
+    Q_UNUSED(skip);
+    return findAsciiFolded(t, text.size(), p, pattern.size(), foldCase ? lower : same, foldCase);
+#else
+    const auto& table = foldCase ? lower : same;
+    return findFolded(t, text.size(), p, pattern.size(), skip, [&table](std::uint8_t b) { return table[b]; });
+#endif
+}
+
+// Calls `visit` with the position of each byte beyond ASCII, in order, until it says stop.
+template <typename Visit>
+void forEachHighByte(QByteArrayView text, Visit visit)
+{
+    const auto* t = reinterpret_cast<const std::uint8_t*>(text.data());
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= text.size(); at += 16) {
+        unsigned high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at))));
+        for (; high; high &= high - 1) {
+            if (!visit(at + std::countr_zero(high)))
+                return;
+        }
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        if ((t[at] & 0x80) && !visit(at))
+            return;
+    }
+}
+
+} // namespace
+
+// A find of an ASCII pattern that the text's ASCII bytes alone do not give must fold from
+// at least one byte beyond ASCII that folds to one of the pattern's codes; as no byte folds
+// to nothing, the find spans at most as many bytes as the pattern has codes. So only the
+// bytes around such bytes are folded and searched.
+bool TextQuery::foundNearBytes(QByteArrayView text, const Pattern& p)
+{
+    const CodePageAccentFold& codes = CodePageAccentFold::instance();
+    const qsizetype m = p.bytes.size();
+    qsizetype from = 0;
+    qsizetype to = -1; // the bytes [from, to) wait to be searched
+    const auto search = [&] {
+        const QByteArrayView bytes = text.sliced(from, to - from);
+        std::array<std::uint8_t, 1024> small;
+        if (bytes.size() * codes.maxLength() <= qsizetype(small.size())) {
+            const qsizetype n = codes.fold(bytes, small.data());
+            return findCodes(QByteArrayView(small.data(), n), p.bytes, p.byteSkip, false) >= 0;
+        }
+        thread_local QByteArray window;
+        window.resize(0);
+        codes.fold(bytes, window);
+        return findCodes(window, p.bytes, p.byteSkip, false) >= 0;
+    };
+    bool found = false;
+    forEachHighByte(text, [&](qsizetype at) {
+        if (!p.nearBytes[std::uint8_t(text[at])])
+            return true;
+        const qsizetype start = std::max<qsizetype>(0, at - m + 1);
+        const qsizetype end = std::min(text.size(), at + m);
+        if (to >= 0 && start > to) {
+            found = search();
+            if (found)
+                return false;
+            from = start;
+        } else if (to < 0) {
+            from = start;
+        }
+        to = end;
+        return true;
+    });
+    return found || (to >= 0 && search());
+}
+
+bool TextQuery::matchesAccentsCodePage(QByteArrayView text) const
+{
+    const CodePageAccentFold& codes = CodePageAccentFold::instance();
+    if (!codes.usable())
+        return matchesAccents(CodePage::decode(untilFirstZero(text)));
+    text = untilFirstZero(text);
+    for (const Pattern& p : m_patterns) {
+        if (!p.inCodePage)
+            return false;
+    }
+    const bool inPlace = codes.asciiAsAToZ();
+    if (inPlace && isAscii(text)) {
+        for (const Pattern& p : m_patterns) {
+            if (!p.ascii || findCodes(text, p.bytes, p.byteSkip, true) < 0)
+                return false;
+        }
+        return true;
+    }
+    thread_local QByteArray folded;
+    bool foldedAll = false;
+    for (const Pattern& p : m_patterns) {
+        if (inPlace && p.ascii && !codes.hasEmpty()) {
+            if (findCodes(text, p.bytes, p.byteSkip, true) >= 0 || foundNearBytes(text, p))
+                continue;
+            return false;
+        }
+        if (!foldedAll) {
+            folded.resize(0);
+            codes.fold(text, folded);
+            foldedAll = true;
+        }
+        if (findCodes(folded, p.bytes, p.byteSkip, false) < 0)
+            return false;
+    }
+    return true;
+}
+
+bool MatchAllWords(QStringView query, QStringView text, Folding folding)
+{
+    return TextQuery(query, TextQuery::Mode::AllWords, folding).matches(text);
+}
+
+bool MatchPhrase(QStringView query, QStringView text, Folding folding)
+{
+    return TextQuery(query, TextQuery::Mode::Phrase, folding).matches(text);
+}
+
+QStringList filterTitles(const QStringList& titles, QStringView query, Folding folding)
 {
     QStringList found;
-    const TextQuery q(query, TextQuery::Mode::AllWords);
+    const TextQuery q(query, TextQuery::Mode::AllWords, folding);
     for (const QString& title : titles) {
         if (q.matches(title))
             found.append(title);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace melodrix {
+
+// Chord sheets as plain text: chord lines above lyric lines. A chord line is a line whose
+// words are all chord symbols, bars or repeat marks (at least one chord), optionally after
+// a label ending in a colon ("Intro :", "Reff:"). Every other line is lyrics and is never
+// touched, so "A" or "Am" inside a sung line does not move.
+//
+// A chord symbol: a root A to G, optionally # or b; a quality made of a family (m, min,
+// mi, maj, ma, M, dim, aug, +, °, ø) and extensions (2 4 5 6 7 9 11 13 69, maj7, M7,
+// sus, sus2, sus4, add9 ..., alterations b5 #9 +5 -9, groups in parentheses such as (b9)
+// or (add9), 6/9); optionally a slash and a bass note. Around a chord a word may carry
+// bars and brackets: "|C", "G|", "(Am)", "[D]".
+// Marks that may stand between chords: bars (| || |: :|), N.C., NC, repeat counts (x2,
+// 2x, (x2)), and words made only of - / . % * ~ = >.
+
+enum class ChordSpelling {
+    Auto, // as the key the sheet moves to suggests
+    Sharps,
+    Flats,
+};
+
+struct ChordSymbol
+{
+    int root = 0; // pitch class, C = 0
+    QString quality; // as written, between the root and the slash bass
+    int bass = -1; // pitch class of the slash bass; -1 without one
+
+    bool isMinor() const;
+};
+
+// The chord that a word is (without bars or brackets around it), or nothing.
+std::optional<ChordSymbol> parseChord(QStringView word);
+
+// True when the line (without its line break) is a chord line.
+bool isChordLine(QStringView line);
+
+// Whether moving the sheet by `semitones` spells with flats: the key of the sheet is its
+// most frequent chord (root and minor or major; a tie goes to the chord met first, so a
+// sheet of different chords is in the key of its first), moved by `semitones`. Flat keys
+// are F, Bb, Eb, Ab, Db, Gb and Dm, Gm, Cm, Fm, Bbm, Ebm; all others take sharps.
+bool suggestsFlats(QStringView sheet, int semitones);
+
+// The sheet with every chord line moved by `semitones` (any whole number; octaves drop
+// out). Chords keep the column they start in wherever the line has room: a longer name
+// eats into the blanks after it, keeping at least one, and a shorter one gives them back;
+// when the blanks run out, the rest of the line moves right. A gap holding a tab is kept
+// as it is. Line breaks (CR LF, LF, CR) and every other line stay byte for byte. With
+// Auto, a shift by whole octaves returns the sheet unchanged.
+QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto);
+
+// The capo fret at which the original chord shapes sound in the moved key: the shift
+// taken upwards within an octave, 0 meaning no capo (a shift down by 2 gives 10).
+int capoFret(int semitones);
+
+// The shift as shown beside the key buttons: "+2", "-3", "0".
+QString shiftText(int semitones);
+
+} // namespace melodrix
