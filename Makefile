@@ -20,6 +20,8 @@ deps:
 	@scripts/install-deps.sh
 
 bench: build
+	@scripts/install-deps.sh --bench
+	scripts/bench-program.sh $(BUILD_DIR)
 	scripts/run-bench.sh $(BUILD_DIR)
 	scripts/bench-search.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)

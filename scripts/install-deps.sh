@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Melodrix need.
 # Only what is missing is installed, so running it again costs a few dpkg queries.
+# With --bench, also what `make bench` needs (Xvfb and xdotool).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     zip unzip python3
 )
+# The whole-program benchmark drives the real window under a virtual X server.
+if [[ ${1:-} == --bench ]]; then
+    packages+=(xvfb xdotool)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

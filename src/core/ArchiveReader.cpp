@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <vector>
 #include <zlib.h>
@@ -57,17 +59,20 @@ struct FileStamp
     }
 };
 
-// The inflater and read buffer of one thread, reused from entry to entry.
-class ThreadInflater
+// What one thread keeps from entry to entry: its inflater, and a private copy of the
+// last stretch of the archive it read. Entries are mostly read in archive order (a
+// search goes through a language's texts, which lie side by side), so one positioned
+// read serves dozens of entries; system calls cost more than inflating a lyric.
+class ThreadReader
 {
 public:
-    ~ThreadInflater()
+    ~ThreadReader()
     {
         if (m_ready)
             inflateEnd(&m_stream);
     }
 
-    z_stream* reset()
+    z_stream* inflater()
     {
         if (!m_ready) {
             if (inflateInit2(&m_stream, -MAX_WBITS) != Z_OK)
@@ -86,18 +91,46 @@ public:
         return m_buffer.data();
     }
 
+    // The bytes [offset, offset + length) of the archive state `generation`, read with
+    // up to `window` bytes more; fewer than `length` when the file ends first.
+    QByteArrayView read(const ArchiveBytes& bytes, quint64 generation, qint64 offset, qint64 length, qint64 window)
+    {
+        if (generation != m_generation || offset < m_start || offset + length > m_start + m_length) {
+            const qint64 wanted = std::min(bytes.size() - offset, std::max(length, window));
+            m_window.resize(size_t(std::max<qint64>(wanted, 0)));
+            m_generation = generation;
+            m_start = offset;
+            m_length = std::max<qint64>(bytes.readAt(offset, m_window.data(), wanted), 0);
+        }
+        return QByteArrayView(m_window.data() + (offset - m_start), std::min(length, m_start + m_length - offset));
+    }
+
 private:
     z_stream m_stream {};
     bool m_ready = false;
     std::vector<char> m_buffer;
+    std::vector<char> m_window;
+    quint64 m_generation = 0;
+    qint64 m_start = 0;
+    qint64 m_length = 0;
 };
 
-thread_local ThreadInflater threadInflater;
+thread_local ThreadReader threadReader;
+
+// Generations are unique across readers, so a thread's window never serves another file.
+std::atomic<quint64> lastGeneration { 0 };
+
+qint64 steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 constexpr quint32 localSignature = 0x04034b50;
 constexpr qint64 localHeaderSize = 30;
 constexpr qint64 headerSlack = 512; // read with the header for its name and extra field
 constexpr qint64 readChunk = 256 * 1024; // compressed bytes read at once
+constexpr qint64 readWindow = 128 * 1024;
+constexpr qint64 throttledCheckNs = 10'000'000; // how stale a bulk read's look at the file may be
 
 quint16 le16(const char* p)
 {
@@ -114,8 +147,10 @@ Error damaged(const QString& archive, const QString& entry, const QString& why)
 class EntryReader
 {
 public:
-    EntryReader(const ArchiveBytes& bytes, const ZipDirectoryEntry& entry, const QString& archive, const QString& name)
+    EntryReader(const ArchiveBytes& bytes, quint64 generation, const ZipDirectoryEntry& entry, const QString& archive,
+        const QString& name)
         : m_bytes(bytes)
+        , m_generation(generation)
         , m_entry(entry)
         , m_archive(archive)
         , m_name(name)
@@ -129,15 +164,15 @@ private:
     QByteArray stored();
     QByteArray inflated();
     bool refill(z_stream& z);
+    void checkCrc(const QByteArray& bytes) const;
     Error damaged(const QString& why) const { return melodrix::damaged(m_archive, m_name, why); }
 
     const ArchiveBytes& m_bytes;
+    quint64 m_generation;
     const ZipDirectoryEntry& m_entry;
     const QString& m_archive;
     const QString& m_name;
-    char* m_buffer = nullptr;
-    qint64 m_buffered = 0; // bytes of compressed data in m_buffer, from m_bufferStart
-    qint64 m_bufferStart = 0;
+    QByteArrayView m_first; // the compressed bytes that came with the header
     qint64 m_dataStart = 0; // file offset of the compressed data
     qint64 m_dataRead = 0; // compressed bytes handed to the inflater or copied so far
 };
@@ -166,19 +201,26 @@ void EntryReader::locateData()
         throw damaged(QStringLiteral("starts outside the file"));
     const qint64 offset = qint64(m_entry.offset);
     const qint64 wanted = std::min(fileSize - offset, localHeaderSize + headerSlack + std::min<qint64>(m_entry.compressedSize, readChunk));
-    m_buffer = threadInflater.buffer(std::max(wanted, localHeaderSize + headerSlack + readChunk));
-    const qint64 got = m_bytes.readAt(offset, m_buffer, wanted);
-    if (got < localHeaderSize || le16(m_buffer) != (localSignature & 0xFFFF) || le16(m_buffer + 2) != (localSignature >> 16))
+    const QByteArrayView got = threadReader.read(m_bytes, m_generation, offset, wanted, readWindow);
+    const char* header = got.data();
+    if (got.size() < localHeaderSize || le16(header) != (localSignature & 0xFFFF) || le16(header + 2) != (localSignature >> 16))
         throw damaged(QStringLiteral("has no local header where the directory says"));
-    m_dataStart = offset + localHeaderSize + le16(m_buffer + 26) + le16(m_buffer + 28);
+    m_dataStart = offset + localHeaderSize + le16(header + 26) + le16(header + 28);
     // The fault this guards against: a compressed size of terabytes must not become an
     // allocation of terabytes.
     if (m_dataStart > fileSize || qint64(m_entry.compressedSize) > fileSize - m_dataStart)
         throw damaged(QStringLiteral("claims %1 bytes of compressed data, more than the archive holds")
                           .arg(m_entry.compressedSize == 0xFFFFFFFFu ? QStringLiteral("4 GiB or more")
                                                                      : QString::number(m_entry.compressedSize)));
-    m_bufferStart = m_dataStart - offset;
-    m_buffered = std::clamp<qint64>(got - m_bufferStart, 0, m_entry.compressedSize);
+    const qint64 at = m_dataStart - offset;
+    m_first = got.sliced(std::min<qint64>(at, got.size()));
+    m_first.truncate(std::min<qint64>(m_first.size(), m_entry.compressedSize));
+}
+
+void EntryReader::checkCrc(const QByteArray& bytes) const
+{
+    if (crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())) != m_entry.crc)
+        throw damaged(QStringLiteral("fails its CRC check"));
 }
 
 QByteArray EntryReader::stored()
@@ -186,32 +228,32 @@ QByteArray EntryReader::stored()
     if (m_entry.compressedSize != m_entry.size)
         throw damaged(QStringLiteral("has a size that does not match its header"));
     QByteArray bytes(qsizetype(m_entry.size), Qt::Uninitialized);
-    std::memcpy(bytes.data(), m_buffer + m_bufferStart, size_t(m_buffered));
-    const qint64 rest = qint64(m_entry.size) - m_buffered;
-    if (rest > 0 && m_bytes.readAt(m_dataStart + m_buffered, bytes.data() + m_buffered, rest) != rest)
+    if (!m_first.isEmpty())
+        std::memcpy(bytes.data(), m_first.data(), size_t(m_first.size()));
+    const qint64 rest = qint64(m_entry.size) - m_first.size();
+    if (rest > 0 && m_bytes.readAt(m_dataStart + m_first.size(), bytes.data() + m_first.size(), rest) != rest)
         throw damaged(QStringLiteral("is cut short"));
-    if (crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())) != m_entry.crc)
-        throw damaged(QStringLiteral("fails its CRC check"));
+    checkCrc(bytes);
     return bytes;
 }
 
 // Hands the next compressed bytes to the inflater; false when there are none left.
 bool EntryReader::refill(z_stream& z)
 {
-    if (m_buffered > 0) {
-        z.next_in = reinterpret_cast<Bytef*>(m_buffer + m_bufferStart);
-        z.avail_in = uInt(m_buffered);
-        m_dataRead += m_buffered;
-        m_buffered = 0;
+    if (m_dataRead == 0 && !m_first.isEmpty()) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m_first.data()));
+        z.avail_in = uInt(m_first.size());
+        m_dataRead = m_first.size();
         return true;
     }
     const qint64 left = qint64(m_entry.compressedSize) - m_dataRead;
     if (left <= 0)
         return false;
     const qint64 n = std::min(left, readChunk);
-    if (m_bytes.readAt(m_dataStart + m_dataRead, m_buffer, n) != n)
+    char* buffer = threadReader.buffer(readChunk);
+    if (m_bytes.readAt(m_dataStart + m_dataRead, buffer, n) != n)
         throw damaged(QStringLiteral("is cut short"));
-    z.next_in = reinterpret_cast<Bytef*>(m_buffer);
+    z.next_in = reinterpret_cast<Bytef*>(buffer);
     z.avail_in = uInt(n);
     m_dataRead += n;
     return true;
@@ -219,7 +261,7 @@ bool EntryReader::refill(z_stream& z)
 
 QByteArray EntryReader::inflated()
 {
-    z_stream* z = threadInflater.reset();
+    z_stream* z = threadReader.inflater();
     if (!z)
         throw Error(QStringLiteral("Cannot read \"%1\": not enough memory").arg(m_name));
     // Room for one byte more than declared: data that inflates past its size shows up
@@ -241,8 +283,7 @@ QByteArray EntryReader::inflated()
     if (qint64(z->total_out) != qint64(m_entry.size))
         throw damaged(QStringLiteral("has a size that does not match its header"));
     bytes.truncate(qsizetype(m_entry.size));
-    if (crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())) != m_entry.crc)
-        throw damaged(QStringLiteral("fails its CRC check"));
+    checkCrc(bytes);
     return bytes;
 }
 
@@ -256,6 +297,7 @@ struct ArchiveReader::Opened
     FileStamp stamp;
     quint64 generation = 0;
     bool inMemory = false;
+    mutable std::atomic<qint64> checkedAt { 0 }; // when the stamp was last found unchanged
 };
 
 ArchiveReader::ArchiveReader(qint64 entryCap)
@@ -280,6 +322,7 @@ std::shared_ptr<const ArchiveReader::Opened> ArchiveReader::load(const QString& 
     auto opened = std::make_shared<Opened>();
     // The stamp first: a change after it shows as a change at the next look.
     opened->stamp = FileStamp::of(path);
+    opened->checkedAt = steadyNanoseconds();
     try {
         opened->bytes = ArchiveBytes::openFile(path);
         opened->index = std::make_unique<ZipIndex>(*opened->bytes, m_shownName);
@@ -299,7 +342,7 @@ void ArchiveReader::open(const QString& path)
         return;
     m_shownName = path.section(u'/', -1);
     auto opened = load(path);
-    std::const_pointer_cast<Opened>(opened)->generation = ++m_generations;
+    std::const_pointer_cast<Opened>(opened)->generation = ++lastGeneration;
     m_opened = std::move(opened);
     m_path = path;
 }
@@ -312,7 +355,7 @@ void ArchiveReader::openBytes(const QByteArray& bytes, const QString& shownName)
     opened->inMemory = true;
     QMutexLocker locker(&m_lock);
     m_shownName = shownName;
-    opened->generation = ++m_generations;
+    opened->generation = ++lastGeneration;
     m_opened = std::move(opened);
     m_path.clear();
 }
@@ -329,20 +372,25 @@ quint64 ArchiveReader::generation() const
     return m_opened ? m_opened->generation : 0;
 }
 
-// A stat of the path on every use, so a file replaced under the same name is seen too.
-// After a failed read, also whether the end record still reads the same: a rewrite of the
-// same size within one tick of the file system's clock changes no stamp.
-bool ArchiveReader::changedSince(const Opened& opened, bool thorough) const
+// A stat of the path on every use (bulk reads: at most every few milliseconds), so a
+// file replaced under the same name is seen too. After a failed read, also whether the
+// end record still reads the same: a rewrite of the same size within one tick of the
+// file system's clock changes no stamp.
+bool ArchiveReader::changedSince(const Opened& opened, bool thorough, bool throttled) const
 {
     if (opened.inMemory)
         return false;
+    const qint64 now = steadyNanoseconds();
+    if (!thorough && throttled && now - opened.checkedAt.load(std::memory_order_relaxed) < throttledCheckNs)
+        return false;
     if (!(FileStamp::of(m_path) == opened.stamp))
         return true;
+    opened.checkedAt.store(now, std::memory_order_relaxed);
     if (!thorough)
         return false;
     const ZipDirectoryEnd& end = opened.index->end();
-    QByteArray now(end.record.size(), Qt::Uninitialized);
-    return opened.bytes->readAt(end.recordAt, now.data(), now.size()) != now.size() || now != end.record;
+    QByteArray record(end.record.size(), Qt::Uninitialized);
+    return opened.bytes->readAt(end.recordAt, record.data(), record.size()) != record.size() || record != end.record;
 }
 
 std::shared_ptr<const ArchiveReader::Opened> ArchiveReader::current(bool reopen) const
@@ -354,12 +402,12 @@ std::shared_ptr<const ArchiveReader::Opened> ArchiveReader::current(bool reopen)
     }
     if (!opened)
         throw Error(QStringLiteral("Archive is not open"));
-    if (!reopen || !changedSince(*opened, false))
+    if (!reopen || !changedSince(*opened, false, false))
         return opened;
     QMutexLocker locker(&m_lock);
     if (m_opened == opened) { // no other thread reopened it meanwhile
         auto fresh = load(m_path);
-        std::const_pointer_cast<Opened>(fresh)->generation = ++m_generations;
+        std::const_pointer_cast<Opened>(fresh)->generation = ++lastGeneration;
         m_opened = std::move(fresh);
     }
     return m_opened;
@@ -382,9 +430,9 @@ QByteArray ArchiveReader::read(const Opened& opened, const QString& name) const
     try {
         if (!entry)
             throw Error(QStringLiteral("File \"%1\" not found in archive %2").arg(name, m_shownName));
-        return EntryReader(*opened.bytes, *entry, m_shownName, name).read(m_entryCap);
+        return EntryReader(*opened.bytes, opened.generation, *entry, m_shownName, name).read(m_entryCap);
     } catch (const Error&) {
-        if (changedSince(opened, true))
+        if (changedSince(opened, true, false))
             throw Error(changedMessage());
         throw;
     }
@@ -395,12 +443,18 @@ QByteArray ArchiveReader::extract(const QString& name) const
     return read(*current(true), name);
 }
 
-QByteArray ArchiveReader::extract(const QString& name, quint64 generation) const
+QByteArray ArchiveReader::extract(const QString& name, quint64 generation, Freshness freshness) const
 {
     const auto opened = current(false);
-    if (opened->generation != generation || changedSince(*opened, false))
+    if (opened->generation != generation || changedSince(*opened, false, freshness == Freshness::Throttled))
         throw Error(changedMessage());
     return read(*opened, name);
+}
+
+bool ArchiveReader::isCurrent(quint64 generation) const
+{
+    const auto opened = current(false);
+    return opened->generation == generation && !changedSince(*opened, false, false);
 }
 
 QStringList ArchiveReader::entryNames() const

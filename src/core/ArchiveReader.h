@@ -45,17 +45,24 @@ public:
     // Reopens the archive when its file changed since it was read. True when it did.
     // Throws Error when the changed file cannot be opened.
     bool refresh();
-    // Counts the states of the file that the reader has indexed, from 1 on.
+    // Names the state of the file that the reader has indexed: a new number each time it
+    // opens or reopens the archive, never 0 once open.
     quint64 generation() const;
+    // Whether the file is still in that state.
+    bool isCurrent(quint64 generation) const;
 
     bool contains(const QString& name) const;
 
     // The entry's inflated bytes, from the file as it is now. Throws Error naming the
     // entry when it is missing, damaged, or would inflate beyond the cap.
     QByteArray extract(const QString& name) const;
+    // How often a read tied to a state looks at the file: before each read, or, for a
+    // pass over many entries, at most every few milliseconds (a read that the change
+    // spoils is still caught, and the pass ends with a look of its own: isCurrent()).
+    enum class Freshness { EveryRead, Throttled };
     // The same, but from the file in the state `generation` names: when the file has
     // changed since, throws Error with changedMessage().
-    QByteArray extract(const QString& name, quint64 generation) const;
+    QByteArray extract(const QString& name, quint64 generation, Freshness freshness = Freshness::EveryRead) const;
 
     // Every stored name, decoded, in archive order.
     QStringList entryNames() const;
@@ -64,15 +71,14 @@ private:
     struct Opened;
     std::shared_ptr<const Opened> load(const QString& path) const;
     std::shared_ptr<const Opened> current(bool reopen) const;
-    bool changedSince(const Opened& opened, bool thorough) const;
+    bool changedSince(const Opened& opened, bool thorough, bool throttled) const;
     QByteArray read(const Opened& opened, const QString& name) const;
 
     QString m_path;
     QString m_shownName;
     qint64 m_entryCap;
-    mutable QMutex m_lock; // guards m_opened and m_generations
+    mutable QMutex m_lock; // guards m_opened
     mutable std::shared_ptr<const Opened> m_opened;
-    mutable quint64 m_generations = 0;
 };
 
 // Opens archive bytes and reads every entry; one message per failure, in archive order.

@@ -134,7 +134,7 @@ QByteArray FullTextSearch::read(const QString& title, bool& userFile) const
         throw Error(QStringLiteral("File \"%1\" not found: there is no catalogue archive").arg(entry));
     if (m_input.archiveGeneration == 0)
         return m_input.archive->extract(entry);
-    return m_input.archive->extract(entry, m_input.archiveGeneration);
+    return m_input.archive->extract(entry, m_input.archiveGeneration, ArchiveReader::Freshness::Throttled);
 }
 
 void FullTextSearch::searchOn(Run& run) const
@@ -179,6 +179,10 @@ bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<
     joinHelper();
     if (!run.error().isEmpty())
         throw Error(run.error());
+    // Reads look at the file only now and then; a change in between is reported here.
+    if (!run.stopped() && m_input.archive && m_input.archiveGeneration != 0
+        && !m_input.archive->isCurrent(m_input.archiveGeneration))
+        throw Error(ArchiveReader::changedMessage());
     return !run.stopped();
 }
 
