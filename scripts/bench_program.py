@@ -3,8 +3,9 @@
 
 The program is driven only by the keyboard. Which key presses reach the language box and
 SHOW ALL depends on the window's tab order, so it is found once per build of the program
-(and kept in WORK/keys-<size>-<mtime>.txt): press Tab k times and "e" until picking a
-language makes the program busy, then Tab j times and space until SHOW ALL does.
+(and kept in WORK/keys-<hash>.json): the box's mnemonic Alt+L (or Tab k times) and "e"
+until picking a language makes the program busy, then Tab j times and space until SHOW ALL
+does.
 
 The program counts as done when its main thread has used no CPU for QUIET seconds; the
 time taken is up to the last moment it was busy.
@@ -20,7 +21,8 @@ import sys
 import tempfile
 import time
 
-build, work, pairs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+build, work, pairs = (sys.argv[1:4] + ["build", "/tmp/melodrix-bench", "3"][len(sys.argv) - 1:])[:3]
+pairs = int(pairs)
 QUIET = 0.6
 BUSY_NS = 3_000_000  # main-thread CPU per poll that counts as work, not a timer tick
 
@@ -119,36 +121,30 @@ def portable_folder(catalogue, binary):
 
 
 def find_keys(display, folder, config, binary):
-    """Tab counts that reach the language box and, from there, SHOW ALL."""
+    """Key presses that pick English in the language box and, from there, press SHOW ALL."""
     stamp = hashlib.sha1(open(binary, "rb").read()).hexdigest()[:12]
     cache = os.path.join(work, f"keys-{stamp}.json")
     if os.path.exists(cache):
         return json.load(open(cache))
-    to_box = to_show_all = None
-    for k in range(0, 40):
+
+    def busy(setup, keys, cpu_needed):
         program = Program(display, folder, config)
         try:
-            _, cpu, _ = program.step(*(["Tab"] * k), "e")
+            if setup:
+                program.step(*setup)
+            return program.step(*keys)[1] > cpu_needed
         finally:
             program.close()
-        if cpu > 0.3:
-            to_box = k
-            break
-    if to_box is None:
-        raise RuntimeError("no tab count reaches the language box")
-    for j in range(1, 40):
-        program = Program(display, folder, config)
-        try:
-            program.step(*(["Tab"] * to_box), "e")
-            _, cpu, _ = program.step(*(["Tab"] * j), "space")
-        finally:
-            program.close()
-        if cpu > 0.2:
-            to_show_all = j
-            break
-    if to_show_all is None:
+
+    # The box's label carries a mnemonic (Alt+L); else count Tabs from the first control.
+    candidates = [["alt+l"]] + [["Tab"] * k for k in range(0, 40)]
+    pick = next((c + ["e"] for c in candidates if busy(None, c + ["e"], 0.3)), None)
+    if pick is None:
+        raise RuntimeError("no key presses reach the language box")
+    show_all = next((["Tab"] * j + ["space"] for j in range(1, 40) if busy(pick, ["Tab"] * j + ["space"], 0.2)), None)
+    if show_all is None:
         raise RuntimeError("no tab count reaches SHOW ALL")
-    keys = {"to_box": to_box, "to_show_all": to_show_all}
+    keys = {"pick": pick, "show_all": show_all}
     json.dump(keys, open(cache, "w"))
     return keys
 
@@ -186,14 +182,14 @@ def main():
         folders = {size: portable_folder(os.path.join(work, name), binary)
                    for size, name in (("200k", "200k"), ("1M", "1m-full"))}
         keys = find_keys(display, folders["200k"], config, binary)
-        print(f"keys: Tab x{keys['to_box']} + e picks English; Tab x{keys['to_show_all']} + space is SHOW ALL")
+        print(f"keys: {' '.join(keys['pick'])} picks English; {' '.join(keys['show_all'])} is SHOW ALL")
         for size, folder in folders.items():
             ours, peer, ratios, pick_mb, show_mb = [], [], [], [], []
             for _ in range(pairs):
                 program = Program(display, folder, config)
                 try:
-                    pick, _, pick_hwm = program.step(*(["Tab"] * keys["to_box"]), "e")
-                    show, _, show_hwm = program.step(*(["Tab"] * keys["to_show_all"]), "space")
+                    pick, _, pick_hwm = program.step(*keys["pick"])
+                    show, _, show_hwm = program.step(*keys["show_all"])
                 finally:
                     program.close()
                 seconds, _ = timed("unzip -p Lyric.db English.txt | sort -f > /dev/null", folder)
@@ -239,4 +235,5 @@ def main():
         print(f"{name:58}{median(ours):14.3f}{peer_name:>26}{median(peer):9.3f}  {pairs_text} ({median(ratios):.2f})")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -497,17 +497,25 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
     walkDirectory(bytes, m_end, shownName, [this](const DirectoryRecord& r) {
         NameHash hash;
         decodeName(r, [&hash](char16_t u) { hash.add(u); });
-        insert({ hash.value(), r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method, r.flags });
+        m_entries.push_back({ hash.value(), r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method, r.flags });
     });
+    // In directory order, so that of equal names the first is met first. The slots of
+    // the entries a little ahead are fetched early: at a million entries, waiting for
+    // each slot's memory in turn was most of the time spent here.
+    constexpr size_t ahead = 16;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (i + ahead < m_entries.size())
+            __builtin_prefetch(&m_slots[m_entries[i + ahead].nameHash & m_mask], 1);
+        insert(quint32(i));
+    }
 }
 
-void ZipIndex::insert(const ZipDirectoryEntry& entry)
+void ZipIndex::insert(quint32 entry)
 {
-    m_entries.push_back(entry);
-    quint64 slot = entry.nameHash & m_mask;
+    quint64 slot = m_entries[entry].nameHash & m_mask;
     while (m_slots[slot] != 0)
         slot = (slot + 1) & m_mask;
-    m_slots[slot] = quint32(m_entries.size());
+    m_slots[slot] = entry + 1;
 }
 
 const ZipDirectoryEntry* ZipIndex::find(QStringView name) const

@@ -74,7 +74,7 @@ public:
     static QStringList names(const ArchiveBytes& bytes, const QString& shownName);
 
 private:
-    void insert(const ZipDirectoryEntry& entry);
+    void insert(quint32 entry);
 
     ZipDirectoryEnd m_end;
     std::vector<ZipDirectoryEntry> m_entries;
