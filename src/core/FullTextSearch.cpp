@@ -36,6 +36,7 @@ public:
             return -1;
         if (m_stop()) {
             m_stopped = m_halted = true;
+            dropFinished();
             return -1;
         }
         return m_next++;
@@ -72,6 +73,16 @@ public:
 
 private:
     enum Result : quint8 { Pending, Found, Missed, Failed };
+
+    // At a stop, finds still held back behind a title in hand count as handed on before
+    // it: what the run reports from now on is only the titles in hand, one per thread.
+    void dropFinished()
+    {
+        for (qsizetype i = m_delivered; i < m_next; ++i) {
+            if (m_results[size_t(i)] == Found)
+                m_results[size_t(i)] = Missed;
+        }
+    }
 
     // Hands on the finds of the titles done so far, in title order, up to the first
     // title still being read or the first that failed.
