@@ -32,6 +32,7 @@ test-sanitize:
 bench:
 	@scripts/install-deps.sh --bench
 	$(MAKE) build CMAKE_FLAGS="-DMELODRIX_BUILD_BENCH=ON $(CMAKE_FLAGS)"
+	scripts/bench-program.sh $(BUILD_DIR)
 	scripts/run-bench.sh $(BUILD_DIR)
 	scripts/bench-search.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)

@@ -12,8 +12,10 @@ packages=(
     zip unzip python3
     clang-format
 )
+# The benchmarks need Google Benchmark; the whole-program one drives the real window under
+# a virtual X server.
 if [[ ${1:-} == --bench ]]; then
-    packages+=(libbenchmark-dev)
+    packages+=(libbenchmark-dev xvfb xdotool)
 fi
 
 missing=()

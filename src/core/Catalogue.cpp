@@ -70,11 +70,24 @@ ArchiveReader& Catalogue::archive()
     return *m_archive;
 }
 
+// A catalogue copied over the open one is read afresh: its title lists are dropped, to
+// be read again when their language is next needed.
+void Catalogue::followArchive(ArchiveReader& reader)
+{
+    reader.refresh();
+    if (reader.generation() == m_generation)
+        return;
+    for (QStringList& list : m_catalogue)
+        list.clear();
+    m_generation = reader.generation();
+}
+
 void Catalogue::loadTitles(const QString& code)
 {
     if (!archiveExists())
         return;
     ArchiveReader& reader = archive();
+    followArchive(reader);
     const qsizetype i = indexOfCode(m_languages, code);
     if (i < 0 || !m_catalogue.at(i).isEmpty())
         return;
@@ -103,6 +116,8 @@ void Catalogue::switchLanguage(qsizetype index, bool fromBox)
         return;
 
     const Language& language = m_languages.at(index);
+    if (m_archive && m_archive->isOpen() && archiveExists())
+        followArchive(*m_archive);
     if (m_catalogue.at(index).isEmpty())
         loadTitles(language.code);
     if (fromBox)
@@ -131,7 +146,8 @@ QString Catalogue::entryName(const QString& languageName, const QString& title)
 
 QByteArray Catalogue::extract(const QString& languageName, const QString& title)
 {
-    return archive().extract(entryName(languageName, title));
+    const QString entry = entryName(languageName, title);
+    return m_generation ? archive().extract(entry, m_generation) : archive().extract(entry);
 }
 
 } // namespace melodrix

@@ -70,8 +70,14 @@ public:
     // The archive, opened on first use. Throws Error when it cannot be opened.
     ArchiveReader& archive();
     bool archiveExists() const;
+    // The state of the archive file that the catalogue title lists come from; a
+    // catalogue text read after the file changed is refused until the lists are read
+    // again (ArchiveReader::generation).
+    quint64 archiveGeneration() const { return m_generation; }
 
 private:
+    void followArchive(ArchiveReader& reader);
+
     QString m_archivePath;
     QString m_userFolder;
     QList<Language> m_languages;
@@ -79,6 +85,7 @@ private:
     QList<QStringList> m_catalogue;
     QList<QStringList> m_user;
     QStringList m_all;
+    quint64 m_generation = 0;
 };
 
 } // namespace melodrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <new>
 #include <stdexcept>
 
 namespace melodrix {
@@ -21,5 +22,16 @@ public:
 private:
     QString m_message;
 };
+
+// The message of any exception, for the error box: never a bare class name such as
+// "std::bad_alloc".
+inline QString messageOf(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const Error*>(&e))
+        return error->message();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("Not enough memory");
+    return QString::fromLocal8Bit(e.what());
+}
 
 } // namespace melodrix

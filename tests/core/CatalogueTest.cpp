@@ -120,3 +120,28 @@ TEST_F(CatalogueTest, EntriesAreNamedByLanguageAndEncodedTitle)
     EXPECT_EQ(c.extract("English", "What?"), QByteArray("q"));
     EXPECT_THROW(c.extract("English", "Nothing"), Error);
 }
+
+// A new catalogue copied over the open one (same file, rewritten in place).
+TEST_F(CatalogueTest, ACatalogueRewrittenInPlaceIsReadAfreshAtTheNextSwitch)
+{
+    Catalogue c = catalogue();
+    c.switchLanguage(0, true);
+    EXPECT_EQ(c.extract("English", "World"), QByteArray("w"));
+
+    test::makeCatalogue(dir.filePath("new.db"), { { "English", { { "Fresh", "f" }, { "World", "new world" } } } });
+    QFile file(dir.filePath("Lyric.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(test::readFile(dir.filePath("new.db")));
+    file.close();
+
+    // The listed titles are the old catalogue's: reading one says what happened.
+    try {
+        c.extract("English", "World");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), ArchiveReader::changedMessage());
+    }
+    c.switchLanguage(0, true);
+    EXPECT_EQ(c.all(), (QStringList { "Fresh", "World" }));
+    EXPECT_EQ(c.extract("English", "World"), QByteArray("new world"));
+}
