@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev
     zip unzip python3
     clang-format
+    dpkg-dev file desktop-file-utils appstream groff-base
 )
 if [[ ${1:-} == --bench ]]; then
     packages+=(libbenchmark-dev)
