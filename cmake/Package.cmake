@@ -7,9 +7,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${MELODRIX_MAKER_NAME})
 set(CPACK_PACKAGE_CONTACT ${MELODRIX_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "offline song lyrics and guitar chord sheets")
-set(CPACK_PACKAGE_DESCRIPTION "Melodrix shows song lyrics and guitar chord sheets from catalogues on disk, \
-in five song languages, with title and full-text search. It keeps the user's own lyrics \
-and chord sheets and per-language lists of music files. melodrix-pack builds catalogues.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Melodrix shows song lyrics and guitar chord sheets from catalogues on disk,\n"
+    "in five song languages, with title and full-text search. It keeps the\n"
+    "user's own lyrics and chord sheets and per-language lists of music files.\n"
+    "melodrix-pack builds catalogues.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -97,8 +97,9 @@ TEST_F(DataPathsTest, WritabilityIsTriedNotGuessed)
     EXPECT_FALSE(folderIsWritable(work + QStringLiteral("/missing")));
     EXPECT_FALSE(folderIsWritable(work + QStringLiteral("/file")));
     // Refuses even root, whatever its permission bits say.
-    if (QFileInfo(QStringLiteral("/proc/self")).isDir())
+    if (QFileInfo(QStringLiteral("/proc/self")).isDir()) {
         EXPECT_FALSE(folderIsWritable(QStringLiteral("/proc")));
+    }
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("file") }); // the probe is gone
 }
