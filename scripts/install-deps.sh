@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev
     zip unzip python3
     clang-format
+    dpkg-dev file desktop-file-utils appstream groff-base
 )
 # The benchmarks need Google Benchmark; the whole-program one drives the real window under
 # a virtual X server.

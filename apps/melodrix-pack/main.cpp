@@ -2,6 +2,7 @@
 // or checks one.
 #include "core/CataloguePack.h"
 #include "core/Error.h"
+#include "core/Identity.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -12,6 +13,17 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
+
+    if (args.size() == 1 && (args[0] == u"--version" || args[0] == u"-v")) {
+        out << "melodrix-pack " << melodrix::versionText << '\n';
+        return 0;
+    }
+    if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {
+        out << "usage: melodrix-pack SOURCE_FOLDER ARCHIVE   pack SOURCE_FOLDER/<Language>/<title>.txt\n"
+               "       melodrix-pack --verify ARCHIVE         check an archive\n"
+               "       melodrix-pack --help | --version\n";
+        return 0;
+    }
 
     if (args.size() == 2 && args[0] == u"--verify") {
         const QStringList problems = melodrix::verifyCatalogue(args[1]);
