@@ -3,6 +3,8 @@
 #include "gui/shell/TMyLibFrm.h"
 #include "platform/Platform.h"
 
+#include <melodrix/BuildConfig.h>
+
 #include <QApplication>
 #include <QDir>
 
@@ -10,7 +12,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(melodrix::productName));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(melodrix::versionText));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(melodrix::build::versionText));
     melodrix::applyStyle(app);
 
     melodrix::NativeSettingsStore settings;

@@ -41,7 +41,6 @@ bool songLess(const SongRow& a, const SongRow& b, SongColumn column);
 // The rows' positions in sorted order. Stable in both directions: equal texts keep
 // their order.
 std::vector<int> songOrder(const std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order);
-void sortSongRows(std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order);
 
 // Song list files: table text with ":" as separator and "|" as line-break marker,
 // UTF-16LE with its mark, no header line. Both throw melodrix::Error on file errors.

@@ -1,8 +1,8 @@
 #include "core/TableText.h"
 
 #include "core/Error.h"
+#include "core/TextFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -56,7 +56,7 @@ namespace {
 // columns (below `columns` only).
 template <typename AddRow, typename SetCell>
 void parseText(QStringView text, QChar separator, QChar marker, int skipLines, int columns, AddRow&& addRow,
-               SetCell&& setCell)
+    SetCell&& setCell)
 {
     const char16_t sep = separator.unicode();
     const char16_t mark = marker.unicode();
@@ -122,31 +122,21 @@ void parseText(QStringView text, QChar separator, QChar marker, int skipLines, i
         endField(false);
 }
 
-QByteArray readBytes(const QString& file)
-{
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file \"%1\": %2").arg(file, in.errorString()));
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read file \"%1\": %2").arg(file, in.errorString()));
-    return bytes;
-}
-
 } // namespace
 
-QList<QStringList> parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines,
-                                  int columns)
+QList<QStringList> parseTableText(
+    QByteArrayView bytes, QChar separator, QChar marker, int skipLines, int columns)
 {
     QList<QStringList> rows;
     parseText(
         decodeTableBytes(bytes).view, separator, marker, skipLines, columns,
-        [&] { rows.append(QStringList(columns)); }, [&](int column, QString text) { rows.last()[column] = text; });
+        [&] { rows.append(QStringList(columns)); },
+        [&](int column, QString text) { rows.last()[column] = text; });
     return rows;
 }
 
 void parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines, int columns,
-                    const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
+    const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
 {
     parseText(decodeTableBytes(bytes).view, separator, marker, skipLines, columns, addRow, setCell);
 }
@@ -229,7 +219,8 @@ TextBuilder buildText(const QList<QStringList>& rows, QChar separator, QChar mar
     return builder;
 }
 
-TextBuilder buildText(qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator, QChar marker)
+TextBuilder buildText(
+    qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator, QChar marker)
 {
     TextBuilder builder(separator, marker);
     for (qsizetype r = 0; r < rowCount; ++r) {
@@ -267,22 +258,22 @@ QByteArray formatTableText(const QList<QStringList>& rows, QChar separator, QCha
     return buildText(rows, separator, marker).bytes();
 }
 
-QByteArray formatTableText(qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator,
-                           QChar marker)
+QByteArray formatTableText(
+    qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator, QChar marker)
 {
     return buildText(rowCount, columnCount, cell, separator, marker).bytes();
 }
 
-QList<QStringList> ReadTableText(const QString& file, QChar separator, QChar marker, int skipLines,
-                                 int columns)
+QList<QStringList> ReadTableText(
+    const QString& file, QChar separator, QChar marker, int skipLines, int columns)
 {
-    return parseTableText(readBytes(file), separator, marker, skipLines, columns);
+    return parseTableText(readTextFile(file, noSizeCap), separator, marker, skipLines, columns);
 }
 
 void ReadTableText(const QString& file, QChar separator, QChar marker, int skipLines, int columns,
-                   const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
+    const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
 {
-    parseTableText(readBytes(file), separator, marker, skipLines, columns, addRow, setCell);
+    parseTableText(readTextFile(file, noSizeCap), separator, marker, skipLines, columns, addRow, setCell);
 }
 
 void WriteTableText(const QString& file, const QList<QStringList>& rows, QChar separator, QChar marker)
@@ -291,7 +282,7 @@ void WriteTableText(const QString& file, const QList<QStringList>& rows, QChar s
 }
 
 void WriteTableText(const QString& file, qsizetype rowCount, qsizetype columnCount, const TableCell& cell,
-                    QChar separator, QChar marker)
+    QChar separator, QChar marker)
 {
     writeText(file, buildText(rowCount, columnCount, cell, separator, marker));
 }

@@ -206,7 +206,7 @@ private Q_SLOTS:
                     .match(panel(2))
                     .hasMatch());
         QCOMPARE(panel(3), address);
-        if (HostSystemStatus().batteryPercent() > 100)
+        if (!HostSystemStatus().batteryPercent())
             QCOMPARE(panel(1), QStringLiteral("Power : 100%")); // no battery here
     }
 };

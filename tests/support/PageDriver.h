@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
@@ -20,14 +22,7 @@ public:
     {
     }
 
-    template <typename T = QWidget>
-    T* get(const char* name) const
-    {
-        T* w = m_page.findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
+    template <typename T = QWidget> T* get(const char* name) const { return child<T>(&m_page, name); }
 
     void click(const char* button) const { QTest::mouseClick(get<QAbstractButton>(button), Qt::LeftButton); }
 
