@@ -101,7 +101,7 @@ private Q_SLOTS:
         f.page().showTitle({ "english", "HELLO WORLD", nullptr, CatalogueLookup::Reload::UnlessFilled });
         QCOMPARE(box->text(), "HELLO WORLD");
         QCOMPARE(d.titles("ChoList"), QStringList { "Hello World" });
-        QCOMPARE(f.page().selectedTitle(), "Hello World");
+        QCOMPARE(d.selected("ChoList"), "Hello World");
         QCOMPARE(d.text("ChoPrev"), "Am F");
     }
 

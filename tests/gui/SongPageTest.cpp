@@ -90,6 +90,7 @@ struct Window : TestWindow
     }
     // The titles listed on the lyric or chord page.
     QStringList listed(const char* list) const { return PageDriver(*w).titles(list); }
+    QString selected(const char* list) const { return PageDriver(*w).selected(list); }
     QString count() const { return control<QLabel>("Label6")->text(); }
 
     // A language picked by hand on the lyric page.
@@ -554,7 +555,7 @@ private Q_SLOTS:
         QCOMPARE(f.control<QComboBox>("CmbCat")->currentIndex(), 0);
         QCOMPARE(f.control<QLineEdit>("txtSearch")->text(), QString("amazing grace"));
         QVERIFY(f.control<QRadioButton>("rbAT")->isChecked());
-        QCOMPARE(lyrics.selectedTitle(), QString("Amazing Grace"));
+        QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
         QVERIFY(f.control<QPlainTextEdit>("Info")->toPlainText().contains("how sweet the sound"));
         QCOMPARE(f.page().SeeLyricLanguage, QString("English"));
 
@@ -563,7 +564,7 @@ private Q_SLOTS:
         f.clickName("Hello - World.mp3");
         f.press("btnSeeL");
         QCOMPARE(f.listed("Judul"), (QStringList { "hello - world", "Hello - World Tour" }));
-        QCOMPARE(lyrics.selectedTitle(), QString("hello - world"));
+        QCOMPARE(f.selected("Judul"), QString("hello - world"));
         QVERIFY(Dialogs::takeShown().isEmpty());
     }
 
@@ -593,7 +594,7 @@ private Q_SLOTS:
         f.press("btnSeeL");
         QCOMPARE(f.control<QComboBox>("CmbCat")->currentIndex(), 0);
         QCOMPARE(lyrics.catalogue().all(), QStringList { "Sakura" });
-        QCOMPARE(lyrics.selectedTitle(), QString());
+        QCOMPARE(f.selected("Judul"), QString());
     }
 
     void seeLyricEndsARunningLyricSearchFirst()
@@ -616,7 +617,10 @@ private Q_SLOTS:
         f.click(0);
         f.press("btnSeeL");
         QVERIFY(!lyrics.isSearching());
-        QCOMPARE(lyrics.selectedTitle(), QString("Amazing Grace"));
+        QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
+        // The look-up searches by artist and title, and the search box says so.
+        QVERIFY(f.control<QRadioButton>("rbAT")->isChecked());
+        QCOMPARE(f.control<QLineEdit>("txtSearch")->placeholderText(), QString("Type artist name or song title here!"));
     }
 
     void seeChordShowsTheSongsChordSheet()
@@ -636,7 +640,7 @@ private Q_SLOTS:
         QVERIFY(w.findChild<QToolButton*>("spdCL")->isChecked());
         QCOMPARE(f.control<QComboBox>("ChoCat")->currentText(), QString("English"));
         QCOMPARE(f.control<QLineEdit>("txtChoSearch")->text(), QString("Amazing Grace"));
-        QCOMPARE(chords.selectedTitle(), QString("Amazing Grace"));
+        QCOMPARE(f.selected("ChoList"), QString("Amazing Grace"));
         QVERIFY(f.control<QPlainTextEdit>("ChoPrev")->toPlainText().contains("G C G"));
         QCOMPARE(f.page().SeeChordLanguage, QString("English"));
         QVERIFY(f.page().SeeLyricLanguage.isEmpty());
@@ -646,7 +650,7 @@ private Q_SLOTS:
         f.clickName("Mine.mp3");
         QVERIFY(f.enabled("btnSeeC"));
         f.press("btnSeeC");
-        QCOMPARE(chords.selectedTitle(), QString("Mine"));
+        QCOMPARE(f.selected("ChoList"), QString("Mine"));
         QVERIFY(f.control<QPlainTextEdit>("ChoPrev")->toPlainText().contains("my chords"));
     }
 };

@@ -42,6 +42,13 @@ public:
         return out;
     }
 
+    // The selected title of the list, or empty.
+    QString selected(const char* list) const
+    {
+        const QModelIndexList rows = get<QListView>(list)->selectionModel()->selectedRows();
+        return rows.isEmpty() ? QString() : rows.first().data().toString();
+    }
+
     // Clicks a title of the list; false when it is not listed.
     bool clickTitle(const char* list, const QString& title) const
     {

@@ -239,12 +239,6 @@ void CataloguePage::showTitle(const Request& request)
     showSelected();
 }
 
-QString CataloguePage::selectedTitle() const
-{
-    const int row = selectedRow();
-    return row < 0 ? QString() : m_model->title(row);
-}
-
 int CataloguePage::selectedRow() const
 {
     const QModelIndexList rows = m_ui->titleList->selectionModel()->selectedRows();

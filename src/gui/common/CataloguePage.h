@@ -65,8 +65,6 @@ public:
     bool hasTitle(const QString& languageName, const QString& title) const override;
     void showTitle(const Request& request) override;
 
-    // The selected title of the visible list, or empty.
-    QString selectedTitle() const;
     // The grey hint of the empty search box.
     void setSearchCue(const QString& cue);
     // Empties the merged list and the user lists, as the window closes.

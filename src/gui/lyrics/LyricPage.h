@@ -39,10 +39,8 @@ public:
     void btnCancelClick(QObject*) { cancelClick(); }
     void btnDelClick(QObject*) { deleteClick(); }
 
-    // True while a lyric-text search runs; abortSearchAndWait() cancels it and returns
-    // once it has ended, leaving the page idle without a message.
+    // True while a lyric-text search runs.
     bool isSearching() const;
-    void abortSearchAndWait();
 
     // A look-up reads the merged list and the archive, which a running search uses from
     // its worker: the search ends first.
@@ -56,6 +54,9 @@ protected:
 
 private:
     void bindHandlers();
+    // Cancels a running search and returns once it has ended, leaving the page idle
+    // without a message.
+    void abortSearchAndWait();
     void startLyricSearch();
     // On the worker's thread: runs the search and hands each find to the page.
     void SBLWork(BackgroundWorker& worker, const FullTextSearch& search);

@@ -57,7 +57,7 @@ private:
     explicit ActivationTracker(QObject* parent)
         : QObject(parent)
     {
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationTracker::focusChanged);
+        connectGuarded(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationTracker::focusChanged);
     }
 
     static TMyLibFrm* mainWindowOf(QWindow* window)
