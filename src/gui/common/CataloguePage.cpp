@@ -27,11 +27,17 @@
 
 namespace melodrix {
 
+namespace {
+
+// The user file's template: a separator line, the title, another separator line.
+constexpr int separatorWidth = 57;
+
+} // namespace
+
 CataloguePage::CataloguePage(
     CataloguePageTraits traits, const QString& programFolder, Desktop& desktop, QWidget* parent)
     : QWidget(parent)
     , m_traits(std::move(traits))
-    , m_programFolder(programFolder)
     , m_desktop(desktop)
     , m_catalogue(QDir(programFolder).filePath(m_traits.archiveFile),
           QDir(programFolder).filePath(m_traits.userFolder), m_traits.languages)
@@ -391,7 +397,7 @@ void CataloguePage::addClick()
         return;
     setEditing(true);
     QPlainTextEdit* viewer = m_ui->viewer;
-    const QString separator(57, u'=');
+    const QString separator(separatorWidth, u'=');
     viewer->setPlainText(separator + QStringLiteral("\n\n") + separator + QStringLiteral("\n\n"));
     // Ready for the title on the second line.
     viewer->setTextCursor(QTextCursor(viewer->document()->findBlockByNumber(1)));

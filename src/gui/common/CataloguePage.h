@@ -161,7 +161,6 @@ private:
     QString viewerContent() const;
 
     CataloguePageTraits m_traits;
-    QString m_programFolder;
     Desktop& m_desktop;
     Catalogue m_catalogue;
     std::unique_ptr<Ui::CataloguePage> m_ui;
