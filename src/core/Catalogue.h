@@ -31,9 +31,6 @@ class Catalogue final
 public:
     Catalogue(QString archivePath, QString userFolder, QList<Language> languages);
 
-    const QList<Language>& languages() const { return m_languages; }
-    QString archivePath() const { return m_archivePath; }
-
     // Fills the catalogue title list of the language with this code from the archive,
     // unless it is filled already. An unknown code only opens the archive; a missing
     // archive is no error. Throws Error on a damaged archive or a missing entry.

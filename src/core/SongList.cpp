@@ -64,13 +64,6 @@ QString songListFile(const QString& programFolder, const QString& languageName)
     return QDir(songListFolder(programFolder)).filePath(languageName + QStringLiteral(".dat"));
 }
 
-bool songLess(const SongRow& a, const SongRow& b, SongColumn column)
-{
-    if (column == SongColumn::Name)
-        return compareColumn(a.name, b.name, true) < 0;
-    return compareColumn(a.location, b.location, false) < 0;
-}
-
 std::vector<int> songOrder(const std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order)
 {
     // The texts lie scattered over the heap, and following them is what a sort of long

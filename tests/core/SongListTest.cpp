@@ -1,3 +1,4 @@
+#include "core/AsciiCase.h"
 #include "core/SongList.h"
 
 #include <QRandomGenerator>
@@ -9,6 +10,14 @@
 using namespace melodrix;
 
 namespace {
+
+// The two column rules, plainly.
+bool songLess(const SongRow& a, const SongRow& b, SongColumn column)
+{
+    if (column == SongColumn::Name)
+        return compareAsciiCaseless(a.name, b.name) < 0;
+    return a.location < b.location;
+}
 
 std::vector<int> referenceOrder(const std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order)
 {

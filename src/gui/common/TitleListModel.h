@@ -24,7 +24,6 @@ public:
     void removeRow(int row);
     void clear();
 
-    const QStringList& titles() const { return m_titles; }
     QString title(int row) const { return m_titles.value(row); }
     // Row of the first title equal to `title` with letter case ignored, or -1.
     int findTitle(const QString& title) const;
