@@ -55,8 +55,7 @@ namespace {
 
 // The reader proper. `addRow()` begins a row; `setCell(column, text)` fills one of its
 // columns (below `columns` only).
-template <typename AddRow, typename SetCell>
-class TableReader
+template <typename AddRow, typename SetCell> class TableReader
 {
 public:
     TableReader(QChar separator, QChar marker, int skipLines, int columns, AddRow& addRow, SetCell& setCell)

@@ -1,5 +1,5 @@
-#include "core/AsciiCase.h"
 #include "core/SongList.h"
+#include "core/AsciiCase.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
