@@ -4,6 +4,8 @@
 #include "core/Error.h"
 #include "core/Identity.h"
 
+#include <melodrix/BuildConfig.h>
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -15,7 +17,7 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments().mid(1);
 
     if (args.size() == 1 && (args[0] == u"--version" || args[0] == u"-v")) {
-        out << "melodrix-pack " << melodrix::versionText << '\n';
+        out << "melodrix-pack " << melodrix::build::versionText << '\n';
         return 0;
     }
     if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {

@@ -5,11 +5,12 @@
 #include "platform/DataPaths.h"
 #include "platform/Platform.h"
 
+#include <melodrix/BuildConfig.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <melodrix/BuildConfig.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,7 @@ void settleIn(const melodrix::DataPaths& paths)
 int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QString::fromLatin1(melodrix::productName));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(melodrix::versionText));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(melodrix::build::versionText));
     if (onlyPrints(argc, argv)) {
         QCoreApplication app(argc, argv);
         parseCommandLine(app);

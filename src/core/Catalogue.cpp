@@ -126,6 +126,36 @@ void Catalogue::switchLanguage(qsizetype index, bool fromBox)
     mergeUserTitles(m_all, m_user.at(index));
 }
 
+bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
+{
+    if (language < 0 || language >= m_user.size())
+        return false;
+    QStringList& user = m_user[language];
+    const qsizetype known = indexOfTitle(user, EncodeEntryName(title));
+    if (known < 0)
+        return false;
+    user.removeAt(known);
+    const qsizetype merged = indexOfTitle(m_all, title);
+    if (merged >= 0)
+        m_all.removeAt(merged);
+    return true;
+}
+
+void Catalogue::releaseLists()
+{
+    m_all.clear();
+    for (QStringList& list : m_user)
+        list.clear();
+}
+
+bool Catalogue::hasTitle(qsizetype language, const QString& title) const
+{
+    if (language < 0 || language >= m_languages.size())
+        return false;
+    return indexOfTitle(m_catalogue.at(language), title) >= 0
+        || indexOfTitle(m_user.at(language), title) >= 0;
+}
+
 bool Catalogue::isUserTitle(qsizetype language, const QString& title) const
 {
     if (language < 0 || language >= m_user.size())

@@ -192,7 +192,7 @@ private Q_SLOTS:
         // Moving through the list with the keys shows each title too.
         d.get<QListView>("Judul")->setFocus();
         QTest::keyClick(d.get<QListView>("Judul"), Qt::Key_Up);
-        QCOMPARE(f.page().selectedTitle(), QString("Slow"));
+        QCOMPARE(d.selected("Judul"), QString("Slow"));
         QCOMPARE(d.text("Info"), shown(lyricText("Slow", "slowly")));
         QCOMPARE(d.enabled({ "btnDel", "btnEdit" }), "00");
         QVERIFY(Dialogs::takeShown().isEmpty());
