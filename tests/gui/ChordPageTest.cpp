@@ -145,17 +145,20 @@ private Q_SLOTS:
         QCOMPARE(d.enabled(buttons), "11100");
         const QString sep(57, u'=');
         QCOMPARE(readFile(f.folder.file("MyChord/Indonesian/Hello.txt")), (sep + "\r\nHello\r\n" + sep + "\r\n\r\n").toLatin1());
+        // Listed at once, in its sorted place, and selected.
+        QCOMPARE(d.titles("ChoList"), (QStringList { "Burung Kakatua", "Hello", "Lebar", "rasa sayange" }));
+        QCOMPARE(d.selected("ChoList"), "Hello");
+        QCOMPARE(d.get<QLabel>("ChoTot")->text(), "4 Chord(s)");
 
-        d.click("ChoSA");
-        QVERIFY(d.clickTitle("ChoList", "Hello"));
         Dialogs::setNextAnswer(QMessageBox::No);
         d.click("ChoDel");
-        QCOMPARE(Dialogs::takeShown().value(0).text, "Are you sure you want to Delete this Chord?");
+        QCOMPARE(Dialogs::takeShown().value(0).text, "Are you sure you want to Delete this Chord?\n\nHello");
         QVERIFY(QFile::exists(f.folder.file("MyChord/Indonesian/Hello.txt")));
         Dialogs::setNextAnswer(QMessageBox::Yes);
         d.click("ChoDel");
         QVERIFY(!QFile::exists(f.folder.file("MyChord/Indonesian/Hello.txt")));
         QVERIFY(!d.titles("ChoList").contains("Hello"));
+        QCOMPARE(d.get<QLabel>("ChoTot")->text(), "3 Chord(s)");
         QVERIFY(!f.page().catalogue().all().contains("Hello"));
         QVERIFY(!f.page().catalogue().userTitles(1).contains("Hello"));
         // Gone from the search too.

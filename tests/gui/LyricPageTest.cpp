@@ -570,11 +570,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file"); // written, or empty
         QTest::addColumn<QString>("error"); // shown, or empty
         QTest::addColumn<QString>("after"); // button states after Save
+        // A Save that fails goes on editing, so that the title or the folder can be put right.
         QTest::newRow("empty title line") << 0 << "" << "" << "" << "00011";
         QTest::newRow("beyond the code page") << 0 << "さくら" << "さくら.txt" << "" << "11100";
-        QTest::newRow("backslash") << 0 << "up\\..\\x" << "" << "up\\..\\x" << "11100";
-        QTest::newRow("only dots") << 0 << ".." << "" << ".." << "11100";
-        QTest::newRow("language folder missing") << 4 << "Hello" << "" << "Hello.txt" << "11100";
+        QTest::newRow("backslash") << 0 << "up\\..\\x" << "" << "up\\..\\x" << "00011";
+        QTest::newRow("only dots") << 0 << ".." << "" << ".." << "00011";
+        QTest::newRow("language folder missing") << 4 << "Hello" << "" << "Hello.txt" << "00011";
     }
 
     void saveEdgeCases()
@@ -599,7 +600,8 @@ private Q_SLOTS:
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown[0].icon, QMessageBox::Critical);
             QVERIFY2(shown[0].text.contains(error), qPrintable(shown[0].text));
-            QVERIFY(d.text("Info").contains(title)); // the typed text stays shown
+            QVERIFY(d.text("Info").contains(title)); // the typed text stays, editable
+            QVERIFY(!d.get<QPlainTextEdit>("Info")->isReadOnly());
         }
         QStringList expected { "Mine.txt", "What%3F.txt" };
         if (!file.isEmpty()) {
@@ -658,7 +660,7 @@ private Q_SLOTS:
         auto asked = Dialogs::takeShown();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].icon, QMessageBox::Question);
-        QCOMPARE(asked[0].text, "Are you sure you want to Delete this Lyric?");
+        QCOMPARE(asked[0].text, "Are you sure you want to Delete this Lyric?\n\nMine");
         QVERIFY(QFile::exists(f.userFile("Mine.txt")));
         QVERIFY(d.titles("Judul").contains("Mine"));
 
@@ -669,7 +671,8 @@ private Q_SLOTS:
         QVERIFY(!f.page().catalogue().all().contains("Mine"));
         QVERIFY(!f.page().catalogue().userTitles(0).contains("Mine"));
         QCOMPARE(d.text("Info"), shown(lyricText("Mine", "i love you")));
-        QCOMPARE(d.get<QLabel>("JJ")->text(), count);
+        QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(d.titles("Judul").size()));
+        QVERIFY(d.get<QLabel>("JJ")->text() != count);
         QCOMPARE(d.enabled({ "btnDel", "btnEdit" }), "11");
         Dialogs::takeShown();
 

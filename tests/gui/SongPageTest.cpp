@@ -587,14 +587,20 @@ private Q_SLOTS:
         QCOMPARE(lyrics.catalogue().all().size(), 4);
         QCOMPARE(f.listed("Judul"), (QStringList { "Amazing Grace", "Amazing Grace Live" }));
 
-        // Switched to Japanese by hand: the next look-up sets English but searches the
-        // Japanese titles, and selects nothing.
+        // Switched to Japanese by hand: the next look-up goes back to English, so that
+        // the box, the lists and the viewer agree and a listed title can be clicked.
         f.pickLyricLanguage(Japanese);
+        QCOMPARE(lyrics.catalogue().all(), QStringList { "Sakura" });
         w.showPage(SidePage::Songs);
         f.press("btnSeeL");
-        QCOMPARE(f.control<QComboBox>("CmbCat")->currentIndex(), 0);
-        QCOMPARE(lyrics.catalogue().all(), QStringList { "Sakura" });
-        QCOMPARE(f.selected("Judul"), QString());
+        QCOMPARE(f.control<QComboBox>("CmbCat")->currentText(), QString("English"));
+        QCOMPARE(lyrics.catalogue().all().size(), 4);
+        QCOMPARE(f.listed("Judul"), (QStringList { "Amazing Grace", "Amazing Grace Live" }));
+        QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
+        QVERIFY(f.control<QPlainTextEdit>("Info")->toPlainText().contains("how sweet the sound"));
+        QVERIFY(PageDriver(*w.lyricPage()).clickTitle("Judul", "Amazing Grace Live"));
+        QCOMPARE(f.control<QPlainTextEdit>("Info")->toPlainText(), QString("live"));
+        QVERIFY(Dialogs::takeShown().isEmpty());
     }
 
     void seeLyricEndsARunningLyricSearchFirst()
