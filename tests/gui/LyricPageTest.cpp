@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QThread>
 #include <QToolButton>
 
 #include <fcntl.h>
@@ -440,8 +442,14 @@ private Q_SLOTS:
         startLyricSearch(d, "love", false);
 
         // Finds come in while the search runs; the controls that feed it are off. The
-        // catalogue's titles come before the user's.
+        // catalogue's titles come before the user's. The count tells how far it has got.
         QTRY_VERIFY(d.titles("Judul").contains("Wide"));
+        const QRegularExpression progress("^Searched (\\d+) of (\\d+): (\\d+) found$");
+        QTRY_VERIFY(progress.match(d.get<QLabel>("JJ")->text()).hasMatch());
+        const QRegularExpressionMatch so = progress.match(d.get<QLabel>("JJ")->text());
+        QCOMPARE(so.captured(2).toInt(), f.page().catalogue().all().size());
+        QVERIFY(so.captured(1).toInt() <= so.captured(2).toInt());
+        QCOMPARE(so.captured(3).toInt(), d.titles("Judul").size());
         QCOMPARE(d.titles("Judul").mid(0, 2), (QStringList { "Glove", "Love Story" }));
         QVERIFY(f.page().isSearching());
         QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "ABORT");
@@ -466,6 +474,33 @@ private Q_SLOTS:
             QVERIFY2(title.startsWith("Slow "), qPrintable(title));
         QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(kept.size()));
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "11111");
+    }
+
+    // Finds that the search had sent before ABORT, and that wait in the event queue
+    // because the window was busy, are not listed after it.
+    void abortDropsTheFindsAlreadyOnTheirWay()
+    {
+        TestWindow f;
+        QList<QPair<QString, QByteArray>> many;
+        for (int i = 0; i < 1500; ++i)
+            many.append({ QString("Love %1").arg(i, 4, 10, QChar('0')), "love" });
+        makeCatalogue(f.folder.file("Lyric.db"), { { "English", many } });
+        writeFile(f.folder.file("MyLyric/English/Zz Slow.txt"), "x");
+        f.openWindow();
+        PageDriver d(*f.w->lyricPage());
+        d.pick("CmbCat", 0);
+        BlockingLyric slow(f.folder.file("MyLyric/English/Zz Slow.txt")); // the last title
+        startLyricSearch(d, "love", false);
+        // The window takes no events for a while: the catalogue's finds pile up.
+        QThread::msleep(1500);
+        QTest::keyClick(d.get<QLineEdit>("txtSearch"), Qt::Key_Return); // ABORT
+        QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "SEARCH");
+        slow.release("love");
+        QTRY_VERIFY(!f.w->lyricPage()->isSearching());
+        QCOMPARE(boxes(Dialogs::takeShown()), "Searching process ABORTED!");
+        const QStringList kept = d.titles("Judul");
+        QVERIFY2(kept.size() <= 1 && (kept.isEmpty() || kept[0] == "Zz Slow"), qPrintable(kept.mid(0, 5).join(", ")));
+        QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(kept.size()));
     }
 
     void titleSearchDuringALyricSearchListsAtOnceWhileTheLyricSearchGoesOn()
