@@ -132,8 +132,9 @@ qreal SheetViewer::textBottom() const
 bool SheetViewer::endInView() const
 {
     const QScrollBar* bar = verticalScrollBar();
-    // Short of the scroll bar's end, more lines follow than the view holds.
-    return bar->value() >= bar->maximum() && textBottom() <= viewport()->height();
+    // Short of the scroll bar's end, more lines follow than the view holds (the view
+    // being taller by the offset may take one line off the end).
+    return bar->value() + 1 >= bar->maximum() && textBottom() <= viewport()->height();
 }
 
 bool SheetViewer::scrollByPixels(int pixels)
