@@ -443,7 +443,55 @@ private Q_SLOTS:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList { "printed.pdf", "sheet.pdf" }));
     }
 
+    // Pictures of the tools to look at, when MELODRIX_SHOT_DIR names a folder: a moved
+    // chord sheet, a marked lyric with the find bar, a PDF page (with MELODRIX_SHOT_DARK
+    // set, under a dark palette; run with QT_SCALE_FACTOR=2 for a large screen).
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("MELODRIX_SHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("MELODRIX_SHOT_DIR is not set");
+        applyStyle(*qApp);
+        if (qEnvironmentVariableIsSet("MELODRIX_SHOT_DARK"))
+            qApp->setPalette(darkPalette());
+        Window f;
+        PageDriver chords = f.open(SidePage::Chords);
+        QVERIFY(chords.clickTitle("ChoList", "Hello World"));
+        chords.click("btnTransposeUp");
+        chords.click("btnTransposeUp");
+        QVERIFY(f.w->grab().save(dir + "/chord-transposed.png"));
+        Dialogs::setNextSaveFileName(dir + "/sheet.pdf");
+        chords.click("btnExportPdf");
+        QVERIFY(QProcess::execute("pdftoppm", { "-png", "-r", "70", "-f", "1", "-l", "1", dir + "/sheet.pdf", dir + "/pdf" }) == 0);
+
+        f.w->showPage(SidePage::Lyrics);
+        PageDriver lyrics(*f.w->lyricPage());
+        lyrics.pick("CmbCat", 0);
+        lyrics.get<QLineEdit>("txtSearch")->setText("love story");
+        lyrics.click("btnSearch");
+        QVERIFY(lyrics.clickTitle("Judul", "Love Story"));
+        QTest::keyClick(lyrics.get<QWidget>("Info"), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(lyrics.get<QWidget>("txtFind"), "be");
+        QVERIFY(f.w->grab().save(dir + "/lyric-find.png"));
+        f.w->resize(f.w->minimumSize());
+        f.w->showPage(SidePage::Chords);
+        QTest::qWait(50);
+        QVERIFY(f.w->grab().save(dir + "/chord-smallest.png"));
+    }
+
 private:
+    static QPalette darkPalette()
+    {
+        QPalette dark;
+        const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
+        for (auto role : { QPalette::Window, QPalette::Button, QPalette::AlternateBase })
+            dark.setColor(role, window);
+        dark.setColor(QPalette::Base, base);
+        for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+            dark.setColor(role, text);
+        return dark;
+    }
+
     static QString shownText(const QByteArray& eightBit)
     {
         return QString::fromLatin1(eightBit).replace("\r\n", "\n");

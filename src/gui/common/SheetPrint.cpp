@@ -20,7 +20,8 @@ namespace melodrix {
 namespace {
 
 constexpr qreal pointsPerPixel = 72.0 / 96.0; // screen pixels at the usual 96 dots an inch
-constexpr qreal smallestPoints = 6.0;
+constexpr qreal smallestPoints = 6.0; // when the widest line asks for less
+constexpr qreal usualPoints = 10.0; // at least, unless the widest line asks for less
 constexpr qreal headingScale = 1.6;
 constexpr qreal marginCm = 2.0; // what QTextDocument::print leaves around each page
 
@@ -29,7 +30,7 @@ QFont paperFont(const ShownSheet& sheet, QPrinter& printer)
 {
     QFont font = sheet.font;
     const int pixels = sheet.font.pixelSize() > 0 ? sheet.font.pixelSize() : QFontInfo(sheet.font).pixelSize();
-    font.setPointSizeF(pixels * pointsPerPixel);
+    font.setPointSizeF(std::max(usualPoints, pixels * pointsPerPixel));
     const qreal margin = marginCm / 2.54 * printer.logicalDpiY();
     const qreal room = printer.pageLayout().paintRectPixels(printer.resolution()).width() - 2 * margin;
     const QFontMetricsF metrics(font, &printer);
