@@ -9,21 +9,20 @@ namespace melodrix {
 
 namespace {
 
-struct Entry
-{
-    const char* name;
-    int fallback;
-    int least;
-    int most;
-};
+    struct Entry {
+        const char* name;
+        int fallback;
+        int least;
+        int most;
+    };
 
-// One row per key, in the order of PageSettings::Key.
-constexpr Entry table[] = {
-    { "FontPixelSize", 12, 6, 72 },
-    { "AutoScrollSpeed", 4, 1, 10 },
-    { "IgnoreAccents", 0, 0, 1 },
-};
-static_assert(std::size(table) == PageSettings::KeyCount);
+    // One row per key, in the order of PageSettings::Key.
+    constexpr Entry table[] = {
+        { "FontPixelSize", 12, 6, 72 },
+        { "AutoScrollSpeed", 4, 1, 10 },
+        { "IgnoreAccents", 0, 0, 1 },
+    };
+    static_assert(std::size(table) == PageSettings::KeyCount);
 
 } // namespace
 

@@ -10,8 +10,7 @@ class SettingsStore;
 // font size and scrolling speed, and whether searches ignore accents. Each page keeps its
 // own values, under its name as a group of the settings store ("LyricPage/FontPixelSize").
 // A value that is missing or out of its range reads as the key's default.
-class PageSettings final
-{
+class PageSettings final {
 public:
     enum Key { FontPixelSize, AutoScrollSpeed, IgnoreAccents, KeyCount };
 

@@ -38,7 +38,8 @@ QString longLyric(int lines)
     return out.join("\r\n");
 }
 
-const QString helloSheet = "Intro: G  D\r\nG       C         G\r\nHello world, hello Am I here\r\nEm   C    D\r\nbye now";
+const QString helloSheet
+    = "Intro: G  D\r\nG       C         G\r\nHello world, hello Am I here\r\nEm   C    D\r\nbye now";
 
 QList<TextRange> marks(SheetViewer* viewer)
 {
@@ -73,19 +74,20 @@ void wheel(QWidget* viewport, int delta, Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-class ViewerToolsTest : public QObject
-{
+class ViewerToolsTest : public QObject {
     Q_OBJECT
 
 private:
-    struct Window : TestWindow
-    {
+    struct Window : TestWindow {
         Window()
         {
             makeCatalogue(folder.file("Lyric.db"),
                 { { "English",
-                    { { "Frère Jacques", lyricText("Frère Jacques", "Frère Jacques, dormez-vous?\r\nSonnez les matines") },
-                        { "Love Story", lyricText("Love Story", "Where do I begin\r\nto tell the story of how great a love can be") },
+                    { { "Frère Jacques",
+                          lyricText("Frère Jacques", "Frère Jacques, dormez-vous?\r\nSonnez les matines") },
+                        { "Love Story",
+                            lyricText("Love Story",
+                                "Where do I begin\r\nto tell the story of how great a love can be") },
                         { "Long Song", longLyric(120).toLatin1() },
                         { "Summer", lyricText("Summer", "C'est l'été, I love you") } } } });
             makeCatalogue(folder.file("Chord.db"), { { "English", { { "Hello World", helloSheet.toLatin1() } } } });
@@ -462,7 +464,9 @@ private Q_SLOTS:
         QVERIFY(f.w->grab().save(dir + "/chord-transposed.png"));
         Dialogs::setNextSaveFileName(dir + "/sheet.pdf");
         chords.click("btnExportPdf");
-        QVERIFY(QProcess::execute("pdftoppm", { "-png", "-r", "70", "-f", "1", "-l", "1", dir + "/sheet.pdf", dir + "/pdf" }) == 0);
+        QVERIFY(QProcess::execute("pdftoppm",
+                    { "-png", "-r", "70", "-f", "1", "-l", "1", dir + "/sheet.pdf", dir + "/pdf" })
+            == 0);
 
         f.w->showPage(SidePage::Lyrics);
         PageDriver lyrics(*f.w->lyricPage());
@@ -492,10 +496,7 @@ private:
         return dark;
     }
 
-    static QString shownText(const QByteArray& eightBit)
-    {
-        return QString::fromLatin1(eightBit).replace("\r\n", "\n");
-    }
+    static QString shownText(const QByteArray& eightBit) { return QString::fromLatin1(eightBit).replace("\r\n", "\n"); }
 };
 
 MELODRIX_GUI_TEST_MAIN(ViewerToolsTest)

@@ -1,17 +1,17 @@
 #include "platform/PageSettings.h"
+
 #include "platform/SettingsStore.h"
 
-#include <gtest/gtest.h>
-
 #include <QMap>
+
+#include <gtest/gtest.h>
 
 using namespace melodrix;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class MemoryStore final : public SettingsStore
-{
+class MemoryStore final : public SettingsStore {
 public:
     QString value(const QString& key) const override { return values.value(key); }
     void setValue(const QString& key, const QString& value) override { values[key] = value; }

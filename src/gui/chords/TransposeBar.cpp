@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+
 #include <algorithm>
 
 namespace melodrix {

@@ -16,15 +16,13 @@ class SheetViewer;
 // the sheet moved by the shift, which copying and saving then take, while the sheet
 // itself stays as it came. A new sheet starts unmoved; editing works on the sheet as it
 // came, so entering it moves the view back.
-class TransposeBar final : public QObject
-{
+class TransposeBar final : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int widest = 11; // semitones either way
 
-    struct Controls
-    {
+    struct Controls {
         QAbstractButton* down;
         QLabel* shift;
         QAbstractButton* up;

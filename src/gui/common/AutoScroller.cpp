@@ -4,6 +4,7 @@
 #include "SheetViewer.h"
 
 #include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,13 +12,13 @@ namespace melodrix {
 
 namespace {
 
-constexpr int frameMs = 16;
-// A late frame (a busy machine) moves the text as far as this much time would.
-constexpr qint64 longestFrameMs = 100;
-// Each level is this much faster than the one below; the slowest shows a line in about
-// three seconds.
-constexpr double slowestLinesPerSecond = 0.35;
-constexpr double levelFactor = 1.4;
+    constexpr int frameMs = 16;
+    // A late frame (a busy machine) moves the text as far as this much time would.
+    constexpr qint64 longestFrameMs = 100;
+    // Each level is this much faster than the one below; the slowest shows a line in about
+    // three seconds.
+    constexpr double slowestLinesPerSecond = 0.35;
+    constexpr double levelFactor = 1.4;
 
 } // namespace
 

@@ -12,8 +12,7 @@ class SheetViewer;
 // is counted in lines per second, so zooming keeps it; the text moves a few pixels at a
 // time (a frame about every 16 ms), whatever the pace. It stops at the end of the text,
 // when the viewer's text is replaced, and when the user moves the text by hand.
-class AutoScroller final : public QObject
-{
+class AutoScroller final : public QObject {
     Q_OBJECT
 
 public:

@@ -1,8 +1,8 @@
 #include "SheetPrint.h"
 
-#include "Dialogs.h"
 #include "core/EntryNames.h"
 #include "core/Error.h"
+#include "Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,41 +13,42 @@
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+
 #include <algorithm>
 
 namespace melodrix {
 
 namespace {
 
-constexpr qreal pointsPerPixel = 72.0 / 96.0; // screen pixels at the usual 96 dots an inch
-constexpr qreal smallestPoints = 6.0; // when the widest line asks for less
-constexpr qreal usualPoints = 10.0; // at least, unless the widest line asks for less
-constexpr qreal headingScale = 1.6;
-constexpr qreal marginCm = 2.0; // what QTextDocument::print leaves around each page
+    constexpr qreal pointsPerPixel = 72.0 / 96.0; // screen pixels at the usual 96 dots an inch
+    constexpr qreal smallestPoints = 6.0; // when the widest line asks for less
+    constexpr qreal usualPoints = 10.0; // at least, unless the widest line asks for less
+    constexpr qreal headingScale = 1.6;
+    constexpr qreal marginCm = 2.0; // what QTextDocument::print leaves around each page
 
-// The viewer's font in points, shrunk so that the widest line fits between the margins.
-QFont paperFont(const ShownSheet& sheet, QPrinter& printer)
-{
-    QFont font = sheet.font;
-    const int pixels = sheet.font.pixelSize() > 0 ? sheet.font.pixelSize() : QFontInfo(sheet.font).pixelSize();
-    font.setPointSizeF(std::max(usualPoints, pixels * pointsPerPixel));
-    const qreal margin = marginCm / 2.54 * printer.logicalDpiY();
-    const qreal room = printer.pageLayout().paintRectPixels(printer.resolution()).width() - 2 * margin;
-    const QFontMetricsF metrics(font, &printer);
-    qreal widest = 0;
-    for (QStringView line : QStringView(sheet.text).split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
-    if (widest > room && room > 0)
-        font.setPointSizeF(std::max(smallestPoints, font.pointSizeF() * room / widest));
-    return font;
-}
+    // The viewer's font in points, shrunk so that the widest line fits between the margins.
+    QFont paperFont(const ShownSheet& sheet, QPrinter& printer)
+    {
+        QFont font = sheet.font;
+        const int pixels = sheet.font.pixelSize() > 0 ? sheet.font.pixelSize() : QFontInfo(sheet.font).pixelSize();
+        font.setPointSizeF(std::max(usualPoints, pixels * pointsPerPixel));
+        const qreal margin = marginCm / 2.54 * printer.logicalDpiY();
+        const qreal room = printer.pageLayout().paintRectPixels(printer.resolution()).width() - 2 * margin;
+        const QFontMetricsF metrics(font, &printer);
+        qreal widest = 0;
+        for (QStringView line : QStringView(sheet.text).split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
+        if (widest > room && room > 0)
+            font.setPointSizeF(std::max(smallestPoints, font.pointSizeF() * room / widest));
+        return font;
+    }
 
-void print(const ShownSheet& sheet, QPrinter& printer)
-{
-    sheetDocument(sheet, printer)->print(&printer);
-    if (printer.printerState() == QPrinter::Error)
-        throw Error(QStringLiteral("\"%1\" could not be printed").arg(sheet.title));
-}
+    void print(const ShownSheet& sheet, QPrinter& printer)
+    {
+        sheetDocument(sheet, printer)->print(&printer);
+        if (printer.printerState() == QPrinter::Error)
+            throw Error(QStringLiteral("\"%1\" could not be printed").arg(sheet.title));
+    }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+
 #include <memory>
 
 class QPrinter;
@@ -11,8 +12,7 @@ class QWidget;
 namespace melodrix {
 
 // What a viewer shows, as it goes to paper.
-struct ShownSheet
-{
+struct ShownSheet {
     QString title; // the heading; none when empty
     QString text; // lines ending with "\n"
     QFont font; // the viewer's font: fixed pitch, so chords stay over their words

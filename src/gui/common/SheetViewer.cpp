@@ -7,28 +7,29 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtMath>
+
 #include <algorithm>
 
 namespace melodrix {
 
 namespace {
 
-constexpr int wheelStep = 120; // one notch of a mouse wheel
+    constexpr int wheelStep = 120; // one notch of a mouse wheel
 
-bool isNavigationKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
+    bool isNavigationKey(int key)
+    {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            return false;
+        }
     }
-}
 
 } // namespace
 

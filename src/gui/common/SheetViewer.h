@@ -13,8 +13,7 @@ namespace melodrix {
 //   unpainted. Each time a whole line has gone by, the scroll bar takes one step and the
 //   margin gives the line's height back;
 // - tell when the user moves the text by hand, asks for a zoom or presses Space.
-class SheetViewer final : public QPlainTextEdit
-{
+class SheetViewer final : public QPlainTextEdit {
     Q_OBJECT
 
 public:

@@ -12,9 +12,9 @@ namespace melodrix {
 
 namespace {
 
-// Marks keep their colours on the viewer's white under any palette.
-const QColor searchMark(255, 225, 77);
-const QColor findMark(255, 184, 108);
+    // Marks keep their colours on the viewer's white under any palette.
+    const QColor searchMark(255, 225, 77);
+    const QColor findMark(255, 184, 108);
 
 } // namespace
 
@@ -61,8 +61,8 @@ void TextFinder::refresh()
     if (findBarActive())
         m_hits = findHits(text, m_controls.box->text());
     else if (m_search)
-        m_hits = searchHits(
-            text, m_search->query, m_userText ? TextQuery::Mode::AllWords : m_search->mode, m_search->folding);
+        m_hits = searchHits(text, m_search->query, m_userText ? TextQuery::Mode::AllWords : m_search->mode,
+            m_search->folding);
     else
         m_hits.clear();
 

@@ -3,6 +3,7 @@
 #include "core/TextHits.h"
 
 #include <QObject>
+
 #include <optional>
 
 class QAbstractButton;
@@ -16,13 +17,11 @@ class SheetViewer;
 // Marks in a viewer where the last search's words or phrase occur, under that search's
 // own rules, and runs the find bar, whose hits replace those marks while it is open and
 // holds text. F3 and Shift+F3 (findNext) select the next or previous mark.
-class TextFinder final : public QObject
-{
+class TextFinder final : public QObject {
     Q_OBJECT
 
 public:
-    struct Controls
-    {
+    struct Controls {
         QWidget* bar;
         QLineEdit* box;
         QLabel* count;
@@ -51,8 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Search
-    {
+    struct Search {
         QString query;
         TextQuery::Mode mode;
         Folding folding;

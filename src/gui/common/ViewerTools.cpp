@@ -2,13 +2,14 @@
 
 #include "AutoScroller.h"
 #include "GuardedConnect.h"
+#include "gui/chords/TransposeBar.h"
 #include "PictureButton.h"
 #include "SheetPrint.h"
 #include "TextFinder.h"
-#include "gui/chords/TransposeBar.h"
 #include "ui_CataloguePage.h"
 
 #include <QAction>
+
 #include <algorithm>
 
 namespace melodrix {
@@ -83,8 +84,7 @@ void ViewerTools::addShortcuts()
     addShortcut({ QKeySequence::Find }, [this] { m_finder->openBar(); });
     addShortcut({ QKeySequence(Qt::Key_F3) }, [this] { m_finder->findNext(false); });
     addShortcut({ QKeySequence(Qt::SHIFT | Qt::Key_F3) }, [this] { m_finder->findNext(true); });
-    addShortcut({ QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) },
-        [this] { zoom(1); });
+    addShortcut({ QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) }, [this] { zoom(1); });
     addShortcut({ QKeySequence(Qt::CTRL | Qt::Key_Minus) }, [this] { zoom(-1); });
     addShortcut({ QKeySequence(Qt::CTRL | Qt::Key_0) }, [this] { resetZoom(); });
 }
@@ -136,8 +136,8 @@ void ViewerTools::setEditing(bool editing)
 
 void ViewerTools::zoom(int steps)
 {
-    const int size = std::clamp(m_ui.viewer->fontPixelSize() + steps, PageSettings::minimum(PageSettings::FontPixelSize),
-        PageSettings::maximum(PageSettings::FontPixelSize));
+    const int size = std::clamp(m_ui.viewer->fontPixelSize() + steps,
+        PageSettings::minimum(PageSettings::FontPixelSize), PageSettings::maximum(PageSettings::FontPixelSize));
     m_ui.viewer->setFontPixelSize(size);
     remember(PageSettings::FontPixelSize, size);
 }

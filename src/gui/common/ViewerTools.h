@@ -4,6 +4,7 @@
 #include "platform/PageSettings.h"
 
 #include <QObject>
+
 #include <functional>
 #include <optional>
 
@@ -24,8 +25,7 @@ class TransposeBar;
 // option of the searches, print and PDF of what is shown, and on the chord page the
 // transposing of the shown sheet. The page tells it when it searches, shows a text and
 // starts or ends editing.
-class ViewerTools final : public QObject
-{
+class ViewerTools final : public QObject {
     Q_OBJECT
 
 public:
