@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Melodrix need.
 # Only what is missing is installed, so running it again costs a few dpkg queries.
-# Usage: scripts/install-deps.sh [--bench]   (--bench adds what the benchmarks need)
+# Usage: scripts/install-deps.sh [--bench] [--fuzz]
+#   --bench adds what the benchmarks need, --fuzz clang and its libFuzzer and sanitizer runtimes.
 set -euo pipefail
 
 packages=(
@@ -12,9 +13,13 @@ packages=(
     zip unzip python3
     clang-format
 )
-if [[ ${1:-} == --bench ]]; then
-    packages+=(libbenchmark-dev)
-fi
+for option in "$@"; do
+    case $option in
+    --bench) packages+=(libbenchmark-dev) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "unknown option $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

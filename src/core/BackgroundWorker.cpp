@@ -31,10 +31,10 @@ void BackgroundWorker::start(Work work)
         m_thread = std::thread([this, run, work = std::move(work)] {
             try {
                 work(*this);
-            } catch (const Error& e) {
-                m_error = e.message();
             } catch (const std::exception& e) {
-                m_error = QString::fromLocal8Bit(e.what());
+                m_error = errorMessage(e);
+            } catch (...) {
+                m_error = errorMessage();
             }
             QMetaObject::invokeMethod(this, [this, run] { finish(run); }, Qt::QueuedConnection);
         });
