@@ -47,8 +47,9 @@ QByteArray storedText(const QByteArray& source, const QString& path)
     return stored;
 }
 
-// Characters that the ZIP format's code page 437 shows as symbols (a smiling face for 0x01),
-// though Qt's code page 437 keeps them as control characters.
+// Control characters: code page 437 as the ZIP format reads it shows them as symbols (a
+// smiling face for 0x01), libzip refuses them in a name flagged UTF-8, and a line break
+// would split a title list.
 bool hasControlCharacter(QStringView name)
 {
     for (QChar c : name) {
@@ -86,7 +87,7 @@ public:
         QStringEncoder cp437("IBM437");
         QByteArray raw = cp437.encode(name);
         zip_flags_t flags = ZIP_FL_ENC_CP437;
-        if (cp437.hasError() || hasControlCharacter(name) || QStringDecoder("IBM437").decode(raw) != name) {
+        if (cp437.hasError() || QStringDecoder("IBM437").decode(raw) != name) {
             raw = name.toUtf8();
             flags = ZIP_FL_ENC_UTF_8;
         }
@@ -121,6 +122,8 @@ void checkLanguageName(const QString& language, QHash<QString, QString>& seen)
 {
     if (language.contains(u'\\'))
         throw Error(QStringLiteral("The folder name \"%1\" holds a backslash, which separates folders in a catalogue").arg(language));
+    if (hasControlCharacter(language))
+        throw Error(QStringLiteral("The folder name \"%1\" holds a control character").arg(language));
     const QString key = titleKey(language);
     if (seen.contains(key))
         throw Error(QStringLiteral("The folders \"%1\" and \"%2\" differ only in letter case").arg(seen.value(key), language));
@@ -138,8 +141,8 @@ SourceLanguage readLanguage(const QDir& source, const QString& language)
         // so that the entry and the listed title agree.
         const QString entry = EncodeEntryName(file);
         const QString title = NameWithoutExt(entry);
-        if (title.contains(u'\r') || title.contains(u'\n'))
-            throw Error(QStringLiteral("The file name of %1 holds a line break, which a title list cannot hold").arg(path));
+        if (hasControlCharacter(file))
+            throw Error(QStringLiteral("The file name of %1 holds a control character (a line break, a tab or the like)").arg(path));
         if (!CodePage::canEncode(title))
             throw Error(QStringLiteral("The title \"%1\" does not fit the code page %2").arg(title, QString::fromLatin1(CodePage::name())));
         const QString key = titleKey(title);
