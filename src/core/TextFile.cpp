@@ -103,7 +103,9 @@ void writeFileWhole(const QString& path, QByteArrayView bytes, const QString& fa
 {
     QSaveFile file(path);
     const auto failed = [&](const QString& why) { return Error(QStringLiteral("%1: %2").arg(failure, why)); };
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write fails only in the flush, which loses the system's reason
+    // (and commit() does not look at that flush at all, putting a cut file in place).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw failed(file.errorString());
     // A disk that fills up first takes part of a write without an error; the next write
     // then fails with the system's reason.
@@ -113,9 +115,7 @@ void writeFileWhole(const QString& path, QByteArrayView bytes, const QString& fa
             throw failed(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the disk is full"));
         done += wrote;
     }
-    // commit() does not look at the flush of its last buffered bytes, and would put a cut
-    // file in place of the old one: flush first, where a failure is seen.
-    if (!file.flush() || !file.commit())
+    if (!file.commit())
         throw failed(file.errorString());
 }
 
