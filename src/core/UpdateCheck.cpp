@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QList>
-#include <QUrl>
 #include <array>
 
 namespace melodrix {
@@ -102,15 +101,6 @@ UpdateEntry ReadUpdateFile(const QString& path, int productNo)
 QString UpdateFileUrl(const QString& baseUrl)
 {
     return baseUrl + QStringLiteral("/update.php");
-}
-
-bool IsWebAddress(const QString& address)
-{
-    const QUrl url(address, QUrl::TolerantMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"http" || scheme == u"https";
 }
 
 } // namespace melodrix

@@ -27,8 +27,4 @@ UpdateEntry ReadUpdateFile(const QString& path, int productNo);
 // The address of the update file on a server given by its base URL.
 QString UpdateFileUrl(const QString& baseUrl);
 
-// True for an absolute http or https address with a host: the only kind of address
-// a downloaded file may make the program open.
-bool IsWebAddress(const QString& address);
-
 } // namespace melodrix

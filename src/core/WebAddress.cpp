@@ -2,6 +2,9 @@
 
 #include "EntryNames.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 namespace melodrix {
 
 namespace {
@@ -92,6 +95,28 @@ QString EncodeSearchText(QStringView text)
 QString FillAddressTemplate(QString addressTemplate, const QString& text)
 {
     return addressTemplate.replace(QStringLiteral("%s"), text);
+}
+
+QString encodedQuery(const QList<std::pair<QString, QString>>& items)
+{
+    // QUrlQuery takes values in their decoded form, but it leaves "+" and an escape it
+    // finds in them as they are: those two are escaped first, so the value is literal text.
+    QUrlQuery query;
+    for (const auto& [key, value] : items) {
+        QString literal = value;
+        literal.replace(u'%', QStringLiteral("%25")).replace(u'+', QStringLiteral("%2B"));
+        query.addQueryItem(key, literal);
+    }
+    return query.toString(QUrl::FullyEncoded);
+}
+
+bool IsWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http" || scheme == u"https";
 }
 
 } // namespace melodrix

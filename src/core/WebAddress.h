@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace melodrix {
 
@@ -25,5 +27,13 @@ QString EncodeSearchText(QStringView text);
 
 // Replaces every "%s" of an address template with the text.
 QString FillAddressTemplate(QString addressTemplate, const QString& text);
+
+// A query ("key=value&key=value") whose values read back exactly as given: "&", "=",
+// "#", "+", "%", blanks and letters outside ASCII are percent-encoded.
+QString encodedQuery(const QList<std::pair<QString, QString>>& items);
+
+// True for an absolute http or https address with a host: the only kind of address
+// a downloaded file may make the program open.
+bool IsWebAddress(const QString& address);
 
 } // namespace melodrix

@@ -81,12 +81,3 @@ TEST(ReadUpdateFile, MissingFileGivesTheDefaults)
     test::writeFile(dir.filePath("update.ini"), "[10]\nVersion=2017.1\n");
     EXPECT_EQ(ReadUpdateFile(dir.filePath("update.ini"), 10).version, QStringLiteral("2017.1"));
 }
-
-TEST(IsWebAddress, AcceptsHttpAndHttpsOnly)
-{
-    for (const char* yes : { "http://dl.example.com/x", "HTTPS://dl.example.com", "https://dl.example.com/a b" })
-        EXPECT_TRUE(IsWebAddress(QString::fromLatin1(yes))) << yes;
-    for (const char* no : { "", "file:///etc/passwd", "javascript:alert(1)", "ftp://dl.example.com", "dl.example.com",
-             "http://", "C:\\Windows\\calc.exe", "mailto:a@example.com" })
-        EXPECT_FALSE(IsWebAddress(QString::fromLatin1(no))) << no;
-}

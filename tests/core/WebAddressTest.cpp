@@ -56,3 +56,12 @@ TEST(FillAddressTemplate, ReplacesEveryMark)
     EXPECT_EQ(FillAddressTemplate(QStringLiteral("http://s.example.com/?q=%s&again=%s"), QStringLiteral("a%2Fb")),
         QStringLiteral("http://s.example.com/?q=a%2Fb&again=a%2Fb"));
 }
+
+TEST(IsWebAddress, AcceptsHttpAndHttpsOnly)
+{
+    for (const char* yes : { "http://dl.example.com/x", "HTTPS://dl.example.com", "https://dl.example.com/a b" })
+        EXPECT_TRUE(IsWebAddress(QString::fromLatin1(yes))) << yes;
+    for (const char* no : { "", "file:///etc/passwd", "javascript:alert(1)", "ftp://dl.example.com", "dl.example.com",
+             "http://", "C:\\Windows\\calc.exe", "mailto:a@example.com" })
+        EXPECT_FALSE(IsWebAddress(QString::fromLatin1(no))) << no;
+}

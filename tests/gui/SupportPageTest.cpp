@@ -182,6 +182,19 @@ private Q_SLOTS:
         }
     }
 
+    void accountValuesFromTheSettingsAreEscaped()
+    {
+        presetSetting(AppSettings::keyName(AppSettings::SkrillEmail), QStringLiteral("me+x&y=1#z@mail.example.com"));
+        presetSetting(AppSettings::keyName(AppSettings::PayeerPartner), QStringLiteral("12 34%"));
+        Window f;
+        f.click("btnSkrill");
+        QVERIFY2(f.lastUrl().contains(QStringLiteral("?pay_to_email=me%2Bx%26y%3D1%23z@mail.example.com&status_url=me%2Bx%26y")),
+            qPrintable(f.lastUrl()));
+        f.click("Label15");
+        QCOMPARE(f.lastUrl(), QString::fromLatin1(build::payeerUrl) + "/?partner=12%2034%25");
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).remove(QStringLiteral("Config"));
+    }
+
     void amountBoxesTakeDigitsAndSignsOnly()
     {
         IntEdit box;

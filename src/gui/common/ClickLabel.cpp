@@ -11,22 +11,6 @@ ClickLabel::ClickLabel(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-ClickLabel::ClickLabel(const QString& text, QWidget* parent)
-    : ClickLabel(parent)
-{
-    setText(text);
-}
-
-void ClickLabel::makeLink(const QColor& colour)
-{
-    // Through the style sheet, so that the program's style sheet cannot override the colour.
-    // A widget with a style sheet of its own no longer inherits its parent's font: keep it.
-    const QFont inherited = font();
-    setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;").arg(colour.name()));
-    setFont(inherited);
-    setCursor(Qt::PointingHandCursor);
-}
-
 void ClickLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

@@ -5,17 +5,14 @@
 namespace melodrix {
 
 // A label or picture that reacts to the mouse: a click, the pointer moving over it and
-// leaving it. As a link it is blue, underlined and shows the pointing hand.
-class ClickLabel : public QLabel
+// leaving it. It shows the pointing hand. A label with the property "link" set is drawn
+// as a link by the program's style sheet.
+class ClickLabel final : public QLabel
 {
     Q_OBJECT
 
 public:
     explicit ClickLabel(QWidget* parent = nullptr);
-    ClickLabel(const QString& text, QWidget* parent = nullptr);
-
-    // Blue (or the given colour), underlined, with the pointing hand.
-    void makeLink(const QColor& colour = QColor(0, 0, 238));
 
 Q_SIGNALS:
     void clicked();

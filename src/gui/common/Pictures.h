@@ -6,7 +6,8 @@
 
 namespace melodrix {
 
-// The program's own pictures, drawn in code so that they scale and need no files.
+// The program's own pictures: line drawings in one colour (SVG files in the resources),
+// drawn at any size.
 enum class Picture {
     Logo, Home, About, Update, Donate,
     Lyrics, Chords, Songs, Online, Support, More,
@@ -14,7 +15,9 @@ enum class Picture {
     Folder, Remove, Clean, Play, Search
 };
 
+// The picture in `color`; checked buttons show it in white, disabled ones faded.
 QIcon pictureIcon(Picture picture, const QColor& color = QColor(40, 85, 156));
+// The picture in `color` at `size` device-independent pixels square.
 QPixmap picturePixmap(Picture picture, int size, const QColor& color = QColor(40, 85, 156));
 
 } // namespace melodrix

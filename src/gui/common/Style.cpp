@@ -6,7 +6,9 @@
 
 namespace melodrix {
 
-static const char styleSheet[] = R"(
+namespace {
+
+const char styleSheet[] = R"(
 QWidget { color: #1d2b44; }
 QWidget:disabled { color: #9aa6b8; }
 QMainWindow, QDialog { background: #eef3fa; }
@@ -48,7 +50,15 @@ QStatusBar QLabel { border-right: 1px solid #b8c9e3; padding: 0px; }
 QStatusBar::item { border: none; }
 QGroupBox { border: 1px solid #b8c9e3; border-radius: 3px; margin-top: 10px; padding-top: 6px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: rgb(40, 85, 156); }
+QLabel[link="true"] { color: #0000ee; text-decoration: underline; }
 )";
+
+// Forms and style sheets name Tahoma; where it is missing, the nearest sans-serif font
+// stands in (narrow ones first, so that texts laid out for Tahoma still fit).
+const QStringList tahomaStandIns = { QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+    QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans") };
+
+} // namespace
 
 void applyStyle(QApplication& app)
 {
@@ -57,14 +67,14 @@ void applyStyle(QApplication& app)
     QFont font = app.font();
     font.setPixelSize(12);
     app.setFont(font);
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), tahomaStandIns);
     app.setStyleSheet(QString::fromLatin1(styleSheet));
 }
 
 QFont tahomaFont(int pixels, bool bold)
 {
     QFont f;
-    f.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-        QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans") });
+    f.setFamilies(QStringList { QStringLiteral("Tahoma") } + tahomaStandIns);
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;

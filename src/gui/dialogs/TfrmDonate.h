@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
+namespace Ui {
+class TfrmDonate;
+}
 
 namespace melodrix {
 
-class ClickLabel;
 struct Platform;
 
 // The donation prompt: asks the user to support the maker, offers share links, the
@@ -22,6 +22,7 @@ class TfrmDonate final : public QDialog
 
 public:
     explicit TfrmDonate(Platform& platform, QWidget* parent = nullptr);
+    ~TfrmDonate() override;
 
     void setHelpKeyword(const QString& productName) { m_helpKeyword = productName; }
     void setTag(int productNumber) { m_tag = productNumber; }
@@ -42,18 +43,18 @@ protected:
     void done(int result) override;
 
 private:
+    void fillAddresses();
+    void connectHandlers();
     void open(QObject* sender);
 
     Platform& m_platform;
+    std::unique_ptr<Ui::TfrmDonate> m_ui;
     QString m_helpKeyword;
     int m_tag = 0;
     bool m_shown = false;
     bool m_closed = false;
 
-    QLabel* m_label11 = nullptr;
-    QLabel* m_label1 = nullptr;
-    QCheckBox* m_chkShow = nullptr;
-    QPushButton* m_donate = nullptr;
+    // The texts as the form holds them, "%s" marking the product's name.
     QString m_label11Template;
     QString m_label1Template;
     QString m_chkShowTemplate;

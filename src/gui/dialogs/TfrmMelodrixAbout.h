@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TfrmMelodrixAbout;
+}
 
 namespace melodrix {
 
@@ -14,6 +19,7 @@ class TfrmMelodrixAbout final : public QDialog
 
 public:
     explicit TfrmMelodrixAbout(Platform& platform, QWidget* parent = nullptr);
+    ~TfrmMelodrixAbout() override;
 
     void Label5Click2(QObject* sender);
     void BClick2(QObject* sender);
@@ -25,7 +31,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void fillAddresses();
+    void connectHandlers();
+
     Platform& m_platform;
+    std::unique_ptr<Ui::TfrmMelodrixAbout> m_ui;
 };
 
 } // namespace melodrix

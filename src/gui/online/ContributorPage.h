@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <memory>
 
-class QLabel;
-class QPlainTextEdit;
-class QTableView;
 class QToolButton;
+
+namespace Ui {
+class ContributorPage;
+}
 
 namespace melodrix {
 
@@ -20,6 +23,7 @@ class ContributorPage final : public QWidget
 
 public:
     ContributorPage(Desktop& desktop, QWidget* parent = nullptr);
+    ~ContributorPage() override;
 
     // The built-in list in its stored form: one contributor a line, fields separated by
     // TAB (name, web site, Facebook, Twitter, Google Plus, contribution); "-" for a link
@@ -39,12 +43,12 @@ Q_SIGNALS:
     void supportRequested();
 
 private:
+    void setUpGrid();
+
     Desktop& m_desktop;
+    std::unique_ptr<Ui::ContributorPage> m_ui;
     TextGridModel* m_model = nullptr;
-    QTableView* m_grid = nullptr;
-    QLabel* m_name = nullptr;
-    QPlainTextEdit* m_contribution = nullptr;
-    QToolButton* m_links[4] = {};
+    std::array<QToolButton*, 4> m_links {}; // web site, Facebook, Twitter, Google Plus
 };
 
 } // namespace melodrix

@@ -1,22 +1,19 @@
 #include "MorePage.h"
 
+#include "ui_MorePage.h"
+
 #include "StarRatingDelegate.h"
 #include "TextGridModel.h"
 #include "core/CodePage.h"
 #include "core/TableText.h"
 #include "gui/common/Badges.h"
 #include "gui/common/ClickLabel.h"
+#include "gui/common/GuardedConnect.h"
 #include "gui/common/Pictures.h"
 #include "platform/Desktop.h"
 
-#include <QCheckBox>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace melodrix {
 
@@ -45,60 +42,24 @@ QString MorePage::builtInText()
 MorePage::MorePage(Desktop& desktop, QWidget* parent)
     : QWidget(parent)
     , m_desktop(desktop)
+    , m_ui(std::make_unique<Ui::MorePage>())
 {
-    setObjectName(QStringLiteral("shtMore"));
+    m_ui->setupUi(this);
+    m_ui->lblPDetails->setFixedHeight(m_ui->lblPDetails->fontMetrics().lineSpacing() * 3);
+    m_ui->msDownload->setIcon(pictureIcon(Picture::Save, Qt::white));
+    showDetails(false);
+    m_ui->chkShare->hide();
+    setUpGrid();
+    connectGuarded(m_ui->msDownload, &QToolButton::clicked, this, &MorePage::msDownloadClick);
+    connectGuarded(m_ui->chkShare, &QCheckBox::clicked, this, &MorePage::chkShareClick);
+    connectGuarded(m_ui->nxMore->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MorePage::nxMoreSelectCell);
+    connectGuarded(m_ui->nxMore->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &MorePage::nxMoreSelectCell);
+}
 
-    auto* details = new QFrame(this);
-    details->setObjectName(QStringLiteral("grpDetails"));
-    details->setFrameShape(QFrame::StyledPanel);
-    details->setMinimumHeight(86);
-    m_icon = new QLabel(details);
-    m_icon->setObjectName(QStringLiteral("imgPIcon"));
-    m_icon->setFixedSize(64, 52);
-    m_icon->setAlignment(Qt::AlignCenter);
-    m_name = new QLabel(details);
-    m_name->setObjectName(QStringLiteral("lblPName"));
-    m_name->setTextFormat(Qt::PlainText);
-    QFont bold = m_name->font();
-    bold.setBold(true);
-    bold.setPixelSize(14);
-    m_name->setFont(bold);
-    m_details = new QLabel(details);
-    m_details->setObjectName(QStringLiteral("lblPDetails"));
-    m_details->setTextFormat(Qt::PlainText);
-    m_details->setWordWrap(true);
-    m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_details->setFixedHeight(m_details->fontMetrics().lineSpacing() * 3);
-    m_download = new QToolButton(details);
-    m_download->setObjectName(QStringLiteral("msDownload"));
-    m_download->setText(QStringLiteral("Download"));
-    m_download->setIcon(pictureIcon(Picture::Save, Qt::white));
-    m_download->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_download->setToolTip(QStringLiteral("Click here to \"Download\""));
-    m_download->setAccessibleName(QStringLiteral("Download"));
-    m_download->setCursor(Qt::PointingHandCursor);
-    m_download->setStyleSheet(QStringLiteral("QToolButton { color: white; background: rgb(5, 157, 80); border: none;"
-                                             " border-radius: 3px; padding: 5px 12px; font-weight: bold; }"
-                                             "QToolButton:hover { background: rgb(20, 175, 95); }"));
-    m_share = new QCheckBox(QStringLiteral("Share :)"), details);
-    m_share->setObjectName(QStringLiteral("chkShare"));
-    m_share->setChecked(true);
-    for (QWidget* w : { static_cast<QWidget*>(m_icon), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_details),
-             static_cast<QWidget*>(m_download), static_cast<QWidget*>(m_share) })
-        w->hide();
-    connect(m_download, &QToolButton::clicked, this, &MorePage::msDownloadClick);
-    connect(m_share, &QCheckBox::clicked, this, &MorePage::chkShareClick);
+MorePage::~MorePage() = default;
 
-    auto* detailsLayout = new QGridLayout(details);
-    detailsLayout->setContentsMargins(10, 8, 10, 8);
-    detailsLayout->setHorizontalSpacing(12);
-    detailsLayout->addWidget(m_icon, 0, 0, 2, 1, Qt::AlignTop);
-    detailsLayout->addWidget(m_name, 0, 1);
-    detailsLayout->addWidget(m_details, 1, 1);
-    detailsLayout->addWidget(m_download, 0, 2, Qt::AlignRight);
-    detailsLayout->addWidget(m_share, 1, 2, Qt::AlignRight | Qt::AlignTop);
-    detailsLayout->setColumnStretch(1, 1);
-
+void MorePage::setUpGrid()
+{
     m_model = new TextGridModel({ { QStringLiteral("Program Name"), TextGridModel::Order::AsciiCaseless },
                                     { QStringLiteral("Version"), TextGridModel::Order::CharacterCodes },
                                     { QStringLiteral("Description"), TextGridModel::Order::AsciiCaseless },
@@ -107,27 +68,24 @@ MorePage::MorePage(Desktop& desktop, QWidget* parent)
                                     { QStringLiteral("ID"), TextGridModel::Order::Number },
                                     { QStringLiteral("Share Link"), TextGridModel::Order::CharacterCodes } },
         this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("nxMore"));
-    m_grid->setAccessibleName(QStringLiteral("More Software"));
-    setUpTextGrid(m_grid, m_model);
-    m_grid->setItemDelegateForColumn(Rating, new StarRatingDelegate(m_grid));
-    const int widths[] = { 170, 70, 330, 100 };
-    for (int c = 0; c < 4; ++c)
-        m_grid->setColumnWidth(c, widths[c]);
-    for (int c : { DownloadLink, PictureId, ShareLink })
-        m_grid->hideColumn(c);
+    QTableView* grid = m_ui->nxMore;
+    setUpTextGrid(grid, m_model);
+    grid->setItemDelegateForColumn(Rating, new StarRatingDelegate(grid));
+    const std::pair<MoreColumn, int> widths[] = { { Name, 170 }, { Version, 70 }, { Description, 330 }, { Rating, 100 } };
+    for (const auto& [column, width] : widths)
+        grid->setColumnWidth(column, width);
+    for (MoreColumn column : { DownloadLink, PictureId, ShareLink })
+        grid->hideColumn(column);
     // The description takes the room the window gives; the other columns keep their widths.
-    m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MorePage::nxMoreSelectCell);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &MorePage::nxMoreSelectCell);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(8);
-    layout->addWidget(details);
-    layout->addWidget(m_grid, 1);
+void MorePage::showDetails(bool shown)
+{
+    for (QWidget* w : { static_cast<QWidget*>(m_ui->imgPIcon), static_cast<QWidget*>(m_ui->lblPName),
+             static_cast<QWidget*>(m_ui->lblPDetails), static_cast<QWidget*>(m_ui->msDownload) })
+        w->setVisible(shown);
 }
 
 void MorePage::rebuild(const QString& ownName)
@@ -146,49 +104,47 @@ void MorePage::rebuild(const QString& ownName)
         }
     }
     m_model->setRows(std::move(rows));
-    m_grid->sortByColumn(Version, Qt::DescendingOrder);
+    m_ui->nxMore->sortByColumn(Version, Qt::DescendingOrder);
 }
 
 int MorePage::currentRow() const
 {
-    const QModelIndex current = m_grid->selectionModel()->currentIndex();
+    const QModelIndex current = m_ui->nxMore->selectionModel()->currentIndex();
     if (current.isValid())
         return current.row();
-    const QModelIndexList selected = m_grid->selectionModel()->selectedRows();
+    const QModelIndexList selected = m_ui->nxMore->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void MorePage::nxMoreSelectCell()
 {
-    m_icon->clear();
-    const bool selected = m_grid->selectionModel()->hasSelection();
-    for (QWidget* w : { static_cast<QWidget*>(m_icon), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_details),
-             static_cast<QWidget*>(m_download) })
-        w->setVisible(selected);
+    m_ui->imgPIcon->clear();
+    const bool selected = m_ui->nxMore->selectionModel()->hasSelection();
+    showDetails(selected);
     const int row = currentRow();
     if (!selected || row < 0)
         return;
-    m_name->setText(m_model->field(row, Name) + u' ' + m_model->field(row, Version));
-    m_details->setText(m_model->field(row, Description));
-    setHelpKeyword(m_download, m_model->field(row, DownloadLink));
-    m_icon->setPixmap(programPicture(m_model->field(row, PictureId).toInt(), 48));
-    m_share->setVisible(!m_model->field(row, ShareLink).isEmpty());
+    m_ui->lblPName->setText(m_model->field(row, Name) + u' ' + m_model->field(row, Version));
+    m_ui->lblPDetails->setText(m_model->field(row, Description));
+    setHelpKeyword(m_ui->msDownload, m_model->field(row, DownloadLink));
+    m_ui->imgPIcon->setPixmap(programPicture(m_model->field(row, PictureId).toInt(), 48));
+    m_ui->chkShare->setVisible(!m_model->field(row, ShareLink).isEmpty());
 }
 
 void MorePage::msDownloadClick()
 {
-    if (!m_grid->selectionModel()->hasSelection())
+    if (!m_ui->nxMore->selectionModel()->hasSelection())
         return;
     const int row = currentRow();
     if (row < 0)
         return;
-    const bool share = !m_share->isHidden() && m_share->isChecked();
+    const bool share = !m_ui->chkShare->isHidden() && m_ui->chkShare->isChecked();
     m_desktop.openUrl(m_model->field(row, share ? ShareLink : DownloadLink));
 }
 
 void MorePage::chkShareClick()
 {
-    m_share->setText(m_share->isChecked() ? QStringLiteral("Share :)") : QStringLiteral("Share :("));
+    m_ui->chkShare->setText(m_ui->chkShare->isChecked() ? QStringLiteral("Share :)") : QStringLiteral("Share :("));
 }
 
 } // namespace melodrix

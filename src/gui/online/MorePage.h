@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-class QCheckBox;
-class QLabel;
-class QTableView;
-class QToolButton;
+namespace Ui {
+class MorePage;
+}
 
 namespace melodrix {
 
@@ -20,6 +20,7 @@ class MorePage final : public QWidget
 
 public:
     MorePage(Desktop& desktop, QWidget* parent = nullptr);
+    ~MorePage() override;
 
     // The built-in list in its stored form: one program a line, fields separated by TAB
     // (name, version, description, rating, download link, picture number, share link).
@@ -37,16 +38,13 @@ public:
     TextGridModel& model() const { return *m_model; }
 
 private:
+    void setUpGrid();
+    void showDetails(bool shown);
     int currentRow() const;
 
     Desktop& m_desktop;
+    std::unique_ptr<Ui::MorePage> m_ui;
     TextGridModel* m_model = nullptr;
-    QTableView* m_grid = nullptr;
-    QLabel* m_icon = nullptr;
-    QLabel* m_name = nullptr;
-    QLabel* m_details = nullptr;
-    QToolButton* m_download = nullptr;
-    QCheckBox* m_share = nullptr;
 };
 
 } // namespace melodrix

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QAbstractButton;
-class QLineEdit;
+
+namespace Ui {
+class OnlineSearchPage;
+}
 
 namespace melodrix {
 
@@ -18,13 +22,14 @@ class OnlineSearchPage final : public QWidget
 
 public:
     OnlineSearchPage(Desktop& desktop, QWidget* parent = nullptr);
+    ~OnlineSearchPage() override;
 
     // The click handler of the twelve site buttons.
     void DoOS(QAbstractButton* sender);
 
 private:
     Desktop& m_desktop;
-    QLineEdit* m_txtAST = nullptr;
+    std::unique_ptr<Ui::OnlineSearchPage> m_ui;
 };
 
 } // namespace melodrix

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-class QLabel;
 class QLineEdit;
+
+namespace Ui {
+class SupportPage;
+}
 
 namespace melodrix {
 
-class ClickLabel;
 class IntEdit;
 struct Platform;
 
@@ -21,6 +24,7 @@ class SupportPage final : public QWidget
 
 public:
     SupportPage(Platform& platform, QWidget* parent = nullptr);
+    ~SupportPage() override;
 
     // Open the sender's address (its help keyword).
     void VisitURL(QObject* sender);
@@ -43,22 +47,17 @@ Q_SIGNALS:
     void contributorListRequested();
 
 private:
-    QWidget* buildCryptoTab();
-    QWidget* buildAmountTab(const QString& pictureName, IntEdit*& amount, const QString& amountName,
-        const QString& labelName, const QString& linkName, const QString& linkText, const QString& linkAddress, int badge);
-    QWidget* buildPayeerTab();
-    QWidget* buildOtherTab();
+    void showPictures();
+    void fillAddresses();
+    void connectLinks();
+    void connectHandlers();
     void open(QObject* sender);
     // The amount box's text, after a zero or unreadable amount is put back to 5.
     static QString amountOf(IntEdit* box);
 
     Platform& m_platform;
-    ClickLabel* m_label11 = nullptr;
-    QLineEdit* m_btc = nullptr;
-    QLineEdit* m_ltc = nullptr;
-    QLineEdit* m_doge = nullptr;
-    IntEdit* m_amCP = nullptr;
-    IntEdit* m_amSkrill = nullptr;
+    std::unique_ptr<Ui::SupportPage> m_ui;
+    QString m_shortDonation; // the caption of "4. Make a Donation" while the pointer is elsewhere
 };
 
 } // namespace melodrix

@@ -1,29 +1,35 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
+#include <memory>
 
 class QAbstractButton;
 class QLabel;
-class QFrame;
+
+namespace Ui {
+class TfrmUCheck;
+}
 
 namespace melodrix {
 
-class ClickLabel;
 struct Platform;
+struct UpdateCheckResult;
 
 // The update checker: shows the running version beside the one the chosen update server
 // publishes and, when that is newer, turns its result line into a link to the download
-// page. A check downloads the server's update file into update.ini in the temporary
-// folder and reads the section named by the product number (the tag's low byte).
+// page. The check itself is UpdateChecker's; this window shows what it found.
 class TfrmUCheck final : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit TfrmUCheck(Platform& platform, QWidget* parent = nullptr);
+    ~TfrmUCheck() override;
 
+    // The product number, whose low byte names the section of the update file.
     void setTag(int tag) { m_tag = tag; }
-    QLabel* lblCurrent() const { return m_lblCurrent; }
+    QLabel* lblCurrent() const;
     // The fill colour of the two title strips.
     void setTitleColour(const QColor& colour);
     QString updateUrl() const { return m_updateUrl; }
@@ -38,18 +44,15 @@ protected:
 
 private:
     void FormCreate();
+    void describeServers();
+    void showResult(const UpdateCheckResult& result);
     void showFailure();
-    void showFailureBox();
+    void showFailureBox(QMessageBox::Icon icon);
 
     Platform& m_platform;
+    std::unique_ptr<Ui::TfrmUCheck> m_ui;
     int m_tag = 0;
-    quint8 m_productNo = 0;
     QString m_updateUrl;
-
-    QFrame* m_shapes[2] = {};
-    QLabel* m_lblCurrent = nullptr;
-    QLabel* m_lblLatest = nullptr;
-    ClickLabel* m_lblRes = nullptr;
 };
 
 } // namespace melodrix

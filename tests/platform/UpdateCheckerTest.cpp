@@ -1,0 +1,131 @@
+#include "platform/Connectivity.h"
+#include "platform/UpdateChecker.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+
+using namespace melodrix;
+
+namespace {
+
+class FixedConnectivity final : public Connectivity
+{
+public:
+    bool isConnected() override { return connected; }
+    bool connected = true;
+};
+
+// Answers with a fixed body, or fails (no body), or throws; records what it was asked.
+class ScriptedDownloader final : public Downloader
+{
+public:
+    bool download(const QString& address, const QString& file, const Limits& limits) override
+    {
+        asked.append(address);
+        askedLimits = limits;
+        if (raise)
+            throw std::runtime_error("no sockets");
+        if (!body)
+            return false;
+        test::writeFile(file, *body);
+        return true;
+    }
+    std::optional<QByteArray> body;
+    bool raise = false;
+    QStringList asked;
+    Limits askedLimits;
+};
+
+struct Check : testing::Test
+{
+    QTemporaryDir dir;
+    FixedConnectivity connectivity;
+    ScriptedDownloader downloader;
+    UpdateChecker checker { connectivity, downloader, { 1500, 4096 } };
+
+    QString folder() const { return dir.path() + QDir::separator(); }
+    QString file() const { return dir.filePath(QStringLiteral("update.ini")); }
+    UpdateCheckResult run(const QString& current = QStringLiteral("2016.8"))
+    {
+        return checker.check(QStringLiteral("http://u.example.com/update.php"), 10, current, folder());
+    }
+};
+
+} // namespace
+
+TEST_F(Check, ReadsTheProductSectionOfTheDownloadedFile)
+{
+    downloader.body = QByteArray("[9]\nVersion=3000\n[10]\nVersion=2017.1\nDLink=http://dl.example.com/get\n");
+    const UpdateCheckResult r = run();
+    EXPECT_TRUE(r.connected);
+    EXPECT_FALSE(r.downloadRaised);
+    EXPECT_FALSE(r.failed());
+    EXPECT_EQ(r.latest, QStringLiteral("2017.1"));
+    EXPECT_TRUE(r.newer);
+    EXPECT_EQ(r.link, QStringLiteral("http://dl.example.com/get"));
+    EXPECT_EQ(downloader.asked, QStringList { QStringLiteral("http://u.example.com/update.php") });
+    EXPECT_EQ(downloader.askedLimits.timeoutMs, 1500);
+    EXPECT_EQ(downloader.askedLimits.maxBytes, 4096);
+    EXPECT_TRUE(QFile::exists(file())); // the answer stays for anyone who wants to look
+}
+
+TEST_F(Check, OffersALinkOnlyForANewerVersionAndOnlyAWebAddress)
+{
+    const struct
+    {
+        const char* body;
+        const char* latest;
+        bool newer;
+        const char* link;
+    } cases[] = {
+        { "[10]\nVersion=2016.8\nDLink=http://dl.example.com\n", "2016.8", false, "" },
+        { "[10]\nVersion=2016.9\nDLink=file:///etc/passwd\n", "2016.9", true, "" },
+        { "[10]\nVersion=2016.9\n", "2016.9", true, "" },
+        { "[10]\nVersion=\n", "", false, "" }, // an empty version is an answer, not a failure
+    };
+    for (const auto& c : cases) {
+        downloader.body = QByteArray(c.body);
+        const UpdateCheckResult r = run();
+        EXPECT_EQ(r.latest, QString::fromLatin1(c.latest)) << c.body;
+        EXPECT_EQ(r.newer, c.newer) << c.body;
+        EXPECT_EQ(r.link, QString::fromLatin1(c.link)) << c.body;
+        EXPECT_FALSE(r.failed()) << c.body;
+    }
+}
+
+TEST_F(Check, AFailedDownloadNeverReadsAnOlderFile)
+{
+    test::writeFile(file(), "[10]\nVersion=2099.1\nDLink=http://stale.example.com\n");
+    const UpdateCheckResult r = run();
+    EXPECT_TRUE(r.failed());
+    EXPECT_FALSE(r.newer);
+    EXPECT_TRUE(r.link.isEmpty());
+    EXPECT_FALSE(QFile::exists(file()));
+
+    downloader.body = QByteArray("[11]\nVersion=2099.1\n");
+    EXPECT_TRUE(run().failed()); // no section of ours
+}
+
+TEST_F(Check, WithoutAConnectionNothingIsAsked)
+{
+    connectivity.connected = false;
+    downloader.body = QByteArray("[10]\nVersion=2017.1\n");
+    const UpdateCheckResult r = run();
+    EXPECT_FALSE(r.connected);
+    EXPECT_TRUE(r.failed());
+    EXPECT_TRUE(downloader.asked.isEmpty());
+}
+
+TEST_F(Check, AnErrorInTheDownloadIsReportedAndTheCheckGoesOn)
+{
+    downloader.raise = true;
+    const UpdateCheckResult r = run();
+    EXPECT_TRUE(r.downloadRaised);
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.latest, QStringLiteral("-"));
+}
