@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "core/UpdateCheck.h"
+#include "core/WebAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
