@@ -183,3 +183,14 @@ TEST(CataloguePack, VerifyReportsDuplicateEntryNames)
     EXPECT_TRUE(problems[0].startsWith("duplicate entry english\\HELLO.TXT")) << problems[0].toStdString();
     EXPECT_TRUE(problems[1].startsWith("duplicate entry English/Hello.txt")) << problems[1].toStdString();
 }
+
+// An archive whose sizes lie, however much they ask for, is a problem of that entry: the
+// check ends with its report and exit code 1, never with an abort.
+TEST(CataloguePack, VerifyOfAnArchiveWithLyingSizesEndsWithAReport)
+{
+    for (const char* name : { "compressed-size-4gib.zip", "zip64-compressed-size-1tib.zip" }) {
+        QString out;
+        EXPECT_EQ(runPack({ "--verify", QStringLiteral(FUZZ_CORPUS_DIR "/archive_reader/") + name }, &out), 1) << name;
+        EXPECT_TRUE(out.contains("English/Hello.txt")) << out.toStdString();
+    }
+}
