@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra CMake settings for a configure, e.g. CMAKE_FLAGS=-DMELODRIX_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean bench format check-format test-sanitize fuzz
+.PHONY: run test build deps configure clean bench format check-format test-sanitize fuzz package install
 
 run: build
 	cd $(BUILD_DIR)/bin && ./melodrix
@@ -14,6 +14,15 @@ test: build
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The Debian package, as $(BUILD_DIR)/melodrix_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD_DIR) --target package
+
+# Installs under PREFIX (default /usr/local; e.g. make install PREFIX=$$HOME/.local).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # Configures once; settings given in CMAKE_FLAGS are applied to an existing build too.
 configure: deps
@@ -32,6 +41,7 @@ test-sanitize:
 bench:
 	@scripts/install-deps.sh --bench
 	$(MAKE) build CMAKE_FLAGS="-DMELODRIX_BUILD_BENCH=ON $(CMAKE_FLAGS)"
+	scripts/bench-program.sh $(BUILD_DIR)
 	scripts/run-bench.sh $(BUILD_DIR)
 	scripts/bench-search.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)

@@ -15,6 +15,16 @@ set(MELODRIX_FANPAGE_URL "http://fanpage.zentaro.example.com" CACHE STRING "Make
 set(MELODRIX_FORUM_URL "http://forum.zentaro.example.com" CACHE STRING "Maker's forum (About box)")
 set(MELODRIX_DONATE_URL "http://www.zentaro.example.com/donate" CACHE STRING "Maker's donation page (donation dialog)")
 
+# The program on a Linux desktop: the maker's name, the reverse-DNS id that names the
+# launcher, icon and metainfo files, the licence, the package's contact and the picture
+# that software centres show.
+set(MELODRIX_MAKER_NAME "Zentaro Software" CACHE STRING "Maker's name (package, metainfo)")
+set(MELODRIX_APP_ID "com.example.zentaro.Melodrix" CACHE STRING "Desktop id: launcher, icon and metainfo file names")
+set(MELODRIX_LICENSE "LicenseRef-proprietary" CACHE STRING "The program's licence as an SPDX expression (metainfo)")
+set(MELODRIX_PACKAGE_CONTACT "packages@zentaro.example.com" CACHE STRING "Maintainer address of the Debian package")
+set(MELODRIX_SCREENSHOT_URL "https://www.zentaro.example.com/melodrix/screenshot.png" CACHE STRING "Screenshot named in the metainfo")
+set(MELODRIX_RELEASE_DATE "2016-08-01" CACHE STRING "Release date of this version (metainfo)")
+
 # Update servers: scheme and host, no path, no trailing slash. Server 2 is the one in use.
 set(MELODRIX_UPDATE_SERVER1 "http://update1.zentaro.example.com" CACHE STRING "Update server 1 (marked dead)")
 set(MELODRIX_UPDATE_SERVER2 "http://update2.zentaro.example.com" CACHE STRING "Update server 2")

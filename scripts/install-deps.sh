@@ -12,10 +12,13 @@ packages=(
     libgtest-dev libgmock-dev
     zip unzip python3
     clang-format
+    dpkg-dev file desktop-file-utils appstream groff-base
 )
+# The benchmarks need Google Benchmark; the whole-program one drives the real window under
+# a virtual X server. Fuzzing needs clang with its libFuzzer and sanitizer runtimes.
 for option in "$@"; do
     case $option in
-    --bench) packages+=(libbenchmark-dev) ;;
+    --bench) packages+=(libbenchmark-dev xvfb xdotool) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "unknown option $option" >&2; exit 2 ;;
     esac

@@ -2,6 +2,9 @@
 // or checks one.
 #include "core/CataloguePack.h"
 #include "core/Error.h"
+#include "core/Identity.h"
+
+#include <melodrix/BuildConfig.h>
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -30,6 +33,17 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
 
+    if (args.size() == 1 && (args[0] == u"--version" || args[0] == u"-v")) {
+        out << "melodrix-pack " << melodrix::build::versionText << '\n';
+        return 0;
+    }
+    if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {
+        out << "usage: melodrix-pack SOURCE_FOLDER ARCHIVE   pack SOURCE_FOLDER/<Language>/<title>.txt\n"
+               "       melodrix-pack --verify ARCHIVE         check an archive\n"
+               "       melodrix-pack --help | --version\n";
+        return 0;
+    }
+
     // Every failure ends with a message and exit code 1, never with an abort.
     try {
         if (args.size() == 2 && args[0] == u"--verify")
@@ -40,7 +54,7 @@ int main(int argc, char* argv[])
             return 0;
         }
     } catch (const std::exception& e) {
-        err << "melodrix-pack: " << melodrix::errorMessage(e) << '\n';
+        err << "melodrix-pack: " << melodrix::messageOf(e) << '\n';
         return 1;
     }
     err << "usage: melodrix-pack SOURCE_FOLDER ARCHIVE\n"

@@ -1,216 +1,489 @@
 #include "ArchiveReader.h"
 
 #include "Error.h"
-#include "Titles.h"
+#include "ZipDirectory.h"
 
 #include <melodrix/BuildConfig.h>
 
-#include <QFileInfo>
-#include <zip.h>
+#include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <vector>
 #include <zlib.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#else
+#include <QDateTime>
+#include <QFileInfo>
+#endif
 
 namespace melodrix {
 
+namespace {
+
+// What tells one state of a file from the next without reading it.
+struct FileStamp
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds
+    qint64 statusChanged = 0;
+
+    bool operator==(const FileStamp&) const = default;
+
+    static FileStamp of(const QString& path)
+    {
+        FileStamp stamp;
+#ifdef Q_OS_UNIX
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return stamp;
+        stamp.device = quint64(st.st_dev);
+        stamp.inode = quint64(st.st_ino);
+        stamp.size = qint64(st.st_size);
+        stamp.modified = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        stamp.statusChanged = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+#else
+        const QFileInfo info(path);
+        if (!info.exists())
+            return stamp;
+        stamp.size = info.size();
+        stamp.modified = info.lastModified().toMSecsSinceEpoch();
+        stamp.statusChanged = info.metadataChangeTime().toMSecsSinceEpoch();
+#endif
+        return stamp;
+    }
+};
+
+// What one thread keeps from entry to entry: its inflater, and a private copy of the
+// last stretch of the archive it read. Entries are mostly read in archive order (a
+// search goes through a language's texts, which lie side by side), so one positioned
+// read serves dozens of entries; system calls cost more than inflating a lyric.
+class ThreadReader
+{
+public:
+    ~ThreadReader()
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+
+    z_stream* inflater()
+    {
+        if (!m_ready) {
+            if (inflateInit2(&m_stream, -MAX_WBITS) != Z_OK)
+                return nullptr;
+            m_ready = true;
+        } else {
+            inflateReset(&m_stream);
+        }
+        return &m_stream;
+    }
+
+    char* buffer(qint64 size)
+    {
+        if (qint64(m_buffer.size()) < size)
+            m_buffer.resize(size_t(size));
+        return m_buffer.data();
+    }
+
+    // The bytes [offset, offset + length) of the archive state `generation`, read with
+    // up to `window` bytes more; fewer than `length` when the file ends first.
+    QByteArrayView read(const ArchiveBytes& bytes, quint64 generation, qint64 offset, qint64 length, qint64 window)
+    {
+        if (generation != m_generation || offset < m_start || offset + length > m_start + m_length) {
+            const qint64 wanted = std::min(bytes.size() - offset, std::max(length, window));
+            m_window.resize(size_t(std::max<qint64>(wanted, 0)));
+            m_generation = generation;
+            m_start = offset;
+            m_length = std::max<qint64>(bytes.readAt(offset, m_window.data(), wanted), 0);
+        }
+        return QByteArrayView(m_window.data() + (offset - m_start), std::min(length, m_start + m_length - offset));
+    }
+
+private:
+    z_stream m_stream {};
+    bool m_ready = false;
+    std::vector<char> m_buffer;
+    std::vector<char> m_window;
+    quint64 m_generation = 0;
+    qint64 m_start = 0;
+    qint64 m_length = 0;
+};
+
+thread_local ThreadReader threadReader;
+
+// Generations are unique across readers, so a thread's window never serves another file.
+std::atomic<quint64> lastGeneration { 0 };
+
+qint64 steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr quint32 localSignature = 0x04034b50;
+constexpr qint64 localHeaderSize = 30;
+constexpr qint64 headerSlack = 512; // read with the header for its name and extra field
+constexpr qint64 readChunk = 256 * 1024; // compressed bytes read at once
+constexpr qint64 readWindow = 128 * 1024;
+constexpr qint64 throttledCheckNs = 10'000'000; // how stale a bulk read's look at the file may be
+
+quint16 le16(const char* p)
+{
+    return quint16(quint8(p[0]) | quint8(p[1]) << 8);
+}
+
+Error damaged(const QString& archive, const QString& entry, const QString& why)
+{
+    return Error(QStringLiteral("The archive %1 is damaged: the entry \"%2\" %3").arg(archive, entry, why));
+}
+
+// Reads one entry: the local header only to find the data, every size and offset from
+// the central directory, checked against the file before anything is allocated.
+class EntryReader
+{
+public:
+    EntryReader(const ArchiveBytes& bytes, quint64 generation, const ZipDirectoryEntry& entry, const QString& archive,
+        const QString& name)
+        : m_bytes(bytes)
+        , m_generation(generation)
+        , m_entry(entry)
+        , m_archive(archive)
+        , m_name(name)
+    {
+    }
+
+    QByteArray read(qint64 cap);
+
+private:
+    void locateData();
+    QByteArray stored();
+    QByteArray inflated();
+    bool refill(z_stream& z);
+    void checkCrc(const QByteArray& bytes) const;
+    Error damaged(const QString& why) const { return melodrix::damaged(m_archive, m_name, why); }
+
+    const ArchiveBytes& m_bytes;
+    quint64 m_generation;
+    const ZipDirectoryEntry& m_entry;
+    const QString& m_archive;
+    const QString& m_name;
+    QByteArrayView m_first; // the compressed bytes that came with the header
+    qint64 m_dataStart = 0; // file offset of the compressed data
+    qint64 m_dataRead = 0; // compressed bytes handed to the inflater or copied so far
+};
+
+QByteArray EntryReader::read(qint64 cap)
+{
+    if (m_entry.flags & 0x0001)
+        throw Error(QStringLiteral("The entry \"%1\" is encrypted, which this program cannot read").arg(m_name));
+    if (m_entry.method != 0 && m_entry.method != Z_DEFLATED)
+        throw Error(QStringLiteral("The entry \"%1\" uses compression method %2, which this program cannot read")
+                        .arg(m_name)
+                        .arg(m_entry.method));
+    if (qint64(m_entry.size) > cap)
+        throw Error(QStringLiteral("Entry \"%1\" is too large (%2 bytes, at most %3 allowed)")
+                        .arg(m_name)
+                        .arg(m_entry.size == 0xFFFFFFFFu ? QStringLiteral("4 GiB or more") : QString::number(m_entry.size))
+                        .arg(cap));
+    locateData();
+    return m_entry.method == 0 ? stored() : inflated();
+}
+
+void EntryReader::locateData()
+{
+    const qint64 fileSize = m_bytes.size();
+    if (m_entry.offset > quint64(std::max<qint64>(fileSize - localHeaderSize, 0)))
+        throw damaged(QStringLiteral("starts outside the file"));
+    const qint64 offset = qint64(m_entry.offset);
+    const qint64 wanted = std::min(fileSize - offset, localHeaderSize + headerSlack + std::min<qint64>(m_entry.compressedSize, readChunk));
+    const QByteArrayView got = threadReader.read(m_bytes, m_generation, offset, wanted, readWindow);
+    const char* header = got.data();
+    if (got.size() < localHeaderSize || le16(header) != (localSignature & 0xFFFF) || le16(header + 2) != (localSignature >> 16))
+        throw damaged(QStringLiteral("has no local header where the directory says"));
+    m_dataStart = offset + localHeaderSize + le16(header + 26) + le16(header + 28);
+    // The fault this guards against: a compressed size of terabytes must not become an
+    // allocation of terabytes.
+    if (m_dataStart > fileSize || qint64(m_entry.compressedSize) > fileSize - m_dataStart)
+        throw damaged(QStringLiteral("claims %1 bytes of compressed data, more than the archive holds")
+                          .arg(m_entry.compressedSize == 0xFFFFFFFFu ? QStringLiteral("4 GiB or more")
+                                                                     : QString::number(m_entry.compressedSize)));
+    const qint64 at = m_dataStart - offset;
+    m_first = got.sliced(std::min<qint64>(at, got.size()));
+    m_first.truncate(std::min<qint64>(m_first.size(), m_entry.compressedSize));
+}
+
+void EntryReader::checkCrc(const QByteArray& bytes) const
+{
+    if (crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())) != m_entry.crc)
+        throw damaged(QStringLiteral("fails its CRC check"));
+}
+
+QByteArray EntryReader::stored()
+{
+    if (m_entry.compressedSize != m_entry.size)
+        throw damaged(QStringLiteral("has a size that does not match its header"));
+    QByteArray bytes(qsizetype(m_entry.size), Qt::Uninitialized);
+    if (!m_first.isEmpty())
+        std::memcpy(bytes.data(), m_first.data(), size_t(m_first.size()));
+    const qint64 rest = qint64(m_entry.size) - m_first.size();
+    if (rest > 0 && m_bytes.readAt(m_dataStart + m_first.size(), bytes.data() + m_first.size(), rest) != rest)
+        throw damaged(QStringLiteral("is cut short"));
+    checkCrc(bytes);
+    return bytes;
+}
+
+// Hands the next compressed bytes to the inflater; false when there are none left.
+bool EntryReader::refill(z_stream& z)
+{
+    if (m_dataRead == 0 && !m_first.isEmpty()) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m_first.data()));
+        z.avail_in = uInt(m_first.size());
+        m_dataRead = m_first.size();
+        return true;
+    }
+    const qint64 left = qint64(m_entry.compressedSize) - m_dataRead;
+    if (left <= 0)
+        return false;
+    const qint64 n = std::min(left, readChunk);
+    char* buffer = threadReader.buffer(readChunk);
+    if (m_bytes.readAt(m_dataStart + m_dataRead, buffer, n) != n)
+        throw damaged(QStringLiteral("is cut short"));
+    z.next_in = reinterpret_cast<Bytef*>(buffer);
+    z.avail_in = uInt(n);
+    m_dataRead += n;
+    return true;
+}
+
+QByteArray EntryReader::inflated()
+{
+    z_stream* z = threadReader.inflater();
+    if (!z)
+        throw Error(QStringLiteral("Cannot read \"%1\": not enough memory").arg(m_name));
+    // Room for one byte more than declared: data that inflates past its size shows up
+    // there instead of inflating without bound.
+    QByteArray bytes(qsizetype(m_entry.size) + 1, Qt::Uninitialized);
+    z->next_out = reinterpret_cast<Bytef*>(bytes.data());
+    z->avail_out = uInt(bytes.size());
+    z->avail_in = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (z->avail_in == 0 && !refill(*z))
+            throw damaged(QStringLiteral("does not inflate: its compressed data ends too early"));
+        result = inflate(z, Z_NO_FLUSH);
+        if (z->avail_out == 0 && result != Z_STREAM_END)
+            throw damaged(QStringLiteral("has a size that does not match its header: it inflates to more"));
+    }
+    if (result != Z_STREAM_END)
+        throw damaged(QStringLiteral("does not inflate: its compressed data is invalid"));
+    if (qint64(z->total_out) != qint64(m_entry.size))
+        throw damaged(QStringLiteral("has a size that does not match its header"));
+    bytes.truncate(qsizetype(m_entry.size));
+    checkCrc(bytes);
+    return bytes;
+}
+
+} // namespace
+
+// One state of the archive: its bytes, its index and the file's stamp when opened.
+struct ArchiveReader::Opened
+{
+    std::shared_ptr<ArchiveBytes> bytes;
+    std::unique_ptr<ZipIndex> index;
+    FileStamp stamp;
+    quint64 generation = 0;
+    bool inMemory = false;
+    mutable std::atomic<qint64> checkedAt { 0 }; // when the stamp was last found unchanged
+};
+
 ArchiveReader::ArchiveReader(qint64 entryCap)
-    : m_entryCap(entryCap)
+    : m_entryCap(std::min<qint64>(entryCap, 0xFFFFFFFELL))
 {
 }
 
-ArchiveReader::~ArchiveReader()
-{
-    if (m_zip)
-        zip_discard(m_zip);
-    if (m_inflater) {
-        inflateEnd(m_inflater);
-        delete m_inflater;
-    }
-}
+ArchiveReader::~ArchiveReader() = default;
 
 qint64 ArchiveReader::defaultEntryCap()
 {
     return build::archiveEntryCap;
 }
 
-QString ArchiveReader::indexKey(const QString& name)
+QString ArchiveReader::changedMessage()
 {
-    QString key = titleKey(name);
-    key.replace(u'\\', u'/');
-    return key;
+    return QStringLiteral("the catalogue changed while it was read; pick the language again");
+}
+
+std::shared_ptr<const ArchiveReader::Opened> ArchiveReader::load(const QString& path) const
+{
+    auto opened = std::make_shared<Opened>();
+    // The stamp first: a change after it shows as a change at the next look.
+    opened->stamp = FileStamp::of(path);
+    opened->checkedAt = steadyNanoseconds();
+    try {
+        opened->bytes = ArchiveBytes::openFile(path);
+        opened->index = std::make_unique<ZipIndex>(*opened->bytes, m_shownName);
+    } catch (const Error&) {
+        // Caught while being written: say so rather than call it damaged.
+        if (opened->stamp.size >= 0 && !(FileStamp::of(path) == opened->stamp))
+            throw Error(changedMessage());
+        throw;
+    }
+    return opened;
 }
 
 void ArchiveReader::open(const QString& path)
 {
     QMutexLocker locker(&m_lock);
-    if (m_zip)
+    if (m_opened)
         return;
-
-    const QString shown = QFileInfo(path).fileName();
-    const auto failed = [&shown](zip_error_t* ze) {
-        const QString why = QString::fromUtf8(zip_error_strerror(ze));
-        zip_error_fini(ze);
-        return Error(QStringLiteral("Cannot open archive %1: %2").arg(shown, why));
-    };
-
-    zip_error_t ze;
-    zip_error_init(&ze);
-    zip* archive = nullptr;
-    m_file.setFileName(path);
-    uchar* mapped = nullptr;
-    if (m_file.open(QIODevice::ReadOnly) && m_file.size() > 0)
-        mapped = m_file.map(0, m_file.size());
-    if (mapped) {
-        zip_source_t* source = zip_source_buffer_create(mapped, zip_uint64_t(m_file.size()), 0, &ze);
-        if (source) {
-            archive = zip_open_from_source(source, ZIP_RDONLY, &ze);
-            if (!archive)
-                zip_source_free(source);
-        }
-    } else {
-        m_file.close();
-        int error = 0;
-        archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        if (!archive)
-            zip_error_init_with_code(&ze, error);
-    }
-    if (!archive) {
-        m_file.close();
-        throw failed(&ze);
-    }
-    zip_error_fini(&ze);
-
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    QHash<QString, qint64> index;
-    index.reserve(count);
-    // Backwards, so that of two entries with one name the first one wins, as a
-    // search from the start of the directory would find it.
-    for (zip_int64_t i = count - 1; i >= 0; --i) {
-        if (const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_STRICT))
-            index.insert(indexKey(QString::fromUtf8(raw)), i);
-    }
-
-    m_zip = archive;
+    m_shownName = path.section(u'/', -1);
+    auto opened = load(path);
+    std::const_pointer_cast<Opened>(opened)->generation = ++lastGeneration;
+    m_opened = std::move(opened);
     m_path = path;
-    m_index = std::move(index);
+}
+
+void ArchiveReader::openBytes(const QByteArray& bytes, const QString& shownName)
+{
+    auto opened = std::make_shared<Opened>();
+    opened->bytes = ArchiveBytes::fromMemory(bytes);
+    opened->index = std::make_unique<ZipIndex>(*opened->bytes, shownName);
+    opened->inMemory = true;
+    QMutexLocker locker(&m_lock);
+    m_shownName = shownName;
+    opened->generation = ++lastGeneration;
+    m_opened = std::move(opened);
+    m_path.clear();
+}
+
+bool ArchiveReader::isOpen() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_opened != nullptr;
+}
+
+quint64 ArchiveReader::generation() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_opened ? m_opened->generation : 0;
+}
+
+// A stat of the path on every use (bulk reads: at most every few milliseconds), so a
+// file replaced under the same name is seen too. After a failed read, also whether the
+// end record still reads the same: a rewrite of the same size within one tick of the
+// file system's clock changes no stamp.
+bool ArchiveReader::changedSince(const Opened& opened, bool thorough, bool throttled) const
+{
+    if (opened.inMemory)
+        return false;
+    const qint64 now = steadyNanoseconds();
+    if (!thorough && throttled && now - opened.checkedAt.load(std::memory_order_relaxed) < throttledCheckNs)
+        return false;
+    if (!(FileStamp::of(m_path) == opened.stamp))
+        return true;
+    opened.checkedAt.store(now, std::memory_order_relaxed);
+    if (!thorough)
+        return false;
+    const ZipDirectoryEnd& end = opened.index->end();
+    QByteArray record(end.record.size(), Qt::Uninitialized);
+    return opened.bytes->readAt(end.recordAt, record.data(), record.size()) != record.size() || record != end.record;
+}
+
+std::shared_ptr<const ArchiveReader::Opened> ArchiveReader::current(bool reopen) const
+{
+    std::shared_ptr<const Opened> opened;
+    {
+        QMutexLocker locker(&m_lock);
+        opened = m_opened;
+    }
+    if (!opened)
+        throw Error(QStringLiteral("Archive is not open"));
+    if (!reopen || !changedSince(*opened, false, false))
+        return opened;
+    QMutexLocker locker(&m_lock);
+    if (m_opened == opened) { // no other thread reopened it meanwhile
+        auto fresh = load(m_path);
+        std::const_pointer_cast<Opened>(fresh)->generation = ++lastGeneration;
+        m_opened = std::move(fresh);
+    }
+    return m_opened;
+}
+
+bool ArchiveReader::refresh()
+{
+    const quint64 before = generation();
+    return before != 0 && current(true)->generation != before;
 }
 
 bool ArchiveReader::contains(const QString& name) const
 {
-    QMutexLocker locker(&m_lock);
-    return m_index.contains(indexKey(name));
+    return current(true)->index->find(name) != nullptr;
+}
+
+QByteArray ArchiveReader::read(const Opened& opened, const QString& name) const
+{
+    const ZipDirectoryEntry* entry = opened.index->find(name);
+    try {
+        if (!entry)
+            throw Error(QStringLiteral("File \"%1\" not found in archive %2").arg(name, m_shownName));
+        return EntryReader(*opened.bytes, opened.generation, *entry, m_shownName, name).read(m_entryCap);
+    } catch (const Error&) {
+        if (changedSince(opened, true, false))
+            throw Error(changedMessage());
+        throw;
+    }
 }
 
 QByteArray ArchiveReader::extract(const QString& name) const
 {
-    QMutexLocker locker(&m_lock);
-    if (!m_zip)
-        throw Error(QStringLiteral("Archive is not open"));
-    const auto it = m_index.constFind(indexKey(name));
-    if (it == m_index.constEnd())
-        throw Error(QStringLiteral("File \"%1\" not found in archive %2").arg(name, QFileInfo(m_path).fileName()));
-    return read(it.value(), name);
+    return read(*current(true), name);
 }
 
-QByteArray ArchiveReader::read(qint64 index, const QString& name) const
+QByteArray ArchiveReader::extract(const QString& name, quint64 generation, Freshness freshness) const
 {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        throw Error(QStringLiteral("Cannot read \"%1\" in archive: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
-    if (qint64(st.size) > m_entryCap)
-        throw Error(QStringLiteral("Entry \"%1\" is too large (%2 bytes, at most %3 allowed)")
-                        .arg(name)
-                        .arg(qulonglong(st.size))
-                        .arg(m_entryCap));
-
-    // A deflated entry is inflated here straight into its buffer, which saves the
-    // copies of the library's own layers; its CRC is checked all the same.
-    constexpr zip_uint64_t deflateFields = ZIP_STAT_COMP_METHOD | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
-    if ((st.valid & deflateFields) == deflateFields && st.comp_method == ZIP_CM_DEFLATE
-        && st.encryption_method == ZIP_EM_NONE)
-        return inflateEntry(index, qint64(st.comp_size), qint64(st.size), st.crc, name);
-
-    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-    if (!file)
-        throw Error(QStringLiteral("Cannot read \"%1\" in archive: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
-
-    // Read one byte past the declared size: a header that lies about the size shows up
-    // here instead of inflating without bound.
-    QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-    zip_int64_t got = bytes.isEmpty() ? 0 : zip_fread(file, bytes.data(), st.size);
-    char extra;
-    const zip_int64_t more = got >= 0 ? zip_fread(file, &extra, 1) : 0;
-    QString why;
-    if (got < 0 || more < 0)
-        why = QString::fromUtf8(zip_error_strerror(zip_file_get_error(file)));
-    zip_fclose(file);
-    if (!why.isEmpty())
-        throw Error(QStringLiteral("Cannot read \"%1\" in archive: %2").arg(name, why));
-    if (got != zip_int64_t(st.size) || more != 0)
-        throw Error(QStringLiteral("Entry \"%1\" is damaged: its size does not match its header").arg(name));
-    return bytes;
+    const auto opened = current(false);
+    if (opened->generation != generation || changedSince(*opened, false, freshness == Freshness::Throttled))
+        throw Error(changedMessage());
+    return read(*opened, name);
 }
 
-QByteArray ArchiveReader::inflateEntry(qint64 index, qint64 compressedSize, qint64 size, quint32 crc,
-    const QString& name) const
+bool ArchiveReader::isCurrent(quint64 generation) const
 {
-    const auto damaged = [&name](const char* why) {
-        return Error(QStringLiteral("Entry \"%1\" is damaged: %2").arg(name, QLatin1String(why)));
-    };
-    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), ZIP_FL_COMPRESSED);
-    if (!file)
-        throw Error(QStringLiteral("Cannot read \"%1\" in archive: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
-    QByteArray& packed = m_packed;
-    packed.resize(qsizetype(compressedSize));
-    const zip_int64_t got = packed.isEmpty() ? 0 : zip_fread(file, packed.data(), zip_uint64_t(compressedSize));
-    const QString why = got < 0 ? QString::fromUtf8(zip_error_strerror(zip_file_get_error(file))) : QString();
-    zip_fclose(file);
-    if (got < 0)
-        throw Error(QStringLiteral("Cannot read \"%1\" in archive: %2").arg(name, why));
-    if (got != compressedSize)
-        throw damaged("its compressed data is cut short");
-
-    if (!m_inflater) {
-        m_inflater = new z_stream_s {};
-        if (inflateInit2(m_inflater, -MAX_WBITS) != Z_OK) {
-            delete m_inflater;
-            m_inflater = nullptr;
-            throw Error(QStringLiteral("Cannot read \"%1\" in archive: out of memory").arg(name));
-        }
-    } else {
-        inflateReset(m_inflater);
-    }
-
-    // Inflate into exactly the declared size, plus one byte that must stay unused: a
-    // header that lies about the size shows up instead of inflating without bound.
-    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
-    m_inflater->next_in = reinterpret_cast<Bytef*>(packed.data());
-    m_inflater->avail_in = uInt(packed.size());
-    m_inflater->next_out = reinterpret_cast<Bytef*>(bytes.data());
-    m_inflater->avail_out = uInt(bytes.size());
-    const int result = inflate(m_inflater, Z_FINISH);
-    if (result != Z_STREAM_END)
-        throw damaged("its compressed data is invalid");
-    if (qint64(m_inflater->total_out) != size)
-        throw damaged("its size does not match its header");
-    bytes.truncate(qsizetype(size));
-    if (crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())) != crc)
-        throw damaged("its CRC does not match");
-    return bytes;
+    const auto opened = current(false);
+    return opened->generation == generation && !changedSince(*opened, false, false);
 }
 
 QStringList ArchiveReader::entryNames() const
 {
-    QMutexLocker locker(&m_lock);
-    QStringList names;
-    if (!m_zip)
-        return names;
-    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
-    names.reserve(count);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_STRICT);
-        names.append(raw ? QString::fromUtf8(raw) : QString());
+    std::shared_ptr<const Opened> opened;
+    {
+        QMutexLocker locker(&m_lock);
+        opened = m_opened;
     }
-    return names;
+    return opened ? ZipIndex::names(*opened->bytes, m_shownName) : QStringList();
+}
+
+QStringList readEveryEntry(const QByteArray& archiveBytes)
+{
+    ArchiveReader reader;
+    try {
+        reader.openBytes(archiveBytes, QStringLiteral("in memory"));
+    } catch (const Error& e) {
+        return { e.message() };
+    }
+    QStringList problems;
+    for (const QString& name : reader.entryNames()) {
+        try {
+            reader.extract(name);
+        } catch (const Error& e) {
+            problems.append(e.message());
+        }
+    }
+    return problems;
 }
 
 } // namespace melodrix

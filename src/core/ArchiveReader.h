@@ -1,25 +1,27 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
-#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
-
-struct zip;
-struct z_stream_s;
+#include <memory>
 
 namespace melodrix {
 
+class ArchiveBytes;
+class ZipIndex;
+struct ZipDirectoryEntry;
+
 // A read-only catalogue archive (an ordinary ZIP file). It is opened once and stays
 // open; entry look-ups ignore letter case and accept "\" as the folder separator
-// through an index built when the archive opens. Stored names are decoded as the ZIP
-// format says: code page 437, or UTF-8 where the entry's UTF-8 flag is set.
+// through an index built from the central directory when the archive opens.
 //
-// Extraction is serialised by a lock, so the viewer and the full-text search may share
-// one reader. The archive file is mapped into memory where the system allows it, so that
-// reading an entry costs no system call; otherwise it is read through the file.
+// The file is read with positioned reads, never mapped: a catalogue copied over the open
+// one (truncated and rewritten in place) must give an error, not a crash. Before each
+// use the reader looks at the file's size, times and inode; when they changed it reopens
+// the archive, or, for a read tied to an earlier state (see generation()), reports
+// changedMessage(). Any number of threads may read entries at once; each has its own
+// inflater.
 class ArchiveReader final
 {
 public:
@@ -29,34 +31,58 @@ public:
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
     static qint64 defaultEntryCap();
+    // What a read that raced a change of the file ends with.
+    static QString changedMessage();
 
     // Opens the archive; does nothing when it is open already. Throws Error.
     void open(const QString& path);
-    bool isOpen() const { return m_zip != nullptr; }
+    // Opens archive bytes held in memory (checks and fuzzing); `shownName` names it in
+    // errors. Replaces whatever was open.
+    void openBytes(const QByteArray& bytes, const QString& shownName);
+    bool isOpen() const;
     QString path() const { return m_path; }
+
+    // Reopens the archive when its file changed since it was read. True when it did.
+    // Throws Error when the changed file cannot be opened.
+    bool refresh();
+    // Names the state of the file that the reader has indexed: a new number each time it
+    // opens or reopens the archive, never 0 once open.
+    quint64 generation() const;
+    // Whether the file is still in that state.
+    bool isCurrent(quint64 generation) const;
 
     bool contains(const QString& name) const;
 
-    // The entry's inflated bytes. Throws Error naming the entry when it is missing,
-    // damaged, or would inflate beyond the cap.
+    // The entry's inflated bytes, from the file as it is now. Throws Error naming the
+    // entry when it is missing, damaged, or would inflate beyond the cap.
     QByteArray extract(const QString& name) const;
+    // How often a read tied to a state looks at the file: before each read, or, for a
+    // pass over many entries, at most every few milliseconds (a read that the change
+    // spoils is still caught, and the pass ends with a look of its own: isCurrent()).
+    enum class Freshness { EveryRead, Throttled };
+    // The same, but from the file in the state `generation` names: when the file has
+    // changed since, throws Error with changedMessage().
+    QByteArray extract(const QString& name, quint64 generation, Freshness freshness = Freshness::EveryRead) const;
 
-    // Every stored entry name, decoded, in archive order.
+    // Every stored name, decoded, in archive order.
     QStringList entryNames() const;
 
 private:
-    static QString indexKey(const QString& name);
-    QByteArray read(qint64 index, const QString& name) const;
-    QByteArray inflateEntry(qint64 index, qint64 compressedSize, qint64 size, quint32 crc, const QString& name) const;
+    struct Opened;
+    std::shared_ptr<const Opened> load(const QString& path) const;
+    std::shared_ptr<const Opened> current(bool reopen) const;
+    bool changedSince(const Opened& opened, bool thorough, bool throttled) const;
+    QByteArray read(const Opened& opened, const QString& name) const;
 
-    QFile m_file; // mapped, outlives m_zip
-    zip* m_zip = nullptr;
     QString m_path;
+    QString m_shownName;
     qint64 m_entryCap;
-    QHash<QString, qint64> m_index;
-    mutable z_stream_s* m_inflater = nullptr; // reused from entry to entry
-    mutable QByteArray m_packed; // compressed bytes of the entry being inflated
-    mutable QMutex m_lock;
+    mutable QMutex m_lock; // guards m_opened
+    mutable std::shared_ptr<const Opened> m_opened;
 };
+
+// Opens archive bytes and reads every entry; one message per failure, in archive order.
+// The whole reader in one call, for fuzzing.
+QStringList readEveryEntry(const QByteArray& archiveBytes);
 
 } // namespace melodrix

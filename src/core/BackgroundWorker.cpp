@@ -32,9 +32,9 @@ void BackgroundWorker::start(Work work)
             try {
                 work(*this);
             } catch (const std::exception& e) {
-                m_error = errorMessage(e);
+                m_error = messageOf(e);
             } catch (...) {
-                m_error = errorMessage();
+                m_error = messageOf();
             }
             QMetaObject::invokeMethod(this, [this, run] { finish(run); }, Qt::QueuedConnection);
         });

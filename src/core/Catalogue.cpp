@@ -71,11 +71,24 @@ ArchiveReader& Catalogue::archive()
     return *m_archive;
 }
 
+// A catalogue copied over the open one is read afresh: its title lists are dropped, to
+// be read again when their language is next needed.
+void Catalogue::followArchive(ArchiveReader& reader)
+{
+    reader.refresh();
+    if (reader.generation() == m_generation)
+        return;
+    for (QStringList& list : m_catalogue)
+        list.clear();
+    m_generation = reader.generation();
+}
+
 void Catalogue::loadTitles(const QString& code)
 {
     if (!archiveExists())
         return;
     ArchiveReader& reader = archive();
+    followArchive(reader);
     const qsizetype i = indexOfCode(m_languages, code);
     if (i < 0 || !m_catalogue.at(i).isEmpty())
         return;
@@ -135,12 +148,44 @@ void Catalogue::switchLanguage(qsizetype index, bool fromBox)
         return;
 
     const Language& language = m_languages.at(index);
+    if (m_archive && m_archive->isOpen() && archiveExists())
+        followArchive(*m_archive);
     if (m_catalogue.at(index).isEmpty())
         loadTitles(language.code);
     if (fromBox)
         m_all = m_catalogue.at(index); // shared, copied only when changed
     loadUserTitles(language.name, index);
     mergeUserTitles(m_all, m_user.at(index));
+}
+
+bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
+{
+    if (language < 0 || language >= m_user.size())
+        return false;
+    QStringList& user = m_user[language];
+    const qsizetype known = indexOfTitle(user, EncodeEntryName(title));
+    if (known < 0)
+        return false;
+    user.removeAt(known);
+    const qsizetype merged = indexOfTitle(m_all, title);
+    if (merged >= 0)
+        m_all.removeAt(merged);
+    return true;
+}
+
+void Catalogue::releaseLists()
+{
+    m_all.clear();
+    for (QStringList& list : m_user)
+        list.clear();
+}
+
+bool Catalogue::hasTitle(qsizetype language, const QString& title) const
+{
+    if (language < 0 || language >= m_languages.size())
+        return false;
+    return indexOfTitle(m_catalogue.at(language), title) >= 0
+        || indexOfTitle(m_user.at(language), title) >= 0;
 }
 
 bool Catalogue::isUserTitle(qsizetype language, const QString& title) const
@@ -163,7 +208,8 @@ QString Catalogue::entryName(const QString& languageName, const QString& title)
 
 QByteArray Catalogue::extract(const QString& languageName, const QString& title)
 {
-    return archive().extract(entryName(languageName, title));
+    const QString entry = entryName(languageName, title);
+    return m_generation ? archive().extract(entry, m_generation) : archive().extract(entry);
 }
 
 } // namespace melodrix

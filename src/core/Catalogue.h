@@ -31,9 +31,6 @@ class Catalogue final
 public:
     Catalogue(QString archivePath, QString userFolder, QList<Language> languages);
 
-    const QList<Language>& languages() const { return m_languages; }
-    QString archivePath() const { return m_archivePath; }
-
     // Fills the catalogue title list of the language with this code from the archive,
     // unless it is filled already. An unknown code only opens the archive; a missing
     // archive is no error. Throws Error on a damaged archive or a missing entry.
@@ -55,14 +52,25 @@ public:
     // titles when needed, copy them (from the box only) and merge the user titles.
     void switchLanguage(qsizetype index, bool fromBox);
 
+    // The user's text of a title is gone: the title leaves the user list of the language
+    // (where titles are kept encoded) and, when it was there, the first equal title leaves
+    // the merged list, so that a search does not offer it again. False when it was no
+    // user title.
+    bool forgetUserTitle(qsizetype language, const QString& title);
+
+    // Empties the merged list and the user lists; the catalogue lists stay loaded.
+    void releaseLists();
+
     // The hidden per-language lists, by index in the language table.
     const QStringList& catalogueTitles(qsizetype language) const { return m_catalogue.at(language); }
     const QStringList& userTitles(qsizetype language) const { return m_user.at(language); }
-    QStringList& userTitles(qsizetype language) { return m_user[language]; }
 
     // Every title of the selected language, catalogue and user merged.
     const QStringList& all() const { return m_all; }
-    QStringList& all() { return m_all; }
+
+    // True when the catalogue or the user list of the language holds the title (letter
+    // case ignored). False for an index outside the table.
+    bool hasTitle(qsizetype language, const QString& title) const;
 
     // The user's file of a title: folder / language / encoded title ".txt", found
     // ignoring the letter case of the file name.
@@ -77,8 +85,14 @@ public:
     // The archive, opened on first use. Throws Error when it cannot be opened.
     ArchiveReader& archive();
     bool archiveExists() const;
+    // The state of the archive file that the catalogue title lists come from; a
+    // catalogue text read after the file changed is refused until the lists are read
+    // again (ArchiveReader::generation).
+    quint64 archiveGeneration() const { return m_generation; }
 
 private:
+    void followArchive(ArchiveReader& reader);
+
     QString m_archivePath;
     QString m_userFolder;
     QList<Language> m_languages;
@@ -86,6 +100,7 @@ private:
     QList<QStringList> m_catalogue;
     QList<QStringList> m_user;
     QStringList m_all;
+    quint64 m_generation = 0;
     QStringList m_unreadable;
 };
 

@@ -238,7 +238,7 @@ QStringList verifyCatalogue(const QString& archivePath)
     try {
         reader.open(archivePath);
     } catch (const std::exception& e) {
-        return { errorMessage(e) };
+        return { messageOf(e) };
     }
 
     const QStringList names = reader.entryNames();
@@ -251,7 +251,7 @@ QStringList verifyCatalogue(const QString& archivePath)
         try {
             titles = parseTitleList(reader.extract(name));
         } catch (const std::exception& e) {
-            problems.append(QStringLiteral("unreadable title list %1: %2").arg(name, errorMessage(e)));
+            problems.append(QStringLiteral("unreadable title list %1: %2").arg(name, messageOf(e)));
             continue;
         }
         for (const QString& title : titles) {
@@ -278,7 +278,7 @@ QStringList verifyCatalogue(const QString& archivePath)
         try {
             reader.extract(name);
         } catch (const std::exception& e) {
-            problems.append(QStringLiteral("unreadable entry %1: %2").arg(name, errorMessage(e)));
+            problems.append(QStringLiteral("unreadable entry %1: %2").arg(name, messageOf(e)));
         }
     }
     return problems;

@@ -27,7 +27,7 @@ private:
 // The message that the error box shows for any exception. A standard exception's own text
 // is the name of its class or of a library function ("std::bad_alloc"), which tells the
 // user nothing: such errors get a sentence, with that text only as a detail.
-inline QString errorMessage(const std::exception& e)
+inline QString messageOf(const std::exception& e)
 {
     if (const auto* error = dynamic_cast<const Error*>(&e))
         return error->message();
@@ -42,7 +42,7 @@ inline QString errorMessage(const std::exception& e)
 }
 
 // The same for an exception of no standard type.
-inline QString errorMessage()
+inline QString messageOf()
 {
     return QStringLiteral("An unexpected error stopped this action");
 }

@@ -13,7 +13,8 @@ class ArchiveReader;
 
 // The search through every lyric of one language. Its inputs are fixed when it is made,
 // so it can run on a worker thread while the page goes on: it reads no list the page
-// may change, only the archive (whose reader serialises access) and the user's files.
+// may change, only the archive and the user's files. It reads and matches on two
+// threads (the caller's and one of its own), since inflating is most of its cost.
 class FullTextSearch final
 {
 public:
@@ -26,21 +27,30 @@ public:
         QStringList userTitles; // the titles (encoded) that are the user's own files
         QString userFolder; // the language's user folder
         const ArchiveReader* archive = nullptr; // null when there is no catalogue
+        // The state of the archive that the titles come from (ArchiveReader::generation);
+        // 0 takes the archive as it is when the search is made. Once the file changes,
+        // reading it ends the run with an error.
+        quint64 archiveGeneration = 0;
     };
 
     explicit FullTextSearch(Input input);
 
-    // Goes through the titles in order. Before each title `stop` is asked; when it says
-    // yes the run ends and returns false. Every title whose lyric matches is handed to
-    // `found` at once. A user's lyric is always matched word by word. Throws Error when a
-    // lyric cannot be read; titles reported before stay reported.
+    // Goes through the titles, two at a time. Before each title `stop` is asked; once it
+    // says yes, no further title is begun, the ones being read are finished, and the run
+    // returns false. Every title whose lyric matches is handed to `found` as soon as the
+    // titles before it are done, so finds arrive in title order. A user's lyric is always
+    // matched word by word. Throws Error when a lyric cannot be read; the finds before
+    // it stay reported. `stop` and `found` are never called at the same time, but may be
+    // called from either thread.
     bool run(const std::function<bool()>& stop, const std::function<void(const QString&)>& found) const;
 
     // Whether one lyric, as stored, matches.
     bool matches(QByteArrayView lyric, bool userFile) const;
 
 private:
+    class Run;
     QByteArray read(const QString& title, bool& userFile) const;
+    void searchOn(Run& run) const;
 
     Input m_input;
     QSet<QString> m_userKeys;

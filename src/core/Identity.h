@@ -2,9 +2,8 @@
 
 namespace melodrix {
 
-// Fixed identity of the program.
+// Fixed identity of the program. Its version is build::versionText (<melodrix/BuildConfig.h>).
 inline constexpr char productName[] = "Melodrix";
 inline constexpr int productNumber = 10;
-inline constexpr char versionText[] = "2016.8";
 
 } // namespace melodrix

@@ -1,5 +1,6 @@
 #include "core/SongList.h"
 
+#include "core/AsciiCase.h"
 #include "core/EntryNames.h"
 #include "core/TableText.h"
 
@@ -21,27 +22,9 @@ bool endsWithDelimiter(const QString& folder)
 }
 
 // Negative, zero or positive as a sorts before, with or after b.
-int compareUnits(const QString& a, const QString& b, bool foldAscii)
+int compareColumn(QStringView a, QStringView b, bool caseless)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    const QChar* pa = a.constData();
-    const QChar* pb = b.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t ca = pa[i].unicode();
-        char16_t cb = pb[i].unicode();
-        if (ca == cb)
-            continue;
-        if (foldAscii) {
-            if (ca >= u'A' && ca <= u'Z')
-                ca += 32;
-            if (cb >= u'A' && cb <= u'Z')
-                cb += 32;
-            if (ca == cb)
-                continue;
-        }
-        return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return caseless ? compareAsciiCaseless(a, b) : a.compare(b);
 }
 
 } // namespace
@@ -81,13 +64,6 @@ QString songListFile(const QString& programFolder, const QString& languageName)
     return QDir(songListFolder(programFolder)).filePath(languageName + QStringLiteral(".dat"));
 }
 
-bool songLess(const SongRow& a, const SongRow& b, SongColumn column)
-{
-    if (column == SongColumn::Name)
-        return compareUnits(a.name, b.name, true) < 0;
-    return compareUnits(a.location, b.location, false) < 0;
-}
-
 std::vector<int> songOrder(const std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order)
 {
     // The texts lie scattered over the heap, and following them is what a sort of long
@@ -110,8 +86,8 @@ std::vector<int> songOrder(const std::vector<SongRow>& rows, SongColumn column, 
         Key& key = keys[i];
         for (int k = 0; k < packs * 4; ++k) {
             char16_t c = k < n ? p[k] : 0;
-            if (fold && c >= u'A' && c <= u'Z')
-                c += 32;
+            if (fold)
+                c = foldAscii(c);
             key.head[k / 4] = key.head[k / 4] << 16 | c;
         }
         key.text = &text;
@@ -124,7 +100,7 @@ std::vector<int> songOrder(const std::vector<SongRow>& rows, SongColumn column, 
         for (int k = 0; k < packs && c == 0; ++k)
             c = a.head[k] == b.head[k] ? 0 : (a.head[k] < b.head[k] ? -1 : 1);
         if (c == 0)
-            c = compareUnits(*a.text, *b.text, fold);
+            c = compareColumn(*a.text, *b.text, fold);
         if (c == 0)
             return a.index < b.index;
         return ascending ? c < 0 : c > 0;
@@ -136,22 +112,14 @@ std::vector<int> songOrder(const std::vector<SongRow>& rows, SongColumn column, 
     return permutation;
 }
 
-void sortSongRows(std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order)
-{
-    const std::vector<int> permutation = songOrder(rows, column, order);
-    std::vector<SongRow> sorted;
-    sorted.reserve(rows.size());
-    for (int i : permutation)
-        sorted.push_back(std::move(rows[size_t(i)]));
-    rows = std::move(sorted);
-}
-
 std::vector<SongRow> readSongList(const QString& file)
 {
     std::vector<SongRow> rows;
     ReadTableText(
         file, separator, marker, 0, 2, [&rows] { rows.emplace_back(); },
-        [&rows](int column, QString text) { (column == 0 ? rows.back().name : rows.back().location) = std::move(text); });
+        [&rows](int column, QString text) {
+            (column == 0 ? rows.back().name : rows.back().location) = std::move(text);
+        });
     return rows;
 }
 

@@ -37,11 +37,9 @@ QString songListFile(const QString& programFolder, const QString& languageName);
 // The two column orders. Song Name: ASCII capitals folded to small letters, then code
 // units compared; Location: code units compared, letter case counts.
 enum class SongColumn { Name = 0, Location = 1 };
-bool songLess(const SongRow& a, const SongRow& b, SongColumn column);
 // The rows' positions in sorted order. Stable in both directions: equal texts keep
 // their order.
 std::vector<int> songOrder(const std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order);
-void sortSongRows(std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order);
 
 // Song list files: table text with ":" as separator and "|" as line-break marker,
 // UTF-16LE with its mark, no header line. Both throw melodrix::Error on file errors.

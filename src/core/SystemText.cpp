@@ -1,6 +1,10 @@
 #include "SystemText.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QList>
+
+#include <algorithm>
 
 namespace melodrix {
 
@@ -18,6 +22,35 @@ QString UptimeText(std::uint64_t ms)
         .arg(hours)
         .arg(minutes)
         .arg(seconds);
+}
+
+int memoryLoadFromMeminfo(QByteArrayView meminfo)
+{
+    qint64 total = -1;
+    qint64 available = -1;
+    for (const QByteArray& line : meminfo.toByteArray().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2)
+            continue;
+        if (parts[0] == "MemTotal:")
+            total = parts[1].toLongLong();
+        else if (parts[0] == "MemAvailable:")
+            available = parts[1].toLongLong();
+    }
+    if (total <= 0 || available < 0)
+        return 0;
+    return int(std::clamp<qint64>((total - available) * 100 / total, 0, 100));
+}
+
+std::optional<int> batteryChargeFromSupply(QByteArrayView type, QByteArrayView capacity)
+{
+    if (type.trimmed() != "Battery")
+        return std::nullopt;
+    bool ok = false;
+    const int charge = capacity.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return std::clamp(charge, 0, 100);
 }
 
 QString TempFolder()

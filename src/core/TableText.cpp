@@ -3,9 +3,9 @@
 #include "core/Error.h"
 #include "core/TextFile.h"
 
-#include <QFile>
 #include <QtEndian>
 
+#include <type_traits>
 #include <utility>
 
 namespace melodrix {
@@ -54,99 +54,120 @@ namespace {
 
 // The reader proper. `addRow()` begins a row; `setCell(column, text)` fills one of its
 // columns (below `columns` only).
-template <typename AddRow, typename SetCell>
-void parseText(QStringView text, QChar separator, QChar marker, int skipLines, int columns, AddRow&& addRow,
-               SetCell&& setCell)
+template <typename AddRow, typename SetCell> class TableReader
 {
-    const char16_t sep = separator.unicode();
-    const char16_t mark = marker.unicode();
+public:
+    TableReader(QChar separator, QChar marker, int skipLines, int columns, AddRow& addRow, SetCell& setCell)
+        : m_separator(separator)
+        , m_marker(marker)
+        , m_skipLines(skipLines)
+        , m_columns(columns)
+        , m_addRow(addRow)
+        , m_setCell(setCell)
+    {
+    }
 
-    // One buffer serves every field; each stored text is an exact-size copy of it.
-    QString field;
-    int quotes = 0;
-    bool lineStart = true;
-    qsizetype linesBegun = 0;
-    int column = 0;
-
-    auto endField = [&](bool endsLine) {
-        quotes = 0;
-        if (lineStart) {
-            lineStart = false;
-            if (linesBegun >= skipLines)
-                addRow();
-            ++linesBegun;
-            column = 0;
-        } else {
-            ++column;
+    void read(QStringView text)
+    {
+        const char16_t sep = m_separator.unicode();
+        const char16_t mark = m_marker.unicode();
+        const char16_t* p = text.utf16();
+        const char16_t* const end = p + text.size();
+        while (p < end) {
+            // Ordinary characters go over in runs; only the five special ones are looked at.
+            const char16_t* run = p;
+            while (p < end && *p != sep && *p != mark && *p != u'"' && *p != u'\r' && *p != u'\n')
+                ++p;
+            if (p > run)
+                m_field.append(QStringView(run, p - run));
+            if (p == end)
+                break;
+            take(*p++);
         }
-        if (linesBegun > skipLines && column < columns && !field.isEmpty())
-            setCell(column, QString(field.constData(), field.size()));
-        field.resize(0);
-        if (endsLine)
-            lineStart = true;
-    };
+        // A last line without a line break.
+        if (!m_field.isEmpty())
+            endField(false);
+    }
 
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p < end) {
-        // Ordinary characters go over in runs; only the five special ones are looked at.
-        const char16_t* run = p;
-        while (p < end && *p != sep && *p != mark && *p != u'"' && *p != u'\r' && *p != u'\n')
-            ++p;
-        if (p > run)
-            field.append(QStringView(run, p - run));
-        if (p == end)
-            break;
-
-        const char16_t c = *p++;
-        if (c == sep) {
-            if (quotes % 2 == 1)
-                field.append(separator);
+private:
+    void take(char16_t c)
+    {
+        if (c == m_separator) {
+            if (m_quotes % 2 == 1)
+                m_field.append(m_separator);
             else
                 endField(false);
-        } else if (c == mark) {
-            field.append(QLatin1String("\r\n"));
+        } else if (c == m_marker) {
+            m_field.append(QLatin1String("\r\n"));
         } else if (c == u'"') {
             // Drops an opening quote and one of each doubled pair; a field of one quote,
             // written as four, keeps it.
-            ++quotes;
-            if (quotes % 2 == 1 && (!field.isEmpty() || quotes == 3))
-                field.append(QLatin1Char('"'));
+            ++m_quotes;
+            if (m_quotes % 2 == 1 && (!m_field.isEmpty() || m_quotes == 3))
+                m_field.append(QLatin1Char('"'));
         } else if (c == u'\n') {
             endField(true);
         }
         // CR: ignored.
     }
-    // A last line without a line break.
-    if (!field.isEmpty())
-        endField(false);
-}
 
-QByteArray readBytes(const QString& file)
+    void endField(bool endsLine)
+    {
+        m_quotes = 0;
+        if (m_lineStart) {
+            m_lineStart = false;
+            if (m_linesBegun >= m_skipLines)
+                m_addRow();
+            ++m_linesBegun;
+            m_column = 0;
+        } else {
+            ++m_column;
+        }
+        if (m_linesBegun > m_skipLines && m_column < m_columns && !m_field.isEmpty())
+            m_setCell(m_column, QString(m_field.constData(), m_field.size()));
+        m_field.resize(0);
+        if (endsLine)
+            m_lineStart = true;
+    }
+
+    const QChar m_separator;
+    const QChar m_marker;
+    const int m_skipLines;
+    const int m_columns;
+    AddRow& m_addRow;
+    SetCell& m_setCell;
+    // One buffer serves every field; each stored text is an exact-size copy of it.
+    QString m_field;
+    int m_quotes = 0;
+    bool m_lineStart = true;
+    qsizetype m_linesBegun = 0;
+    int m_column = 0;
+};
+
+template <typename AddRow, typename SetCell>
+void parseText(QStringView text, QChar separator, QChar marker, int skipLines, int columns, AddRow&& addRow,
+    SetCell&& setCell)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file \"%1\": %2").arg(file, in.errorString()));
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read file \"%1\": %2").arg(file, in.errorString()));
-    return bytes;
+    TableReader<std::remove_reference_t<AddRow>, std::remove_reference_t<SetCell>>(
+        separator, marker, skipLines, columns, addRow, setCell)
+        .read(text);
 }
 
 } // namespace
 
-QList<QStringList> parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines,
-                                  int columns)
+QList<QStringList> parseTableText(
+    QByteArrayView bytes, QChar separator, QChar marker, int skipLines, int columns)
 {
     QList<QStringList> rows;
     parseText(
         decodeTableBytes(bytes).view, separator, marker, skipLines, columns,
-        [&] { rows.append(QStringList(columns)); }, [&](int column, QString text) { rows.last()[column] = text; });
+        [&] { rows.append(QStringList(columns)); },
+        [&](int column, QString text) { rows.last()[column] = text; });
     return rows;
 }
 
 void parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines, int columns,
-                    const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
+    const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
 {
     parseText(decodeTableBytes(bytes).view, separator, marker, skipLines, columns, addRow, setCell);
 }
@@ -229,7 +250,8 @@ TextBuilder buildText(const QList<QStringList>& rows, QChar separator, QChar mar
     return builder;
 }
 
-TextBuilder buildText(qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator, QChar marker)
+TextBuilder buildText(
+    qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator, QChar marker)
 {
     TextBuilder builder(separator, marker);
     for (qsizetype r = 0; r < rowCount; ++r) {
@@ -260,22 +282,22 @@ QByteArray formatTableText(const QList<QStringList>& rows, QChar separator, QCha
     return buildText(rows, separator, marker).bytes();
 }
 
-QByteArray formatTableText(qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator,
-                           QChar marker)
+QByteArray formatTableText(
+    qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator, QChar marker)
 {
     return buildText(rowCount, columnCount, cell, separator, marker).bytes();
 }
 
-QList<QStringList> ReadTableText(const QString& file, QChar separator, QChar marker, int skipLines,
-                                 int columns)
+QList<QStringList> ReadTableText(
+    const QString& file, QChar separator, QChar marker, int skipLines, int columns)
 {
-    return parseTableText(readBytes(file), separator, marker, skipLines, columns);
+    return parseTableText(readTextFile(file, noSizeCap), separator, marker, skipLines, columns);
 }
 
 void ReadTableText(const QString& file, QChar separator, QChar marker, int skipLines, int columns,
-                   const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
+    const std::function<void()>& addRow, const std::function<void(int, QString)>& setCell)
 {
-    parseTableText(readBytes(file), separator, marker, skipLines, columns, addRow, setCell);
+    parseTableText(readTextFile(file, noSizeCap), separator, marker, skipLines, columns, addRow, setCell);
 }
 
 void WriteTableText(const QString& file, const QList<QStringList>& rows, QChar separator, QChar marker)
@@ -284,7 +306,7 @@ void WriteTableText(const QString& file, const QList<QStringList>& rows, QChar s
 }
 
 void WriteTableText(const QString& file, qsizetype rowCount, qsizetype columnCount, const TableCell& cell,
-                    QChar separator, QChar marker)
+    QChar separator, QChar marker)
 {
     writeText(file, buildText(rowCount, columnCount, cell, separator, marker));
 }

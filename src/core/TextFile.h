@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <limits>
 
 namespace melodrix {
 
@@ -30,7 +31,10 @@ QString viewerText(QByteArrayView bytes, TextOrigin origin, bool utf16);
 
 QString replaceFirstLineByThird(const QString& text);
 
-// A whole file, at most `cap` bytes. Throws Error naming the file.
+// A whole file, at most `cap` bytes: every read of a whole file goes through here. Read
+// to its end, so that pipes and the system's own files work too. Throws Error naming
+// the file.
+inline constexpr qint64 noSizeCap = std::numeric_limits<qint64>::max();
 QByteArray readTextFile(const QString& path, qint64 cap);
 
 // Writes text with CR LF line ends: 8-bit when every character fits the code page,

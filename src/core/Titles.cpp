@@ -7,27 +7,128 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace melodrix {
+
+namespace {
+
+// Reads a title one character at a time and hands out the code units of its folded form.
+class FoldedUnits
+{
+public:
+    explicit FoldedUnits(QStringView text)
+        : m_text(text)
+    {
+    }
+
+    bool atEnd() const { return m_pending == 0 && m_at >= m_text.size(); }
+
+    char16_t next()
+    {
+        if (m_pending != 0)
+            return std::exchange(m_pending, char16_t(0));
+        const char16_t u = m_text[m_at++].unicode();
+        if (u < 0x80)
+            return char16_t(u - u'A') < 26u ? char16_t(u + 32) : u;
+        if (QChar::isHighSurrogate(u) && m_at < m_text.size()
+            && QChar::isLowSurrogate(m_text[m_at].unicode())) {
+            const char16_t low = m_text[m_at++].unicode();
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(u, low));
+            if (!QChar::requiresSurrogates(folded)) { // would change the key's length
+                m_pending = low;
+                return u;
+            }
+            m_pending = QChar::lowSurrogate(folded);
+            return QChar::highSurrogate(folded);
+        }
+        if (QChar::isSurrogate(u))
+            return u; // a lone half stays as it is
+        const char32_t folded = QChar::toCaseFolded(char32_t(u));
+        return QChar::requiresSurrogates(folded) ? u : char16_t(folded);
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+    char16_t m_pending = 0;
+};
+
+} // namespace
 
 QString titleKey(QStringView title)
 {
     QString key(title.size(), Qt::Uninitialized);
     QChar* out = key.data();
-    for (QChar c : title) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
-        else
-            *out++ = QChar(QChar::toCaseFolded(u));
-    }
+    for (FoldedUnits units(title); !units.atEnd();)
+        *out++ = QChar(units.next());
     return key;
+}
+
+int compareTitleKeys(QStringView a, QStringView b)
+{
+    FoldedUnits x(a);
+    FoldedUnits y(b);
+    while (!x.atEnd() && !y.atEnd()) {
+        const char16_t p = x.next();
+        const char16_t q = y.next();
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    return x.atEnd() == y.atEnd() ? 0 : (x.atEnd() ? -1 : 1);
 }
 
 bool sameTitle(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && compareTitleKeys(a, b) == 0;
+}
+
+bool titleLess(QStringView a, QStringView b)
+{
+    const int c = compareTitleKeys(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void sortTitles(QStringList& titles)
+{
+    const qsizetype n = titles.size();
+    std::vector<QString> keys;
+    keys.reserve(size_t(n));
+    for (const QString& t : std::as_const(titles))
+        keys.push_back(titleKey(t));
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const QString& ka = keys[size_t(a)];
+        const QString& kb = keys[size_t(b)];
+        if (ka != kb)
+            return ka < kb;
+        return titles.at(a) < titles.at(b);
+    });
+    QStringList sorted;
+    sorted.reserve(n);
+    for (qsizetype i : order)
+        sorted.append(std::move(titles[i]));
+    titles = std::move(sorted);
+}
+
+qsizetype sortedInsertPosition(const QStringList& sorted, QStringView title)
+{
+    const auto it = std::upper_bound(sorted.cbegin(), sorted.cend(), title,
+        [](QStringView t, const QString& listed) { return titleLess(t, listed); });
+    return it - sorted.cbegin();
+}
+
+qsizetype indexOfSortedTitle(const QStringList& sorted, QStringView title)
+{
+    // Titles with equal keys lie together, ahead of their greater keys.
+    const auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), title,
+        [](const QString& listed, QStringView t) { return compareTitleKeys(listed, t) < 0; });
+    return it != sorted.cend() && sameTitle(*it, title) ? it - sorted.cbegin() : -1;
 }
 
 qsizetype indexOfTitle(const QStringList& list, QStringView title)

@@ -7,12 +7,27 @@
 
 namespace melodrix {
 
-// Case-insensitive comparison of whole titles, as every title list look-up makes it:
-// one character folded at a time, so equal keys mean equal lengths.
+// The title rules. Titles are equal when they are equal without regard to letter case:
+// every character is case-folded (Unicode simple folding, also outside the Basic
+// Multilingual Plane; a character whose folding would leave its plane stays as it is, so
+// a key is as long as its title). Keys are compared by UTF-16 code unit. The sorted
+// visible lists, the merge, the folder listing and every look-up rest on these rules only.
 QString titleKey(QStringView title);
+// Negative, zero or positive as the key of `a` sorts before, with or after that of `b`.
+int compareTitleKeys(QStringView a, QStringView b);
 bool sameTitle(QStringView a, QStringView b);
+// The order of a sorted title list: by key, titles with equal keys by their own code
+// units, so that the order is total and does not depend on where a title came from.
+bool titleLess(QStringView a, QStringView b);
 
-// Index of the first title equal to `title` with letter case ignored, or -1.
+// Sorts titles in that order; each key is made once.
+void sortTitles(QStringList& titles);
+// Where `title` goes in a sorted list: after every title not greater than it.
+qsizetype sortedInsertPosition(const QStringList& sorted, QStringView title);
+// Index of the first title of a sorted list equal to `title`, or -1.
+qsizetype indexOfSortedTitle(const QStringList& sorted, QStringView title);
+
+// Index of the first title equal to `title` in an unsorted list, or -1.
 qsizetype indexOfTitle(const QStringList& list, QStringView title);
 
 // A catalogue title list: 8-bit text, one title a line (CR LF, CR or LF), ending at the

@@ -1,10 +1,12 @@
 #include "SystemStatus.h"
 
+#include "core/Error.h"
+#include "core/SystemText.h"
+#include "core/TextFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QtGlobal>
 #include <QElapsedTimer>
-#include <algorithm>
+#include <QtGlobal>
 
 #ifdef Q_OS_LINUX
 #include <ctime>
@@ -12,47 +14,38 @@
 
 namespace melodrix {
 
-static QByteArray readSmallFile(const QString& path)
+namespace {
+
+// A small file of the system's; one that is missing or cannot be read reads as empty.
+QByteArray readSystemFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    constexpr qint64 cap = 64 * 1024;
+    try {
+        return readTextFile(path, cap);
+    } catch (const Error&) {
         return {};
-    return f.read(64 * 1024);
+    }
 }
+
+} // namespace
 
 int HostSystemStatus::memoryLoad() const
 {
-    // MemAvailable is the kernel's estimate of memory free for new work.
-    const QByteArray info = readSmallFile(QStringLiteral("/proc/meminfo"));
-    qint64 total = -1;
-    qint64 available = -1;
-    for (const QByteArray& line : info.split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() < 2)
-            continue;
-        if (parts[0] == "MemTotal:")
-            total = parts[1].toLongLong();
-        else if (parts[0] == "MemAvailable:")
-            available = parts[1].toLongLong();
-    }
-    if (total <= 0 || available < 0)
-        return 0;
-    return int(std::clamp<qint64>((total - available) * 100 / total, 0, 100));
+    return memoryLoadFromMeminfo(readSystemFile(QStringLiteral("/proc/meminfo")));
 }
 
-int HostSystemStatus::batteryPercent() const
+std::optional<int> HostSystemStatus::batteryPercent() const
 {
     const QDir supplies(QStringLiteral("/sys/class/power_supply"));
     for (const QString& name : supplies.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString base = supplies.filePath(name);
-        if (readSmallFile(base + QStringLiteral("/type")).trimmed() != "Battery")
-            continue;
-        bool ok = false;
-        const int capacity = readSmallFile(base + QStringLiteral("/capacity")).trimmed().toInt(&ok);
-        if (ok)
-            return qBound(0, capacity, 100);
+        const std::optional<int> charge
+            = batteryChargeFromSupply(readSystemFile(base + QStringLiteral("/type")),
+                readSystemFile(base + QStringLiteral("/capacity")));
+        if (charge)
+            return charge;
     }
-    return 255;
+    return std::nullopt;
 }
 
 std::uint64_t HostSystemStatus::uptimeMs() const

@@ -2,11 +2,124 @@
 #include "core/Error.h"
 #include "support/Fixtures.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <zip.h>
 
 using namespace melodrix;
 using test::ZipEntry;
+
+namespace {
+
+void run(const QString& program, const QStringList& args, const QString& folder, const QByteArray& input = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error((program + u' ' + args.join(u' ')).toStdString() + ": " + p.readAllStandardError().toStdString());
+}
+
+// What libzip reads from an archive: names (decoded as the ZIP format says) and contents.
+QList<QPair<QString, QByteArray>> readWithLibzip(const QString& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        throw std::runtime_error("libzip cannot open " + path.toStdString());
+    QList<QPair<QString, QByteArray>> entries;
+    for (zip_int64_t i = 0, n = zip_get_num_entries(archive, 0); i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        const zip_int64_t got = data.isEmpty() ? 0 : zip_fread(file, data.data(), st.size);
+        zip_fclose(file);
+        EXPECT_EQ(got, zip_int64_t(st.size));
+        entries.append({ QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_STRICT)), data });
+    }
+    zip_discard(archive);
+    return entries;
+}
+
+// Archives of every kind the catalogues come in, in `folder`; returns their paths.
+QStringList makeArchivesOfEveryKind(const QString& folder)
+{
+    const QDir dir(folder);
+    const QByteArray words = QByteArray("All the words of a lyric, many times over. ").repeated(300);
+    test::makeZip(dir.filePath("python.zip"),
+        { { "English.txt", "Hello\r\n" }, { "English/Hello.txt", words }, { "Korean/Stored.txt", "plain", false, true },
+            { QStringLiteral("English/Frère.txt"), "cp437" }, { QStringLiteral("Japanese/さくら.txt"), "utf8", true },
+            { "English/Empty.txt", "" }, { "English/", "" } });
+
+    // Info-ZIP: a tree with a name in UTF-8 on disk (read back as code page 437 by both),
+    // plain, forced ZIP64, and streamed to a pipe (sizes in data descriptors).
+    const QString tree = dir.filePath("tree");
+    test::writeFile(tree + "/English/Hello.txt", words);
+    test::writeFile(tree + QStringLiteral("/English/Café.txt"), "accent");
+    test::writeFile(tree + "/English.txt", "Hello\r\nCafé\r\n");
+    run("zip", { "-q", "-r", dir.filePath("infozip.zip"), "." }, tree);
+    run("zip", { "-q", "-r", "-fz", dir.filePath("infozip64.zip"), "." }, tree);
+    run("sh", { "-c", "zip -q -r - . > " + dir.filePath("infozip-stream.zip") }, tree);
+
+    // Python: forced ZIP64 headers, data descriptors (written to a pipe), an Info-ZIP
+    // Unicode path field, and an archive comment.
+    const char* script = R"PY(
+import struct, sys, zipfile, zlib
+words = b"All the words of a lyric, many times over. " * 300
+with zipfile.ZipFile("python64.zip", "w", zipfile.ZIP_DEFLATED) as z:
+    with z.open("English/Hello.txt", "w", force_zip64=True) as f:
+        f.write(words)
+    with z.open("English.txt", "w", force_zip64=True) as f:
+        f.write(b"Hello\r\n")
+with open("python-stream.zip", "wb") as out:
+    class Pipe:
+        def write(self, b): return out.write(b)
+        def flush(self): out.flush()
+    with zipfile.ZipFile(Pipe(), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("English/Hello.txt", words)
+        z.writestr("English.txt", b"Hello\r\n")
+raw = "Fr\u00e8re.txt".encode("cp437")
+field = "Frère Unicode.txt".encode("utf-8")
+class Info(zipfile.ZipInfo):
+    def _encodeFilenameFlags(self): return raw, self.flag_bits
+info = Info("x")
+info.extra = struct.pack("<HHB", 0x7075, 5 + len(field), 1) + struct.pack("<I", zlib.crc32(raw)) + field
+with zipfile.ZipFile("unicode-path.zip", "w") as z:
+    z.writestr(info, b"unicode path")
+    z.comment = b"a comment with PK\x05\x06 inside"
+)PY";
+    run(QStringLiteral(PYTHON_EXECUTABLE), { "-c", QString::fromUtf8(script) }, folder);
+
+    // The catalogue tool's own output.
+    run(QStringLiteral(MELODRIX_PACK), { QStringLiteral(MELODRIX_DATA_DIR "/lyrics"), dir.filePath("pack.zip") }, folder);
+    return { "python.zip", "infozip.zip", "infozip64.zip", "infozip-stream.zip", "python64.zip", "python-stream.zip",
+        "unicode-path.zip", "pack.zip" };
+}
+
+QString damagedArchive(const char* name)
+{
+    return QStringLiteral(MELODRIX_TEST_DATA_DIR "/archives/") + QString::fromLatin1(name);
+}
+
+QString errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
 
 class ArchiveReaderTest : public testing::Test
 {
@@ -14,6 +127,25 @@ protected:
     QString zipPath(const QString& name = QStringLiteral("Lyric.db")) const { return dir.filePath(name); }
     QTemporaryDir dir;
 };
+
+TEST_F(ArchiveReaderTest, ReadsWhatLibzipReadsFromArchivesOfEveryKind)
+{
+    for (const QString& name : makeArchivesOfEveryKind(dir.path())) {
+        SCOPED_TRACE(name.toStdString());
+        const auto expected = readWithLibzip(zipPath(name));
+        ArchiveReader reader;
+        reader.open(zipPath(name));
+        QStringList names;
+        for (const auto& [entry, data] : expected) {
+            names.append(entry);
+            if (!entry.endsWith(u'/')) {
+                EXPECT_EQ(reader.extract(entry), data) << entry.toStdString();
+            }
+        }
+        EXPECT_EQ(reader.entryNames(), names);
+        EXPECT_FALSE(names.isEmpty());
+    }
+}
 
 TEST_F(ArchiveReaderTest, FindsEntriesIgnoringCaseAndBackslashes)
 {
@@ -47,13 +179,9 @@ TEST_F(ArchiveReaderTest, MissingEntryErrorNamesTheEntry)
     test::makeZip(zipPath(), { { "English.txt", "x" } });
     ArchiveReader reader;
     reader.open(zipPath());
-    try {
-        reader.extract("English\\Gone.txt");
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.message().contains("English\\Gone.txt")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("Lyric.db")) << e.message().toStdString();
-    }
+    const QString message = errorOf([&] { reader.extract("English\\Gone.txt"); });
+    EXPECT_TRUE(message.contains("English\\Gone.txt")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Lyric.db")) << message.toStdString();
 }
 
 TEST_F(ArchiveReaderTest, EntryLargerThanTheCapIsRefused)
@@ -86,7 +214,33 @@ TEST_F(ArchiveReaderTest, DamagedArchivesGiveErrorsNotCrashes)
     test::writeFile(zipPath(), bytes);
     ArchiveReader reader;
     reader.open(zipPath());
-    EXPECT_THROW(reader.extract("English/Hello.txt"), Error);
+    EXPECT_TRUE(errorOf([&] { reader.extract("English/Hello.txt"); }).contains("is damaged"));
+}
+
+// Sizes in the central directory that the file cannot hold: an error naming the entry
+// and the damage, before anything is allocated from them.
+TEST_F(ArchiveReaderTest, SizesThatDoNotFitTheArchiveAreReportedAsDamage)
+{
+    const struct
+    {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        { "compressed-4gib.zip", "more than the archive holds" },
+        { "zip64-compressed-1tib.zip", "more than the archive holds" },
+        { "inflates-past-size.zip", "size that does not match" },
+    };
+    for (const auto& c : cases) {
+        ArchiveReader reader;
+        reader.open(damagedArchive(c.file));
+        const QString message = errorOf([&] { reader.extract("English\\Hello.txt"); });
+        EXPECT_TRUE(message.contains("English\\Hello.txt") && message.contains("is damaged") && message.contains(c.says))
+            << c.file << ": " << message.toStdString();
+        // The same through the in-memory entry point.
+        const QStringList problems = readEveryEntry(test::readFile(damagedArchive(c.file)));
+        ASSERT_EQ(problems.size(), 1) << c.file;
+        EXPECT_TRUE(problems[0].contains(c.says)) << problems[0].toStdString();
+    }
 }
 
 TEST_F(ArchiveReaderTest, FirstOfTwoEqualNamesWins)
@@ -95,4 +249,94 @@ TEST_F(ArchiveReaderTest, FirstOfTwoEqualNamesWins)
     ArchiveReader reader;
     reader.open(zipPath());
     EXPECT_EQ(reader.extract("English\\hello.txt"), QByteArray("first"));
+}
+
+TEST_F(ArchiveReaderTest, TwoThreadsExtractAtOnce)
+{
+    QList<ZipEntry> entries;
+    for (int i = 0; i < 200; ++i)
+        entries.append({ QString("English/%1.txt").arg(i), QByteArray("lyric number ").repeated(i + 1) + QByteArray::number(i) });
+    test::makeZip(zipPath(), entries);
+    ArchiveReader reader;
+    reader.open(zipPath());
+    std::atomic<int> wrong { 0 };
+    const auto readAll = [&] {
+        for (int round = 0; round < 5; ++round) {
+            for (const ZipEntry& e : entries)
+                wrong += reader.extract(e.name) != e.data;
+        }
+    };
+    std::thread other(readAll);
+    readAll();
+    other.join();
+    EXPECT_EQ(wrong, 0);
+}
+
+// A catalogue copied over the open one: truncated and rewritten in place, same inode.
+TEST_F(ArchiveReaderTest, AnArchiveRewrittenInPlaceIsReopenedOrReportedAsChanged)
+{
+    test::makeZip(zipPath("old.zip"), { { "English.txt", "Old\r\n" }, { "English/Old.txt", "old lyric" } });
+    test::makeZip(zipPath("new.zip"), { { "English.txt", "New\r\nOther\r\n" }, { "English/New.txt", "new lyric, longer" } });
+    QFile::copy(zipPath("old.zip"), zipPath());
+    ArchiveReader reader;
+    reader.open(zipPath());
+    const quint64 before = reader.generation();
+    EXPECT_EQ(reader.extract("English\\Old.txt", before), QByteArray("old lyric"));
+
+    QFile file(zipPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(test::readFile(zipPath("new.zip")));
+    file.close();
+
+    EXPECT_EQ(errorOf([&] { reader.extract("English\\Old.txt", before); }), ArchiveReader::changedMessage());
+    EXPECT_EQ(reader.extract("English.txt"), QByteArray("New\r\nOther\r\n"));
+    EXPECT_NE(reader.generation(), before);
+    EXPECT_TRUE(reader.contains("English\\New.txt"));
+    EXPECT_FALSE(reader.contains("English\\Old.txt"));
+    EXPECT_FALSE(reader.refresh());
+}
+
+// Reads on two threads while a third keeps rewriting the file in place: every read gives
+// the content of one archive or another, or the changed message; nothing crashes.
+TEST_F(ArchiveReaderTest, ReadsRacingARewriteEndCleanly)
+{
+    const QByteArray oldText = QByteArray("old words ").repeated(3000);
+    const QByteArray newText = QByteArray("new words, other length ").repeated(2000);
+    test::makeZip(zipPath("old.zip"), { { "English.txt", "Song\r\n" }, { "English/Song.txt", oldText } });
+    test::makeZip(zipPath("new.zip"), { { "English/Pad.txt", QByteArray(5000, 'p'), false, true },
+                                          { "English.txt", "Song\r\n" }, { "English/Song.txt", newText } });
+    const QByteArray versions[] = { test::readFile(zipPath("old.zip")), test::readFile(zipPath("new.zip")) };
+    test::writeFile(zipPath(), versions[0]);
+    ArchiveReader reader;
+    reader.open(zipPath());
+
+    std::atomic<bool> done { false };
+    std::atomic<int> unexpected { 0 };
+    std::thread writer([&] {
+        for (int i = 0; i < 300; ++i) {
+            QFile file(zipPath());
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(versions[(i + 1) % 2]);
+        }
+        done = true;
+    });
+    const auto readWhileWriting = [&] {
+        while (!done) {
+            for (bool pinned : { false, true }) {
+                try {
+                    const QByteArray text = pinned ? reader.extract("English\\Song.txt", reader.generation())
+                                                   : reader.extract("English\\Song.txt");
+                    unexpected += text != oldText && text != newText;
+                } catch (const Error& e) {
+                    // Changed, or caught half written while reopening.
+                    unexpected += e.message() != ArchiveReader::changedMessage() && !e.message().startsWith("Cannot open archive");
+                }
+            }
+        }
+    };
+    std::thread other(readWhileWriting);
+    readWhileWriting();
+    other.join();
+    writer.join();
+    EXPECT_EQ(unexpected, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,87 @@ TEST_F(CatalogueTest, EntriesAreNamedByLanguageAndEncodedTitle)
     EXPECT_EQ(Catalogue::entryName("English", "What?"), QStringLiteral("English\\What%3F.txt"));
     EXPECT_EQ(c.extract("English", "What?"), QByteArray("q"));
     EXPECT_THROW(c.extract("English", "Nothing"), Error);
+}
+
+// A new catalogue copied over the open one (same file, rewritten in place).
+TEST_F(CatalogueTest, ACatalogueRewrittenInPlaceIsReadAfreshAtTheNextSwitch)
+{
+    Catalogue c = catalogue();
+    c.switchLanguage(0, true);
+    EXPECT_EQ(c.extract("English", "World"), QByteArray("w"));
+
+    test::makeCatalogue(dir.filePath("new.db"), { { "English", { { "Fresh", "f" }, { "World", "new world" } } } });
+    QFile file(dir.filePath("Lyric.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(test::readFile(dir.filePath("new.db")));
+    file.close();
+
+    // The listed titles are the old catalogue's: reading one says what happened.
+    try {
+        c.extract("English", "World");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), ArchiveReader::changedMessage());
+    }
+    c.switchLanguage(0, true);
+    EXPECT_EQ(c.all(), (QStringList { "Fresh", "World" }));
+    EXPECT_EQ(c.extract("English", "World"), QByteArray("new world"));
+}
+
+TEST_F(CatalogueTest, LookUpsSeeCatalogueAndUserTitlesOfTheirLanguageOnly)
+{
+    userFile("English", "Mine.txt");
+    Catalogue c = catalogue();
+    c.loadTitles("ENG");
+    c.loadUserTitles("English", 0);
+    EXPECT_TRUE(c.hasTitle(0, "hello"));
+    EXPECT_TRUE(c.hasTitle(0, "MINE"));
+    EXPECT_FALSE(c.hasTitle(4, "Mine"));
+    EXPECT_FALSE(c.hasTitle(0, "Hell"));
+    EXPECT_FALSE(c.hasTitle(-1, "Hello"));
+    EXPECT_FALSE(c.hasTitle(5, "Hello"));
+}
+
+TEST_F(CatalogueTest, ForgettingAUserTitleTakesItOutOfBothLists)
+{
+    userFile("English", "hello.txt");
+    userFile("English", "What%3F.txt");
+    Catalogue c = catalogue();
+    c.switchLanguage(0, true);
+    ASSERT_EQ(c.all().size(), 5); // one catalogue "Hello" gave way
+
+    const auto hellos = [&c] {
+        return c.all()
+            .filter(QRegularExpression("^hello$", QRegularExpression::CaseInsensitiveOption))
+            .size();
+    };
+    ASSERT_EQ(hellos(), 2);
+    EXPECT_TRUE(c.forgetUserTitle(0, "HELLO"));
+    EXPECT_FALSE(c.userTitles(0).contains("hello"));
+    EXPECT_EQ(hellos(), 1); // one equal title goes, the other catalogue copy stays
+
+    // A user title is listed as its file is named.
+    EXPECT_TRUE(c.forgetUserTitle(0, "What%3F"));
+    EXPECT_TRUE(c.userTitles(0).isEmpty());
+    EXPECT_FALSE(c.all().contains("What%3F"));
+    EXPECT_TRUE(c.all().contains("What?"));
+
+    // No user title of that name: nothing changes.
+    const QStringList before = c.all();
+    EXPECT_FALSE(c.forgetUserTitle(0, "World"));
+    EXPECT_FALSE(c.forgetUserTitle(7, "World"));
+    EXPECT_EQ(c.all(), before);
+}
+
+TEST_F(CatalogueTest, ReleasingKeepsOnlyTheCatalogueLists)
+{
+    userFile("English", "Mine.txt");
+    Catalogue c = catalogue();
+    c.switchLanguage(0, true);
+    c.releaseLists();
+    EXPECT_TRUE(c.all().isEmpty());
+    EXPECT_TRUE(c.userTitles(0).isEmpty());
+    EXPECT_EQ(c.catalogueTitles(0).size(), 4);
 }
 
 namespace {

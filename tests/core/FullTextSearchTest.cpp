@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace melodrix;
@@ -116,4 +117,38 @@ TEST_F(FullTextSearchTest, AnUnreadableLyricEndsTheRunWithAnErrorNamingItAndKeep
         }
         EXPECT_EQ(titles, QStringList { u"Exact"_s });
     }
+}
+
+TEST_F(FullTextSearchTest, ACatalogueRewrittenDuringTheSearchEndsItWithTheChangedError)
+{
+    const FullTextSearch running = search(u"love"_s, false, { u"Exact"_s, u"Reversed"_s, u"Wide"_s });
+    makeCatalogue(dir.filePath(u"new.db"_s), { { u"English"_s, { { u"Exact"_s, lyricText(u"Exact"_s, u"love again"_s) } } } });
+    const QByteArray replacement = readFile(dir.filePath(u"new.db"_s));
+    int asked = 0;
+    try {
+        running.run(
+            [&] {
+                if (++asked == 2) { // copied over the open file while the first lyric is read
+                    QFile file(dir.filePath(u"Lyric.db"_s));
+                    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        file.write(replacement);
+                }
+                return false;
+            },
+            [](const QString&) { });
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), ArchiveReader::changedMessage());
+    }
+}
+
+TEST_F(FullTextSearchTest, FindsArriveInTitleOrderWhateverThreadReadsThem)
+{
+    QStringList titles;
+    for (int i = 0; i < 60; ++i)
+        titles << u"Exact"_s << u"Reversed"_s << u"What?"_s << u"Mine"_s;
+    QStringList expected;
+    for (int i = 0; i < 60; ++i)
+        expected << u"Exact"_s << u"Reversed"_s << u"Mine"_s;
+    EXPECT_EQ(found(search(u"love"_s, false, titles)), expected);
 }

@@ -1,4 +1,5 @@
 #include "core/SongList.h"
+#include "core/AsciiCase.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -9,6 +10,14 @@
 using namespace melodrix;
 
 namespace {
+
+// The two column rules, plainly.
+bool songLess(const SongRow& a, const SongRow& b, SongColumn column)
+{
+    if (column == SongColumn::Name)
+        return compareAsciiCaseless(a.name, b.name) < 0;
+    return a.location < b.location;
+}
 
 std::vector<int> referenceOrder(const std::vector<SongRow>& rows, SongColumn column, Qt::SortOrder order)
 {
@@ -22,11 +31,11 @@ std::vector<int> referenceOrder(const std::vector<SongRow>& rows, SongColumn col
     return idx;
 }
 
-QStringList names(const std::vector<SongRow>& rows)
+QStringList sortedNames(const std::vector<SongRow>& rows, SongColumn column)
 {
     QStringList out;
-    for (const SongRow& r : rows)
-        out.append(r.name);
+    for (int r : songOrder(rows, column, Qt::AscendingOrder))
+        out.append(rows[size_t(r)].name);
     return out;
 }
 
@@ -43,12 +52,12 @@ TEST(SongList, SongFileAppendsTheDelimiterOnlyWhenMissing)
 
 TEST(SongList, SongNameFoldsOnlyAsciiCapitalsAndLocationKeepsCase)
 {
-    std::vector<SongRow> rows { { "b.mp3", "/b/" }, { "B2.mp3", "/B/" }, { "_x.mp3", "/a/" }, { "\u00C9mile.mp3", "/\u00C9/" },
-        { "\u00E9mile.mp3", "/e/" }, { "Zeta.mp3", "/Z/" } };
-    sortSongRows(rows, SongColumn::Name, Qt::AscendingOrder);
-    EXPECT_EQ(names(rows), (QStringList { "_x.mp3", "b.mp3", "B2.mp3", "Zeta.mp3", "\u00C9mile.mp3", "\u00E9mile.mp3" }));
-    sortSongRows(rows, SongColumn::Location, Qt::AscendingOrder);
-    EXPECT_EQ(names(rows), (QStringList { "B2.mp3", "Zeta.mp3", "_x.mp3", "b.mp3", "\u00E9mile.mp3", "\u00C9mile.mp3" }));
+    std::vector<SongRow> rows { { "b.mp3", "/b/" }, { "B2.mp3", "/B/" }, { "_x.mp3", "/a/" },
+        { "\u00C9mile.mp3", "/\u00C9/" }, { "\u00E9mile.mp3", "/e/" }, { "Zeta.mp3", "/Z/" } };
+    EXPECT_EQ(sortedNames(rows, SongColumn::Name),
+        (QStringList { "_x.mp3", "b.mp3", "B2.mp3", "Zeta.mp3", "\u00C9mile.mp3", "\u00E9mile.mp3" }));
+    EXPECT_EQ(sortedNames(rows, SongColumn::Location),
+        (QStringList { "B2.mp3", "Zeta.mp3", "_x.mp3", "b.mp3", "\u00E9mile.mp3", "\u00C9mile.mp3" }));
 }
 
 // The sort compares packed heads of the texts before the texts: it must still give

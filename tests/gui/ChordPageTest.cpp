@@ -36,7 +36,7 @@ private:
         PageDriver open()
         {
             openWindow();
-            w->showPageByTag(5);
+            w->showPage(SidePage::Chords);
             return PageDriver(*w->chordPage());
         }
         ChordPage& page() { return *w->chordPage(); }
@@ -95,11 +95,13 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_Escape);
         QCOMPARE(box->text(), "");
 
-        // What the song page drives.
-        box->setText("hello");
-        f.page().btnChoSearchClick(nullptr);
-        f.page().selectRow(0);
-        f.page().ChoListClick(nullptr);
+        // What the song page asks for: the language and the title match whatever their case.
+        QVERIFY(f.page().hasTitle("English", "love me do"));
+        QVERIFY(!f.page().hasTitle("Indian", "Love Me Do"));
+        f.page().showTitle({ "english", "HELLO WORLD", nullptr, CatalogueLookup::Reload::UnlessFilled });
+        QCOMPARE(box->text(), "HELLO WORLD");
+        QCOMPARE(d.titles("ChoList"), QStringList { "Hello World" });
+        QCOMPARE(d.selected("ChoList"), "Hello World");
         QCOMPARE(d.text("ChoPrev"), "Am F");
     }
 

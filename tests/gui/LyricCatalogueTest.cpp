@@ -1,9 +1,9 @@
 #include "gui/common/Dialogs.h"
-#include "gui/common/TitleListModel.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
+#include "support/PageDriver.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -49,7 +49,7 @@ private:
         box->setCurrentIndex(index);
         Q_EMIT box->activated(index);
     }
-    static QStringList listed(TMyLibFrm& w) { return w.lyricPage()->titleModel().titles(); }
+    static QStringList listed(TMyLibFrm& w) { return PageDriver(*w.lyricPage()).titles("Judul"); }
     static QString count(TMyLibFrm& w) { return w.findChild<QLabel*>(QStringLiteral("JJ"))->text(); }
 
 private Q_SLOTS:
@@ -88,7 +88,7 @@ private Q_SLOTS:
         f.userLyric(QStringLiteral("English"), QStringLiteral("hello.txt"));
         f.userLyric(QStringLiteral("English"), QStringLiteral("What%3F.txt"));
         TMyLibFrm& w = f.open();
-        QAbstractItemModelTester tester(&w.lyricPage()->titleModel());
+        QAbstractItemModelTester tester(child<QListView>(&w, "Judul")->model());
         w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
         pick(w, 0);
         QCOMPARE(listed(w), (QStringList { QStringLiteral("glove"), QStringLiteral("hello"), QStringLiteral("Love Story"),
@@ -149,7 +149,7 @@ private Q_SLOTS:
         Window f;
         f.userLyric(QStringLiteral("Korean"), QStringLiteral("Mine.txt"));
         TMyLibFrm& w = f.open();
-        w.lyricPage()->LoadMyLyric(QStringLiteral("Korean"), 4);
+        w.lyricPage()->loadUserTitles(QStringLiteral("Korean"));
         QCOMPARE(count(w), QStringLiteral("[ 0 ]"));
         QCOMPARE(w.lyricPage()->catalogue().userTitles(4), QStringList { QStringLiteral("Mine") });
     }

@@ -192,7 +192,7 @@ private Q_SLOTS:
         // Moving through the list with the keys shows each title too.
         d.get<QListView>("Judul")->setFocus();
         QTest::keyClick(d.get<QListView>("Judul"), Qt::Key_Up);
-        QCOMPARE(f.page().selectedTitle(), QString("Slow"));
+        QCOMPARE(d.selected("Judul"), QString("Slow"));
         QCOMPARE(d.text("Info"), shown(lyricText("Slow", "slowly")));
         QCOMPARE(d.enabled({ "btnDel", "btnEdit" }), "00");
         QVERIFY(Dialogs::takeShown().isEmpty());
@@ -459,9 +459,12 @@ private Q_SLOTS:
         two.release("love");
         QTRY_VERIFY(!f.page().isSearching());
         QCOMPARE(boxes(Dialogs::takeShown()), "Searching process ABORTED!");
-        QCOMPARE(d.titles("Judul").size(), 1);
-        QVERIFY(d.titles("Judul")[0].startsWith("Slow "));
-        QCOMPARE(d.get<QLabel>("JJ")->text(), "1 Lyric(s)");
+        // The search reads on two threads: at most one title in hand for each.
+        const QStringList kept = d.titles("Judul");
+        QVERIFY2(!kept.isEmpty() && kept.size() <= 2, qPrintable(kept.join(", ")));
+        for (const QString& title : kept)
+            QVERIFY2(title.startsWith("Slow "), qPrintable(title));
+        QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(kept.size()));
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "11111");
     }
 

@@ -136,6 +136,31 @@ private Q_SLOTS:
             QVERIFY(!w.findChild<QAbstractButton*>(QLatin1String(name))->accessibleName().isEmpty());
     }
 
+    // An error escaping a handler of the window shows the standard error box; the window
+    // stays and the next click works.
+    void errorsInHandlersReachTheErrorBox()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        TMyLibFrm w(p.platform, folder.path());
+        w.show();
+        p.desktop.failure = QStringLiteral("No program opens web addresses");
+        QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("btnHome")), Qt::LeftButton);
+        QTest::mouseDClick(w.findChild<QLabel*>(QStringLiteral("Label2")), Qt::LeftButton);
+        const auto shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        for (const auto& box : shown) {
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box.title, QStringLiteral("Melodrix"));
+            QCOMPARE(box.text, QStringLiteral("No program opens web addresses."));
+        }
+        QVERIFY(w.isVisible());
+
+        p.desktop.failure.clear();
+        QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("btnHome")), Qt::LeftButton);
+        QCOMPARE(p.desktop.urls.size(), 1);
+    }
+
     void iconOpensAnIndependentSecondWindow()
     {
         TestPlatform p;
@@ -207,7 +232,7 @@ private Q_SLOTS:
                     .match(panel(2))
                     .hasMatch());
         QCOMPARE(panel(3), address);
-        if (HostSystemStatus().batteryPercent() > 100)
+        if (!HostSystemStatus().batteryPercent())
             QCOMPARE(panel(1), QStringLiteral("Power : 100%")); // no battery here
     }
 

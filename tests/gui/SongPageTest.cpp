@@ -2,13 +2,14 @@
 #include "core/TableText.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
-#include "gui/common/TitleListModel.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "gui/songs/SongListModel.h"
 #include "gui/songs/SongPage.h"
 #include "support/Fixtures.h"
+#include "support/Controls.h"
 #include "support/GuiFixture.h"
+#include "support/PageDriver.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -75,26 +76,27 @@ struct Window : TestWindow
     TMyLibFrm& open()
     {
         openWindow();
-        w->showPageByTag(2);
+        w->showPage(SidePage::Songs);
         return *w;
     }
 
     SongPage& page() const { return *w->songPage(); }
-    QTableView* grid() const { return page().grid(); }
+    QTableView* grid() const { return control<QTableView>("nxSL"); }
+    SongListModel& model() const { return *static_cast<SongListModel*>(grid()->model()); }
     template <typename T = QWidget>
     T* control(const char* name) const
     {
-        T* c = w->findChild<T*>(name);
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
+        return child<T>(w.get(), name);
     }
+    // The titles listed on the lyric or chord page.
+    QStringList listed(const char* list) const { return PageDriver(*w).titles(list); }
+    QString selected(const char* list) const { return PageDriver(*w).selected(list); }
     QString count() const { return control<QLabel>("Label6")->text(); }
 
     // A language picked by hand on the lyric page.
     void pickLyricLanguage(Lang l)
     {
-        QComboBox* box = w->lyricPage()->languageBox();
+        auto* box = control<QComboBox>("CmbCat");
         box->setCurrentIndex(l);
         Q_EMIT box->activated(l);
     }
@@ -107,21 +109,21 @@ struct Window : TestWindow
     QStringList names() const
     {
         QStringList out;
-        for (const SongRow& r : page().model().rows())
+        for (const SongRow& r : model().rows())
             out.append(r.name);
         return out;
     }
     int rowOf(const QString& name) const { return int(names().indexOf(name)); }
     void click(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        const QRect cell = grid()->visualRect(page().model().index(row, 0));
+        const QRect cell = grid()->visualRect(model().index(row, 0));
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, modifiers, cell.center());
     }
     void clickName(const QString& name, Qt::KeyboardModifiers modifiers = {})
     {
         const int row = rowOf(name);
         QVERIFY2(row >= 0, qPrintable(name));
-        grid()->scrollTo(page().model().index(row, 0));
+        grid()->scrollTo(model().index(row, 0));
         click(row, modifiers);
     }
     void clickHeader(int section)
@@ -226,12 +228,12 @@ private Q_SLOTS:
         if (!bytes.isEmpty())
             writeFile(f.listFile(English), bytes);
         TMyLibFrm& w = f.open();
-        QAbstractItemModelTester tester(&f.page().model());
+        QAbstractItemModelTester tester(&f.model());
         Q_UNUSED(w);
         f.pick(English);
         QTEST(f.names(), "names");
         QStringList locations;
-        for (const SongRow& r : f.page().model().rows())
+        for (const SongRow& r : f.model().rows())
             locations.append(r.location);
         QTEST(locations, "locations");
         QTEST(f.count(), "count");
@@ -247,7 +249,7 @@ private Q_SLOTS:
         Window f;
         f.writeList(English, { { "b.mp3", "/m/b/" }, { "C.mp3", "/m/B/" }, { "a.mp3", "/m/a/" } });
         f.open();
-        QAbstractItemModelTester tester(&f.page().model());
+        QAbstractItemModelTester tester(&f.model());
         f.pick(English);
         QCOMPARE(f.names(), (QStringList { "a.mp3", "b.mp3", "C.mp3" }));
 
@@ -268,7 +270,7 @@ private Q_SLOTS:
         // The selection follows its song through a sort.
         f.clickName("a.mp3");
         f.clickHeader(0);
-        QCOMPARE(f.page().model().row(f.grid()->currentIndex().row()).name, QString("a.mp3"));
+        QCOMPARE(f.model().row(f.grid()->currentIndex().row()).name, QString("a.mp3"));
         QCOMPARE(f.grid()->selectionModel()->selectedRows().size(), 1);
     }
 
@@ -365,8 +367,8 @@ private Q_SLOTS:
         QCOMPARE(f.p.desktop.shown.size(), 2);
 
         // Not while another page shows.
-        f.w->showPageByTag(5);
-        QTest::keyClick(f.w->chordPage()->titleList(), Qt::Key_Return);
+        f.w->showPage(SidePage::Chords);
+        QTest::keyClick(f.control("ChoList"), Qt::Key_Return);
         QCOMPARE(f.p.desktop.paths.size(), 3);
     }
 
@@ -424,7 +426,7 @@ private Q_SLOTS:
         Dialogs::setNextFileNames({ f.song("other/a.MP3"), f.song("Song.mp3") });
         f.press("btnAddS");
         QCOMPARE(f.names(), (QStringList { "A.mp3", "b.mp3", "Song.mp3", "Song.mp3.mp3" }));
-        QCOMPARE(f.page().model().row(f.grid()->currentIndex().row()).name, QString("A.mp3"));
+        QCOMPARE(f.model().row(f.grid()->currentIndex().row()).name, QString("A.mp3"));
         QCOMPARE(f.grid()->selectionModel()->selectedRows().size(), 1);
         QVERIFY(f.enabled("btnPlay"));
         QCOMPARE(f.readList(English).size(), size_t(4));
@@ -550,19 +552,19 @@ private Q_SLOTS:
 
         QCOMPARE(w.pages()->currentWidget(), &lyrics);
         QVERIFY(w.findChild<QToolButton*>("spdLL")->isChecked());
-        QCOMPARE(lyrics.languageBox()->currentIndex(), 0);
-        QCOMPARE(lyrics.searchBox()->text(), QString("amazing grace"));
-        QVERIFY(lyrics.titleModeButton()->isChecked());
-        QCOMPARE(lyrics.selectedTitle(), QString("Amazing Grace"));
-        QVERIFY(lyrics.viewer()->toPlainText().contains("how sweet the sound"));
+        QCOMPARE(f.control<QComboBox>("CmbCat")->currentIndex(), 0);
+        QCOMPARE(f.control<QLineEdit>("txtSearch")->text(), QString("amazing grace"));
+        QVERIFY(f.control<QRadioButton>("rbAT")->isChecked());
+        QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
+        QVERIFY(f.control<QPlainTextEdit>("Info")->toPlainText().contains("how sweet the sound"));
         QCOMPARE(f.page().SeeLyricLanguage, QString("English"));
 
         // Every title holding the three words is listed; the equal one is selected.
-        w.showPageByTag(2);
+        w.showPage(SidePage::Songs);
         f.clickName("Hello - World.mp3");
         f.press("btnSeeL");
-        QCOMPARE(lyrics.titleModel().titles(), (QStringList { "hello - world", "Hello - World Tour" }));
-        QCOMPARE(lyrics.selectedTitle(), QString("hello - world"));
+        QCOMPARE(f.listed("Judul"), (QStringList { "hello - world", "Hello - World Tour" }));
+        QCOMPARE(f.selected("Judul"), QString("hello - world"));
         QVERIFY(Dialogs::takeShown().isEmpty());
     }
 
@@ -574,24 +576,25 @@ private Q_SLOTS:
         TMyLibFrm& w = f.open();
         LyricPage& lyrics = *w.lyricPage();
 
-        // The lyric page already shows English, but the first look-up reloads it.
+        // The lyric page already shows English, but the first look-up reloads it: a lyric
+        // saved since shows up.
         f.pickLyricLanguage(English);
-        lyrics.catalogue().all().clear();
-        lyrics.catalogue().all().append("Amazing Grace");
-        w.showPageByTag(2);
+        writeFile(f.folder.file("MyLyric/English/Amazing Grace Live.txt"), "live");
+        w.showPage(SidePage::Songs);
         f.pick(English);
         f.click(0);
         f.press("btnSeeL");
-        QCOMPARE(lyrics.catalogue().all().size(), 3);
+        QCOMPARE(lyrics.catalogue().all().size(), 4);
+        QCOMPARE(f.listed("Judul"), (QStringList { "Amazing Grace", "Amazing Grace Live" }));
 
         // Switched to Japanese by hand: the next look-up sets English but searches the
         // Japanese titles, and selects nothing.
         f.pickLyricLanguage(Japanese);
-        w.showPageByTag(2);
+        w.showPage(SidePage::Songs);
         f.press("btnSeeL");
-        QCOMPARE(lyrics.languageBox()->currentIndex(), 0);
+        QCOMPARE(f.control<QComboBox>("CmbCat")->currentIndex(), 0);
         QCOMPARE(lyrics.catalogue().all(), QStringList { "Sakura" });
-        QCOMPARE(lyrics.selectedTitle(), QString());
+        QCOMPARE(f.selected("Judul"), QString());
     }
 
     void seeLyricEndsARunningLyricSearchFirst()
@@ -602,18 +605,22 @@ private Q_SLOTS:
         TMyLibFrm& w = f.open();
         LyricPage& lyrics = *w.lyricPage();
         f.pickLyricLanguage(English);
-        lyrics.lyricModeButton()->setChecked(true);
-        lyrics.rbATClick(lyrics.lyricModeButton());
-        lyrics.searchBox()->setText("sound");
-        lyrics.btnSearchClick(lyrics.searchButton());
+        auto* lyricMode = f.control<QRadioButton>("rbLyr");
+        lyricMode->setChecked(true);
+        lyrics.rbATClick(lyricMode);
+        f.control<QLineEdit>("txtSearch")->setText("sound");
+        lyrics.btnSearchClick(f.control("btnSearch"));
         QVERIFY(lyrics.isSearching()); // its end is handled by the event loop, which has not run
 
-        w.showPageByTag(2);
+        w.showPage(SidePage::Songs);
         f.pick(English);
         f.click(0);
         f.press("btnSeeL");
         QVERIFY(!lyrics.isSearching());
-        QCOMPARE(lyrics.selectedTitle(), QString("Amazing Grace"));
+        QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
+        // The look-up searches by artist and title, and the search box says so.
+        QVERIFY(f.control<QRadioButton>("rbAT")->isChecked());
+        QCOMPARE(f.control<QLineEdit>("txtSearch")->placeholderText(), QString("Type artist name or song title here!"));
     }
 
     void seeChordShowsTheSongsChordSheet()
@@ -631,20 +638,20 @@ private Q_SLOTS:
 
         QCOMPARE(w.pages()->currentWidget(), &chords);
         QVERIFY(w.findChild<QToolButton*>("spdCL")->isChecked());
-        QCOMPARE(chords.languageBox()->currentText(), QString("English"));
-        QCOMPARE(chords.searchBox()->text(), QString("Amazing Grace"));
-        QCOMPARE(chords.selectedTitle(), QString("Amazing Grace"));
-        QVERIFY(chords.viewer()->toPlainText().contains("G C G"));
+        QCOMPARE(f.control<QComboBox>("ChoCat")->currentText(), QString("English"));
+        QCOMPARE(f.control<QLineEdit>("txtChoSearch")->text(), QString("Amazing Grace"));
+        QCOMPARE(f.selected("ChoList"), QString("Amazing Grace"));
+        QVERIFY(f.control<QPlainTextEdit>("ChoPrev")->toPlainText().contains("G C G"));
         QCOMPARE(f.page().SeeChordLanguage, QString("English"));
         QVERIFY(f.page().SeeLyricLanguage.isEmpty());
 
         // A user chord sheet that is no catalogue title.
-        w.showPageByTag(2);
+        w.showPage(SidePage::Songs);
         f.clickName("Mine.mp3");
         QVERIFY(f.enabled("btnSeeC"));
         f.press("btnSeeC");
-        QCOMPARE(chords.selectedTitle(), QString("Mine"));
-        QVERIFY(chords.viewer()->toPlainText().contains("my chords"));
+        QCOMPARE(f.selected("ChoList"), QString("Mine"));
+        QVERIFY(f.control<QPlainTextEdit>("ChoPrev")->toPlainText().contains("my chords"));
     }
 };
 

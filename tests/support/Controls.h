@@ -5,10 +5,9 @@
 
 namespace melodrix::test {
 
-// The control of that object name below `parent`; a missing one ends the test run, since
-// every later step would only fail for the same reason.
-template <class T = QWidget>
-T* child(const QWidget* parent, const char* name)
+// The one way tests find a control: by its object name below `parent`. A missing one ends
+// the test run, since every later step would only fail for the same reason.
+template <class T = QWidget> T* child(const QWidget* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QLatin1String(name));
     if (!found)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Error.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "platform/Platform.h"
 
@@ -10,17 +11,27 @@
 
 namespace melodrix::test {
 
-// Records what would leave the machine: the browser and the file manager.
+// Records what would leave the machine: the browser and the file manager. Told to fail,
+// it throws instead, as a system service that breaks down would.
 class RecordingDesktop final : public Desktop
 {
 public:
-    void openUrl(const QString& address) override { urls.append(address); }
-    void openPath(const QString& path) override { paths.append(path); }
-    void showInFileManager(const QString& file) override { shown.append(file); }
+    void openUrl(const QString& address) override { urls.append(checked(address)); }
+    void openPath(const QString& path) override { paths.append(checked(path)); }
+    void showInFileManager(const QString& file) override { shown.append(checked(file)); }
 
     QStringList urls;
     QStringList paths;
     QStringList shown;
+    QString failure; // the error's message while not empty
+
+private:
+    const QString& checked(const QString& what) const
+    {
+        if (!failure.isEmpty())
+            throw Error(failure);
+        return what;
+    }
 };
 
 // The machine's network connection cannot be pulled by a test: this one answers as told.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controls.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
@@ -20,14 +22,7 @@ public:
     {
     }
 
-    template <typename T = QWidget>
-    T* get(const char* name) const
-    {
-        T* w = m_page.findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
+    template <typename T = QWidget> T* get(const char* name) const { return child<T>(&m_page, name); }
 
     void click(const char* button) const { QTest::mouseClick(get<QAbstractButton>(button), Qt::LeftButton); }
 
@@ -45,6 +40,13 @@ public:
         for (int row = 0; row < model->rowCount(); ++row)
             out.append(model->index(row, 0).data().toString());
         return out;
+    }
+
+    // The selected title of the list, or empty.
+    QString selected(const char* list) const
+    {
+        const QModelIndexList rows = get<QListView>(list)->selectionModel()->selectedRows();
+        return rows.isEmpty() ? QString() : rows.first().data().toString();
     }
 
     // Clicks a title of the list; false when it is not listed.

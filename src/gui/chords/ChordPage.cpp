@@ -1,5 +1,7 @@
 #include "ChordPage.h"
 
+#include "ui_CataloguePage.h"
+
 namespace melodrix {
 
 CataloguePageTraits ChordPage::pageTraits()
@@ -15,10 +17,11 @@ CataloguePageTraits ChordPage::pageTraits()
     traits.deleteQuestion = QStringLiteral("Are you sure you want to Delete this Chord?");
     traits.lyricSearch = false;
     traits.names = { QStringLiteral("ChoCat"), QStringLiteral("chkDS2"), QStringLiteral("ChoList"),
-        QStringLiteral("ChoTot"), QStringLiteral("ChoPrev"), QStringLiteral("ChoWW"), QStringLiteral("ChoText"),
-        QStringLiteral("ChoClipboard"), QStringLiteral("ChoWatch"), QStringLiteral("txtChoSearch"),
-        QStringLiteral("btnChoSearch"), QStringLiteral("ChoSA"), QStringLiteral("ChoAdd"), QStringLiteral("ChoDel"),
-        QStringLiteral("ChoEdit"), QStringLiteral("ChoSave"), QStringLiteral("ChoCancel") };
+        QStringLiteral("ChoTot"), QStringLiteral("ChoPrev"), QStringLiteral("ChoWW"),
+        QStringLiteral("ChoText"), QStringLiteral("ChoClipboard"), QStringLiteral("ChoWatch"),
+        QStringLiteral("txtChoSearch"), QStringLiteral("btnChoSearch"), QStringLiteral("ChoSA"),
+        QStringLiteral("ChoAdd"), QStringLiteral("ChoDel"), QStringLiteral("ChoEdit"),
+        QStringLiteral("ChoSave"), QStringLiteral("ChoCancel") };
     return traits;
 }
 
@@ -26,16 +29,30 @@ ChordPage::ChordPage(const QString& programFolder, Desktop& desktop, QWidget* pa
     : CataloguePage(pageTraits(), programFolder, desktop, parent)
 {
     setObjectName(QStringLiteral("shtCL"));
+    bindHandlers();
 }
 
-void ChordPage::btnChoSearchClick(QObject*)
+void ChordPage::bindHandlers()
 {
-    titleSearch();
+    bind(Control::Language, &ChordPage::ChoCatChange);
+    bind(Control::List, &ChordPage::ChoListClick);
+    bind(Control::WordWrap, &ChordPage::ChoWWClick);
+    bind(Control::Export, &ChordPage::ChoTextClick);
+    bind(Control::Copy, &ChordPage::ChoClipboardClick);
+    bind(Control::Watch, &ChordPage::ChoWatchClick);
+    bind(Control::Search, &ChordPage::btnChoSearchClick);
+    bind(Control::ShowAll, &ChordPage::ChoSAClick);
+    bind(Control::Add, &ChordPage::ChoAddClick);
+    bind(Control::Edit, &ChordPage::ChoEditClick);
+    bind(Control::Accept, &ChordPage::ChoSaveClick);
+    bind(Control::Cancel, &ChordPage::ChoCancelClick);
+    bind(Control::Delete, &ChordPage::ChoDelClick);
+    bindSearchKeys(&ChordPage::txtChoSearchKeyPress);
 }
 
-void ChordPage::ChoListClick(QObject*)
+void ChordPage::searchRequested()
 {
-    showSelected();
+    btnChoSearchClick(ui().searchButton);
 }
 
 } // namespace melodrix

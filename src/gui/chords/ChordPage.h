@@ -15,25 +15,28 @@ public:
 
     static CataloguePageTraits pageTraits();
 
+    // Handlers, named as the page's controls are; they are the lyric page's.
     void ChoCatChange(QObject* origin) { languageChange(origin); }
-    void LoadChord(const QString& code) { loadTitles(code); }
-    void LoadMyChord(const QString& languageName, qsizetype userList) { loadUserTitles(languageName, userList); }
+    void ChoListClick(QObject*) { showSelected(); }
+    void btnChoSearchClick(QObject*) { titleSearch(); }
+    void txtChoSearchKeyPress(Qt::Key key) { searchKeyPress(key); }
+    void ChoSAClick(QObject*) { showAll(); }
+    void ChoWWClick(QObject*) { wordWrapClick(); }
+    void ChoTextClick(QObject*) { exportClick(); }
+    void ChoClipboardClick(QObject*) { copyClick(); }
+    void ChoWatchClick(QObject*) { watchClick(); }
+    void ChoAddClick(QObject*) { addClick(); }
+    void ChoEditClick(QObject*) { editClick(); }
+    void ChoSaveClick(QObject*) { saveClick(); }
+    void ChoCancelClick(QObject*) { cancelClick(); }
+    void ChoDelClick(QObject*) { deleteClick(); }
 
-    void ChoListClick(QObject* origin);
-    void btnChoSearchClick(QObject* origin);
-    void txtChoSearchKeyPress(int key) { searchKeyPress(key); }
-    void ChoSAClick(QObject* = nullptr) { showAll(); }
+protected:
+    void searchRequested() override;
+    void lookUpSearch(QObject* origin) override { btnChoSearchClick(origin); }
 
-    // The viewer's buttons and the editing buttons are those of the lyric page.
-    void ChoWWClick(QObject* = nullptr) { wordWrapClick(); }
-    void ChoTextClick(QObject* = nullptr) { exportClick(); }
-    void ChoClipboardClick(QObject* = nullptr) { copyClick(); }
-    void ChoWatchClick(QObject* = nullptr) { watchClick(); }
-    void ChoAddClick(QObject* = nullptr) { addClick(); }
-    void ChoEditClick(QObject* = nullptr) { editClick(); }
-    void ChoSaveClick(QObject* = nullptr) { saveClick(); }
-    void ChoCancelClick(QObject* = nullptr) { cancelClick(); }
-    void ChoDelClick(QObject* = nullptr) { deleteClick(); }
+private:
+    void bindHandlers();
 };
 
 } // namespace melodrix

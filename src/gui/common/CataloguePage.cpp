@@ -1,272 +1,186 @@
 #include "CataloguePage.h"
 
 #include "Dialogs.h"
-#include "Pictures.h"
+#include "GuardedConnect.h"
+#include "PictureButton.h"
 #include "TitleListModel.h"
-#include "core/ArchiveReader.h"
 #include "core/EntryNames.h"
 #include "core/Error.h"
 #include "core/Identity.h"
 #include "core/TextFile.h"
 #include "core/TextMatch.h"
-#include "core/Titles.h"
 #include "core/WebAddress.h"
 #include "platform/Desktop.h"
+#include "ui_CataloguePage.h"
 
 #include <melodrix/BuildConfig.h>
 
-#include <QButtonGroup>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScrollBar>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QFontDatabase>
-#include <QFile>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScopeGuard>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace melodrix {
 
-CataloguePage::CataloguePage(CataloguePageTraits traits, const QString& programFolder, Desktop& desktop, QWidget* parent)
+namespace {
+
+// The user file's template: a separator line, the title, another separator line.
+constexpr int separatorWidth = 57;
+
+} // namespace
+
+CataloguePage::CataloguePage(
+    CataloguePageTraits traits, const QString& programFolder, Desktop& desktop, QWidget* parent)
     : QWidget(parent)
     , m_traits(std::move(traits))
-    , m_programFolder(programFolder)
     , m_desktop(desktop)
-    , m_catalogue(QDir(programFolder).filePath(m_traits.archiveFile), QDir(programFolder).filePath(m_traits.userFolder),
-          m_traits.languages)
+    , m_catalogue(QDir(programFolder).filePath(m_traits.archiveFile),
+          QDir(programFolder).filePath(m_traits.userFolder), m_traits.languages)
+    , m_ui(std::make_unique<Ui::CataloguePage>())
     , m_model(new TitleListModel(this))
 {
-    buildLayout();
-    connectSignals();
+    m_ui->setupUi(this);
+    setUpForm();
+    nameControls();
+    setUpViewer();
+    m_ui->titleList->installEventFilter(this);
+    m_ui->titleList->viewport()->installEventFilter(this);
+    m_ui->searchBox->installEventFilter(this);
 }
 
 CataloguePage::~CataloguePage() = default;
 
-QToolButton* CataloguePage::pictureButton(const QString& name, int picture, const QString& hint)
+// What the form leaves to the page: its languages and texts, the pictures, and the
+// lyric page's search modes, which the chord page does without.
+void CataloguePage::setUpForm()
 {
-    auto* button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setProperty("class", QStringLiteral("picture"));
-    button->setIcon(pictureIcon(Picture(picture)));
-    button->setIconSize(QSize(20, 20));
-    button->setFixedSize(28, 28);
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    Ui::CataloguePage& ui = *m_ui;
+    for (const Language& language : m_traits.languages)
+        ui.languageBox->addItem(language.name);
+    ui.languageBox->setCurrentIndex(-1);
+    ui.lazyBox->setText(m_traits.lazyText);
+    ui.lazyBox->setChecked(m_traits.lazyDefault);
+    ui.listCaption->setText(m_traits.listCaption);
+    ui.titleList->setAccessibleName(m_traits.listCaption);
+    ui.titleList->setModel(m_model);
+    setCountText();
+
+    setPicture(ui.addButton, Picture::Add);
+    setPicture(ui.deleteButton, Picture::Delete);
+    setPicture(ui.editButton, Picture::Edit);
+    setPicture(ui.acceptButton, Picture::Accept);
+    setPicture(ui.cancelButton, Picture::Cancel);
+    setPicture(ui.exportButton, Picture::Save);
+    setPicture(ui.copyButton, Picture::Copy);
+    setPicture(ui.watchButton, Picture::Watch);
+    ui.watchButton->setProperty("HelpKeyword", QString::fromUtf8(build::videoSearchUrl));
+
+    if (!m_traits.lyricSearch) {
+        delete ui.searchModes;
+        ui.searchModes = nullptr;
+        ui.byLabel = nullptr;
+        ui.rbAT = ui.rbLyr = nullptr;
+        ui.lrcE = ui.lrcR = nullptr;
+    }
 }
 
-void CataloguePage::buildLayout()
+void CataloguePage::nameControls()
 {
-    const auto& n = m_traits.names;
+    const CataloguePageTraits::Names& n = m_traits.names;
+    const Ui::CataloguePage& ui = *m_ui;
+    const std::pair<QWidget*, const QString&> named[] = { { ui.languageBox, n.language },
+        { ui.lazyBox, n.lazy }, { ui.titleList, n.list }, { ui.countLabel, n.count }, { ui.viewer, n.viewer },
+        { ui.wordWrapBox, n.wordWrap }, { ui.exportButton, n.save }, { ui.copyButton, n.copy },
+        { ui.watchButton, n.watch }, { ui.searchBox, n.search }, { ui.searchButton, n.searchButton },
+        { ui.showAllButton, n.showAll }, { ui.addButton, n.add }, { ui.deleteButton, n.del },
+        { ui.editButton, n.edit }, { ui.acceptButton, n.accept }, { ui.cancelButton, n.cancel } };
+    for (const auto& [control, name] : named)
+        control->setObjectName(name);
+}
 
-    // Left column: language, list, search.
-    auto* languageLabel = new QLabel(QStringLiteral("Song &Language :"), this);
-    languageLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_language = new QComboBox(this);
-    m_language->setObjectName(n.language);
-    for (const Language& language : m_traits.languages)
-        m_language->addItem(language.name);
-    m_language->setCurrentIndex(-1);
-    languageLabel->setBuddy(m_language);
-
-    m_lazy = new QCheckBox(m_traits.lazyText, this);
-    m_lazy->setObjectName(n.lazy);
-    m_lazy->setChecked(m_traits.lazyDefault);
-
-    auto* listLabel = new QLabel(m_traits.listCaption, this);
-    listLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_count = new QLabel(QStringLiteral("0") + m_traits.countSuffix, this);
-    m_count->setObjectName(n.count);
-    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    m_list = new QListView(this);
-    m_list->setObjectName(n.list);
-    m_list->setModel(m_model);
-    m_list->setUniformItemSizes(true);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    listLabel->setBuddy(m_list);
-    m_list->setAccessibleName(m_traits.listCaption);
-
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(n.search);
-    m_search->setClearButtonEnabled(true);
-    m_search->setAccessibleName(QStringLiteral("Search"));
-    m_searchButton = new QPushButton(QStringLiteral("SEARCH"), this);
-    m_searchButton->setObjectName(n.searchButton);
-    m_searchButton->setProperty("class", QStringLiteral("primary"));
-    m_showAll = new QPushButton(QStringLiteral("SHOW ALL"), this);
-    m_showAll->setObjectName(n.showAll);
-    m_showAll->setProperty("class", QStringLiteral("positive"));
-
-    auto* left = new QVBoxLayout;
-    auto* languageRow = new QHBoxLayout;
-    languageRow->addWidget(languageLabel);
-    languageRow->addWidget(m_language, 1);
-    left->addLayout(languageRow);
-    left->addWidget(m_lazy);
-    auto* countRow = new QHBoxLayout;
-    countRow->addWidget(listLabel);
-    countRow->addStretch();
-    countRow->addWidget(m_count);
-    left->addLayout(countRow);
-    left->addWidget(m_list, 1);
-    left->addWidget(m_search);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(m_searchButton, 1);
-    searchRow->addWidget(m_showAll, 1);
-    left->addLayout(searchRow);
-
-    if (m_traits.lyricSearch) {
-        auto* byLabel = new QLabel(QStringLiteral("By :"), this);
-        m_titleMode = new QRadioButton(QStringLiteral("Artist && Title"), this);
-        m_titleMode->setObjectName(QStringLiteral("rbAT"));
-        m_titleMode->setProperty("tag", 0);
-        m_titleMode->setChecked(true);
-        m_lyricMode = new QRadioButton(QStringLiteral("Lyric"), this);
-        m_lyricMode->setObjectName(QStringLiteral("rbLyr"));
-        m_lyricMode->setProperty("tag", 1);
-        m_exact = new QToolButton(this);
-        m_exact->setObjectName(QStringLiteral("lrcE"));
-        m_exact->setText(QStringLiteral("E"));
-        m_exact->setToolTip(QStringLiteral("Exact Lyric"));
-        m_exact->setAccessibleName(QStringLiteral("Exact Lyric"));
-        m_random = new QToolButton(this);
-        m_random->setObjectName(QStringLiteral("lrcR"));
-        m_random->setText(QStringLiteral("R"));
-        m_random->setToolTip(QStringLiteral("Random Lyric"));
-        m_random->setAccessibleName(QStringLiteral("Random Lyric"));
-        auto* modes = new QButtonGroup(this);
-        modes->setExclusive(true);
-        for (QToolButton* b : { m_exact, m_random }) {
-            b->setCheckable(true);
-            b->setEnabled(false);
-            b->setFixedSize(26, 24);
-            modes->addButton(b);
-        }
-        m_exact->setChecked(true);
-        auto* modeRow = new QHBoxLayout;
-        modeRow->addWidget(byLabel);
-        modeRow->addWidget(m_titleMode);
-        modeRow->addWidget(m_lyricMode);
-        modeRow->addStretch();
-        modeRow->addWidget(m_exact);
-        modeRow->addWidget(m_random);
-        left->addLayout(modeRow);
-    }
-
-    // Right column: the viewer and its buttons.
-    auto* previewLabel = new QLabel(QStringLiteral("&Preview :"), this);
-    previewLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_wordWrap = new QCheckBox(QStringLiteral("Word Wrap"), this);
-    m_wordWrap->setObjectName(n.wordWrap);
-    m_viewer = new QPlainTextEdit(this);
-    m_viewer->setObjectName(n.viewer);
-    m_viewer->setReadOnly(true);
-    m_viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
+void CataloguePage::setUpViewer()
+{
     // Chord sheets line chords up over words: the viewer needs a fixed-pitch font.
-    QFont mono = QFontDatabase::hasFamily(QStringLiteral("Courier New")) ? QFont(QStringLiteral("Courier New"))
-                                                                         : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont mono = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
+        ? QFont(QStringLiteral("Courier New"))
+        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setStyleHint(QFont::Monospace);
     mono.setFixedPitch(true);
     mono.setPixelSize(12);
-    m_viewer->setFont(mono);
-    m_viewer->setStyleSheet(QStringLiteral("background: white;"));
-    previewLabel->setBuddy(m_viewer);
-
-    m_add = pictureButton(n.add, int(Picture::Add), QStringLiteral("Add New Lyric"));
-    m_del = pictureButton(n.del, int(Picture::Delete), QStringLiteral("Delete Lyric"));
-    m_edit = pictureButton(n.edit, int(Picture::Edit), QStringLiteral("Edit Lyric"));
-    m_accept = pictureButton(n.accept, int(Picture::Accept), QStringLiteral("Save Lyric"));
-    m_cancel = pictureButton(n.cancel, int(Picture::Cancel), QStringLiteral("Cancel Edit/Add"));
-    for (QToolButton* b : { m_del, m_edit, m_accept, m_cancel })
-        b->setEnabled(false);
-    m_save = pictureButton(n.save, int(Picture::Save), QStringLiteral("Save Lyrics to Text File"));
-    m_copy = pictureButton(n.copy, int(Picture::Copy), QStringLiteral("Copy Lyrics to Clipboard"));
-    m_watch = pictureButton(n.watch, int(Picture::Watch), QStringLiteral("Watch This Song On YouTube"));
-
-    auto* right = new QVBoxLayout;
-    auto* previewRow = new QHBoxLayout;
-    previewRow->addWidget(previewLabel);
-    previewRow->addStretch();
-    previewRow->addWidget(m_wordWrap);
-    right->addLayout(previewRow);
-    right->addWidget(m_viewer, 1);
-    auto* buttonRow = new QHBoxLayout;
-    for (QToolButton* b : { m_add, m_del, m_edit, m_accept, m_cancel })
-        buttonRow->addWidget(b);
-    buttonRow->addStretch();
-    for (QToolButton* b : { m_save, m_copy, m_watch })
-        buttonRow->addWidget(b);
-    right->addLayout(buttonRow);
-
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(10, 10, 10, 10);
-    columns->setSpacing(12);
-    auto* leftBox = new QWidget(this);
-    leftBox->setLayout(left);
-    left->setContentsMargins(0, 0, 0, 0);
-    leftBox->setFixedWidth(280);
-    columns->addWidget(leftBox);
-    columns->addLayout(right, 1);
-
-    m_watch->setProperty("HelpKeyword", QString::fromUtf8(build::videoSearchUrl));
+    m_ui->viewer->setFont(mono);
 }
 
-void CataloguePage::connectSignals()
+QAbstractButton* CataloguePage::buttonFor(Control control) const
 {
-    const auto onClick = [this](QAbstractButton* button, void (CataloguePage::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { guarded(this, [this, handler] { (this->*handler)(); }); });
-    };
-    connect(m_language, &QComboBox::activated, this, [this] { guarded(this, [this] { languageChange(m_language); }); });
-    onClick(m_wordWrap, &CataloguePage::wordWrapClick);
-    onClick(m_save, &CataloguePage::exportClick);
-    onClick(m_copy, &CataloguePage::copyClick);
-    onClick(m_watch, &CataloguePage::watchClick);
-    onClick(m_searchButton, &CataloguePage::searchRequested);
-    onClick(m_showAll, &CataloguePage::showAll);
-    onClick(m_add, &CataloguePage::addClick);
-    onClick(m_edit, &CataloguePage::editClick);
-    onClick(m_accept, &CataloguePage::saveClick);
-    onClick(m_cancel, &CataloguePage::cancelClick);
-    onClick(m_del, &CataloguePage::deleteClick);
+    const Ui::CataloguePage& ui = *m_ui;
+    switch (control) {
+    case Control::WordWrap:
+        return ui.wordWrapBox;
+    case Control::Export:
+        return ui.exportButton;
+    case Control::Copy:
+        return ui.copyButton;
+    case Control::Watch:
+        return ui.watchButton;
+    case Control::Search:
+        return ui.searchButton;
+    case Control::ShowAll:
+        return ui.showAllButton;
+    case Control::Add:
+        return ui.addButton;
+    case Control::Edit:
+        return ui.editButton;
+    case Control::Accept:
+        return ui.acceptButton;
+    case Control::Cancel:
+        return ui.cancelButton;
+    case Control::Delete:
+        return ui.deleteButton;
+    case Control::Language:
+    case Control::List:
+        break;
+    }
+    return nullptr;
+}
 
-    // A click shows the title; so does moving through the list with the keys.
-    connect(m_list, &QListView::clicked, this, [this] { guarded(this, [this] { showSelected(); }); });
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (m_keyboardNavigation && current.isValid())
-            guarded(this, [this] { showSelected(); });
-    });
-    m_list->installEventFilter(this);
-    m_list->viewport()->installEventFilter(this);
-    m_search->installEventFilter(this);
+void CataloguePage::connectHandler(Control control, std::function<void(QObject* origin)> handler)
+{
+    QComboBox* language = m_ui->languageBox;
+    QListView* list = m_ui->titleList;
+    if (control == Control::Language) {
+        connectGuarded(language, &QComboBox::activated, this, [handler, language] { handler(language); });
+    } else if (control == Control::List) {
+        // A click shows the title; so does moving through the list with the keys.
+        connectGuarded(list, &QListView::clicked, this, [handler, list] { handler(list); });
+        connectGuarded(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, handler, list](const QModelIndex& current, const QModelIndex&) {
+                if (m_keyboardNavigation && current.isValid())
+                    handler(list);
+            });
+    } else {
+        QAbstractButton* button = buttonFor(control);
+        connectGuarded(button, &QAbstractButton::clicked, this, [handler, button] { handler(button); });
+    }
 }
 
 bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == m_search && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
-            guarded(this, [this, key] { searchKeyPress(key == Qt::Key_Escape ? 27 : 13); });
+        const auto key = Qt::Key(static_cast<QKeyEvent*>(event)->key());
+        if (watched == m_ui->searchBox
+            && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+            if (m_searchKeys)
+                guarded(this, [this, key] { m_searchKeys(key); });
             return true;
         }
-        if (watched == m_list)
+        if (watched == m_ui->titleList)
             m_keyboardNavigation = true;
-    } else if (event->type() == QEvent::MouseButtonPress && watched == m_list->viewport()) {
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_ui->titleList->viewport()) {
         m_keyboardNavigation = false;
     }
     return QWidget::eventFilter(watched, event);
@@ -274,18 +188,28 @@ bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
 
 void CataloguePage::setCountText()
 {
-    m_count->setText(QString::number(m_model->rowCount()) + m_traits.countSuffix);
+    m_ui->countLabel->setText(QString::number(m_model->rowCount()) + m_traits.countSuffix);
+}
+
+void CataloguePage::setSearchCue(const QString& cue)
+{
+    m_ui->searchBox->setPlaceholderText(cue);
+}
+
+void CataloguePage::releaseLists()
+{
+    m_catalogue.releaseLists();
 }
 
 void CataloguePage::languageChange(QObject* origin)
 {
-    const bool fromBox = origin == m_language;
-    m_viewer->clear();
+    const bool fromBox = origin == m_ui->languageBox;
+    m_ui->viewer->clear();
     m_model->clear();
     // The count is set whatever happens to the pass.
     const auto closing = qScopeGuard([this] { setCountText(); });
-    m_catalogue.switchLanguage(m_language->currentIndex(), fromBox);
-    if (fromBox && !m_lazy->isChecked())
+    m_catalogue.switchLanguage(m_ui->languageBox->currentIndex(), fromBox);
+    if (fromBox && !m_ui->lazyBox->isChecked())
         m_model->setTitles(m_catalogue.all());
 }
 
@@ -294,38 +218,66 @@ void CataloguePage::loadTitles(const QString& code)
     m_catalogue.loadTitles(code);
 }
 
-void CataloguePage::loadUserTitles(const QString& languageName, qsizetype userList)
+void CataloguePage::loadUserTitles(const QString& languageName)
 {
-    m_catalogue.loadUserTitles(languageName, userList);
-    m_count->setText(QStringLiteral("[ %1 ]").arg(m_model->rowCount()));
+    const qsizetype language = indexOfName(m_traits.languages, languageName);
+    if (language < 0)
+        return;
+    m_catalogue.loadUserTitles(languageName, language);
+    m_ui->countLabel->setText(QStringLiteral("[ %1 ]").arg(m_model->rowCount()));
 }
 
-QString CataloguePage::selectedTitle() const
+bool CataloguePage::hasTitle(const QString& languageName, const QString& title) const
 {
-    const int row = selectedRow();
-    return row < 0 ? QString() : m_model->title(row);
+    return m_catalogue.hasTitle(indexOfName(m_traits.languages, languageName), title);
+}
+
+void CataloguePage::showTitle(const Request& request)
+{
+    QComboBox* language = m_ui->languageBox;
+    // Setting the index here runs no handler.
+    language->setCurrentIndex(language->findText(request.language, Qt::MatchFixedString));
+    if (request.reload == Reload::Always || m_catalogue.all().isEmpty())
+        languageChange(language);
+    m_ui->searchBox->setText(request.title);
+    lookUpSearch(request.origin);
+    selectRow(m_model->findTitle(request.title));
+    showSelected();
 }
 
 int CataloguePage::selectedRow() const
 {
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_ui->titleList->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void CataloguePage::selectRow(int row)
+{
+    QListView* list = m_ui->titleList;
+    if (row < 0) {
+        list->selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_model->index(row);
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(index);
 }
 
 void CataloguePage::setEditing(bool editing)
 {
-    m_add->setEnabled(!editing);
-    m_accept->setEnabled(editing);
-    m_del->setEnabled(!editing);
-    m_edit->setEnabled(!editing);
-    m_cancel->setEnabled(editing);
-    m_viewer->setReadOnly(!editing);
+    Ui::CataloguePage& ui = *m_ui;
+    ui.addButton->setEnabled(!editing);
+    ui.acceptButton->setEnabled(editing);
+    ui.deleteButton->setEnabled(!editing);
+    ui.editButton->setEnabled(!editing);
+    ui.cancelButton->setEnabled(editing);
+    ui.viewer->setReadOnly(!editing);
 }
 
 QString CataloguePage::viewerContent() const
 {
     // The raw text keeps no-break spaces, which the plain-text form would turn into blanks.
-    QString text = m_viewer->document()->toRawText();
+    QString text = m_ui->viewer->document()->toRawText();
     for (QChar& c : text) {
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = u'\n';
@@ -333,58 +285,61 @@ QString CataloguePage::viewerContent() const
     return text;
 }
 
+CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
+{
+    const int language = m_ui->languageBox->currentIndex();
+    const QString languageName = m_ui->languageBox->currentText();
+    if (m_catalogue.isUserTitle(language, title)) {
+        const QByteArray bytes
+            = readTextFile(m_catalogue.userFilePath(languageName, title), ArchiveReader::defaultEntryCap());
+        return { viewerText(bytes, TextOrigin::UserFile, m_traits.utf16), true };
+    }
+    return { viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_traits.utf16),
+        false };
+}
+
 void CataloguePage::showSelected()
 {
     const int row = selectedRow();
     if (row < 0)
         return;
-    const QString title = m_model->title(row);
-    const int language = m_language->currentIndex();
-    const QString languageName = m_language->currentText();
-
     // Read first: a text that cannot be read leaves the viewer and the buttons as they were.
-    QString text;
-    bool userFile = false;
-    if (m_catalogue.isUserTitle(language, title)) {
-        const QString path = m_catalogue.userFilePath(languageName, title);
-        text = viewerText(readTextFile(path, ArchiveReader::defaultEntryCap()), TextOrigin::UserFile, m_traits.utf16);
-        userFile = true;
-    } else {
-        text = viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_traits.utf16);
-    }
-
+    const ShownText shown = readShownText(m_model->title(row));
+    QPlainTextEdit* viewer = m_ui->viewer;
     if (m_traits.batchViewerUpdate)
-        m_viewer->setUpdatesEnabled(false);
-    m_viewer->setPlainText(text);
-    m_viewer->moveCursor(QTextCursor::Start);
-    m_viewer->setUpdatesEnabled(true);
-    m_del->setEnabled(userFile);
-    m_edit->setEnabled(userFile);
+        viewer->setUpdatesEnabled(false);
+    viewer->setPlainText(shown.text);
+    viewer->moveCursor(QTextCursor::Start);
+    viewer->setUpdatesEnabled(true);
+    m_ui->deleteButton->setEnabled(shown.userFile);
+    m_ui->editButton->setEnabled(shown.userFile);
 }
 
 void CataloguePage::wordWrapClick()
 {
-    const bool wrap = m_wordWrap->isChecked();
-    m_viewer->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    m_viewer->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    const bool wrap = m_ui->wordWrapBox->isChecked();
+    m_ui->viewer->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    m_ui->viewer->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void CataloguePage::exportClick()
 {
-    if (m_viewer->document()->isEmpty())
+    if (m_ui->viewer->document()->isEmpty())
         return;
     const int row = selectedRow();
     if (row < 0)
         return;
     const QString title = m_model->title(row);
     if (!isSafeFileName(title))
-        throw Error(QStringLiteral("Cannot save \"%1\" as a text file: the title cannot name a file").arg(title));
-    saveTextFile(QDir::current().filePath(QStringLiteral("Output/") + title + QStringLiteral(".txt")), viewerContent());
+        throw Error(
+            QStringLiteral("Cannot save \"%1\" as a text file: the title cannot name a file").arg(title));
+    saveTextFile(QDir::current().filePath(QStringLiteral("Output/") + title + QStringLiteral(".txt")),
+        viewerContent());
 }
 
 void CataloguePage::copyClick()
 {
-    if (!m_viewer->document()->isEmpty())
+    if (!m_ui->viewer->document()->isEmpty())
         QGuiApplication::clipboard()->setText(viewerContent());
 }
 
@@ -392,7 +347,7 @@ void CataloguePage::watchClick()
 {
     const int row = selectedRow();
     if (row >= 0)
-        LaunchHK(m_watch, m_model->title(row));
+        LaunchHK(m_ui->watchButton, m_model->title(row));
 }
 
 void CataloguePage::LaunchHK(QAbstractButton* button, const QString& text)
@@ -404,63 +359,70 @@ void CataloguePage::LaunchHK(QAbstractButton* button, const QString& text)
 
 void CataloguePage::titleSearch()
 {
-    m_viewer->clear();
-    m_model->setTitles(filterTitles(m_catalogue.all(), m_search->text()));
+    m_ui->viewer->clear();
+    m_model->setTitles(filterTitles(m_catalogue.all(), m_ui->searchBox->text()));
     setCountText();
 }
 
-void CataloguePage::searchKeyPress(int key)
+void CataloguePage::searchKeyPress(Qt::Key key)
 {
-    if (key == 13)
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         searchRequested();
-    else if (key == 27)
-        m_search->clear();
+        break;
+    case Qt::Key_Escape:
+        m_ui->searchBox->clear();
+        break;
+    default:
+        break;
+    }
 }
 
 void CataloguePage::showAll()
 {
-    if (!m_lazy->isChecked()) {
-        languageChange(m_language);
+    QCheckBox* lazy = m_ui->lazyBox;
+    if (!lazy->isChecked()) {
+        languageChange(m_ui->languageBox);
         return;
     }
-    m_lazy->setChecked(false);
-    const auto again = qScopeGuard([this] { m_lazy->setChecked(true); });
-    languageChange(m_language);
+    lazy->setChecked(false);
+    const auto again = qScopeGuard([lazy] { lazy->setChecked(true); });
+    languageChange(m_ui->languageBox);
 }
 
 void CataloguePage::addClick()
 {
-    if (m_language->currentIndex() < 0)
+    if (m_ui->languageBox->currentIndex() < 0)
         return;
     setEditing(true);
-    const QString separator(57, u'=');
-    m_viewer->setPlainText(separator + QStringLiteral("\n\n") + separator + QStringLiteral("\n\n"));
+    QPlainTextEdit* viewer = m_ui->viewer;
+    const QString separator(separatorWidth, u'=');
+    viewer->setPlainText(separator + QStringLiteral("\n\n") + separator + QStringLiteral("\n\n"));
     // Ready for the title on the second line.
-    QTextCursor cursor(m_viewer->document()->findBlockByNumber(1));
-    m_viewer->setTextCursor(cursor);
-    m_viewer->setFocus();
+    viewer->setTextCursor(QTextCursor(viewer->document()->findBlockByNumber(1)));
+    viewer->setFocus();
 }
 
 void CataloguePage::editClick()
 {
     setEditing(true);
-    m_viewer->setFocus();
+    m_ui->viewer->setFocus();
 }
 
 void CataloguePage::saveClick()
 {
-    const QString title = m_viewer->document()->findBlockByNumber(1).text();
+    const QString title = m_ui->viewer->document()->findBlockByNumber(1).text();
     if (title.isEmpty())
         return;
     // The edit mode ends whether or not the text could be written.
     const auto done = qScopeGuard([this] { setEditing(false); });
     const QString text = viewerContent();
-    const int language = m_language->currentIndex();
-    if (text.isEmpty() || language < 0)
+    if (text.isEmpty() || m_ui->languageBox->currentIndex() < 0)
         return;
     if (!isSafeFileTitle(title))
         throw Error(QStringLiteral("Cannot save \"%1\": the title cannot name a file").arg(title));
-    saveTextFile(m_catalogue.userFilePath(m_language->currentText(), title), text);
+    saveTextFile(m_catalogue.userFilePath(m_ui->languageBox->currentText(), title), text);
 }
 
 void CataloguePage::cancelClick()
@@ -476,33 +438,13 @@ void CataloguePage::deleteClick()
     if (!Dialogs::confirm(this, QString::fromLatin1(productName), m_traits.deleteQuestion))
         return;
     const QString title = m_model->title(row);
-    const int language = m_language->currentIndex();
+    const int language = m_ui->languageBox->currentIndex();
     // A title that could not name a file has no file to delete.
     if (language >= 0 && isSafeFileTitle(title)) {
-        QFile::remove(m_catalogue.userFilePath(m_language->currentText(), title));
-        // The merged list and the user list forget a user's text that is gone, so that a
-        // search does not offer it again.
-        QStringList& user = m_catalogue.userTitles(language);
-        const qsizetype known = indexOfTitle(user, EncodeEntryName(title));
-        if (known >= 0) {
-            user.removeAt(known);
-            const qsizetype merged = indexOfTitle(m_catalogue.all(), title);
-            if (merged >= 0)
-                m_catalogue.all().removeAt(merged);
-        }
+        QFile::remove(m_catalogue.userFilePath(m_ui->languageBox->currentText(), title));
+        m_catalogue.forgetUserTitle(language, title);
     }
     m_model->removeRow(row);
-}
-
-void CataloguePage::selectRow(int row)
-{
-    if (row < 0) {
-        m_list->selectionModel()->clearSelection();
-        return;
-    }
-    const QModelIndex index = m_model->index(row);
-    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_list->scrollTo(index);
 }
 
 } // namespace melodrix

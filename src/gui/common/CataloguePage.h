@@ -1,20 +1,17 @@
 #pragma once
 
+#include "CatalogueLookup.h"
 #include "core/Catalogue.h"
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListView;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
+
+namespace Ui {
+class CataloguePage;
+}
 
 namespace melodrix {
 
@@ -38,7 +35,7 @@ struct CataloguePageTraits
     bool utf16 = false; // texts that start with the byte 0xFF are read as UTF-16
     bool batchViewerUpdate = false; // the viewer repaints once its new text is in
 
-    // objectNames of the controls
+    // objectNames of the controls, which the two pages name each in their own way
     struct Names
     {
         QString language, lazy, list, count, viewer, wordWrap, save, copy, watch;
@@ -46,41 +43,71 @@ struct CataloguePageTraits
     } names;
 };
 
-class CataloguePage : public QWidget
+// The page's behaviour lies in small methods here; the lyric and the chord page connect
+// their own handlers, named as their controls are, to its controls and call these. Other
+// pages reach it only through CatalogueLookup.
+class CataloguePage : public QWidget, public CatalogueLookup
 {
     Q_OBJECT
 
 public:
-    CataloguePage(CataloguePageTraits traits, const QString& programFolder, Desktop& desktop, QWidget* parent = nullptr);
+    CataloguePage(CataloguePageTraits traits, const QString& programFolder, Desktop& desktop,
+        QWidget* parent = nullptr);
     ~CataloguePage() override;
 
     const CataloguePageTraits& traits() const { return m_traits; }
-    Catalogue& catalogue() { return m_catalogue; }
-    TitleListModel& titleModel() { return *m_model; }
+    // The page's title lists, to read.
+    const Catalogue& catalogue() const { return m_catalogue; }
 
-    QComboBox* languageBox() const { return m_language; }
-    QCheckBox* lazyBox() const { return m_lazy; }
-    QListView* titleList() const { return m_list; }
-    QLabel* countLabel() const { return m_count; }
-    QPlainTextEdit* viewer() const { return m_viewer; }
-    QLineEdit* searchBox() const { return m_search; }
-    QPushButton* searchButton() const { return m_searchButton; }
-    QPushButton* showAllButton() const { return m_showAll; }
+    void loadTitles(const QString& code) override;
+    // Also sets the count to the bracket form, "[ n ]", for a language of the page.
+    void loadUserTitles(const QString& languageName) override;
+    bool hasTitle(const QString& languageName, const QString& title) const override;
+    void showTitle(const Request& request) override;
+
+    // The grey hint of the empty search box.
+    void setSearchCue(const QString& cue);
+    // Empties the merged list and the user lists, as the window closes.
+    virtual void releaseLists();
+
+protected:
+    // The controls that carry a handler. Each page binds its own handlers to them; a
+    // handler is called with the control as its origin, and an error escaping it reaches
+    // the standard error box.
+    enum class Control {
+        Language,
+        List,
+        WordWrap,
+        Export,
+        Copy,
+        Watch,
+        Search,
+        ShowAll,
+        Add,
+        Edit,
+        Accept,
+        Cancel,
+        Delete
+    };
+    template <class Page> void bind(Control control, void (Page::*handler)(QObject* origin))
+    {
+        auto* page = static_cast<Page*>(this);
+        connectHandler(control, [page, handler](QObject* origin) { (page->*handler)(origin); });
+    }
+    // Enter and Escape in the search box.
+    template <class Page> void bindSearchKeys(void (Page::*handler)(Qt::Key key))
+    {
+        auto* page = static_cast<Page*>(this);
+        m_searchKeys = [page, handler](Qt::Key key) { (page->*handler)(key); };
+    }
+
+    Ui::CataloguePage& ui() const { return *m_ui; }
+    TitleListModel& titleModel() { return *m_model; }
+    Catalogue& lists() { return m_catalogue; }
 
     // The language switch. A pass whose origin is the language box rebuilds the merged
     // list; any other origin only clears the page and merges the user titles.
     void languageChange(QObject* origin);
-    // Fills the catalogue title list of a language code (first time only).
-    void loadTitles(const QString& code);
-    // Adds the user titles of a language to a user list; the count shows "[ n ]".
-    void loadUserTitles(const QString& languageName, qsizetype userList);
-
-    // The selected title of the visible list, or empty.
-    QString selectedTitle() const;
-    int selectedRow() const;
-    void selectRow(int row);
-    void setCountText();
-
     // The viewer: shows the selected title from the user's file or the catalogue, and lets
     // Delete and Edit act exactly when the user's file exists.
     void showSelected();
@@ -91,14 +118,12 @@ public:
     void watchClick();
     // Opens the button's address template (its "HelpKeyword") filled with the text.
     void LaunchHK(QAbstractButton* button, const QString& text);
-
     // The title search over the merged list, whatever the visible list shows.
     void titleSearch();
-    // Enter (13) runs the page's search; Escape (27) empties the search box.
-    void searchKeyPress(int key);
+    // Enter runs the page's search; Escape empties the search box.
+    void searchKeyPress(Qt::Key key);
     // Lists every title of the selected language, as a switch with the lazy box cleared.
     void showAll();
-
     // Editing of the user's own texts in the viewer.
     void addClick();
     void editClick();
@@ -106,64 +131,41 @@ public:
     void cancelClick();
     void deleteClick();
 
-    QCheckBox* wordWrapBox() const { return m_wordWrap; }
-    QToolButton* saveButton() const { return m_save; }
-    QToolButton* copyButton() const { return m_copy; }
-    QToolButton* watchButton() const { return m_watch; }
-    QToolButton* addButton() const { return m_add; }
-    QToolButton* deleteButton() const { return m_del; }
-    QToolButton* editButton() const { return m_edit; }
-    QToolButton* acceptButton() const { return m_accept; }
-    QToolButton* cancelButton() const { return m_cancel; }
-    // Lyric page only (null on the chord page).
-    QRadioButton* titleModeButton() const { return m_titleMode; }
-    QRadioButton* lyricModeButton() const { return m_lyricMode; }
-    QToolButton* exactButton() const { return m_exact; }
-    QToolButton* randomButton() const { return m_random; }
+    void setCountText();
+    int selectedRow() const;
+    void selectRow(int row);
 
-protected:
-    Desktop& desktop() { return m_desktop; }
-    QString programFolder() const { return m_programFolder; }
     // What the search button and Enter in the search box run.
-    virtual void searchRequested() { titleSearch(); }
+    virtual void searchRequested() = 0;
+    // The page's title search as a look-up runs it.
+    virtual void lookUpSearch(QObject* origin) = 0;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildLayout();
-    void connectSignals();
-    QToolButton* pictureButton(const QString& name, int picture, const QString& hint);
+    void setUpForm();
+    void nameControls();
+    void setUpViewer();
+    void connectHandler(Control control, std::function<void(QObject* origin)> handler);
+    QAbstractButton* buttonFor(Control control) const;
+    struct ShownText
+    {
+        QString text;
+        bool userFile = false;
+    };
+    // The text of a title as the viewer shows it, from the user's file or the catalogue.
+    ShownText readShownText(const QString& title);
     // Add and Edit start editing; Save and Cancel end it.
     void setEditing(bool editing);
     // The editor's text, lines ending with "\n", characters as they are.
     QString viewerContent() const;
 
     CataloguePageTraits m_traits;
-    QString m_programFolder;
     Desktop& m_desktop;
     Catalogue m_catalogue;
+    std::unique_ptr<Ui::CataloguePage> m_ui;
     TitleListModel* m_model = nullptr;
-
-    QComboBox* m_language = nullptr;
-    QCheckBox* m_lazy = nullptr;
-    QListView* m_list = nullptr;
-    QLabel* m_count = nullptr;
-    QPlainTextEdit* m_viewer = nullptr;
-    QCheckBox* m_wordWrap = nullptr;
-    QLineEdit* m_search = nullptr;
-    QPushButton* m_searchButton = nullptr;
-    QPushButton* m_showAll = nullptr;
-    QToolButton* m_save = nullptr;
-    QToolButton* m_copy = nullptr;
-    QToolButton* m_watch = nullptr;
-    QToolButton* m_add = nullptr;
-    QToolButton* m_del = nullptr;
-    QToolButton* m_edit = nullptr;
-    QToolButton* m_accept = nullptr;
-    QToolButton* m_cancel = nullptr;
-    QRadioButton* m_titleMode = nullptr;
-    QRadioButton* m_lyricMode = nullptr;
-    QToolButton* m_exact = nullptr;
-    QToolButton* m_random = nullptr;
+    std::function<void(Qt::Key)> m_searchKeys;
     bool m_keyboardNavigation = false;
 };
 

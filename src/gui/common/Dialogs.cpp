@@ -130,9 +130,9 @@ bool guarded(QWidget* parent, const std::function<void()>& body)
         body();
         return true;
     } catch (const std::exception& e) {
-        showError(parent, errorMessage(e));
+        showError(parent, messageOf(e));
     } catch (...) {
-        showError(parent, errorMessage());
+        showError(parent, messageOf());
     }
     return false;
 }

@@ -2,17 +2,7 @@
 
 #include "core/Titles.h"
 
-#include <algorithm>
-#include <numeric>
-#include <vector>
-
 namespace melodrix {
-
-bool TitleListModel::lessThan(const QString& a, const QString& b)
-{
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-}
 
 int TitleListModel::rowCount(const QModelIndex& parent) const
 {
@@ -30,35 +20,15 @@ QVariant TitleListModel::data(const QModelIndex& index, int role) const
 
 void TitleListModel::setTitles(QStringList titles)
 {
-    // Sort by folded keys made once, instead of folding inside every comparison.
-    const qsizetype n = titles.size();
-    std::vector<QString> keys;
-    keys.reserve(size_t(n));
-    for (const QString& t : std::as_const(titles))
-        keys.push_back(titleKey(t));
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const QString& ka = keys[size_t(a)];
-        const QString& kb = keys[size_t(b)];
-        if (ka != kb)
-            return ka < kb;
-        return titles.at(a) < titles.at(b);
-    });
-    QStringList sorted;
-    sorted.reserve(n);
-    for (qsizetype i : order)
-        sorted.append(std::move(titles[i]));
-
+    sortTitles(titles);
     beginResetModel();
-    m_titles = std::move(sorted);
+    m_titles = std::move(titles);
     endResetModel();
 }
 
 int TitleListModel::addTitle(const QString& title)
 {
-    const auto it = std::upper_bound(m_titles.cbegin(), m_titles.cend(), title, &TitleListModel::lessThan);
-    const int row = int(it - m_titles.cbegin());
+    const int row = int(sortedInsertPosition(m_titles, title));
     beginInsertRows({}, row, row);
     m_titles.insert(row, title);
     endInsertRows();
@@ -85,7 +55,7 @@ void TitleListModel::clear()
 
 int TitleListModel::findTitle(const QString& title) const
 {
-    return int(indexOfTitle(m_titles, title));
+    return int(indexOfSortedTitle(m_titles, title));
 }
 
 } // namespace melodrix

@@ -5,9 +5,9 @@
 
 namespace melodrix {
 
-// The visible title list: kept sorted alphabetically with letter case ignored, as a
-// sorted list box keeps its items. Filled in one reset; single finds are inserted at
-// their sorted place.
+// The visible title list: kept sorted in the title order of core/Titles.h, as a sorted
+// list box keeps its items. Filled in one reset; single finds are inserted at their
+// sorted place.
 class TitleListModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -24,12 +24,9 @@ public:
     void removeRow(int row);
     void clear();
 
-    const QStringList& titles() const { return m_titles; }
     QString title(int row) const { return m_titles.value(row); }
     // Row of the first title equal to `title` with letter case ignored, or -1.
     int findTitle(const QString& title) const;
-
-    static bool lessThan(const QString& a, const QString& b);
 
 private:
     QStringList m_titles;

@@ -3,17 +3,18 @@
 #include "core/FullTextSearch.h"
 #include "core/Identity.h"
 #include "gui/common/Dialogs.h"
+#include "gui/common/GuardedConnect.h"
 #include "gui/common/TitleListModel.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListView>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
+#include "ui_CataloguePage.h"
 
 namespace melodrix {
+
+namespace {
+
+// The tags of the search mode buttons, which pick the search box's hint.
+enum class SearchModeTag { ArtistAndTitle = 0, Lyric = 1 };
+
+} // namespace
 
 CataloguePageTraits LyricPage::pageTraits()
 {
@@ -29,10 +30,11 @@ CataloguePageTraits LyricPage::pageTraits()
     traits.lyricSearch = true;
     traits.utf16 = true;
     traits.batchViewerUpdate = true;
-    traits.names = { QStringLiteral("CmbCat"), QStringLiteral("chkDS"), QStringLiteral("Judul"), QStringLiteral("JJ"),
-        QStringLiteral("Info"), QStringLiteral("WW"), QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"),
-        QStringLiteral("btnWatch"), QStringLiteral("txtSearch"), QStringLiteral("btnSearch"), QStringLiteral("Button2"),
-        QStringLiteral("btnAdd"), QStringLiteral("btnDel"), QStringLiteral("btnEdit"), QStringLiteral("btnSave"),
+    traits.names = { QStringLiteral("CmbCat"), QStringLiteral("chkDS"), QStringLiteral("Judul"),
+        QStringLiteral("JJ"), QStringLiteral("Info"), QStringLiteral("WW"), QStringLiteral("BitBtn1"),
+        QStringLiteral("BitBtn2"), QStringLiteral("btnWatch"), QStringLiteral("txtSearch"),
+        QStringLiteral("btnSearch"), QStringLiteral("Button2"), QStringLiteral("btnAdd"),
+        QStringLiteral("btnDel"), QStringLiteral("btnEdit"), QStringLiteral("btnSave"),
         QStringLiteral("btnCancel") };
     return traits;
 }
@@ -43,38 +45,79 @@ LyricPage::LyricPage(const QString& programFolder, Desktop& desktop, QWidget* pa
     setObjectName(QStringLiteral("shtLL"));
     m_worker.setCompletionHandler([this](bool cancelled) { SBLWorkComplete(cancelled); });
     m_worker.setErrorHandler([this](const QString& message) { showError(this, message); });
-    for (QRadioButton* mode : { titleModeButton(), lyricModeButton() }) {
-        connect(mode, &QRadioButton::clicked, this, [this, mode] { rbATClick(mode); });
-    }
+    bindHandlers();
 }
 
 // The worker stops before the lists it reads go.
 LyricPage::~LyricPage() = default;
 
+void LyricPage::bindHandlers()
+{
+    bind(Control::Language, &LyricPage::CmbCatChange);
+    bind(Control::List, &LyricPage::JudulClick);
+    bind(Control::WordWrap, &LyricPage::WWClick);
+    bind(Control::Export, &LyricPage::BitBtn1Click);
+    bind(Control::Copy, &LyricPage::BitBtn2Click);
+    bind(Control::Watch, &LyricPage::btnWatchClick);
+    bind(Control::Search, &LyricPage::btnSearchClick);
+    bind(Control::ShowAll, &LyricPage::Button2Click);
+    bind(Control::Add, &LyricPage::btnAddClick);
+    bind(Control::Edit, &LyricPage::btnEditClick);
+    bind(Control::Accept, &LyricPage::btnSaveClick);
+    bind(Control::Cancel, &LyricPage::btnCancelClick);
+    bind(Control::Delete, &LyricPage::btnDelClick);
+    bindSearchKeys(&LyricPage::txtSearchKeyPress);
+    for (QRadioButton* mode : { ui().rbAT, ui().rbLyr })
+        connectGuarded(mode, &QRadioButton::clicked, this, [this, mode] { rbATClick(mode); });
+}
+
+void LyricPage::searchRequested()
+{
+    btnSearchClick(ui().searchButton);
+}
+
+void LyricPage::lookUpSearch(QObject* origin)
+{
+    ui().rbAT->setChecked(true);
+    rbATClick(origin);
+    btnSearchClick(origin);
+}
+
+void LyricPage::showTitle(const Request& request)
+{
+    if (isSearching())
+        abortSearchAndWait();
+    CataloguePage::showTitle(request);
+}
+
 void LyricPage::rbATClick(QObject* origin)
 {
-    const bool lyricMode = lyricModeButton()->isChecked();
-    exactButton()->setEnabled(lyricMode);
-    randomButton()->setEnabled(lyricMode);
+    const bool lyricMode = ui().rbLyr->isChecked();
+    ui().lrcE->setEnabled(lyricMode);
+    ui().lrcR->setEnabled(lyricMode);
     const QVariant tag = origin ? origin->property("tag") : QVariant();
     if (!tag.isValid())
         return;
-    if (tag.toInt() == 0)
-        searchBox()->setPlaceholderText(QStringLiteral("Type artist name or song title here!"));
-    else if (tag.toInt() == 1)
-        searchBox()->setPlaceholderText(QStringLiteral("Type song lyric here!"));
+    switch (SearchModeTag(tag.toInt())) {
+    case SearchModeTag::ArtistAndTitle:
+        ui().searchBox->setPlaceholderText(QStringLiteral("Type artist name or song title here!"));
+        break;
+    case SearchModeTag::Lyric:
+        ui().searchBox->setPlaceholderText(QStringLiteral("Type song lyric here!"));
+        break;
+    }
 }
 
 void LyricPage::btnSearchClick(QObject*)
 {
-    if (titleModeButton()->isChecked()) {
+    if (ui().rbAT->isChecked()) {
         titleSearch();
         return;
     }
-    viewer()->clear();
+    ui().viewer->clear();
     titleModel().clear();
     if (m_worker.isWorking()) {
-        searchButton()->setText(QStringLiteral("SEARCH"));
+        ui().searchButton->setText(QStringLiteral("SEARCH"));
         m_worker.cancel();
     } else {
         startLyricSearch();
@@ -87,20 +130,20 @@ void LyricPage::startLyricSearch()
     // Everything the work needs is taken here, on this thread: it reads no control and
     // no list that the page may change while it runs.
     FullTextSearch::Input input;
-    input.query = searchBox()->text();
-    input.exact = exactButton()->isChecked();
+    input.query = ui().searchBox->text();
+    input.exact = ui().lrcE->isChecked();
     input.titles = catalogue().all();
-    const int language = languageBox()->currentIndex();
+    const int language = ui().languageBox->currentIndex();
     if (language >= 0 && language < traits().languages.size()) {
         input.languageName = traits().languages.at(language).name;
         input.userTitles = catalogue().userTitles(language);
         input.userFolder = catalogue().userFolderOf(input.languageName);
     }
     if (!input.titles.isEmpty() && catalogue().archiveExists())
-        input.archive = &catalogue().archive();
+        input.archive = &lists().archive();
     auto search = std::make_shared<const FullTextSearch>(std::move(input));
 
-    searchButton()->setText(QStringLiteral("ABORT"));
+    ui().searchButton->setText(QStringLiteral("ABORT"));
     setSearchControlsEnabled(false);
     m_worker.start([this, search](BackgroundWorker& worker) { SBLWork(worker, *search); });
 }
@@ -120,7 +163,7 @@ void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search)
 
 void LyricPage::endSearch()
 {
-    searchButton()->setText(QStringLiteral("SEARCH"));
+    ui().searchButton->setText(QStringLiteral("SEARCH"));
     setCountText();
 }
 
@@ -128,14 +171,15 @@ void LyricPage::SBLWorkComplete(bool cancelled)
 {
     endSearch();
     Dialogs::message(this, QMessageBox::NoIcon, QString::fromLatin1(productName),
-        cancelled ? QStringLiteral("Searching process ABORTED!") : QStringLiteral("Searching process Completed!"));
+        cancelled ? QStringLiteral("Searching process ABORTED!")
+                  : QStringLiteral("Searching process Completed!"));
     setSearchControlsEnabled(true);
 }
 
 void LyricPage::setSearchControlsEnabled(bool enabled)
 {
-    for (QWidget* control : std::initializer_list<QWidget*> { languageBox(), showAllButton(), titleList(), exactButton(),
-             randomButton() })
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             ui().languageBox, ui().showAllButton, ui().titleList, ui().lrcE, ui().lrcR })
         control->setEnabled(enabled);
 }
 
@@ -151,6 +195,12 @@ void LyricPage::abortSearchAndWait()
     endSearch();
     setSearchControlsEnabled(true);
     rbATClick(nullptr); // E and R follow the mode
+}
+
+void LyricPage::releaseLists()
+{
+    abortSearchAndWait();
+    CataloguePage::releaseLists();
 }
 
 } // namespace melodrix

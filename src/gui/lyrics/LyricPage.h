@@ -3,8 +3,6 @@
 #include "core/BackgroundWorker.h"
 #include "gui/common/CataloguePage.h"
 
-#include <QPushButton>
-
 namespace melodrix {
 
 class FullTextSearch;
@@ -21,38 +19,44 @@ public:
 
     static CataloguePageTraits pageTraits();
 
+    // Handlers, named as the page's controls are.
     void CmbCatChange(QObject* origin) { languageChange(origin); }
-    void LoadLyric(const QString& code) { loadTitles(code); }
-    void LoadMyLyric(const QString& languageName, qsizetype userList) { loadUserTitles(languageName, userList); }
-
     void JudulClick(QObject*) { showSelected(); }
-    void WWClick(QObject* = nullptr) { wordWrapClick(); }
-    void BitBtn1Click(QObject* = nullptr) { exportClick(); }
-    void BitBtn2Click(QObject* = nullptr) { copyClick(); }
-    void btnWatchClick(QObject* = nullptr) { watchClick(); }
-
+    void WWClick(QObject*) { wordWrapClick(); }
+    void BitBtn1Click(QObject*) { exportClick(); }
+    void BitBtn2Click(QObject*) { copyClick(); }
+    void btnWatchClick(QObject*) { watchClick(); }
     // Artist-and-title mode filters the titles at once; lyric mode starts the search
     // through the texts, or asks a running one to stop.
     void btnSearchClick(QObject* origin);
-    void txtSearchKeyPress(int key) { searchKeyPress(key); }
-    void Button2Click(QObject* = nullptr) { showAll(); }
+    void txtSearchKeyPress(Qt::Key key) { searchKeyPress(key); }
+    void Button2Click(QObject*) { showAll(); }
     // Enables E and R in lyric mode; the origin's tag picks the search box's hint.
     void rbATClick(QObject* origin);
-    // True while a lyric-text search runs; abortSearchAndWait() cancels it and returns
-    // once it has ended, leaving the page idle without a message.
-    bool isSearching() const;
-    void abortSearchAndWait();
+    void btnAddClick(QObject*) { addClick(); }
+    void btnEditClick(QObject*) { editClick(); }
+    void btnSaveClick(QObject*) { saveClick(); }
+    void btnCancelClick(QObject*) { cancelClick(); }
+    void btnDelClick(QObject*) { deleteClick(); }
 
-    void btnAddClick(QObject* = nullptr) { addClick(); }
-    void btnEditClick(QObject* = nullptr) { editClick(); }
-    void btnSaveClick(QObject* = nullptr) { saveClick(); }
-    void btnCancelClick(QObject* = nullptr) { cancelClick(); }
-    void btnDelClick(QObject* = nullptr) { deleteClick(); }
+    // True while a lyric-text search runs.
+    bool isSearching() const;
+
+    // A look-up reads the merged list and the archive, which a running search uses from
+    // its worker: the search ends first.
+    void showTitle(const Request& request) override;
+    // The search reads the lists: it ends before they go.
+    void releaseLists() override;
 
 protected:
-    void searchRequested() override { btnSearchClick(searchButton()); }
+    void searchRequested() override;
+    void lookUpSearch(QObject* origin) override;
 
 private:
+    void bindHandlers();
+    // Cancels a running search and returns once it has ended, leaving the page idle
+    // without a message.
+    void abortSearchAndWait();
     void startLyricSearch();
     // On the worker's thread: runs the search and hands each find to the page.
     void SBLWork(BackgroundWorker& worker, const FullTextSearch& search);

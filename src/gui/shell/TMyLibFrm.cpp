@@ -4,6 +4,8 @@
 #include "core/SystemText.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
+#include "gui/common/GuardedConnect.h"
+#include "gui/common/PictureButton.h"
 #include "gui/common/Pictures.h"
 #include "gui/dialogs/TfrmDonate.h"
 #include "gui/dialogs/TfrmMelodrixAbout.h"
@@ -15,25 +17,16 @@
 #include "gui/online/TfrmUCheck.h"
 #include "gui/songs/SongPage.h"
 #include "platform/Platform.h"
+#include "ui_TMyLibFrm.h"
 
 #include <melodrix/BuildConfig.h>
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
-#include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <QWindow>
 
 namespace melodrix {
@@ -41,6 +34,8 @@ namespace melodrix {
 namespace {
 
 constexpr int snapWidth = 841;
+constexpr int tickMs = 1000;
+constexpr int fullCharge = 100;
 const QColor headerColour(40, 85, 156);
 
 } // namespace
@@ -62,7 +57,7 @@ private:
     explicit ActivationTracker(QObject* parent)
         : QObject(parent)
     {
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationTracker::focusChanged);
+        connectGuarded(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationTracker::focusChanged);
     }
 
     static TMyLibFrm* mainWindowOf(QWindow* window)
@@ -97,67 +92,23 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* 
     : QMainWindow(parent)
     , m_platform(platform)
     , m_programFolder(programFolder)
+    , m_ui(std::make_unique<Ui::TMyLibFrm>())
 {
-    setObjectName(QStringLiteral("MyLibFrm"));
+    m_ui->setupUi(this);
     setWindowTitle(QString::fromLatin1(productName));
     setWindowIcon(pictureIcon(Picture::Logo));
     if (parent)
         setWindowFlag(Qt::Window);
-    setMinimumSize(800, 651);
-    resize(892, 651);
-
-    auto* central = new QWidget(this);
-    auto* outer = new QVBoxLayout(central);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    m_back = new QFrame(central);
-    m_back->setObjectName(QStringLiteral("back"));
-    m_back->setFixedHeight(61);
-    m_back->setAutoFillBackground(true);
-    buildHeader(m_back);
-    outer->addWidget(m_back);
-
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    auto* panel = new QFrame(central);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedWidth(97);
-    buildSideBar(panel);
-    body->addWidget(panel);
-
-    m_pages = new QTabWidget(central);
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->setDocumentMode(true);
-    m_lyrics = new LyricPage(m_programFolder, m_platform.desktop, m_pages);
-    m_chords = new ChordPage(m_programFolder, m_platform.desktop, m_pages);
-    m_pages->addTab(m_lyrics, QString::fromLatin1(productName));
-    m_pages->addTab(m_chords, QStringLiteral("Chord Library"));
-    m_songs = new SongPage(m_programFolder, m_platform.desktop, *m_lyrics, *m_chords, m_pages);
-    connect(m_songs, &SongPage::lyricPageWanted, this, [this] { showPageByTag(1); });
-    connect(m_songs, &SongPage::chordPageWanted, this, [this] { showPageByTag(5); });
-    m_pages->addTab(m_songs, QStringLiteral("Song Library"));
-    m_supportPage = new SupportPage(m_platform, m_pages);
-    m_morePage = new MorePage(m_platform.desktop, m_pages);
-    m_contributorPage = new ContributorPage(m_platform.desktop, m_pages);
-    m_pages->addTab(m_supportPage, QStringLiteral("Support Us!"));
-    m_pages->addTab(m_morePage, QStringLiteral("More Software"));
-    m_pages->addTab(m_contributorPage, QStringLiteral("Contributor List"));
-    connect(m_supportPage, &SupportPage::contributorListRequested, this, &TMyLibFrm::sBitBtn3Click);
-    connect(m_contributorPage, &ContributorPage::supportRequested, this, &TMyLibFrm::BitBtn9Click);
-    m_pages->addTab(new OnlineSearchPage(m_platform.desktop, m_pages), QStringLiteral("Online Search"));
-    body->addWidget(m_pages, 1);
-    outer->addLayout(body, 1);
-    setCentralWidget(central);
-
-    buildStatusBar();
+    createPages();
+    setUpHeader();
+    setUpSideBar();
+    setUpStatusBar();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &TMyLibFrm::Timer1Timer);
+    m_timer->setInterval(tickMs);
     m_timer->start();
+    connectHandlers();
 
     ActivationTracker::instance();
     FormCreate();
@@ -165,139 +116,64 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* 
 
 TMyLibFrm::~TMyLibFrm() = default;
 
-void TMyLibFrm::buildHeader(QWidget* header)
+QTabWidget* TMyLibFrm::pages() const
 {
-    QPalette palette = header->palette();
+    return m_ui->PageControl1;
+}
+
+void TMyLibFrm::createPages()
+{
+    QTabWidget* pages = m_ui->PageControl1;
+    Desktop& desktop = m_platform.desktop;
+    m_lyrics = new LyricPage(m_programFolder, desktop, pages);
+    m_chords = new ChordPage(m_programFolder, desktop, pages);
+    m_songs = new SongPage(m_programFolder, desktop, *m_lyrics, *m_chords, pages);
+    m_supportPage = new SupportPage(m_platform, pages);
+    m_morePage = new MorePage(desktop, pages);
+    m_contributorPage = new ContributorPage(desktop, pages);
+    m_onlinePage = new OnlineSearchPage(desktop, pages);
+    pages->addTab(m_lyrics, QString::fromLatin1(productName));
+    pages->addTab(m_chords, QStringLiteral("Chord Library"));
+    pages->addTab(m_songs, QStringLiteral("Song Library"));
+    pages->addTab(m_supportPage, QStringLiteral("Support Us!"));
+    pages->addTab(m_morePage, QStringLiteral("More Software"));
+    pages->addTab(m_contributorPage, QStringLiteral("Contributor List"));
+    pages->addTab(m_onlinePage, QStringLiteral("Online Search"));
+}
+
+void TMyLibFrm::setUpHeader()
+{
+    const Ui::TMyLibFrm& ui = *m_ui;
+    QPalette palette = ui.back->palette();
     palette.setColor(QPalette::Window, headerColour);
-    header->setPalette(palette);
-
-    m_icon = new QLabel(header);
-    m_icon->setObjectName(QStringLiteral("Icon"));
-    m_icon->setPixmap(picturePixmap(Picture::Logo, 32, Qt::white));
-    m_icon->setFixedSize(32, 32);
-    m_icon->setAccessibleName(QStringLiteral("Open another window"));
-    m_icon->installEventFilter(this);
-
-    m_title = new QLabel(header);
-    m_title->setObjectName(QStringLiteral("Title"));
-    QFont titleFont(QStringLiteral("Comic Sans MS"));
-    titleFont.setPixelSize(15);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-
-    m_version = new QLabel(QString::fromLatin1(versionText), header);
-    m_version->setObjectName(QStringLiteral("Label2"));
-    m_version->setFixedSize(50, 15);
-    m_version->setAlignment(Qt::AlignCenter);
-    m_version->installEventFilter(this);
-    m_version->setToolTip(QStringLiteral("Double-click to open the program folder"));
-
-    m_cpr = new QLabel(header);
-    m_cpr->setObjectName(QStringLiteral("cpr"));
-    m_cpr->setToolTip(QStringLiteral("Song Lyrics copyright are NOT Included"));
-    QFont small(QStringLiteral("Comic Sans MS"));
-    small.setPixelSize(11);
-    m_cpr->setFont(small);
-    m_version->setFont(small);
-
-    auto makeButton = [header](const QString& name, Picture picture, const QString& hint) {
-        auto* b = new QToolButton(header);
-        b->setObjectName(name);
-        b->setIcon(pictureIcon(picture, Qt::white));
-        b->setIconSize(QSize(18, 18));
-        b->setFixedSize(24, 24);
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
-        b->setCursor(Qt::PointingHandCursor);
-        return b;
-    };
-    QToolButton* home = makeButton(QStringLiteral("btnHome"), Picture::Home, QStringLiteral("Visit Homepage"));
-    QToolButton* about = makeButton(QStringLiteral("btnAbout"), Picture::About, QStringLiteral("About"));
-    QToolButton* update = makeButton(QStringLiteral("btnUpdate"), Picture::Update, QStringLiteral("Update Checker"));
-    QToolButton* donate = makeButton(QStringLiteral("btnDonate"), Picture::Donate, QStringLiteral("Donate"));
-    connect(home, &QToolButton::clicked, this, &TMyLibFrm::btnHomeClick);
-    connect(about, &QToolButton::clicked, this, &TMyLibFrm::Button6Click);
-    connect(update, &QToolButton::clicked, this, &TMyLibFrm::btnUpdateClick);
-    connect(donate, &QToolButton::clicked, this, &TMyLibFrm::Button1Click22);
-
-    auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(16, 6, 12, 6);
-    layout->setSpacing(8);
-    layout->addWidget(m_icon, 0, Qt::AlignVCenter);
-    auto* texts = new QGridLayout;
-    texts->setHorizontalSpacing(10);
-    texts->setVerticalSpacing(0);
-    texts->addWidget(m_title, 0, 0);
-    texts->addWidget(m_version, 0, 1, Qt::AlignVCenter);
-    texts->addWidget(m_cpr, 1, 0, 1, 3);
-    texts->setColumnStretch(2, 1);
-    layout->addLayout(texts, 1);
-    auto* buttons = new QGridLayout;
-    buttons->setSpacing(2);
-    buttons->addWidget(home, 0, 0);
-    buttons->addWidget(about, 0, 1);
-    buttons->addWidget(update, 1, 0);
-    buttons->addWidget(donate, 1, 1);
-    layout->addLayout(buttons);
+    ui.back->setPalette(palette);
+    ui.Icon->setPixmap(picturePixmap(Picture::Logo, 32, Qt::white));
+    ui.Icon->installEventFilter(this);
+    ui.Label2->setText(QString::fromLatin1(build::versionText));
+    ui.Label2->installEventFilter(this);
+    setPicture(ui.btnHome, Picture::Home, Qt::white);
+    setPicture(ui.btnAbout, Picture::About, Qt::white);
+    setPicture(ui.btnUpdate, Picture::Update, Qt::white);
+    setPicture(ui.btnDonate, Picture::Donate, Qt::white);
 }
 
-void TMyLibFrm::buildSideBar(QWidget* panel)
+void TMyLibFrm::setUpSideBar()
 {
-    m_side = new QButtonGroup(this);
-    m_side->setExclusive(true);
-    auto makeButton = [&](const QString& name, int tag, const QString& caption, Picture picture, int height) {
-        auto* b = new QToolButton(panel);
-        b->setObjectName(name);
-        b->setText(caption);
-        b->setIcon(pictureIcon(picture));
-        b->setIconSize(QSize(28, 28));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setCheckable(true);
-        b->setAutoExclusive(false);
-        b->setFixedSize(81, height);
-        b->setProperty("tag", tag);
-        b->setCursor(Qt::PointingHandCursor);
-        m_side->addButton(b, tag);
-        return b;
-    };
-    m_support = makeButton(QStringLiteral("spdSU"), 3, QStringLiteral("Support Us! "), Picture::Support, 81);
-    QToolButton* lyrics = makeButton(QStringLiteral("spdLL"), 1, QString::fromLatin1(productName), Picture::Lyrics, 70);
-    QToolButton* chords = makeButton(QStringLiteral("spdCL"), 5, QStringLiteral("Chord Library"), Picture::Chords, 70);
-    QToolButton* online = makeButton(QStringLiteral("spdOLS"), 6, QStringLiteral("Online Search"), Picture::Online, 70);
-    QToolButton* songs = makeButton(QStringLiteral("spdSL"), 2, QStringLiteral("Song Library"), Picture::Songs, 70);
-    m_more = makeButton(QStringLiteral("sbMore"), 4, QStringLiteral("MORE ...."), Picture::More, 77);
-    lyrics->setChecked(true);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setBold(true);
-    tahoma.setItalic(true);
-    m_support->setFont(tahoma);
-    m_more->setFont(tahoma);
-
-    auto separator = [panel] {
-        auto* line = new QFrame(panel);
-        line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(QStringLiteral("color: #b8c9e3;"));
-        return line;
-    };
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(4);
-    layout->addWidget(m_support);
-    layout->addWidget(separator());
-    for (QToolButton* b : { lyrics, chords, online, songs })
-        layout->addWidget(b);
-    layout->addStretch(1);
-    layout->addWidget(separator());
-    layout->addWidget(m_more);
-
-    connect(m_side, &QButtonGroup::idClicked, this, &TMyLibFrm::spdLLClick);
+    const Ui::TMyLibFrm& ui = *m_ui;
+    // The buttons' ids are their tags, which name their pages.
+    for (QAbstractButton* button : ui.sideButtons->buttons())
+        ui.sideButtons->setId(button, button->property("tag").toInt());
+    setPicture(ui.spdSU, Picture::Support);
+    setPicture(ui.spdLL, Picture::Lyrics);
+    setPicture(ui.spdCL, Picture::Chords);
+    setPicture(ui.spdOLS, Picture::Online);
+    setPicture(ui.spdSL, Picture::Songs);
+    setPicture(ui.sbMore, Picture::More);
 }
 
-void TMyLibFrm::buildStatusBar()
+void TMyLibFrm::setUpStatusBar()
 {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("SB"));
-    bar->setSizeGripEnabled(true);
+    QStatusBar* bar = m_ui->SB;
     const int widths[3] = { 140, 85, 400 };
     const QString starts[4] = { QStringLiteral("Memory Usage : 100%"), QStringLiteral("Power : 100%"),
         QStringLiteral("System Uptime : -"), QString::fromLatin1(build::makerUrl) };
@@ -314,15 +190,33 @@ void TMyLibFrm::buildStatusBar()
     }
 }
 
+void TMyLibFrm::connectHandlers()
+{
+    const Ui::TMyLibFrm& ui = *m_ui;
+    connectGuarded(ui.btnHome, &QToolButton::clicked, this, &TMyLibFrm::btnHomeClick);
+    connectGuarded(ui.btnAbout, &QToolButton::clicked, this, &TMyLibFrm::Button6Click);
+    connectGuarded(ui.btnUpdate, &QToolButton::clicked, this, &TMyLibFrm::btnUpdateClick);
+    connectGuarded(ui.btnDonate, &QToolButton::clicked, this, &TMyLibFrm::Button1Click22);
+    connectGuarded(ui.sideButtons, &QButtonGroup::idClicked, this, &TMyLibFrm::spdLLClick);
+    connectGuarded(m_timer, &QTimer::timeout, this, &TMyLibFrm::Timer1Timer);
+    connectGuarded(m_songs, &SongPage::lyricPageWanted, this, [this] { showPage(SidePage::Lyrics); });
+    connectGuarded(m_songs, &SongPage::chordPageWanted, this, [this] { showPage(SidePage::Chords); });
+    connectGuarded(m_supportPage, &SupportPage::contributorListRequested, this, &TMyLibFrm::sBitBtn3Click);
+    connectGuarded(m_contributorPage, &ContributorPage::supportRequested, this, &TMyLibFrm::BitBtn9Click);
+}
+
 void TMyLibFrm::FormCreate()
 {
-    guarded(this, [this] {
+    const Ui::TMyLibFrm& ui = *m_ui;
+    guarded(this, [this, &ui] {
         // Step 1, the program folder, came with the constructor.
-        m_support->setToolTip(QStringLiteral("           Our time is almost over, \nWe need your Support to \"Stay Alive\""));
+        ui.spdSU->setToolTip(
+            QStringLiteral("           Our time is almost over, \nWe need your Support to \"Stay Alive\""));
         m_lyrics->CmbCatChange(this);
 
         try {
-            m_platform.settings.setValue(QString::number(productNumber), QCoreApplication::applicationFilePath());
+            m_platform.settings.setValue(
+                QString::number(productNumber), QCoreApplication::applicationFilePath());
         } catch (const std::exception&) {
             showError(this, QStringLiteral("Error creating system registry entry"));
             return;
@@ -331,16 +225,16 @@ void TMyLibFrm::FormCreate()
         const QString choice = m_platform.settings.value(QStringLiteral("Support/%1").arg(productNumber));
         if (choice.isEmpty() || choice == u"1")
             Button1Click22();
-        m_pages->tabBar()->hide();
-        m_pages->setCurrentWidget(m_lyrics);
+        ui.PageControl1->tabBar()->hide();
+        ui.PageControl1->setCurrentWidget(m_lyrics);
     });
 
     // Last, whatever happened before.
-    m_title->setText(QString::fromLatin1(productName));
-    m_cpr->setText(QString::fromLatin1(build::makerNotice));
+    ui.Title->setText(QString::fromLatin1(productName));
+    ui.cpr->setText(QString::fromLatin1(build::makerNotice));
     const QString cue = QStringLiteral("Type artist name or song title here!");
-    m_lyrics->searchBox()->setPlaceholderText(cue);
-    m_chords->searchBox()->setPlaceholderText(cue);
+    m_lyrics->setSearchCue(cue);
+    m_chords->setSearchCue(cue);
 }
 
 void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
@@ -353,43 +247,53 @@ void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
 
 void TMyLibFrm::FormActivate()
 {
-    m_more->setText(QStringLiteral("MORE\nSoftware"));
-    guarded(this, [this] { m_morePage->rebuild(m_title->text()); });
+    m_ui->sbMore->setText(QStringLiteral("MORE\nSoftware"));
+    guarded(this, [this] { m_morePage->rebuild(m_ui->Title->text()); });
+}
+
+QWidget* TMyLibFrm::pageOf(SidePage page) const
+{
+    switch (page) {
+    case SidePage::Lyrics:
+        return m_lyrics;
+    case SidePage::Songs:
+        return m_songs;
+    case SidePage::Support:
+        return m_supportPage;
+    case SidePage::More:
+        return m_morePage;
+    case SidePage::Chords:
+        return m_chords;
+    case SidePage::OnlineSearch:
+        return m_onlinePage;
+    }
+    return nullptr;
 }
 
 void TMyLibFrm::spdLLClick(int tag)
 {
-    QWidget* page = nullptr;
-    switch (tag) {
-    case 1: page = m_lyrics; break;
-    case 2: page = m_pages->findChild<QWidget*>(QStringLiteral("shtSL")); break;
-    case 3: page = m_pages->findChild<QWidget*>(QStringLiteral("shtSU")); break;
-    case 4: page = m_pages->findChild<QWidget*>(QStringLiteral("shtMore")); break;
-    case 5: page = m_chords; break;
-    case 6: page = m_pages->findChild<QWidget*>(QStringLiteral("shtOLS")); break;
-    default: return;
-    }
-    m_pages->setCurrentWidget(page);
+    if (QWidget* page = pageOf(SidePage(tag)))
+        m_ui->PageControl1->setCurrentWidget(page);
+}
+
+void TMyLibFrm::showPage(SidePage page)
+{
+    if (QAbstractButton* b = m_ui->sideButtons->button(int(page)))
+        b->setChecked(true);
+    spdLLClick(int(page));
 }
 
 // The two buttons between the support and contributor pages leave the side buttons as
 // they are.
 void TMyLibFrm::sBitBtn3Click()
 {
-    m_pages->setCurrentWidget(m_contributorPage);
-    guarded(this, [this] { m_contributorPage->loadOnce(); });
+    m_ui->PageControl1->setCurrentWidget(m_contributorPage);
+    m_contributorPage->loadOnce();
 }
 
 void TMyLibFrm::BitBtn9Click()
 {
-    m_pages->setCurrentWidget(m_supportPage);
-}
-
-void TMyLibFrm::showPageByTag(int tag)
-{
-    if (QAbstractButton* b = m_side->button(tag))
-        b->setChecked(true);
-    spdLLClick(tag);
+    m_ui->PageControl1->setCurrentWidget(m_supportPage);
 }
 
 // The dialogs live while they are open: created here, gone when the handler returns.
@@ -412,7 +316,7 @@ void TMyLibFrm::btnUpdateClick()
     TfrmUCheck check(m_platform, this);
     check.setTag(productNumber);
     check.setTitleColour(headerColour);
-    check.lblCurrent()->setText(m_version->text().trimmed());
+    check.lblCurrent()->setText(m_ui->Label2->text().trimmed());
     Dialogs::exec(&check);
 }
 
@@ -435,22 +339,22 @@ void TMyLibFrm::Label2DblClick()
 
 void TMyLibFrm::Timer1Timer()
 {
-    const int battery = m_platform.status.batteryPercent();
-    const int memory = m_platform.status.memoryLoad();
-    m_panels[0]->setText(QStringLiteral("Memory Usage : %1%").arg(memory));
-    m_panels[1]->setText(QStringLiteral("Power : %1%").arg(battery > 100 ? 100 : battery));
+    // A computer without a battery shows a full one.
+    const int battery = m_platform.status.batteryPercent().value_or(fullCharge);
+    m_panels[0]->setText(QStringLiteral("Memory Usage : %1%").arg(m_platform.status.memoryLoad()));
+    m_panels[1]->setText(QStringLiteral("Power : %1%").arg(battery));
     m_panels[2]->setText(QStringLiteral("System Uptime : ") + UptimeText(m_platform.status.uptimeMs()));
 }
 
 bool TMyLibFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_icon) {
-            IconDblClick();
+        if (watched == m_ui->Icon) {
+            guarded(this, [this] { IconDblClick(); });
             return true;
         }
-        if (watched == m_version) {
-            Label2DblClick();
+        if (watched == m_ui->Label2) {
+            guarded(this, [this] { Label2DblClick(); });
             return true;
         }
     }
@@ -478,10 +382,8 @@ void TMyLibFrm::closeEvent(QCloseEvent* event)
 
 void TMyLibFrm::FormClose()
 {
-    // The lyric search reads the lists; it ends before they go.
-    m_lyrics->abortSearchAndWait();
-    m_lyrics->catalogue().all().clear();
-    m_chords->catalogue().all().clear();
+    m_lyrics->releaseLists();
+    m_chords->releaseLists();
 }
 
 } // namespace melodrix

@@ -1,22 +1,29 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
-class QButtonGroup;
 class QLabel;
 class QTabWidget;
 class QTimer;
-class QToolButton;
+
+namespace Ui {
+class TMyLibFrm;
+}
 
 namespace melodrix {
 
 struct Platform;
 class ChordPage;
 class ContributorPage;
-class MorePage;
-class SupportPage;
 class LyricPage;
+class MorePage;
+class OnlineSearchPage;
 class SongPage;
+class SupportPage;
+
+// The pages of the side navigation, by the tags of their side buttons.
+enum class SidePage { Lyrics = 1, Songs = 2, Support = 3, More = 4, Chords = 5, OnlineSearch = 6 };
 
 // The main window: header, side navigation, the seven pages behind hidden tabs and
 // the status bar. It composes the pages and offers the operations that cross pages.
@@ -31,17 +38,15 @@ public:
     TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* parent = nullptr);
     ~TMyLibFrm() override;
 
-    QString programFolder() const { return m_programFolder; }
     LyricPage* lyricPage() const { return m_lyrics; }
     ChordPage* chordPage() const { return m_chords; }
     SongPage* songPage() const { return m_songs; }
-    QTabWidget* pages() const { return m_pages; }
+    QTabWidget* pages() const;
 
-    // Side navigation: shows the page of the tag (1 lyric, 2 song, 3 support, 4 More,
-    // 5 chord, 6 online search); any other tag does nothing.
+    // Side navigation: shows the page of the tag (SidePage); any other tag does nothing.
     void spdLLClick(int tag);
     // Presses a side button as the user would (See Lyric and See Chord use it).
-    void showPageByTag(int tag);
+    void showPage(SidePage page);
 
     // "Contributor List" on the support page and "How to Support Us!" on the contributor page.
     void sBitBtn3Click();
@@ -71,30 +76,26 @@ private:
     void FormActivate();
     void FormResize();
     void FormClose();
-    void buildHeader(QWidget* header);
-    void buildSideBar(QWidget* panel);
-    void buildStatusBar();
+    void createPages();
+    void setUpHeader();
+    void setUpSideBar();
+    void setUpStatusBar();
+    void connectHandlers();
+    QWidget* pageOf(SidePage page) const;
     void onWindowActivated(bool fromAnotherMainWindow);
 
     Platform& m_platform;
     QString m_programFolder;
+    std::unique_ptr<Ui::TMyLibFrm> m_ui;
     bool m_activatedOnce = false;
 
-    QWidget* m_back = nullptr;
-    QLabel* m_icon = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_cpr = nullptr;
-    QLabel* m_version = nullptr;
-    QButtonGroup* m_side = nullptr;
-    QToolButton* m_more = nullptr;
-    QToolButton* m_support = nullptr;
-    QTabWidget* m_pages = nullptr;
     LyricPage* m_lyrics = nullptr;
     ChordPage* m_chords = nullptr;
+    SongPage* m_songs = nullptr;
     SupportPage* m_supportPage = nullptr;
     MorePage* m_morePage = nullptr;
     ContributorPage* m_contributorPage = nullptr;
-    SongPage* m_songs = nullptr;
+    OnlineSearchPage* m_onlinePage = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* m_timer = nullptr;
 

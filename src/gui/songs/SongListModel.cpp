@@ -55,7 +55,8 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }
 
 void SongListModel::sort(int column, Qt::SortOrder order)
@@ -64,25 +65,7 @@ void SongListModel::sort(int column, Qt::SortOrder order)
         return;
     m_direction[column] = order;
 
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const std::vector<int> permutation = songOrder(m_rows, SongColumn(column), order);
-
-    std::vector<SongRow> sorted;
-    sorted.reserve(m_rows.size());
-    std::vector<int> newRow(m_rows.size());
-    for (size_t i = 0; i < permutation.size(); ++i) {
-        sorted.push_back(std::move(m_rows[size_t(permutation[i])]));
-        newRow[size_t(permutation[i])] = int(i);
-    }
-    m_rows = std::move(sorted);
-
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex& index : from)
-        to.append(this->index(newRow[size_t(index.row())], index.column()));
-    changePersistentIndexList(from, to);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    reorderRows(m_rows, songOrder(m_rows, SongColumn(column), order));
 }
 
 void SongListModel::setRows(std::vector<SongRow> rows)
@@ -109,7 +92,8 @@ void SongListModel::removeRowList(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || size_t(r) >= m_rows.size(); }),
+    rows.erase(std::remove_if(
+                   rows.begin(), rows.end(), [this](int r) { return r < 0 || size_t(r) >= m_rows.size(); }),
         rows.end());
     if (rows.empty())
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/SongList.h"
+#include "gui/common/ReorderableTableModel.h"
 
-#include <QAbstractTableModel>
 #include <vector>
 
 namespace melodrix {
@@ -12,12 +12,12 @@ namespace melodrix {
 // the current row follow their songs. Each column remembers its own direction, which
 // the header takes when the column is clicked while another one is marked. The header
 // also answers Qt::UserRole with the column's name (nxName, NxTextColumn2).
-class SongListModel final : public QAbstractTableModel
+class SongListModel final : public ReorderableTableModel
 {
     Q_OBJECT
 
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using ReorderableTableModel::ReorderableTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -2,36 +2,30 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTableView;
-class QToolButton;
+namespace Ui {
+class SongPage;
+}
 
 namespace melodrix {
 
-class ChordPage;
+class CatalogueLookup;
 class Desktop;
-class LyricPage;
 class SongListModel;
 
 // The song page: one list of the user's music files per song language, kept in
-// MySong/<language>.dat. A song is matched to its lyric and chord sheet by its title,
-// through the lyric and chord pages' own lists; See Lyric and See Chord then drive those
-// pages through their operations as a user would. The page never touches their widgets
-// except through those operations and the search boxes and lists they expose.
+// MySong/<language>.dat. A song is matched to its lyric and chord sheet by its title;
+// the page asks the lyric and chord pages through the lookups that the main window hands
+// it, and never touches their controls.
 class SongPage final : public QWidget
 {
     Q_OBJECT
 
 public:
-    SongPage(const QString& programFolder, Desktop& desktop, LyricPage& lyrics, ChordPage& chords,
+    SongPage(const QString& programFolder, Desktop& desktop, CatalogueLookup& lyrics, CatalogueLookup& chords,
         QWidget* parent = nullptr);
     ~SongPage() override;
-
-    SongListModel& model() { return *m_model; }
-    QTableView* grid() const { return m_grid; }
 
     // Handlers.
     void cmbSLChange(QObject* origin);
@@ -61,9 +55,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildLayout();
-    QToolButton* pictureButton(const QString& name, int picture, const QString& hint);
+    void setUpGrid();
     void connectHandlers();
+    // A click on the marked column's header reverses it; a click on the other column
+    // marks that one and sorts in its own last direction.
+    void headerClick(int column);
+    // The language switch's steps that may fail: read the list, refresh the user titles.
+    void loadList(QString& code);
 
     // The grid's current row, or -1.
     int currentRow() const;
@@ -77,22 +75,11 @@ private:
 
     QString m_programFolder;
     Desktop& m_desktop;
-    LyricPage& m_lyrics;
-    ChordPage& m_chords;
+    CatalogueLookup& m_lyrics;
+    CatalogueLookup& m_chords;
+    std::unique_ptr<Ui::SongPage> m_ui;
     SongListModel* m_model = nullptr;
     int m_sortColumn = 0;
-
-    QLabel* m_languageLabel = nullptr;
-    QComboBox* m_language = nullptr;
-    QLabel* m_count = nullptr;
-    QTableView* m_grid = nullptr;
-    QToolButton* m_findTarget = nullptr;
-    QToolButton* m_add = nullptr;
-    QToolButton* m_remove = nullptr;
-    QToolButton* m_cleanUp = nullptr;
-    QPushButton* m_seeLyric = nullptr;
-    QPushButton* m_seeChord = nullptr;
-    QPushButton* m_play = nullptr;
 };
 
 } // namespace melodrix

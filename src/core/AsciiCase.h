@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringView>
+#include <algorithm>
+
+namespace melodrix {
+
+// The letters A to Z lowered, every other code unit as it is: the caseless rule of the
+// searches and of the Song Name column, where accented letters must match exactly.
+constexpr char16_t foldAscii(char16_t c)
+{
+    return char16_t(c - u'A') < 26u ? char16_t(c + 32) : c;
+}
+
+// Negative, zero or positive as `a` sorts before, with or after `b`: code units compared
+// after foldAscii, a shorter text before a longer one that begins with it.
+inline int compareAsciiCaseless(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = foldAscii(a[i].unicode());
+        const char16_t y = foldAscii(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace melodrix

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+namespace melodrix {
+
+// What the song page asks of the lyric and the chord page: the main window hands it
+// both pages as lookups, so that it never touches their controls. A language is named as
+// in the language tables; a language that a page does not have is no error.
+class CatalogueLookup
+{
+public:
+    // How the page treats its merged list when it shows a title.
+    enum class Reload {
+        Always, // run the language switch
+        UnlessFilled, // keep the list when it holds any title
+    };
+
+    // A look-up: the title of a song in the song's language, and the control it came from.
+    struct Request
+    {
+        QString language;
+        QString title;
+        QObject* origin = nullptr;
+        Reload reload = Reload::Always;
+    };
+
+    virtual ~CatalogueLookup() = default;
+
+    // Fills the catalogue title list of a language code the first time; a code the page
+    // does not have only opens its archive.
+    virtual void loadTitles(const QString& code) = 0;
+    // Adds the user titles of a language to the page's user list of that language.
+    virtual void loadUserTitles(const QString& languageName) = 0;
+    // True when a catalogue or user title of the language equals the title, letter case
+    // ignored.
+    virtual bool hasTitle(const QString& languageName, const QString& title) const = 0;
+    // Shows the title as a user reaches it: picks the language, switches to it as the
+    // request says, searches for the title, selects the equal title and shows it.
+    virtual void showTitle(const Request& request) = 0;
+
+protected:
+    CatalogueLookup() = default;
+    CatalogueLookup(const CatalogueLookup&) = default;
+    CatalogueLookup& operator=(const CatalogueLookup&) = default;
+};
+
+} // namespace melodrix
