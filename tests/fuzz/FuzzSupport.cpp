@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,7 +27,8 @@ QString writeScratch(const QString& name, QByteArrayView bytes)
 {
     const QString path = QDir(scratchFolder()).filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes.data(), bytes.size()) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes.data(), bytes.size()) != bytes.size())
         fail(QStringLiteral("cannot write %1").arg(path));
     return path;
 }

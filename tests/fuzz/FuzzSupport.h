@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -22,8 +23,7 @@ QString writeScratch(const QString& name, QByteArrayView bytes);
 [[noreturn]] void fail(const QString& what);
 
 // Takes the fuzzer's bytes piece by piece; past the end it gives zeros and empty pieces.
-class Input final
-{
+class Input final {
 public:
     Input(const uint8_t* data, size_t size)
         : m_bytes(reinterpret_cast<const char*>(data), qsizetype(size))

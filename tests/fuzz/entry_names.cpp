@@ -1,7 +1,6 @@
 // Entry names: the escapes of titles in file and entry names, and the name helpers.
-#include "FuzzSupport.h"
-
 #include "core/EntryNames.h"
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,10 +4,9 @@
 // Input: records of a path ended by a zero byte, a length (two bytes, low first) and that
 // many bytes of content. A path "Language/Title.txt" makes a file; a path without "/"
 // makes an empty language folder.
-#include "FuzzSupport.h"
-
 #include "core/CataloguePack.h"
 #include "core/Error.h"
+#include "FuzzSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!old.open(QIODevice::ReadOnly) || old.readAll() != oldCatalogue)
             fuzz::fail(QStringLiteral("a refused catalogue changed the old one: %1").arg(e.message()));
         const QDir out(work.filePath(QStringLiteral("out")));
-        if (out.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) != QStringList { QStringLiteral("Lyric.db") })
+        if (out.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            != QStringList { QStringLiteral("Lyric.db") })
             fuzz::fail(QStringLiteral("a refused catalogue left files behind"));
         return 0;
     }

@@ -1,15 +1,13 @@
 // Table text files (song lists, the More and contributor lists): read, and a write→read
 // round trip of what was read.
-#include "FuzzSupport.h"
-
 #include "core/TableText.h"
+#include "FuzzSupport.h"
 
 namespace {
 
 using namespace melodrix;
 
-struct Format
-{
+struct Format {
     QChar separator;
     QChar marker;
 };

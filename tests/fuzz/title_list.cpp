@@ -1,9 +1,8 @@
 // Catalogue title lists: split and unescaped, then merged with user titles the way a
 // language switch merges them.
-#include "FuzzSupport.h"
-
 #include "core/Catalogue.h"
 #include "core/Titles.h"
+#include "FuzzSupport.h"
 
 #include <QSet>
 

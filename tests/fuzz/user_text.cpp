@@ -1,9 +1,8 @@
 // Lyric and chord texts: catalogue entries and user files as the viewer shows them, and
 // a user text saved and read back, which must give what was typed.
-#include "FuzzSupport.h"
-
 #include "core/CodePage.h"
 #include "core/TextFile.h"
+#include "FuzzSupport.h"
 
 #include <QDir>
 
