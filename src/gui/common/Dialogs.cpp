@@ -144,10 +144,10 @@ bool guarded(QWidget* parent, const std::function<void()>& body)
     try {
         body();
         return true;
-    } catch (const Error& e) {
-        showError(parent, e.message());
     } catch (const std::exception& e) {
-        showError(parent, QString::fromLocal8Bit(e.what()));
+        showError(parent, messageOf(e));
+    } catch (...) {
+        showError(parent, messageOf());
     }
     return false;
 }
