@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 qt6-qpa-plugins libgl-dev qt6-svg-dev libqt6svg6
     libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev
-    zip unzip python3
+    zip unzip python3 poppler-utils
     clang-format
     dpkg-dev file desktop-file-utils appstream groff-base
 )

@@ -18,6 +18,7 @@ struct TestState
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<std::optional<QString>> texts;
     QQueue<QStringList> files;
+    QQueue<QString> saveNames;
     std::function<int(QDialog*)> dialogHandler;
     QList<Dialogs::Shown> shown;
 };
@@ -79,6 +80,15 @@ QStringList getOpenFileNames(QWidget* parent, const QString& title, const QStrin
     return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
 }
 
+QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+{
+    if (test().on) {
+        test().shown.append({ QMessageBox::NoIcon, title, filter, suggested });
+        return test().saveNames.isEmpty() ? QString() : test().saveNames.dequeue();
+    }
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
 int exec(QDialog* dialog)
 {
     if (test().dialogHandler)
@@ -105,6 +115,11 @@ void setNextText(std::optional<QString> text)
 void setNextFileNames(const QStringList& files)
 {
     test().files.enqueue(files);
+}
+
+void setNextSaveFileName(const QString& file)
+{
+    test().saveNames.enqueue(file);
 }
 
 void setDialogHandler(std::function<int(QDialog*)> handler)
