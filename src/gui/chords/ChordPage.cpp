@@ -17,6 +17,8 @@ CataloguePageTraits ChordPage::pageTraits()
     traits.deleteQuestion = QStringLiteral("Are you sure you want to Delete this Chord?");
     traits.missingArchiveHint = QStringLiteral("No chord catalogue found: Chord.db is missing beside the program");
     traits.lyricSearch = false;
+    traits.transpose = true;
+    traits.settingsGroup = QStringLiteral("ChordPage");
     traits.names = { QStringLiteral("ChoCat"), QStringLiteral("chkDS2"), QStringLiteral("ChoList"),
         QStringLiteral("ChoTot"), QStringLiteral("ChoPrev"), QStringLiteral("ChoWW"),
         QStringLiteral("ChoText"), QStringLiteral("ChoClipboard"), QStringLiteral("ChoWatch"),

@@ -4,6 +4,7 @@
 #include "GuardedConnect.h"
 #include "PictureButton.h"
 #include "TitleListModel.h"
+#include "ViewerTools.h"
 #include "core/EntryNames.h"
 #include "core/Error.h"
 #include "core/Identity.h"
@@ -50,6 +51,8 @@ CataloguePage::CataloguePage(
     setUpForm();
     nameControls();
     setUpViewer();
+    m_tools = new ViewerTools(*m_ui, *this, [this] { return selectedRow() < 0 ? QString() : m_model->title(selectedRow()); },
+        m_traits.transpose);
     setUpEditKeys();
     setUpHint();
     m_ui->titleList->installEventFilter(this);
@@ -234,6 +237,11 @@ void CataloguePage::setCountText()
     m_ui->countLabel->setText(QString::number(m_model->rowCount()) + m_traits.countSuffix);
 }
 
+void CataloguePage::usePreferences(SettingsStore& store)
+{
+    m_tools->usePreferences(store, m_traits.settingsGroup);
+}
+
 void CataloguePage::setSearchCue(const QString& cue)
 {
     m_ui->searchBox->setPlaceholderText(cue);
@@ -257,6 +265,7 @@ void CataloguePage::languageChange(QObject* origin)
             return;
         box->setCurrentIndex(picked);
     }
+    m_tools->forgetSearch();
     clearViewer();
     m_model->clear();
     setListing(Listing::Nothing);
@@ -336,6 +345,7 @@ void CataloguePage::selectRow(int row)
 
 void CataloguePage::setEditing(bool editing)
 {
+    m_tools->setEditing(editing);
     Ui::CataloguePage& ui = *m_ui;
     ui.addButton->setEnabled(!editing);
     ui.acceptButton->setEnabled(editing);
@@ -405,13 +415,7 @@ QString CataloguePage::titleLine() const
 
 QString CataloguePage::viewerContent() const
 {
-    // The raw text keeps no-break spaces, which the plain-text form would turn into blanks.
-    QString text = m_ui->viewer->document()->toRawText();
-    for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return text;
+    return m_ui->viewer->content();
 }
 
 CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
@@ -458,6 +462,7 @@ void CataloguePage::showSelected()
     m_shownTitle = title;
     m_ui->deleteButton->setEnabled(shown.userFile);
     m_ui->editButton->setEnabled(shown.userFile);
+    m_tools->shown(shown.userFile);
 }
 
 void CataloguePage::reselectShownTitle()
@@ -515,7 +520,8 @@ void CataloguePage::titleSearch()
         return;
     clearViewer();
     const QString query = m_ui->searchBox->text();
-    m_model->setTitles(filterTitles(m_catalogue.all(), query));
+    m_model->setTitles(filterTitles(m_catalogue.all(), query, m_tools->folding()));
+    m_tools->searched(query, TextQuery::Mode::AllWords);
     setListing(Listing::Titles, query);
     setCountText();
 }
