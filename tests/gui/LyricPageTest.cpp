@@ -463,15 +463,15 @@ private Q_SLOTS:
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "00000");
         QVERIFY(Dialogs::takeShown().isEmpty());
 
+        // The search reads on two threads, so two titles may be in hand; one after the
+        // other, the first thread to finish sees ABORT and the other's title is the last.
         one.release("love");
+        QTest::qWait(300);
         two.release("love");
         QTRY_VERIFY(!f.page().isSearching());
         QCOMPARE(boxes(Dialogs::takeShown()), "Searching process ABORTED!");
-        // The search reads on two threads: at most one title in hand for each.
         const QStringList kept = d.titles("Judul");
-        QVERIFY2(!kept.isEmpty() && kept.size() <= 2, qPrintable(kept.join(", ")));
-        for (const QString& title : kept)
-            QVERIFY2(title.startsWith("Slow "), qPrintable(title));
+        QVERIFY2(kept.size() == 1 && kept[0].startsWith("Slow "), qPrintable(kept.join(", ")));
         QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(kept.size()));
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "11111");
     }
