@@ -220,6 +220,10 @@ void CataloguePage::languageChange(QObject* origin)
     m_catalogue.switchLanguage(m_ui->languageBox->currentIndex(), fromBox);
     if (fromBox && !m_ui->lazyBox->isChecked())
         m_model->setTitles(m_catalogue.all());
+    // Titles missing for a reason the user can mend are named once per switch.
+    const QString unreadable = Catalogue::unreadableFoldersMessage(m_catalogue.takeUnreadableFolders());
+    if (!unreadable.isEmpty())
+        showError(this, unreadable);
 }
 
 void CataloguePage::loadTitles(const QString& code)
@@ -252,6 +256,11 @@ void CataloguePage::showTitle(const Request& request)
     lookUpSearch(request.origin);
     selectRow(m_model->findTitle(request.title));
     showSelected();
+}
+
+QStringList CataloguePage::takeUnreadableFolders()
+{
+    return m_catalogue.takeUnreadableFolders();
 }
 
 int CataloguePage::selectedRow() const
