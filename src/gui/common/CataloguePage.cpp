@@ -281,6 +281,10 @@ void CataloguePage::languageChange(QObject* origin)
         m_model->setTitles(m_catalogue.all());
         setListing(Listing::All);
     }
+    // Titles missing for a reason the user can mend are named once per switch.
+    const QString unreadable = Catalogue::unreadableFoldersMessage(m_catalogue.takeUnreadableFolders());
+    if (!unreadable.isEmpty())
+        showError(this, unreadable);
 }
 
 void CataloguePage::setListing(Listing listing, const QString& query)
@@ -323,6 +327,11 @@ void CataloguePage::showTitle(const Request& request)
     lookUpSearch(request.origin);
     selectRow(m_model->findTitle(request.title));
     showSelected();
+}
+
+QStringList CataloguePage::takeUnreadableFolders()
+{
+    return m_catalogue.takeUnreadableFolders();
 }
 
 int CataloguePage::selectedRow() const

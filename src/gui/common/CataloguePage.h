@@ -72,6 +72,7 @@ public:
     void loadUserTitles(const QString& languageName) override;
     bool hasTitle(const QString& languageName, const QString& title) const override;
     void showTitle(const Request& request) override;
+    QStringList takeUnreadableFolders() override;
 
     // Takes the viewer's and the search's remembered settings from the store.
     void usePreferences(SettingsStore& store);
