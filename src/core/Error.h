@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <new>
 #include <stdexcept>
@@ -32,19 +33,19 @@ inline QString messageOf(const std::exception& e)
     if (const auto* error = dynamic_cast<const Error*>(&e))
         return error->message();
     if (dynamic_cast<const std::bad_alloc*>(&e))
-        return QStringLiteral("There is not enough memory to finish this action");
+        return QCoreApplication::translate("Error", "There is not enough memory to finish this action");
     if (const auto* system = dynamic_cast<const std::system_error*>(&e))
-        return QStringLiteral("The system refused this action: %1").arg(QString::fromLocal8Bit(system->code().message()));
+        return QCoreApplication::translate("Error", "The system refused this action: %1").arg(QString::fromLocal8Bit(system->code().message()));
     const QString detail = QString::fromLocal8Bit(e.what());
     if (detail.isEmpty())
-        return QStringLiteral("An unexpected error stopped this action");
-    return QStringLiteral("An unexpected error stopped this action (%1)").arg(detail);
+        return QCoreApplication::translate("Error", "An unexpected error stopped this action");
+    return QCoreApplication::translate("Error", "An unexpected error stopped this action (%1)").arg(detail);
 }
 
 // The same for an exception of no standard type.
 inline QString messageOf()
 {
-    return QStringLiteral("An unexpected error stopped this action");
+    return QCoreApplication::translate("Error", "An unexpected error stopped this action");
 }
 
 } // namespace melodrix

@@ -10,12 +10,12 @@ CataloguePageTraits ChordPage::pageTraits()
     traits.archiveFile = QStringLiteral("Chord.db");
     traits.userFolder = QStringLiteral("MyChord");
     traits.languages = chordLanguages();
-    traits.countSuffix = QStringLiteral(" Chord(s)");
-    traits.lazyText = QStringLiteral("Don't load Chord(s) until I Search It");
+    traits.countSuffix = tr(" Chord(s)");
+    traits.lazyText = tr("Don't load Chord(s) until I Search It");
     traits.lazyDefault = false;
-    traits.listCaption = QStringLiteral("Chord List :");
-    traits.deleteQuestion = QStringLiteral("Are you sure you want to Delete this Chord?");
-    traits.missingArchiveHint = QStringLiteral("No chord catalogue found: Chord.db is missing beside the program");
+    traits.listCaption = tr("Chord List :");
+    traits.deleteQuestion = tr("Are you sure you want to Delete this Chord?");
+    traits.missingArchiveHint = tr("No chord catalogue found: Chord.db is missing beside the program");
     traits.lyricSearch = false;
     traits.transpose = true;
     traits.settingsGroup = QStringLiteral("ChordPage");

@@ -378,9 +378,9 @@ bool CataloguePage::confirmLeavingEdit()
         return true;
     QString title = titleLine();
     if (title.isEmpty())
-        title = m_shownTitle.value_or(QStringLiteral("Untitled"));
+        title = m_shownTitle.value_or(tr("Untitled"));
     const QMessageBox::StandardButton answer = Dialogs::message(this, QMessageBox::Question,
-        QString::fromLatin1(productName), QStringLiteral("Save changes to %1?").arg(title),
+        QString::fromLatin1(productName), tr("Save changes to %1?").arg(title),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     switch (answer) {
     case QMessageBox::Save:
@@ -401,7 +401,7 @@ bool CataloguePage::saveForQuestion()
         return false;
     if (!saved)
         Dialogs::message(this, QMessageBox::Warning, QString::fromLatin1(productName),
-            QStringLiteral("Nothing was saved: the second line, the title, is empty."));
+            tr("Nothing was saved: the second line, the title, is empty."));
     return saved;
 }
 
@@ -498,7 +498,7 @@ void CataloguePage::exportClick()
     const QString title = m_model->title(row);
     if (!isSafeFileName(title))
         throw Error(
-            QStringLiteral("Cannot save \"%1\" as a text file: the title cannot name a file").arg(title));
+            tr("Cannot save \"%1\" as a text file: the title cannot name a file").arg(title));
     saveTextFile(QDir::current().filePath(QStringLiteral("Output/") + title + QStringLiteral(".txt")),
         viewerContent());
 }
@@ -598,9 +598,9 @@ bool CataloguePage::saveEdits()
         return false;
     const int language = m_ui->languageBox->currentIndex();
     if (language < 0)
-        throw Error(QStringLiteral("Cannot save \"%1\": no language is selected").arg(title));
+        throw Error(tr("Cannot save \"%1\": no language is selected").arg(title));
     if (!isSafeFileTitle(title))
-        throw Error(QStringLiteral("Cannot save \"%1\": the title cannot name a file").arg(title));
+        throw Error(tr("Cannot save \"%1\": the title cannot name a file").arg(title));
     // A text that cannot be written stays in the editor, to be saved once the title or
     // the folder is put right.
     saveTextFile(m_catalogue.userFilePath(m_ui->languageBox->currentText(), title), viewerContent());
@@ -644,7 +644,7 @@ void CataloguePage::deleteClick()
         QFile file(path);
         // A file that is there and stays there keeps its title.
         if (file.exists() && !file.remove())
-            throw Error(QStringLiteral("Cannot delete file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+            throw Error(tr("Cannot delete file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         m_catalogue.forgetUserTitle(language, title);
     }
     const int row = m_model->findTitle(title);

@@ -28,12 +28,12 @@ CataloguePageTraits LyricPage::pageTraits()
     traits.archiveFile = QStringLiteral("Lyric.db");
     traits.userFolder = QStringLiteral("MyLyric");
     traits.languages = lyricLanguages();
-    traits.countSuffix = QStringLiteral(" Lyric(s)");
-    traits.lazyText = QStringLiteral("Don't load Lyric(s) until I Search It");
+    traits.countSuffix = tr(" Lyric(s)");
+    traits.lazyText = tr("Don't load Lyric(s) until I Search It");
     traits.lazyDefault = true;
-    traits.listCaption = QStringLiteral("Lyric List :");
-    traits.deleteQuestion = QStringLiteral("Are you sure you want to Delete this Lyric?");
-    traits.missingArchiveHint = QStringLiteral("No lyric catalogue found: Lyric.db is missing beside the program");
+    traits.listCaption = tr("Lyric List :");
+    traits.deleteQuestion = tr("Are you sure you want to Delete this Lyric?");
+    traits.missingArchiveHint = tr("No lyric catalogue found: Lyric.db is missing beside the program");
     traits.lyricSearch = true;
     traits.utf16 = true;
     traits.batchViewerUpdate = true;
@@ -110,10 +110,10 @@ void LyricPage::rbATClick(QObject* origin)
         return;
     switch (SearchModeTag(tag.toInt())) {
     case SearchModeTag::ArtistAndTitle:
-        ui().searchBox->setPlaceholderText(QStringLiteral("Type artist name or song title here!"));
+        ui().searchBox->setPlaceholderText(tr("Type artist name or song title here!"));
         break;
     case SearchModeTag::Lyric:
-        ui().searchBox->setPlaceholderText(QStringLiteral("Type song lyric here!"));
+        ui().searchBox->setPlaceholderText(tr("Type song lyric here!"));
         break;
     }
 }
@@ -130,7 +130,7 @@ void LyricPage::btnSearchClick(QObject*)
     titleModel().clear();
     setListing(Listing::Nothing);
     if (m_worker.isWorking()) {
-        ui().searchButton->setText(QStringLiteral("SEARCH"));
+        ui().searchButton->setText(tr("SEARCH"));
         m_abortRequested = true;
         m_aborts.fetch_add(1);
         m_worker.cancel();
@@ -165,7 +165,7 @@ void LyricPage::startLyricSearch()
     m_abortRequested = false;
     m_searchTotal = catalogue().all().size();
     showProgress(0);
-    ui().searchButton->setText(QStringLiteral("ABORT"));
+    ui().searchButton->setText(tr("ABORT"));
     setSearchControlsEnabled(false);
 }
 
@@ -212,7 +212,7 @@ void LyricPage::addFind(const QString& title, quint64 aborts)
 void LyricPage::showProgress(qsizetype searched)
 {
     m_searched = searched;
-    ui().countLabel->setText(QStringLiteral("Searched %1 of %2: %3 found")
+    ui().countLabel->setText(tr("Searched %1 of %2: %3 found")
                                  .arg(searched)
                                  .arg(m_searchTotal)
                                  .arg(titleModel().rowCount()));
@@ -220,7 +220,7 @@ void LyricPage::showProgress(qsizetype searched)
 
 void LyricPage::endSearch()
 {
-    ui().searchButton->setText(QStringLiteral("SEARCH"));
+    ui().searchButton->setText(tr("SEARCH"));
     setCountText();
 }
 
@@ -229,8 +229,8 @@ void LyricPage::SBLWorkComplete(bool cancelled)
     endSearch();
     // A search that ended before it saw ABORT was aborted all the same: its finds are gone.
     Dialogs::message(this, QMessageBox::NoIcon, QString::fromLatin1(productName),
-        cancelled || m_abortRequested ? QStringLiteral("Searching process ABORTED!")
-                  : QStringLiteral("Searching process Completed!"));
+        cancelled || m_abortRequested ? tr("Searching process ABORTED!")
+                  : tr("Searching process Completed!"));
     setSearchControlsEnabled(true);
 }
 

@@ -65,7 +65,7 @@ void TfrmUCheck::describeServers()
     for (const auto& [button, dead] : servers) {
         const QString base = settings.updateServer(number);
         setHelpKeyword(button, base);
-        button->setToolTip(QStringLiteral("Server %1 : %2%3").arg(number).arg(base, dead ? QStringLiteral(" (DEAD)") : QString()));
+        button->setToolTip(dead ? tr("Server %1 : %2 (DEAD)").arg(number).arg(base) : tr("Server %1 : %2").arg(number).arg(base));
         ++number;
     }
 }
@@ -92,7 +92,7 @@ void TfrmUCheck::ServerSelect(QAbstractButton* server)
 
 void TfrmUCheck::showFailure()
 {
-    m_ui->lblRes->setText(QStringLiteral("Update Check failed!"));
+    m_ui->lblRes->setText(tr("Update Check failed!"));
     setHelpKeyword(m_ui->lblRes, QString());
     m_ui->lblLatest->setText(QStringLiteral("-"));
     colour(m_ui->lblRes, resultRed);
@@ -102,7 +102,7 @@ void TfrmUCheck::showFailure()
 void TfrmUCheck::showFailureBox(QMessageBox::Icon icon)
 {
     Dialogs::message(this, icon, QString::fromLatin1(productName),
-        QStringLiteral("Update Check failed!\n\nPlease check your Internet Connection or Choose another Server!"));
+        tr("Update Check failed!\n\nPlease check your Internet Connection or Choose another Server!"));
 }
 
 void TfrmUCheck::BitBtn1Click()
@@ -136,7 +136,7 @@ void TfrmUCheck::setChecking(bool checking)
         return;
     }
     setCursor(Qt::BusyCursor);
-    m_ui->lblRes->setText(QStringLiteral("Checking\u2026"));
+    m_ui->lblRes->setText(tr("Checking\u2026"));
     setHelpKeyword(m_ui->lblRes, QString());
     colour(m_ui->lblRes, resultBlue);
     m_ui->lblRes->setCursor(Qt::ArrowCursor);
@@ -157,7 +157,7 @@ void TfrmUCheck::checkFinished(const UpdateCheckResult& result)
     if (!result.connected) {
         showFailure();
         Dialogs::message(this, QMessageBox::Critical, QString::fromLatin1(productName),
-            QStringLiteral("You're not Connected to Internet!"));
+            tr("You're not Connected to Internet!"));
         return;
     }
     if (result.downloadRaised) {
@@ -175,11 +175,11 @@ void TfrmUCheck::showResult(const UpdateCheckResult& result)
 {
     m_ui->lblLatest->setText(result.latest);
     if (result.newer) {
-        m_ui->lblRes->setText(QStringLiteral("NEW Updates Available, Click here to Download!"));
+        m_ui->lblRes->setText(tr("NEW Updates Available, Click here to Download!"));
         colour(m_ui->lblRes, resultGreen);
         m_ui->lblRes->setCursor(Qt::PointingHandCursor);
     } else {
-        m_ui->lblRes->setText(QStringLiteral("NO Updates Available"));
+        m_ui->lblRes->setText(tr("NO Updates Available"));
         colour(m_ui->lblRes, resultBlue);
         m_ui->lblRes->setCursor(Qt::ArrowCursor);
     }

@@ -23,7 +23,6 @@ namespace melodrix {
 
 namespace {
 
-const QString countPrefix = QStringLiteral("Total Song : ");
 
 enum Column { NameColumn = 0, LocationColumn = 1 };
 constexpr int nameWidth = 300;
@@ -124,7 +123,7 @@ void SongPage::sortSongs()
 
 void SongPage::setCountText()
 {
-    m_ui->Label6->setText(countPrefix + QString::number(m_model->rowCount()) + QStringLiteral(" Song(s)"));
+    m_ui->Label6->setText(tr("Total Song : %1 Song(s)").arg(m_model->rowCount()));
 }
 
 QString SongPage::listFile() const
@@ -185,10 +184,10 @@ void SongPage::btnAddSClick()
 {
     const QString folder = songListFolder(m_programFolder);
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        throw Error(QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
+        throw Error(tr("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
 
     const QStringList files
-        = Dialogs::getOpenFileNames(this, QStringLiteral("Add Song(s)"), QStringLiteral("MP3 File (*.mp3)"));
+        = Dialogs::getOpenFileNames(this, tr("Add Song(s)"), tr("MP3 File (*.mp3)"));
     if (files.isEmpty())
         return;
 
@@ -230,9 +229,8 @@ void SongPage::btnRUSClick()
     const auto closing = qScopeGuard([this] { setCountText(); });
     if (m_model->rowCount() == 0)
         return;
-    const auto answer = Dialogs::message(this, QMessageBox::Warning, QStringLiteral("Warning"),
-        QStringLiteral(
-            "This will remove Songs with \"Invalid Location\" from List, are you sure you want to do this?"),
+    const auto answer = Dialogs::message(this, QMessageBox::Warning, tr("Warning"),
+        tr("This will remove Songs with \"Invalid Location\" from List, are you sure you want to do this?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
@@ -245,8 +243,8 @@ void SongPage::btnRUSClick()
     }
     m_model->removeRowList(gone);
     writeList();
-    Dialogs::message(this, QMessageBox::Information, QStringLiteral("Information"),
-        QStringLiteral("\"%1 Song(s)\" with Invalid Location deleted from List!").arg(gone.size()));
+    Dialogs::message(this, QMessageBox::Information, tr("Information"),
+        tr("\"%1 Song(s)\" with Invalid Location deleted from List!").arg(gone.size()));
 }
 
 void SongPage::nxSLSelectCell(QObject*, int, int)
