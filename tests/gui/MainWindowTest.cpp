@@ -40,7 +40,7 @@ private Q_SLOTS:
         presetSetting(QStringLiteral("10"), QStringLiteral("/old/place/melodrix"));
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         QCOMPARE(setting(QStringLiteral("10")), QCoreApplication::applicationFilePath());
         QVERIFY(w.pages()->tabBar()->isHidden());
         QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("shtLL"));
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         const auto shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].icon, QMessageBox::Critical);
@@ -85,7 +85,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         const std::pair<const char*, const char*> buttons[] = { { "spdCL", "shtCL" }, { "spdSL", "shtSL" },
             { "spdSU", "shtSU" }, { "sbMore", "shtMore" }, { "spdOLS", "shtOLS" }, { "spdLL", "shtLL" } };
@@ -111,7 +111,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         QCOMPARE(w.size(), QSize(892, 651));
         w.resize(810, 700);
@@ -124,7 +124,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("btnHome")), Qt::LeftButton);
         QCOMPARE(p.desktop.urls.size(), 1);
@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         p.desktop.failure = QStringLiteral("No program opens web addresses");
         QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("btnHome")), Qt::LeftButton);
@@ -164,7 +164,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        auto* first = new TMyLibFrm(p.platform, folder.path());
+        auto* first = new TMyLibFrm(p.platform, folder.paths());
         QSignalSpy firstClosed(first, &TMyLibFrm::closed);
         first->show();
         QTest::mouseDClick(first->findChild<QLabel*>(QStringLiteral("Icon")), Qt::LeftButton);
@@ -186,7 +186,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm first(p.platform, folder.path());
+        TMyLibFrm first(p.platform, folder.paths());
         first.show();
         first.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&first));
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(more->text(), QStringLiteral("marker"));
 
         // Coming from another main window does.
-        TMyLibFrm second(p.platform, folder.path());
+        TMyLibFrm second(p.platform, folder.paths());
         second.show();
         second.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&second));
@@ -218,7 +218,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         auto panel = [&](int i) { return w.findChild<QLabel*>(QStringLiteral("SBPanel%1").arg(i))->text(); };
         QCOMPARE(panel(0), QStringLiteral("Memory Usage : 100%"));
         QCOMPARE(panel(1), QStringLiteral("Power : 100%"));

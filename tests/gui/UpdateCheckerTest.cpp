@@ -112,7 +112,7 @@ private Q_SLOTS:
         presetSetting(AppSettings::keyName(AppSettings::UpdateServer2), m_server->base(QStringLiteral("newer")));
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         DialogDriver driver([&](QDialog* dialog) {
             auto* d = qobject_cast<TfrmUCheck*>(dialog);

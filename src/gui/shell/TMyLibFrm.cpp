@@ -88,10 +88,10 @@ private:
     QPointer<QWindow> m_last;
 };
 
-TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* parent)
+TMyLibFrm::TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent)
     : QMainWindow(parent)
     , m_platform(platform)
-    , m_programFolder(programFolder)
+    , m_paths(paths)
     , m_ui(std::make_unique<Ui::TMyLibFrm>())
 {
     m_ui->setupUi(this);
@@ -125,9 +125,9 @@ void TMyLibFrm::createPages()
 {
     QTabWidget* pages = m_ui->PageControl1;
     Desktop& desktop = m_platform.desktop;
-    m_lyrics = new LyricPage(m_programFolder, desktop, pages);
-    m_chords = new ChordPage(m_programFolder, desktop, pages);
-    m_songs = new SongPage(m_programFolder, desktop, *m_lyrics, *m_chords, pages);
+    m_lyrics = new LyricPage(m_paths, desktop, pages);
+    m_chords = new ChordPage(m_paths, desktop, pages);
+    m_songs = new SongPage(m_paths.userFolder, desktop, *m_lyrics, *m_chords, pages);
     m_supportPage = new SupportPage(m_platform, pages);
     m_morePage = new MorePage(desktop, pages);
     m_contributorPage = new ContributorPage(desktop, pages);
@@ -209,7 +209,7 @@ void TMyLibFrm::FormCreate()
 {
     const Ui::TMyLibFrm& ui = *m_ui;
     guarded(this, [this, &ui] {
-        // Step 1, the program folder, came with the constructor.
+        // Step 1, the folders, came with the constructor.
         ui.spdSU->setToolTip(
             QStringLiteral("           Our time is almost over, \nWe need your Support to \"Stay Alive\""));
         m_lyrics->CmbCatChange(this);
@@ -327,14 +327,17 @@ void TMyLibFrm::btnHomeClick()
 
 void TMyLibFrm::IconDblClick()
 {
-    auto* another = new TMyLibFrm(m_platform, m_programFolder, this);
+    auto* another = new TMyLibFrm(m_platform, m_paths, this);
     another->setAttribute(Qt::WA_DeleteOnClose);
     another->show();
 }
 
+// Installed, the user's own files are what is worth opening: the program folder holds
+// only the program.
 void TMyLibFrm::Label2DblClick()
 {
-    m_platform.desktop.openPath(m_programFolder);
+    const bool installed = m_paths.mode == DataPaths::Mode::Installed;
+    m_platform.desktop.openPath(installed ? m_paths.userFolder : m_paths.programFolder);
 }
 
 void TMyLibFrm::Timer1Timer()

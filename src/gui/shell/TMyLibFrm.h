@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DataPaths.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -33,9 +35,8 @@ class TMyLibFrm final : public QMainWindow
     Q_OBJECT
 
 public:
-    // `programFolder` holds the catalogues and the user folders (normally the folder
-    // of the executable).
-    TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* parent = nullptr);
+    // `paths` says where the catalogues and the user's folders are.
+    TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent = nullptr);
     ~TMyLibFrm() override;
 
     LyricPage* lyricPage() const { return m_lyrics; }
@@ -85,7 +86,7 @@ private:
     void onWindowActivated(bool fromAnotherMainWindow);
 
     Platform& m_platform;
-    QString m_programFolder;
+    DataPaths m_paths;
     std::unique_ptr<Ui::TMyLibFrm> m_ui;
     bool m_activatedOnce = false;
 
