@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Melodrix need.
 # Only what is missing is installed, so running it again costs a few dpkg queries.
-# Usage: scripts/install-deps.sh [--bench]   (--bench adds what the benchmarks need)
+# Usage: scripts/install-deps.sh [--bench | --screenshots]
+#   --bench adds what the benchmarks need, --screenshots the desktop theme that
+#   scripts/screenshots.sh takes its palettes from
 set -euo pipefail
 
 packages=(
@@ -17,6 +19,9 @@ packages=(
 # a virtual X server.
 if [[ ${1:-} == --bench ]]; then
     packages+=(libbenchmark-dev xvfb xdotool)
+fi
+if [[ ${1:-} == --screenshots ]]; then
+    packages+=(qt6ct)
 fi
 
 missing=()

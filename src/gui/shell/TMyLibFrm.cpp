@@ -160,9 +160,14 @@ void TMyLibFrm::setUpHeader()
 void TMyLibFrm::setUpSideBar()
 {
     const Ui::TMyLibFrm& ui = *m_ui;
-    // The buttons' ids are their tags, which name their pages.
-    for (QAbstractButton* button : ui.sideButtons->buttons())
+    // The buttons' ids are their tags, which name their pages. Tab enters the group at
+    // one button and the arrow keys move between them, as between radio buttons: a
+    // button takes the others' Tab focus when it gets the focus, and only auto-exclusive
+    // buttons are reached by the arrows without it.
+    for (QAbstractButton* button : ui.sideButtons->buttons()) {
         ui.sideButtons->setId(button, button->property("tag").toInt());
+        button->setAutoExclusive(true);
+    }
     setPicture(ui.spdSU, Picture::Support);
     setPicture(ui.spdLL, Picture::Lyrics);
     setPicture(ui.spdCL, Picture::Chords);
@@ -226,6 +231,8 @@ void TMyLibFrm::FormCreate()
         if (choice.isEmpty() || choice == u"1")
             Button1Click22();
         ui.PageControl1->tabBar()->hide();
+        // Its focus would go to the hidden tab bar, which takes none: Tab would stop here.
+        ui.PageControl1->setFocusPolicy(Qt::NoFocus);
         ui.PageControl1->setCurrentWidget(m_lyrics);
     });
 
