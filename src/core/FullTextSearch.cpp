@@ -113,8 +113,8 @@ private:
 
 FullTextSearch::FullTextSearch(Input input)
     : m_input(std::move(input))
-    , m_words(m_input.query, TextQuery::Mode::AllWords)
-    , m_phrase(m_input.query, TextQuery::Mode::Phrase)
+    , m_words(m_input.query, TextQuery::Mode::AllWords, m_input.folding)
+    , m_phrase(m_input.query, TextQuery::Mode::Phrase, m_input.folding)
 {
     m_userKeys.reserve(m_input.userTitles.size());
     for (const QString& title : std::as_const(m_input.userTitles))
