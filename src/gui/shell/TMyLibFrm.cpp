@@ -325,7 +325,7 @@ void TMyLibFrm::btnUpdateClick()
     TfrmUCheck check(m_platform, this);
     check.setTag(productNumber);
     check.setTitleColour(headerColour);
-    check.lblCurrent()->setText(m_ui->Label2->text().trimmed());
+    check.setCurrentVersion(m_ui->Label2->text().trimmed());
     Dialogs::exec(&check);
 }
 
