@@ -108,17 +108,43 @@ private Q_SLOTS:
         QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("spdSU"))->toolTip().startsWith(QStringLiteral("           Our time")));
     }
 
-    void windowSnapsBackToItsNarrowestWidth()
+    // A 1280 x 1024 screen at scale factor 2 gives 640 x 512 logical pixels, title bar and
+    // panels included. At the smallest size every side button shows whole, the status
+    // figures stay, and a page that needs more room scrolls to the control that Tab reaches.
+    void windowShrinksToFitAScreenAtScaleTwo()
     {
         TestPlatform p;
         ProgramFolder folder;
         TMyLibFrm w(p.platform, folder.paths());
         w.show();
         QCOMPARE(w.size(), QSize(892, 651));
-        w.resize(810, 700);
-        QTRY_COMPARE(w.width(), 841);
-        w.resize(900, 300);
-        QCOMPARE(w.height(), 651);
+        const auto sideButtons = w.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^(spd|sbMore)")));
+        QCOMPARE(sideButtons.size(), 6);
+        for (QAbstractButton* b : sideButtons)
+            QCOMPARE(b->height(), b->maximumHeight()); // the full look where there is room
+
+        w.resize(100, 100);
+        QTRY_COMPARE(w.size(), w.minimumSize());
+        QVERIFY2(w.width() <= 620 && w.height() <= 460, qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
+        QVERIFY(w.minimumSizeHint().width() <= w.width() && w.minimumSizeHint().height() <= w.height());
+        QTest::qWait(50);
+        for (QAbstractButton* b : sideButtons)
+            QVERIFY2(b->visibleRegion() == QRegion(b->rect()), qPrintable(b->objectName()));
+        for (const char* panel : { "SBPanel0", "SBPanel1" }) {
+            auto* label = w.findChild<QLabel*>(QLatin1String(panel));
+            QVERIFY(label->visibleRegion() == QRegion(label->rect()));
+        }
+
+        w.showPage(SidePage::Support);
+        auto* bottom = w.findChild<QWidget*>(QStringLiteral("sBitBtn3"));
+        QTRY_VERIFY(bottom->visibleRegion().isEmpty());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != bottom; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), bottom);
+        // In sight from top to bottom (a button wider than the window shows in part).
+        QTRY_COMPARE(bottom->visibleRegion().boundingRect().height(), bottom->height());
     }
 
     void headerOpensHomePageAndProgramFolder()

@@ -244,8 +244,9 @@ void shootMinimum(TMyLibFrm& w, const Camera& camera)
         w.showPage(page);
         camera.shoot(&w, QStringLiteral("minimum-") + QLatin1String(name));
     }
-    std::printf("minimum size %dx%d, frame %dx%d\n", w.minimumWidth(), w.minimumHeight(),
-        w.frameGeometry().width() - w.width(), w.frameGeometry().height() - w.height());
+    std::printf("minimum size %dx%d (the layout needs %dx%d), frame %dx%d\n", w.minimumWidth(), w.minimumHeight(),
+        w.minimumSizeHint().width(), w.minimumSizeHint().height(), w.frameGeometry().width() - w.width(),
+        w.frameGeometry().height() - w.height());
 }
 
 } // namespace

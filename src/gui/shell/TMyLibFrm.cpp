@@ -24,7 +24,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QWindow>
@@ -33,10 +35,40 @@ namespace melodrix {
 
 namespace {
 
-constexpr int snapWidth = 841;
 constexpr int tickMs = 1000;
 constexpr int fullCharge = 100;
 const QColor headerColour(40, 85, 156);
+
+// A status bar panel that asks for a set width (or its text's) and, when the window is
+// narrower than the panels together, gives way: its text then ends in "…".
+class StatusPanel final : public QLabel
+{
+public:
+    StatusPanel(const QString& text, int width, QWidget* parent)
+        : QLabel(text, parent)
+        , m_width(width)
+    {
+        setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Wm…")));
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize text = QLabel::sizeHint();
+        return { m_width > 0 ? m_width : text.width(), text.height() };
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+
+private:
+    int m_width;
+};
 
 } // namespace
 
@@ -141,6 +173,7 @@ void TMyLibFrm::createPages()
     pages->addTab(m_morePage, QStringLiteral("More Software"));
     pages->addTab(m_contributorPage, QStringLiteral("Contributor List"));
     pages->addTab(m_onlinePage, QStringLiteral("Online Search"));
+    fitPageArea();
 }
 
 void TMyLibFrm::setUpHeader()
@@ -181,20 +214,31 @@ void TMyLibFrm::setUpSideBar()
 void TMyLibFrm::setUpStatusBar()
 {
     QStatusBar* bar = m_ui->SB;
-    const int widths[3] = { 140, 85, 400 };
+    const int widths[4] = { 140, 85, 400, 0 };
     const QString starts[4] = { QStringLiteral("Memory Usage : 100%"), QStringLiteral("Power : 100%"),
         QStringLiteral("System Uptime : -"), QString::fromLatin1(build::makerUrl) };
+    // The two figures keep their widths; the uptime and the address give way to a narrow
+    // window.
     for (int i = 0; i < 4; ++i) {
-        m_panels[i] = new QLabel(starts[i], bar);
+        m_panels[i] = i < 2 ? new QLabel(starts[i], bar) : new StatusPanel(starts[i], widths[i], bar);
         m_panels[i]->setObjectName(QStringLiteral("SBPanel%1").arg(i));
         m_panels[i]->setAlignment(Qt::AlignCenter);
-        if (i < 3) {
+        if (i < 2)
             m_panels[i]->setFixedWidth(widths[i]);
-            bar->addWidget(m_panels[i]);
-        } else {
-            bar->addWidget(m_panels[i], 1);
-        }
+        bar->addWidget(m_panels[i], i < 3 ? 0 : 1);
     }
+}
+
+// The page area asks for the room that the page shown needs, not the largest page's:
+// hidden pages are left out of the size. Where the window is smaller, the area scrolls.
+void TMyLibFrm::fitPageArea()
+{
+    QTabWidget* pages = m_ui->PageControl1;
+    for (int i = 0; i < pages->count(); ++i) {
+        const auto policy = i == pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pages->widget(i)->setSizePolicy(policy, policy);
+    }
+    pages->updateGeometry();
 }
 
 void TMyLibFrm::connectHandlers()
@@ -205,6 +249,7 @@ void TMyLibFrm::connectHandlers()
     connectGuarded(ui.btnUpdate, &QToolButton::clicked, this, &TMyLibFrm::btnUpdateClick);
     connectGuarded(ui.btnDonate, &QToolButton::clicked, this, &TMyLibFrm::Button1Click22);
     connectGuarded(ui.sideButtons, &QButtonGroup::idClicked, this, &TMyLibFrm::spdLLClick);
+    connectGuarded(ui.PageControl1, &QTabWidget::currentChanged, this, &TMyLibFrm::fitPageArea);
     connectGuarded(m_timer, &QTimer::timeout, this, &TMyLibFrm::Timer1Timer);
     connectGuarded(m_songs, &SongPage::lyricPageWanted, this, [this] { showPage(SidePage::Lyrics); });
     connectGuarded(m_songs, &SongPage::chordPageWanted, this, [this] { showPage(SidePage::Chords); });
@@ -379,10 +424,11 @@ void TMyLibFrm::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+// Some window systems let a window shrink below its minimum size: it is widened back.
 void TMyLibFrm::FormResize()
 {
-    if (width() < snapWidth)
-        resize(snapWidth, height());
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
 }
 
 void TMyLibFrm::closeEvent(QCloseEvent* event)

@@ -81,6 +81,7 @@ private:
     void setUpHeader();
     void setUpSideBar();
     void setUpStatusBar();
+    void fitPageArea();
     void connectHandlers();
     QWidget* pageOf(SidePage page) const;
     void onWindowActivated(bool fromAnotherMainWindow);
