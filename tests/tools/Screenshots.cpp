@@ -4,8 +4,8 @@
 //
 // Writes into OUTPUT_FOLDER:
 //   page-*.png     each page with sample data, each tab of the support page, each dialog
-//   focus-*.png    the window with the keyboard focus, reached by Tab, on one control of
-//                  each kind
+//   focus-*.png    the keyboard focus, reached by Tab, on one control of each kind: the
+//                  part of the window around it
 //   minimum-*.png  each page with the window at its minimum size
 //   tab-order.txt  the controls that Tab visits on each page, in order
 //
@@ -25,8 +25,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QTableView>
+#include <QTabWidget>
 
 #include <cstdio>
 
@@ -35,8 +35,7 @@ using namespace melodrix::test;
 
 namespace {
 
-class Camera
-{
+class Camera {
 public:
     explicit Camera(const QString& folder)
         : m_folder(folder)
@@ -49,6 +48,16 @@ public:
         settle();
         const QString file = m_folder.filePath(name + QStringLiteral(".png"));
         if (!widget->grab().save(file))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    }
+
+    // The part of the window around one control, so that its focus frame is easy to see.
+    void shootAround(QWidget* window, const QWidget* control, const QString& name) const
+    {
+        settle();
+        const QRect around = QRect(control->mapTo(window, QPoint()), control->size()).adjusted(-24, -24, 24, 24);
+        const QString file = m_folder.filePath(name + QStringLiteral(".png"));
+        if (!window->grab(around.intersected(window->rect())).save(file))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
     }
 
@@ -100,16 +109,17 @@ QStringList tabRound(QWidget* window)
     return visited;
 }
 
-struct Sample : TestWindow
-{
+struct Sample : TestWindow {
     QTemporaryDir music;
 
     Sample()
     {
         for (const char* name : { "Lyric.db", "Chord.db" })
-            QFile::copy(QStringLiteral(MELODRIX_PROGRAM_DIR "/") + QLatin1String(name), folder.file(QLatin1String(name)));
+            QFile::copy(QStringLiteral(MELODRIX_PROGRAM_DIR "/") + QLatin1String(name),
+                folder.file(QLatin1String(name)));
         std::vector<SongRow> rows;
-        for (const char* name : { "Amazing Grace.mp3", "Greensleeves.mp3", "Scarborough Fair.mp3", "Auld Lang Syne.mp3" }) {
+        for (const char* name :
+            { "Amazing Grace.mp3", "Greensleeves.mp3", "Scarborough Fair.mp3", "Auld Lang Syne.mp3" }) {
             writeFile(QDir(music.path()).filePath(QLatin1String(name)), "ID3");
             rows.push_back({ QLatin1String(name), music.path() + QLatin1Char('/') });
         }
@@ -132,9 +142,9 @@ void fillPages(TMyLibFrm& w)
     grid->selectRow(1);
 }
 
-const std::pair<SidePage, const char*> sidePages[] = { { SidePage::Lyrics, "lyrics" }, { SidePage::Chords, "chords" },
-    { SidePage::Songs, "songs" }, { SidePage::OnlineSearch, "online-search" }, { SidePage::Support, "support" },
-    { SidePage::More, "more" } };
+const std::pair<SidePage, const char*> sidePages[]
+    = { { SidePage::Lyrics, "lyrics" }, { SidePage::Chords, "chords" }, { SidePage::Songs, "songs" },
+          { SidePage::OnlineSearch, "online-search" }, { SidePage::Support, "support" }, { SidePage::More, "more" } };
 
 void shootPages(TMyLibFrm& w, const Camera& camera)
 {
@@ -216,10 +226,11 @@ void shootFocus(TMyLibFrm& w, const Camera& camera)
         QWidget* target = w.findChild<QWidget*>(QLatin1String(control));
         showTabOf(target);
         if (!target || !tabTo(&w, target)) {
-            std::fprintf(stderr, "Tab does not reach %s (focus on %s)\n", control, qPrintable(nameOf(QApplication::focusWidget())));
+            std::fprintf(stderr, "Tab does not reach %s (focus on %s)\n", control,
+                qPrintable(nameOf(QApplication::focusWidget())));
             continue;
         }
-        camera.shoot(&w, QStringLiteral("focus-") + QLatin1String(name));
+        camera.shootAround(&w, QApplication::focusWidget(), QStringLiteral("focus-") + QLatin1String(name));
     }
 }
 
@@ -258,6 +269,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
+    // What the desktop handed over, so that a dark run can be told from a light one.
+    const QPalette desktop = QApplication::palette();
+    std::printf("desktop palette: window %s, text %s\n", qPrintable(desktop.color(QPalette::Window).name()),
+        qPrintable(desktop.color(QPalette::WindowText).name()));
     applyStyle(app);
     // The desktop's theme has read its settings by now; the program's own settings go to a
     // place of their own, leaving the user's alone.

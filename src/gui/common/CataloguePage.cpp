@@ -54,6 +54,8 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
     m_ui->titleList->installEventFilter(this);
     m_ui->titleList->viewport()->installEventFilter(this);
     m_ui->searchBox->installEventFilter(this);
+    // Focus given to the page goes to its first control.
+    setFocusProxy(m_ui->languageBox);
 }
 
 CataloguePage::~CataloguePage() = default;

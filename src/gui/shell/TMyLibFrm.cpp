@@ -295,6 +295,9 @@ void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
 {
     if (m_activatedOnce && !fromAnotherMainWindow)
         return;
+    // The window opens with the focus on the page rather than on a header button.
+    if (!m_activatedOnce && m_ui->PageControl1->currentWidget() == m_lyrics)
+        m_lyrics->setFocus();
     m_activatedOnce = true;
     FormActivate();
 }
