@@ -87,13 +87,6 @@ struct SongWindow : TestWindow {
     }
 };
 
-bool tabTo(QWidget* window, QWidget* control)
-{
-    for (int i = 0; i < 120 && QApplication::focusWidget() != control; ++i)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
-    return QApplication::focusWidget() == control;
-}
-
 } // namespace
 
 class LookTest : public QObject {

@@ -3,6 +3,7 @@
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
+#include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
 
@@ -140,9 +141,7 @@ private Q_SLOTS:
         QTRY_VERIFY(bottom->visibleRegion().isEmpty());
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        for (int i = 0; i < 40 && QApplication::focusWidget() != bottom; ++i)
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), bottom);
+        QVERIFY(tabTo(&w, bottom));
         // In sight from top to bottom (a button wider than the window shows in part).
         QTRY_COMPARE(bottom->visibleRegion().boundingRect().height(), bottom->height());
     }

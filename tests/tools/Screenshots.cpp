@@ -81,17 +81,6 @@ QString nameOf(const QWidget* widget)
     return name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name;
 }
 
-// Presses Tab until the control has the focus, as a keyboard user would; false when Tab
-// never gets there.
-bool tabTo(QWidget* window, QWidget* control)
-{
-    // A tab widget passes its focus on to its tab bar.
-    QWidget* taker = control->focusProxy() ? control->focusProxy() : control;
-    for (int i = 0; i < 200 && QApplication::focusWidget() != taker; ++i)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
-    return QApplication::focusWidget() == taker;
-}
-
 // One round of Tab from the current focus, by name.
 QStringList tabRound(QWidget* window)
 {
