@@ -173,6 +173,19 @@ bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
     return true;
 }
 
+bool Catalogue::rememberUserTitle(qsizetype language, const QString& title)
+{
+    if (language < 0 || language >= m_user.size())
+        return false;
+    const QString encoded = EncodeEntryName(title);
+    QStringList& user = m_user[language];
+    if (indexOfTitle(user, encoded) >= 0)
+        return false;
+    user.append(encoded);
+    mergeUserTitles(m_all, { encoded });
+    return true;
+}
+
 void Catalogue::releaseLists()
 {
     m_all.clear();

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -141,9 +142,23 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent
     m_timer->setInterval(tickMs);
     m_timer->start();
     connectHandlers();
+    centreOnScreen();
 
     ActivationTracker::instance();
     FormCreate();
+}
+
+// The window opens in the middle of its screen; one larger than the screen keeps its
+// top-left corner, and with it the title bar, on the screen.
+void TMyLibFrm::centreOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect frame(QPoint(), size());
+    frame.moveCenter(available.center());
+    move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
 }
 
 TMyLibFrm::~TMyLibFrm() = default;
@@ -436,9 +451,24 @@ void TMyLibFrm::FormResize()
 
 void TMyLibFrm::closeEvent(QCloseEvent* event)
 {
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
+}
+
+bool TMyLibFrm::confirmClose()
+{
+    if (!m_lyrics->confirmLeavingEdit() || !m_chords->confirmLeavingEdit())
+        return false;
+    for (TMyLibFrm* further : findChildren<TMyLibFrm*>(Qt::FindDirectChildrenOnly)) {
+        if (further->isVisible() && !further->close())
+            return false;
+    }
+    return true;
 }
 
 void TMyLibFrm::FormClose()
