@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Melodrix need.
 # Only what is missing is installed, so running it again costs a few dpkg queries.
-# Usage: scripts/install-deps.sh [--bench] [--fuzz]
-#   --bench adds what the benchmarks need, --fuzz clang and its libFuzzer and sanitizer runtimes.
+# Usage: scripts/install-deps.sh [--bench] [--fuzz] [--screenshots]
+#   --bench adds what the benchmarks need, --fuzz clang and its libFuzzer and sanitizer runtimes,
+#   --screenshots the desktop theme that scripts/screenshots.sh takes its palettes from.
 set -euo pipefail
 
 packages=(
@@ -20,6 +21,7 @@ for option in "$@"; do
     case $option in
     --bench) packages+=(libbenchmark-dev xvfb xdotool) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --screenshots) packages+=(qt6ct) ;;
     *) echo "unknown option $option" >&2; exit 2 ;;
     esac
 done

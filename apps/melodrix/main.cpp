@@ -113,7 +113,7 @@ int main(int argc, char* argv[])
     const melodrix::DataPaths paths = melodrix::resolveDataPaths(melodrix::hostDataPathsInput(dataOption));
     settleIn(paths);
 
-    melodrix::TMyLibFrm window(platform, paths.programFolder);
+    melodrix::TMyLibFrm window(platform, paths);
     QObject::connect(&window, &melodrix::TMyLibFrm::closed, &app, &QCoreApplication::quit);
     window.show();
     return app.exec();

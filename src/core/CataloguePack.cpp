@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "EntryNames.h"
 #include "Error.h"
+#include "TextFile.h"
 #include "Titles.h"
 
 #include <QDir>
@@ -21,14 +22,6 @@
 namespace melodrix {
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-    return f.readAll();
-}
 
 QByteArray storedText(const QByteArray& source, const QString& path)
 {
@@ -180,7 +173,7 @@ void writeArchive(const QList<SourceLanguage>& languages, const QString& path)
     ZipWriter zip(path);
     for (const SourceLanguage& language : languages) {
         for (const auto& [entry, file] : language.texts) {
-            QByteArray text = storedText(readFile(file), file);
+            QByteArray text = storedText(readTextFile(file, noSizeCap), file);
             if (text.size() > ArchiveReader::defaultEntryCap())
                 throw Error(QStringLiteral("%1 is larger than a catalogue entry may be (%2 bytes)").arg(file).arg(ArchiveReader::defaultEntryCap()));
             zip.add(entry, std::move(text));

@@ -1,5 +1,6 @@
 #include "TextFold.h"
 
+#include "AsciiCase.h"
 #include "CodePage.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ QString foldCharacter(char16_t c)
     if (QChar::isSurrogate(c) || (c >= 0xAC00 && c <= 0xD7A3))
         return whole;
     if (c < 0x80)
-        return QString(QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c));
+        return QString(QChar(foldAscii(c)));
     QString s = whole;
     if (!decomposeWithoutAccents(s))
         return whole.toCaseFolded();
@@ -195,7 +196,7 @@ CodePageAccentFold::CodePageAccentFold()
             m_expansion[size_t(b)] = codes;
         if (b < 0x80)
             m_asciiAsAToZ = m_asciiAsAToZ && codes.size() == 1
-                && m_code[size_t(b)] == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+                && m_code[size_t(b)] == foldAscii(char16_t(b));
     }
     m_usable = true;
 }

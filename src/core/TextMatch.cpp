@@ -1,5 +1,6 @@
 #include "TextMatch.h"
 
+#include "AsciiCase.h"
 #include "CodePage.h"
 
 #include <QHash>
@@ -14,11 +15,6 @@
 namespace melodrix {
 
 namespace {
-
-inline char16_t fold(char16_t c)
-{
-    return char16_t(c - u'A') < 26u ? char16_t(c + 32) : c;
-}
 
 inline bool isTrimmed(char16_t c)
 {
@@ -62,11 +58,11 @@ struct CodePageClasses
         // A byte that is its own folded character stands for its class (a for A).
         for (int b = 0; b < 256; ++b) {
             const char16_t c = characters[size_t(b)];
-            if (melodrix::fold(c) == c && !byCharacter.contains(c))
+            if (foldAscii(c) == c && !byCharacter.contains(c))
                 byCharacter.insert(c, std::uint8_t(b));
         }
         for (int b = 0; b < 256; ++b) {
-            const char16_t c = melodrix::fold(characters[size_t(b)]);
+            const char16_t c = foldAscii(characters[size_t(b)]);
             const auto it = byCharacter.constFind(c);
             if (it != byCharacter.constEnd()) {
                 fold[size_t(b)] = it.value();
@@ -76,7 +72,7 @@ struct CodePageClasses
             }
         }
         for (int b = 0; b < 256; ++b)
-            asciiFolding = asciiFolding && fold[size_t(b)] == (b >= 'A' && b <= 'Z' ? b + 32 : b);
+            asciiFolding = asciiFolding && fold[size_t(b)] == foldAscii(char16_t(b));
     }
 };
 
@@ -221,7 +217,7 @@ void TextQuery::addPattern(QStringView text)
     Pattern p;
     p.folded.resize(text.size());
     for (qsizetype i = 0; i < text.size(); ++i)
-        p.folded[i] = QChar(fold(text[i].unicode()));
+        p.folded[i] = QChar(foldAscii(text[i].unicode()));
     fillSkip(p.skip, QStringView(p.folded).utf16(), p.folded.size());
 
     const CodePageClasses& classes = codePageClasses();
@@ -254,7 +250,7 @@ bool TextQuery::matches(QStringView text) const
     for (const Pattern& p : m_patterns) {
         const char16_t* pattern = QStringView(p.folded).utf16();
         const qsizetype m = p.folded.size();
-        qsizetype at = findFolded(t, n, pattern, m, p.skip, fold);
+        qsizetype at = findFolded(t, n, pattern, m, p.skip, foldAscii);
         if (at < 0)
             return false;
         if (!endKnown) {
@@ -263,7 +259,7 @@ bool TextQuery::matches(QStringView text) const
             const qsizetype zero = QStringView(t, n).indexOf(QChar(0));
             if (zero >= 0) {
                 n = zero;
-                if (at + m > n && findFolded(t, n, pattern, m, p.skip, fold) < 0)
+                if (at + m > n && findFolded(t, n, pattern, m, p.skip, foldAscii) < 0)
                     return false;
             }
         }
@@ -361,7 +357,7 @@ bool TextQuery::matchesAccents(QStringView text) const
         text = text.first(zero);
     if (isAscii(text)) {
         for (const Pattern& p : m_patterns) {
-            if (!p.ascii || findFolded(text.utf16(), text.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, fold) < 0)
+            if (!p.ascii || findFolded(text.utf16(), text.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, foldAscii) < 0)
                 return false;
         }
         return true;
@@ -384,7 +380,7 @@ std::array<std::uint8_t, 256> byteTable(bool lowerAToZ)
 {
     std::array<std::uint8_t, 256> table {};
     for (int b = 0; b < 256; ++b)
-        table[size_t(b)] = std::uint8_t(lowerAToZ && b >= 'A' && b <= 'Z' ? b + 32 : b);
+        table[size_t(b)] = std::uint8_t(lowerAToZ ? foldAscii(char16_t(b)) : b);
     return table;
 }
 

@@ -1,8 +1,9 @@
 #include "UpdateCheck.h"
 
 #include "CodePage.h"
+#include "Error.h"
+#include "TextFile.h"
 
-#include <QFile>
 #include <QList>
 #include <array>
 
@@ -92,10 +93,11 @@ UpdateEntry ParseUpdateFile(QByteArrayView bytes, int productNo)
 
 UpdateEntry ReadUpdateFile(const QString& path, int productNo)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return ParseUpdateFile(readTextFile(path, noSizeCap), productNo);
+    } catch (const Error&) {
         return {};
-    return ParseUpdateFile(file.readAll(), productNo);
+    }
 }
 
 QString UpdateFileUrl(const QString& baseUrl)

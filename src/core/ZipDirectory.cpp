@@ -1,5 +1,6 @@
 #include "ZipDirectory.h"
 
+#include "AsciiCase.h"
 #include "Error.h"
 
 #include <QChar>
@@ -424,7 +425,7 @@ char16_t foldUnit(char16_t u)
     if (u == u'\\')
         return u'/';
     if (u < 0x80)
-        return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+        return foldAscii(u);
     return QChar::toCaseFolded(u);
 }
 

@@ -77,7 +77,7 @@ private Q_SLOTS:
         });
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         QCOMPARE(driver.runs, prompt ? 1 : 0);
         if (prompt) {
             QVERIFY(!windowVisibleDuringPrompt);
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
 
         presetSetting(QStringLiteral("Support/10"), QStringLiteral("1"));
@@ -208,7 +208,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         DialogDriver driver([&](QDialog* d) {
             QCOMPARE(d->objectName(), QStringLiteral("frmMelodrixAbout"));

@@ -3,6 +3,7 @@
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
+#include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
 
@@ -42,7 +43,7 @@ private Q_SLOTS:
         presetSetting(QStringLiteral("10"), QStringLiteral("/old/place/melodrix"));
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         QCOMPARE(setting(QStringLiteral("10")), QCoreApplication::applicationFilePath());
         QVERIFY(w.pages()->tabBar()->isHidden());
         QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("shtLL"));
@@ -67,7 +68,7 @@ private Q_SLOTS:
 
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         const auto shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].icon, QMessageBox::Critical);
@@ -87,7 +88,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         const std::pair<const char*, const char*> buttons[] = { { "spdCL", "shtCL" }, { "spdSL", "shtSL" },
             { "spdSU", "shtSU" }, { "sbMore", "shtMore" }, { "spdOLS", "shtOLS" }, { "spdLL", "shtLL" } };
@@ -109,24 +110,48 @@ private Q_SLOTS:
         QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("spdSU"))->toolTip().startsWith(QStringLiteral("           Our time")));
     }
 
-    void windowSnapsBackToItsNarrowestWidth()
+    // A 1280 x 1024 screen at scale factor 2 gives 640 x 512 logical pixels, title bar and
+    // panels included. At the smallest size every side button shows whole, the status
+    // figures stay, and a page that needs more room scrolls to the control that Tab reaches.
+    void windowShrinksToFitAScreenAtScaleTwo()
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         QCOMPARE(w.size(), QSize(892, 651));
-        w.resize(810, 700);
-        QTRY_COMPARE(w.width(), 841);
-        w.resize(900, 300);
-        QCOMPARE(w.height(), 651);
+        const auto sideButtons = w.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^(spd|sbMore)")));
+        QCOMPARE(sideButtons.size(), 6);
+        for (QAbstractButton* b : sideButtons)
+            QCOMPARE(b->height(), b->maximumHeight()); // the full look where there is room
+
+        w.resize(100, 100);
+        QTRY_COMPARE(w.size(), w.minimumSize());
+        QVERIFY2(w.width() <= 620 && w.height() <= 460, qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
+        QVERIFY(w.minimumSizeHint().width() <= w.width() && w.minimumSizeHint().height() <= w.height());
+        QTest::qWait(50);
+        for (QAbstractButton* b : sideButtons)
+            QVERIFY2(b->visibleRegion() == QRegion(b->rect()), qPrintable(b->objectName()));
+        for (const char* panel : { "SBPanel0", "SBPanel1" }) {
+            auto* label = w.findChild<QLabel*>(QLatin1String(panel));
+            QVERIFY(label->visibleRegion() == QRegion(label->rect()));
+        }
+
+        w.showPage(SidePage::Support);
+        auto* bottom = w.findChild<QWidget*>(QStringLiteral("sBitBtn3"));
+        QTRY_VERIFY(bottom->visibleRegion().isEmpty());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(tabTo(&w, bottom));
+        // In sight from top to bottom (a button wider than the window shows in part).
+        QTRY_COMPARE(bottom->visibleRegion().boundingRect().height(), bottom->height());
     }
 
     void windowOpensCentredOnItsScreen()
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect screen = w.screen()->availableGeometry();
@@ -162,7 +187,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("btnHome")), Qt::LeftButton);
         QCOMPARE(p.desktop.urls.size(), 1);
@@ -179,7 +204,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         p.desktop.failure = QStringLiteral("No program opens web addresses");
         QTest::mouseClick(w.findChild<QAbstractButton*>(QStringLiteral("btnHome")), Qt::LeftButton);
@@ -202,7 +227,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        auto* first = new TMyLibFrm(p.platform, folder.path());
+        auto* first = new TMyLibFrm(p.platform, folder.paths());
         QSignalSpy firstClosed(first, &TMyLibFrm::closed);
         first->show();
         QTest::mouseDClick(first->findChild<QLabel*>(QStringLiteral("Icon")), Qt::LeftButton);
@@ -224,7 +249,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm first(p.platform, folder.path());
+        TMyLibFrm first(p.platform, folder.paths());
         first.show();
         first.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&first));
@@ -243,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(more->text(), QStringLiteral("marker"));
 
         // Coming from another main window does.
-        TMyLibFrm second(p.platform, folder.path());
+        TMyLibFrm second(p.platform, folder.paths());
         second.show();
         second.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&second));
@@ -256,7 +281,7 @@ private Q_SLOTS:
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         auto panel = [&](int i) { return w.findChild<QLabel*>(QStringLiteral("SBPanel%1").arg(i))->text(); };
         QCOMPARE(panel(0), QStringLiteral("Memory Usage : 100%"));
         QCOMPARE(panel(1), QStringLiteral("Power : 100%"));

@@ -237,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(model.field(grid->selectionModel()->selectedRows().value(0).row(), 0), QStringLiteral("SafeNote"));
 
         // Another main window handing the focus back rebuilds the list.
-        TMyLibFrm second(f.p.platform, f.folder.path());
+        TMyLibFrm second(f.p.platform, f.folder.paths());
         second.show();
         second.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&second));

@@ -19,7 +19,7 @@ class OnlineSearchTest : public QObject
     {
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w { p.platform, folder.path() };
+        TMyLibFrm w { p.platform, folder.paths() };
         QWidget* page = nullptr;
 
         Window()

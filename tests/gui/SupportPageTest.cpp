@@ -3,6 +3,7 @@
 #include "gui/online/IntEdit.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "platform/AppSettings.h"
+#include "support/Controls.h"
 #include "support/GuiFixture.h"
 
 #include <melodrix/BuildConfig.h>
@@ -31,15 +32,8 @@ class SupportPageTest : public QObject
             QTest::mouseClick(find<QWidget>("spdSU"), Qt::LeftButton);
             page = w->pages()->currentWidget();
         }
-        template <class T>
-        T* find(const char* name) const
-        {
-            T* found = w->findChild<T*>(QLatin1String(name));
-            if (!found)
-                qFatal("no control %s", name);
-            return found;
-        }
-        void click(const char* name) { QTest::mouseClick(find<QWidget>(name), Qt::LeftButton); }
+        template <class T> T* find(const char* name) const { return child<T>(w.get(), name); }
+        void click(const char* name) const { clickOn(w.get(), name); }
         QString lastUrl() const { return p.desktop.urls.isEmpty() ? QString() : p.desktop.urls.last(); }
     };
 

@@ -80,7 +80,7 @@ class UpdateCheckerTest : public QObject
     {
         auto d = std::make_unique<TfrmUCheck>(p.platform);
         d->setTag(10);
-        d->lblCurrent()->setText(QStringLiteral("2016.8"));
+        d->setCurrentVersion(QStringLiteral("2016.8"));
         d->show();
         auto* srv2 = child<QAbstractButton>(d.get(), "srv2");
         setHelpKeyword(srv2, m_server->base(answer));
@@ -118,7 +118,7 @@ private Q_SLOTS:
         presetSetting(AppSettings::keyName(AppSettings::UpdateServer2), m_server->base(QStringLiteral("newer")));
         TestPlatform p;
         ProgramFolder folder;
-        TMyLibFrm w(p.platform, folder.path());
+        TMyLibFrm w(p.platform, folder.paths());
         w.show();
         DialogDriver driver([&](QDialog* dialog) {
             auto* d = qobject_cast<TfrmUCheck*>(dialog);

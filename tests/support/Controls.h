@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QWidget>
 #include <QtTest>
 
@@ -18,6 +19,16 @@ template <class T = QWidget> T* child(const QWidget* parent, const char* name)
 inline void clickOn(const QWidget* parent, const char* name)
 {
     QTest::mouseClick(child(parent, name), Qt::LeftButton);
+}
+
+// Presses Tab, as a keyboard user would, until the control has the focus (a control with a
+// focus proxy, such as a tab widget, hands it on); false when Tab never gets there.
+inline bool tabTo(QWidget* window, QWidget* control)
+{
+    QWidget* taker = control->focusProxy() ? control->focusProxy() : control;
+    for (int i = 0; i < 200 && QApplication::focusWidget() != taker; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+    return QApplication::focusWidget() == taker;
 }
 
 } // namespace melodrix::test

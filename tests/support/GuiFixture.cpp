@@ -28,6 +28,15 @@ QString ProgramFolder::file(const QString& relative) const
     return QDir(m_dir.path()).filePath(relative);
 }
 
+DataPaths ProgramFolder::paths() const
+{
+    DataPaths portable;
+    portable.mode = DataPaths::Mode::Portable;
+    portable.programFolder = portable.catalogueFolder = portable.userFolder = path();
+    portable.outputBase = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
+    return portable;
+}
+
 void prepareGuiTest()
 {
     static QTemporaryDir configHome;

@@ -61,6 +61,8 @@ public:
     ProgramFolder();
     QString path() const; // with a trailing separator
     QString file(const QString& relative) const;
+    // The folders of a portable program here: catalogues and user files in this folder.
+    DataPaths paths() const;
 
 private:
     QTemporaryDir m_dir;
@@ -76,7 +78,7 @@ struct TestWindow
 
     TMyLibFrm& openWindow()
     {
-        w = std::make_unique<TMyLibFrm>(p.platform, folder.path());
+        w = std::make_unique<TMyLibFrm>(p.platform, folder.paths());
         w->show();
         return *w;
     }

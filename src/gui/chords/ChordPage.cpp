@@ -28,8 +28,8 @@ CataloguePageTraits ChordPage::pageTraits()
     return traits;
 }
 
-ChordPage::ChordPage(const QString& programFolder, Desktop& desktop, QWidget* parent)
-    : CataloguePage(pageTraits(), programFolder, desktop, parent)
+ChordPage::ChordPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
+    : CataloguePage(pageTraits(), paths, desktop, parent)
 {
     setObjectName(QStringLiteral("shtCL"));
     bindHandlers();

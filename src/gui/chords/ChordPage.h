@@ -11,7 +11,7 @@ class ChordPage final : public CataloguePage
     Q_OBJECT
 
 public:
-    ChordPage(const QString& programFolder, Desktop& desktop, QWidget* parent = nullptr);
+    ChordPage(const DataPaths& paths, Desktop& desktop, QWidget* parent = nullptr);
 
     static CataloguePageTraits pageTraits();
 

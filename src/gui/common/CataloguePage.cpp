@@ -11,6 +11,7 @@
 #include "core/TextFile.h"
 #include "core/TextMatch.h"
 #include "core/WebAddress.h"
+#include "platform/DataPaths.h"
 #include "platform/Desktop.h"
 #include "ui_CataloguePage.h"
 
@@ -37,13 +38,12 @@ constexpr int separatorWidth = 57;
 
 } // namespace
 
-CataloguePage::CataloguePage(
-    CataloguePageTraits traits, const QString& programFolder, Desktop& desktop, QWidget* parent)
+CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths, Desktop& desktop, QWidget* parent)
     : QWidget(parent)
     , m_traits(std::move(traits))
     , m_desktop(desktop)
-    , m_catalogue(QDir(programFolder).filePath(m_traits.archiveFile),
-          QDir(programFolder).filePath(m_traits.userFolder), m_traits.languages)
+    , m_catalogue(QDir(paths.catalogueFolder).filePath(m_traits.archiveFile),
+          QDir(paths.userFolder).filePath(m_traits.userFolder), m_traits.languages)
     , m_ui(std::make_unique<Ui::CataloguePage>())
     , m_model(new TitleListModel(this))
 {
@@ -58,6 +58,8 @@ CataloguePage::CataloguePage(
     m_ui->titleList->installEventFilter(this);
     m_ui->titleList->viewport()->installEventFilter(this);
     m_ui->searchBox->installEventFilter(this);
+    // Focus given to the page goes to its first control.
+    setFocusProxy(m_ui->languageBox);
 }
 
 CataloguePage::~CataloguePage() = default;

@@ -22,6 +22,7 @@ class Desktop;
 class SettingsStore;
 class TitleListModel;
 class ViewerTools;
+struct DataPaths;
 
 // What tells the lyric page and the chord page apart. Both are one design: a catalogue
 // archive plus user folders, a language box, a merged title list, a viewer with its
@@ -59,8 +60,8 @@ class CataloguePage : public QWidget, public CatalogueLookup
     Q_OBJECT
 
 public:
-    CataloguePage(CataloguePageTraits traits, const QString& programFolder, Desktop& desktop,
-        QWidget* parent = nullptr);
+    // The archive is read from the catalogue folder, the user's texts live in the user folder.
+    CataloguePage(CataloguePageTraits traits, const DataPaths& paths, Desktop& desktop, QWidget* parent = nullptr);
     ~CataloguePage() override;
 
     const CataloguePageTraits& traits() const { return m_traits; }

@@ -47,8 +47,8 @@ CataloguePageTraits LyricPage::pageTraits()
     return traits;
 }
 
-LyricPage::LyricPage(const QString& programFolder, Desktop& desktop, QWidget* parent)
-    : CataloguePage(pageTraits(), programFolder, desktop, parent)
+LyricPage::LyricPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
+    : CataloguePage(pageTraits(), paths, desktop, parent)
 {
     setObjectName(QStringLiteral("shtLL"));
     m_worker.setCompletionHandler([this](bool cancelled) { SBLWorkComplete(cancelled); });

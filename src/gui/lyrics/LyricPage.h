@@ -16,7 +16,7 @@ class LyricPage final : public CataloguePage
     Q_OBJECT
 
 public:
-    LyricPage(const QString& programFolder, Desktop& desktop, QWidget* parent = nullptr);
+    LyricPage(const DataPaths& paths, Desktop& desktop, QWidget* parent = nullptr);
     ~LyricPage() override;
 
     static CataloguePageTraits pageTraits();

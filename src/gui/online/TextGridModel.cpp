@@ -1,5 +1,7 @@
 #include "TextGridModel.h"
 
+#include "core/AsciiCase.h"
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -8,28 +10,8 @@
 
 namespace melodrix {
 
-namespace {
-
-int compareAsciiCaseless(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x += 32;
-        if (y >= u'A' && y <= u'Z')
-            y += 32;
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-} // namespace
-
 TextGridModel::TextGridModel(std::vector<Column> columns, QObject* parent)
-    : QAbstractTableModel(parent)
+    : ReorderableTableModel(parent)
     , m_columns(std::move(columns))
 {
 }
@@ -112,22 +94,7 @@ void TextGridModel::sort(int column, Qt::SortOrder order)
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
 
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRowOf(positions.size());
-    QList<QStringList> sorted;
-    sorted.reserve(m_rows.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        newRowOf[size_t(positions[i])] = int(i);
-        sorted.append(std::move(m_rows[positions[i]]));
-    }
-    m_rows = std::move(sorted);
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& index : before)
-        after.append(this->index(newRowOf[size_t(index.row())], index.column()));
-    changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    reorderRows(m_rows, positions);
 }
 
 void setUpTextGrid(QTableView* view, TextGridModel* model)

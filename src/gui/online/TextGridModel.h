@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "gui/common/ReorderableTableModel.h"
+
 #include <QStringList>
 #include <vector>
 
@@ -9,9 +10,8 @@ class QTableView;
 namespace melodrix {
 
 // Rows of text fields for the More and contributor grids. A load replaces every row in
-// one reset; sorting moves rows under a layout change, so the selection and the current
-// row follow their rows.
-class TextGridModel final : public QAbstractTableModel
+// one reset; a sort reorders the rows, which the selection and the current row follow.
+class TextGridModel final : public ReorderableTableModel
 {
     Q_OBJECT
 

@@ -52,9 +52,9 @@ TfrmUCheck::TfrmUCheck(Platform& platform, QWidget* parent)
 
 TfrmUCheck::~TfrmUCheck() = default;
 
-QLabel* TfrmUCheck::lblCurrent() const
+void TfrmUCheck::setCurrentVersion(const QString& version)
 {
-    return m_ui->lblCurrent;
+    m_ui->lblCurrent->setText(version);
 }
 
 void TfrmUCheck::describeServers()

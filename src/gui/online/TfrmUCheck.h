@@ -5,7 +5,6 @@
 #include <memory>
 
 class QAbstractButton;
-class QLabel;
 
 namespace Ui {
 class TfrmUCheck;
@@ -32,7 +31,8 @@ public:
 
     // The product number, whose low byte names the section of the update file.
     void setTag(int tag) { m_tag = tag; }
-    QLabel* lblCurrent() const;
+    // The version that runs, shown under CURRENT VERSION and compared with the latest.
+    void setCurrentVersion(const QString& version);
     // The fill colour of the two title strips.
     void setTitleColour(const QColor& colour);
     QString updateUrl() const { return m_updateUrl; }

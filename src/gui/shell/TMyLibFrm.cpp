@@ -24,8 +24,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QWindow>
@@ -34,10 +36,40 @@ namespace melodrix {
 
 namespace {
 
-constexpr int snapWidth = 841;
 constexpr int tickMs = 1000;
 constexpr int fullCharge = 100;
 const QColor headerColour(40, 85, 156);
+
+// A status bar panel that asks for a set width (or its text's) and, when the window is
+// narrower than the panels together, gives way: its text then ends in "…".
+class StatusPanel final : public QLabel
+{
+public:
+    StatusPanel(const QString& text, int width, QWidget* parent)
+        : QLabel(text, parent)
+        , m_width(width)
+    {
+        setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Wm…")));
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize text = QLabel::sizeHint();
+        return { m_width > 0 ? m_width : text.width(), text.height() };
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+
+private:
+    int m_width;
+};
 
 } // namespace
 
@@ -89,10 +121,10 @@ private:
     QPointer<QWindow> m_last;
 };
 
-TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* parent)
+TMyLibFrm::TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent)
     : QMainWindow(parent)
     , m_platform(platform)
-    , m_programFolder(programFolder)
+    , m_paths(paths)
     , m_ui(std::make_unique<Ui::TMyLibFrm>())
 {
     m_ui->setupUi(this);
@@ -140,11 +172,11 @@ void TMyLibFrm::createPages()
 {
     QTabWidget* pages = m_ui->PageControl1;
     Desktop& desktop = m_platform.desktop;
-    m_lyrics = new LyricPage(m_programFolder, desktop, pages);
-    m_chords = new ChordPage(m_programFolder, desktop, pages);
+    m_lyrics = new LyricPage(m_paths, desktop, pages);
+    m_chords = new ChordPage(m_paths, desktop, pages);
     m_lyrics->usePreferences(m_platform.settings);
     m_chords->usePreferences(m_platform.settings);
-    m_songs = new SongPage(m_programFolder, desktop, *m_lyrics, *m_chords, pages);
+    m_songs = new SongPage(m_paths.userFolder, desktop, *m_lyrics, *m_chords, pages);
     m_supportPage = new SupportPage(m_platform, pages);
     m_morePage = new MorePage(desktop, pages);
     m_contributorPage = new ContributorPage(desktop, pages);
@@ -156,6 +188,7 @@ void TMyLibFrm::createPages()
     pages->addTab(m_morePage, QStringLiteral("More Software"));
     pages->addTab(m_contributorPage, QStringLiteral("Contributor List"));
     pages->addTab(m_onlinePage, QStringLiteral("Online Search"));
+    fitPageArea();
 }
 
 void TMyLibFrm::setUpHeader()
@@ -177,9 +210,14 @@ void TMyLibFrm::setUpHeader()
 void TMyLibFrm::setUpSideBar()
 {
     const Ui::TMyLibFrm& ui = *m_ui;
-    // The buttons' ids are their tags, which name their pages.
-    for (QAbstractButton* button : ui.sideButtons->buttons())
+    // The buttons' ids are their tags, which name their pages. Tab enters the group at
+    // one button and the arrow keys move between them, as between radio buttons: a
+    // button takes the others' Tab focus when it gets the focus, and only auto-exclusive
+    // buttons are reached by the arrows without it.
+    for (QAbstractButton* button : ui.sideButtons->buttons()) {
         ui.sideButtons->setId(button, button->property("tag").toInt());
+        button->setAutoExclusive(true);
+    }
     setPicture(ui.spdSU, Picture::Support);
     setPicture(ui.spdLL, Picture::Lyrics);
     setPicture(ui.spdCL, Picture::Chords);
@@ -191,20 +229,31 @@ void TMyLibFrm::setUpSideBar()
 void TMyLibFrm::setUpStatusBar()
 {
     QStatusBar* bar = m_ui->SB;
-    const int widths[3] = { 140, 85, 400 };
+    const int widths[4] = { 140, 85, 400, 0 };
     const QString starts[4] = { QStringLiteral("Memory Usage : 100%"), QStringLiteral("Power : 100%"),
         QStringLiteral("System Uptime : -"), QString::fromLatin1(build::makerUrl) };
+    // The two figures keep their widths; the uptime and the address give way to a narrow
+    // window.
     for (int i = 0; i < 4; ++i) {
-        m_panels[i] = new QLabel(starts[i], bar);
+        m_panels[i] = i < 2 ? new QLabel(starts[i], bar) : new StatusPanel(starts[i], widths[i], bar);
         m_panels[i]->setObjectName(QStringLiteral("SBPanel%1").arg(i));
         m_panels[i]->setAlignment(Qt::AlignCenter);
-        if (i < 3) {
+        if (i < 2)
             m_panels[i]->setFixedWidth(widths[i]);
-            bar->addWidget(m_panels[i]);
-        } else {
-            bar->addWidget(m_panels[i], 1);
-        }
+        bar->addWidget(m_panels[i], i < 3 ? 0 : 1);
     }
+}
+
+// The page area asks for the room that the page shown needs, not the largest page's:
+// hidden pages are left out of the size. Where the window is smaller, the area scrolls.
+void TMyLibFrm::fitPageArea()
+{
+    QTabWidget* pages = m_ui->PageControl1;
+    for (int i = 0; i < pages->count(); ++i) {
+        const auto policy = i == pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pages->widget(i)->setSizePolicy(policy, policy);
+    }
+    pages->updateGeometry();
 }
 
 void TMyLibFrm::connectHandlers()
@@ -215,6 +264,7 @@ void TMyLibFrm::connectHandlers()
     connectGuarded(ui.btnUpdate, &QToolButton::clicked, this, &TMyLibFrm::btnUpdateClick);
     connectGuarded(ui.btnDonate, &QToolButton::clicked, this, &TMyLibFrm::Button1Click22);
     connectGuarded(ui.sideButtons, &QButtonGroup::idClicked, this, &TMyLibFrm::spdLLClick);
+    connectGuarded(ui.PageControl1, &QTabWidget::currentChanged, this, &TMyLibFrm::fitPageArea);
     connectGuarded(m_timer, &QTimer::timeout, this, &TMyLibFrm::Timer1Timer);
     connectGuarded(m_songs, &SongPage::lyricPageWanted, this, [this] { showPage(SidePage::Lyrics); });
     connectGuarded(m_songs, &SongPage::chordPageWanted, this, [this] { showPage(SidePage::Chords); });
@@ -226,7 +276,7 @@ void TMyLibFrm::FormCreate()
 {
     const Ui::TMyLibFrm& ui = *m_ui;
     guarded(this, [this, &ui] {
-        // Step 1, the program folder, came with the constructor.
+        // Step 1, the folders, came with the constructor.
         ui.spdSU->setToolTip(
             QStringLiteral("           Our time is almost over, \nWe need your Support to \"Stay Alive\""));
         m_lyrics->CmbCatChange(this);
@@ -243,6 +293,8 @@ void TMyLibFrm::FormCreate()
         if (choice.isEmpty() || choice == u"1")
             Button1Click22();
         ui.PageControl1->tabBar()->hide();
+        // Its focus would go to the hidden tab bar, which takes none: Tab would stop here.
+        ui.PageControl1->setFocusPolicy(Qt::NoFocus);
         ui.PageControl1->setCurrentWidget(m_lyrics);
     });
 
@@ -258,6 +310,9 @@ void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
 {
     if (m_activatedOnce && !fromAnotherMainWindow)
         return;
+    // The window opens with the focus on the page rather than on a header button.
+    if (!m_activatedOnce && m_ui->PageControl1->currentWidget() == m_lyrics)
+        m_lyrics->setFocus();
     m_activatedOnce = true;
     FormActivate();
 }
@@ -333,7 +388,7 @@ void TMyLibFrm::btnUpdateClick()
     TfrmUCheck check(m_platform, this);
     check.setTag(productNumber);
     check.setTitleColour(headerColour);
-    check.lblCurrent()->setText(m_ui->Label2->text().trimmed());
+    check.setCurrentVersion(m_ui->Label2->text().trimmed());
     Dialogs::exec(&check);
 }
 
@@ -344,14 +399,17 @@ void TMyLibFrm::btnHomeClick()
 
 void TMyLibFrm::IconDblClick()
 {
-    auto* another = new TMyLibFrm(m_platform, m_programFolder, this);
+    auto* another = new TMyLibFrm(m_platform, m_paths, this);
     another->setAttribute(Qt::WA_DeleteOnClose);
     another->show();
 }
 
+// Installed, the user's own files are what is worth opening: the program folder holds
+// only the program.
 void TMyLibFrm::Label2DblClick()
 {
-    m_platform.desktop.openPath(m_programFolder);
+    const bool installed = m_paths.mode == DataPaths::Mode::Installed;
+    m_platform.desktop.openPath(installed ? m_paths.userFolder : m_paths.programFolder);
 }
 
 void TMyLibFrm::Timer1Timer()
@@ -384,10 +442,11 @@ void TMyLibFrm::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
+// Some window systems let a window shrink below its minimum size: it is widened back.
 void TMyLibFrm::FormResize()
 {
-    if (width() < snapWidth)
-        resize(snapWidth, height());
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
 }
 
 void TMyLibFrm::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DataPaths.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -33,9 +35,8 @@ class TMyLibFrm final : public QMainWindow
     Q_OBJECT
 
 public:
-    // `programFolder` holds the catalogues and the user folders (normally the folder
-    // of the executable).
-    TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* parent = nullptr);
+    // `paths` says where the catalogues and the user's folders are.
+    TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent = nullptr);
     ~TMyLibFrm() override;
 
     LyricPage* lyricPage() const { return m_lyrics; }
@@ -80,6 +81,7 @@ private:
     void setUpHeader();
     void setUpSideBar();
     void setUpStatusBar();
+    void fitPageArea();
     void connectHandlers();
     void centreOnScreen();
     // Text being edited on a page, and further windows that close with this one, have
@@ -89,7 +91,7 @@ private:
     void onWindowActivated(bool fromAnotherMainWindow);
 
     Platform& m_platform;
-    QString m_programFolder;
+    DataPaths m_paths;
     std::unique_ptr<Ui::TMyLibFrm> m_ui;
     bool m_activatedOnce = false;
 

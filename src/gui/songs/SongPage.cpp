@@ -30,10 +30,10 @@ constexpr int locationWidth = 450;
 
 } // namespace
 
-SongPage::SongPage(const QString& programFolder, Desktop& desktop, CatalogueLookup& lyrics,
+SongPage::SongPage(const QString& userFolder, Desktop& desktop, CatalogueLookup& lyrics,
     CatalogueLookup& chords, QWidget* parent)
     : QWidget(parent)
-    , m_programFolder(programFolder)
+    , m_userFolder(userFolder)
     , m_desktop(desktop)
     , m_lyrics(lyrics)
     , m_chords(chords)
@@ -128,7 +128,7 @@ void SongPage::setCountText()
 
 QString SongPage::listFile() const
 {
-    return songListFile(m_programFolder, m_ui->cmbSL->currentText());
+    return songListFile(m_userFolder, m_ui->cmbSL->currentText());
 }
 
 void SongPage::writeList()
@@ -182,7 +182,7 @@ void SongPage::loadList(QString& code)
 
 void SongPage::btnAddSClick()
 {
-    const QString folder = songListFolder(m_programFolder);
+    const QString folder = songListFolder(m_userFolder);
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         throw Error(tr("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
 

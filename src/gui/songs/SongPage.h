@@ -23,7 +23,8 @@ class SongPage final : public QWidget
     Q_OBJECT
 
 public:
-    SongPage(const QString& programFolder, Desktop& desktop, CatalogueLookup& lyrics, CatalogueLookup& chords,
+    // `userFolder` holds MySong/.
+    SongPage(const QString& userFolder, Desktop& desktop, CatalogueLookup& lyrics, CatalogueLookup& chords,
         QWidget* parent = nullptr);
     ~SongPage() override;
 
@@ -73,7 +74,7 @@ private:
     void writeList();
     QString listFile() const;
 
-    QString m_programFolder;
+    QString m_userFolder;
     Desktop& m_desktop;
     CatalogueLookup& m_lyrics;
     CatalogueLookup& m_chords;

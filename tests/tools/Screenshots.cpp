@@ -1,0 +1,283 @@
+// Takes pictures of every page and dialog of the real window, for a person to look at:
+// under the palette, style and scale that the environment sets (scripts/screenshots.sh
+// runs it under a light and a dark desktop palette at several scale factors).
+//
+// Writes into OUTPUT_FOLDER:
+//   page-*.png     each page with sample data, each tab of the support page, each dialog
+//   focus-*.png    the keyboard focus, reached by Tab, on one control of each kind: the
+//                  part of the window around it
+//   minimum-*.png  each page with the window at its minimum size
+//   tab-order.txt  the controls that Tab visits on each page, in order
+//
+// Usage: screenshots OUTPUT_FOLDER
+
+#include "core/SongList.h"
+#include "gui/common/Dialogs.h"
+#include "gui/common/Style.h"
+#include "gui/shell/TMyLibFrm.h"
+#include "support/Controls.h"
+#include "support/Fixtures.h"
+#include "support/GuiFixture.h"
+#include "support/PageDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTabWidget>
+
+#include <cstdio>
+
+using namespace melodrix;
+using namespace melodrix::test;
+
+namespace {
+
+class Camera {
+public:
+    explicit Camera(const QString& folder)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+    }
+
+    void shoot(QWidget* widget, const QString& name) const
+    {
+        settle();
+        const QString file = m_folder.filePath(name + QStringLiteral(".png"));
+        if (!widget->grab().save(file))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    }
+
+    // The part of the window around one control, so that its focus frame is easy to see.
+    void shootAround(QWidget* window, const QWidget* control, const QString& name) const
+    {
+        settle();
+        const QRect around = QRect(control->mapTo(window, QPoint()), control->size()).adjusted(-24, -24, 24, 24);
+        const QString file = m_folder.filePath(name + QStringLiteral(".png"));
+        if (!window->grab(around.intersected(window->rect())).save(file))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    }
+
+    QString file(const QString& name) const { return m_folder.filePath(name); }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+private:
+    QDir m_folder;
+};
+
+QString nameOf(const QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("(none)");
+    const QString name = widget->objectName();
+    return name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name;
+}
+
+// One round of Tab from the current focus, by name.
+QStringList tabRound(QWidget* window)
+{
+    QStringList visited;
+    QWidget* first = nullptr;
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == first)
+            break;
+        if (!first)
+            first = now;
+        visited.append(nameOf(now));
+    }
+    return visited;
+}
+
+struct Sample : TestWindow {
+    QTemporaryDir music;
+
+    Sample()
+    {
+        for (const char* name : { "Lyric.db", "Chord.db" })
+            QFile::copy(QStringLiteral(MELODRIX_PROGRAM_DIR "/") + QLatin1String(name),
+                folder.file(QLatin1String(name)));
+        std::vector<SongRow> rows;
+        for (const char* name :
+            { "Amazing Grace.mp3", "Greensleeves.mp3", "Scarborough Fair.mp3", "Auld Lang Syne.mp3" }) {
+            writeFile(QDir(music.path()).filePath(QLatin1String(name)), "ID3");
+            rows.push_back({ QLatin1String(name), music.path() + QLatin1Char('/') });
+        }
+        QDir().mkpath(folder.file(QStringLiteral("MySong")));
+        writeSongList(folder.file(QStringLiteral("MySong/English.dat")), rows);
+    }
+};
+
+void fillPages(TMyLibFrm& w)
+{
+    PageDriver page(w);
+    page.pick("CmbCat", 0);
+    page.click("Button2");
+    page.clickTitle("Judul", page.titles("Judul").value(0));
+    page.pick("ChoCat", 0);
+    page.click("ChoSA");
+    page.clickTitle("ChoList", page.titles("ChoList").value(0));
+    page.pick("cmbSL", 0);
+    auto* grid = child<QTableView>(&w, "nxSL");
+    grid->selectRow(1);
+}
+
+const std::pair<SidePage, const char*> sidePages[]
+    = { { SidePage::Lyrics, "lyrics" }, { SidePage::Chords, "chords" }, { SidePage::Songs, "songs" },
+          { SidePage::OnlineSearch, "online-search" }, { SidePage::Support, "support" }, { SidePage::More, "more" } };
+
+void shootPages(TMyLibFrm& w, const Camera& camera)
+{
+    for (const auto& [page, name] : sidePages) {
+        w.showPage(page);
+        camera.shoot(&w, QStringLiteral("page-") + QLatin1String(name));
+    }
+    w.showPage(SidePage::Support);
+    auto* tabs = child<QTabWidget>(&w, "PageControl2");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        camera.shoot(&w, QStringLiteral("page-support-tab%1").arg(i));
+    }
+    tabs->setCurrentIndex(0);
+    clickOn(&w, "sBitBtn3"); // Contributor List
+    camera.shoot(&w, QStringLiteral("page-contributors"));
+}
+
+void shootDialogs(TMyLibFrm& w, const Camera& camera)
+{
+    QString name;
+    Dialogs::setDialogHandler([&](QDialog* dialog) {
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog))
+            std::fprintf(stderr, "dialog %s was not shown\n", qPrintable(name));
+        camera.shoot(dialog, QStringLiteral("page-dialog-") + name);
+        dialog->close();
+        return int(QDialog::Rejected);
+    });
+    for (const char* button : { "btnAbout", "btnDonate", "btnUpdate" }) {
+        name = QString::fromLatin1(button).mid(3).toLower();
+        clickOn(&w, button);
+    }
+    Dialogs::setDialogHandler({});
+}
+
+// One control of each kind, on its page.
+const std::tuple<SidePage, const char*, const char*> focusTargets[] = {
+    { SidePage::Lyrics, "btnHome", "header-button" },
+    { SidePage::Lyrics, "spdSU", "side-button" },
+    { SidePage::Lyrics, "CmbCat", "language-box" },
+    { SidePage::Lyrics, "chkDS", "check-box" },
+    { SidePage::Lyrics, "rbAT", "radio-button" },
+    { SidePage::Lyrics, "btnSearch", "push-button" },
+    { SidePage::Lyrics, "Judul", "list" },
+    { SidePage::Lyrics, "BitBtn1", "picture-button" },
+    { SidePage::Songs, "nxSL", "grid" },
+    { SidePage::Songs, "btnPlay", "song-button" },
+    { SidePage::OnlineSearch, "txtAST", "edit-box" },
+    { SidePage::Support, "PageControl2", "tabs" },
+    { SidePage::Support, "Image1", "share-badge" },
+    { SidePage::Support, "Image3", "like-badge" },
+    { SidePage::Support, "imgCP", "donation-badge" },
+    { SidePage::More, "nxMore", "more-grid" },
+};
+
+// Brings the tab that holds the control to the front.
+void showTabOf(QWidget* control)
+{
+    for (QWidget* w = control; w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            stack->setCurrentWidget(w);
+    }
+}
+
+// Focus lives in the active window only: a dialog that closed may have taken that away.
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        std::fprintf(stderr, "the window did not become active: focus pictures may lack the focus\n");
+}
+
+void shootFocus(TMyLibFrm& w, const Camera& camera)
+{
+    activate(&w);
+    for (const auto& [page, control, name] : focusTargets) {
+        w.showPage(page);
+        QWidget* target = w.findChild<QWidget*>(QLatin1String(control));
+        showTabOf(target);
+        if (!target || !tabTo(&w, target)) {
+            std::fprintf(stderr, "Tab does not reach %s (focus on %s)\n", control,
+                qPrintable(nameOf(QApplication::focusWidget())));
+            continue;
+        }
+        camera.shootAround(&w, QApplication::focusWidget(), QStringLiteral("focus-") + QLatin1String(name));
+    }
+}
+
+void writeTabOrder(TMyLibFrm& w, const Camera& camera)
+{
+    QFile out(camera.file(QStringLiteral("tab-order.txt")));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    for (const auto& [page, name] : sidePages) {
+        w.showPage(page);
+        out.write(name);
+        out.write(": ");
+        out.write(tabRound(&w).join(QStringLiteral(" ")).toUtf8());
+        out.write("\n");
+    }
+}
+
+void shootMinimum(TMyLibFrm& w, const Camera& camera)
+{
+    w.resize(w.minimumSize());
+    for (const auto& [page, name] : sidePages) {
+        w.showPage(page);
+        camera.shoot(&w, QStringLiteral("minimum-") + QLatin1String(name));
+    }
+    std::printf("minimum size %dx%d (the layout needs %dx%d), frame %dx%d\n", w.minimumWidth(), w.minimumHeight(),
+        w.minimumSizeHint().width(), w.minimumSizeHint().height(), w.frameGeometry().width() - w.width(),
+        w.frameGeometry().height() - w.height());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    // What the desktop handed over, so that a dark run can be told from a light one.
+    const QPalette desktop = QApplication::palette();
+    std::printf("desktop palette: window %s, text %s\n", qPrintable(desktop.color(QPalette::Window).name()),
+        qPrintable(desktop.color(QPalette::WindowText).name()));
+    applyStyle(app);
+    // The desktop's theme has read its settings by now; the program's own settings go to a
+    // place of their own, leaving the user's alone.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    presetSetting(QStringLiteral("Support/10"), QStringLiteral("0"));
+    Dialogs::setTestMode(true);
+    const Camera camera(QString::fromLocal8Bit(argv[1]));
+
+    Sample sample;
+    TMyLibFrm& w = sample.openWindow();
+    fillPages(w);
+    shootPages(w, camera);
+    shootDialogs(w, camera);
+    shootFocus(w, camera);
+    writeTabOrder(w, camera);
+    shootMinimum(w, camera);
+    return 0;
+}
