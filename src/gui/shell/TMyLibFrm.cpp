@@ -182,12 +182,12 @@ void TMyLibFrm::createPages()
     m_contributorPage = new ContributorPage(desktop, pages);
     m_onlinePage = new OnlineSearchPage(desktop, pages);
     pages->addTab(m_lyrics, QString::fromLatin1(productName));
-    pages->addTab(m_chords, QStringLiteral("Chord Library"));
-    pages->addTab(m_songs, QStringLiteral("Song Library"));
-    pages->addTab(m_supportPage, QStringLiteral("Support Us!"));
-    pages->addTab(m_morePage, QStringLiteral("More Software"));
-    pages->addTab(m_contributorPage, QStringLiteral("Contributor List"));
-    pages->addTab(m_onlinePage, QStringLiteral("Online Search"));
+    pages->addTab(m_chords, tr("Chord Library"));
+    pages->addTab(m_songs, tr("Song Library"));
+    pages->addTab(m_supportPage, tr("Support Us!"));
+    pages->addTab(m_morePage, tr("More Software"));
+    pages->addTab(m_contributorPage, tr("Contributor List"));
+    pages->addTab(m_onlinePage, tr("Online Search"));
     fitPageArea();
 }
 
@@ -230,8 +230,8 @@ void TMyLibFrm::setUpStatusBar()
 {
     QStatusBar* bar = m_ui->SB;
     const int widths[4] = { 140, 85, 400, 0 };
-    const QString starts[4] = { QStringLiteral("Memory Usage : 100%"), QStringLiteral("Power : 100%"),
-        QStringLiteral("System Uptime : -"), QString::fromLatin1(build::makerUrl) };
+    const QString starts[4] = { tr("Memory Usage : 100%"), tr("Power : 100%"),
+        tr("System Uptime : -"), QString::fromLatin1(build::makerUrl) };
     // The two figures keep their widths; the uptime and the address give way to a narrow
     // window.
     for (int i = 0; i < 4; ++i) {
@@ -285,7 +285,7 @@ void TMyLibFrm::FormCreate()
             m_platform.settings.setValue(
                 QString::number(productNumber), QCoreApplication::applicationFilePath());
         } catch (const std::exception&) {
-            showError(this, QStringLiteral("Error creating system registry entry"));
+            showError(this, tr("Error creating system registry entry"));
             return;
         }
 
@@ -301,7 +301,7 @@ void TMyLibFrm::FormCreate()
     // Last, whatever happened before.
     ui.Title->setText(QString::fromLatin1(productName));
     ui.cpr->setText(QString::fromLatin1(build::makerNotice));
-    const QString cue = QStringLiteral("Type artist name or song title here!");
+    const QString cue = tr("Type artist name or song title here!");
     m_lyrics->setSearchCue(cue);
     m_chords->setSearchCue(cue);
 }
@@ -416,9 +416,9 @@ void TMyLibFrm::Timer1Timer()
 {
     // A computer without a battery shows a full one.
     const int battery = m_platform.status.batteryPercent().value_or(fullCharge);
-    m_panels[0]->setText(QStringLiteral("Memory Usage : %1%").arg(m_platform.status.memoryLoad()));
-    m_panels[1]->setText(QStringLiteral("Power : %1%").arg(battery));
-    m_panels[2]->setText(QStringLiteral("System Uptime : ") + UptimeText(m_platform.status.uptimeMs()));
+    m_panels[0]->setText(tr("Memory Usage : %1%").arg(m_platform.status.memoryLoad()));
+    m_panels[1]->setText(tr("Power : %1%").arg(battery));
+    m_panels[2]->setText(tr("System Uptime : %1").arg(UptimeText(m_platform.status.uptimeMs())));
 }
 
 bool TMyLibFrm::eventFilter(QObject* watched, QEvent* event)
