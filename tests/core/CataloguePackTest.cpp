@@ -1,6 +1,6 @@
 #include "core/ArchiveReader.h"
 #include "core/CataloguePack.h"
-#include "core/Titles.h"
+#include "core/TitleArena.h"
 #include "support/Fixtures.h"
 
 #include <QProcess>
@@ -34,7 +34,7 @@ TEST(CataloguePack, PacksTheSampleLyricsInTheCatalogueFormat)
     const QByteArray list = reader.extract("English.txt");
     EXPECT_TRUE(list.contains("What Shall We Do with the Drunken Sailor%3F\r\n"));
     EXPECT_TRUE(list.contains("Fr\xE8re Jacques\r\n")); // code page, not UTF-8
-    EXPECT_TRUE(parseTitleList(list).contains("What Shall We Do with the Drunken Sailor?"));
+    EXPECT_TRUE(parseTitleList(list).toStringList().contains("What Shall We Do with the Drunken Sailor?"));
     EXPECT_TRUE(reader.extract("Japanese\\Sakura Sakura.txt").startsWith("\xFF\xFE"));
     for (const char* language : { "English", "Indian", "Indonesian", "Japanese", "Korean" })
         EXPECT_TRUE(reader.contains(QString::fromLatin1(language) + ".txt")) << language;

@@ -593,7 +593,7 @@ private Q_SLOTS:
         w.showPage(SidePage::Songs);
         f.press("btnSeeL");
         QCOMPARE(f.control<QComboBox>("CmbCat")->currentIndex(), 0);
-        QCOMPARE(lyrics.catalogue().all(), QStringList { "Sakura" });
+        QCOMPARE(lyrics.catalogue().all().toStringList(), QStringList { "Sakura" });
         QCOMPARE(f.selected("Judul"), QString());
     }
 

@@ -136,7 +136,7 @@ void LyricPage::startLyricSearch()
     const int language = ui().languageBox->currentIndex();
     if (language >= 0 && language < traits().languages.size()) {
         input.languageName = traits().languages.at(language).name;
-        input.userTitles = catalogue().userTitles(language);
+        input.userTitles = catalogue().sharedUserTitles(language);
         input.userFolder = catalogue().userFolderOf(input.languageName);
     }
     if (!input.titles.isEmpty() && catalogue().archiveExists())
@@ -156,8 +156,8 @@ void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search)
         worker.acceptCancellation();
         return true;
     };
-    search.run(stop, [this, &worker](const QString& title) {
-        worker.post([this, title] { titleModel().addTitle(title); });
+    search.run(stop, [this, &worker, &search](qsizetype title) {
+        worker.post([this, titles = search.titles(), title] { titleModel().addTitle(titles, title); });
     });
 }
 
