@@ -116,12 +116,8 @@ FullTextSearch::FullTextSearch(Input input)
     , m_words(m_input.query, TextQuery::Mode::AllWords)
     , m_phrase(m_input.query, TextQuery::Mode::Phrase)
 {
-    if (m_input.userTitles) {
-        const TitleArena& user = *m_input.userTitles;
-        m_userKeys.reserve(user.size());
-        for (qsizetype i = 0; i < user.size(); ++i)
-            m_userKeys.insert(titleKeyBytes(user.bytes(i)));
-    }
+    if (m_input.userTitles && !m_input.userTitles->isEmpty())
+        m_userTitles = std::make_unique<TitleSet>(*m_input.userTitles);
     if (m_input.archive && m_input.archiveGeneration == 0)
         m_input.archiveGeneration = m_input.archive->generation();
 }
@@ -139,7 +135,7 @@ bool FullTextSearch::matches(QByteArrayView lyric, bool userFile) const
 QByteArray FullTextSearch::read(qsizetype index, bool& userFile) const
 {
     const QString title = m_input.titles.at(index);
-    userFile = !m_userKeys.isEmpty() && m_userKeys.contains(titleKeyBytes(toCesu8(EncodeEntryName(title))));
+    userFile = m_userTitles && m_userTitles->contains(toCesu8(EncodeEntryName(title)));
     if (userFile) {
         const QString path = findFileIgnoringCase(m_input.userFolder, EncodeEntryName(title) + QStringLiteral(".txt"));
         return readTextFile(path, ArchiveReader::defaultEntryCap());

@@ -59,7 +59,7 @@ private:
     void searchOn(Run& run) const;
 
     Input m_input;
-    QSet<QByteArray> m_userKeys;
+    std::unique_ptr<TitleSet> m_userTitles;
     TextQuery m_words;
     TextQuery m_phrase;
 };

@@ -130,13 +130,12 @@ TitleArena::TitleArena(const QStringList& titles)
         appendTitle(t);
 }
 
-void TitleArena::endTitle(bool wide)
+void TitleArena::endTitle(qsizetype end, bool wide)
 {
     const qsizetype n = size();
-    m_text.append('\n');
-    if (quint64(m_text.size()) > 0xFFFFFFFFull)
+    if (quint64(end) > 0xFFFFFFFFull)
         throw Error(QStringLiteral("The title list is too large"));
-    m_starts.push_back(quint32(m_text.size()));
+    m_starts.push_back(quint32(end));
     if (size_t(n / 64) >= m_wide.size())
         m_wide.push_back(0);
     if (wide)
@@ -146,7 +145,8 @@ void TitleArena::endTitle(bool wide)
 void TitleArena::append(QByteArrayView title)
 {
     m_text.append(title.data(), title.size());
-    endTitle(!isAsciiBytes(title));
+    m_text.append('\n');
+    endTitle(m_text.size(), !isAsciiBytes(title));
 }
 
 qsizetype TitleArena::titleAt(qsizetype offset) const
@@ -174,10 +174,32 @@ QStringList TitleArena::toStringList() const
     return list;
 }
 
+TitleSet::TitleSet(const TitleArena& arena)
+    : m_arena(arena)
+{
+    m_byHash.reserve(arena.size());
+    for (qsizetype i = 0; i < arena.size(); ++i)
+        add(i);
+}
+
+void TitleSet::add(qsizetype index)
+{
+    m_byHash.insert(titleKeyHash(m_arena.bytes(index)), index);
+}
+
+qsizetype TitleSet::find(QByteArrayView title, quint64 hash) const
+{
+    for (auto it = m_byHash.constFind(hash); it != m_byHash.cend() && it.key() == hash; ++it) {
+        if (sameTitleBytes(m_arena.bytes(it.value()), title))
+            return it.value();
+    }
+    return -1;
+}
+
 TitleListReader::TitleListReader(qsizetype expectedBytes)
 {
     // Most lists are ASCII: the titles take about the list's size, less its line ends.
-    m_arena.m_text.reserve(expectedBytes + 16);
+    m_arena.m_text.resize(expectedBytes + 64);
     m_arena.m_starts.reserve(size_t(expectedBytes / 16 + 1));
 }
 
@@ -194,53 +216,55 @@ void TitleListReader::add(QByteArrayView bytes)
     addPiece(joined, false);
 }
 
+// The text is written past its used part: the buffer grows by half when full.
+void TitleListReader::put(const char* bytes, qsizetype n)
+{
+    QByteArray& text = m_arena.m_text;
+    if (m_used + n > text.size())
+        text.resize(std::max(text.size() + text.size() / 2, m_used + n + 64));
+    std::memcpy(text.data() + m_used, bytes, size_t(n));
+    m_used += n;
+}
+
 // Reads a piece; a "%" too near its end waits for the next one, unless it is the last.
 void TitleListReader::addPiece(QByteArrayView bytes, bool last)
 {
     const CodePageBytes& table = codePageBytes();
-    QByteArray& text = m_arena.m_text;
     const char* p = bytes.data();
     const qsizetype n = bytes.size();
-    qsizetype at = 0;
-    if (m_afterCr && n > 0 && p[0] == '\n')
-        at = 1;
+    qsizetype at = m_afterCr && n > 0 && p[0] == '\n' ? 1 : 0;
     m_afterCr = false;
     while (at < n) {
         const qsizetype run = nextSpecial(p + at, n - at);
-        text.append(p + at, run);
+        put(p + at, run);
         at += run;
         if (at >= n)
             break;
-        const uchar c = uchar(p[at]);
+        const uchar c = uchar(p[at++]);
         if (c == 0) {
             m_ended = true;
             return;
         }
         if (c == '\r' || c == '\n') {
             endLine();
-            ++at;
-            if (c == '\r') {
-                if (at == n)
-                    m_afterCr = true;
-                else if (p[at] == '\n')
-                    ++at;
-            }
+            if (c == '\r' && at == n)
+                m_afterCr = true;
+            else if (c == '\r' && p[at] == '\n')
+                ++at;
         } else if (c == '%') {
-            if (n - at < 3 && !last) {
-                m_carry = QByteArray(p + at, n - at);
+            if (n - at < 2 && !last) {
+                m_carry = QByteArray(p + at - 1, n - at + 1);
                 return;
             }
-            const char e = n - at < 3 ? 0 : escaped(p[at + 1], p[at + 2]);
-            text.append(e ? e : '%');
-            at += e ? 3 : 1;
-        } else if (table.singleUnit) {
-            text.append(table.bytes[c].data(), table.length[c]);
-            m_wide = true;
-            ++at;
+            const char e = n - at < 2 ? 0 : escaped(p[at], p[at + 1]);
+            put(e ? &e : "%", 1);
+            at += e ? 2 : 0;
         } else {
-            text.append(char(c)); // decoded with its title
             m_wide = true;
-            ++at;
+            if (table.singleUnit)
+                put(table.bytes[c].data(), table.length[c]);
+            else
+                put(reinterpret_cast<const char*>(&c), 1); // decoded with its title
         }
     }
 }
@@ -249,12 +273,13 @@ void TitleListReader::endLine()
 {
     QByteArray& text = m_arena.m_text;
     if (m_wide && !codePageBytes().singleUnit) {
-        const QString title = CodePage::decode(QByteArrayView(text).sliced(m_titleStart));
-        text.truncate(m_titleStart);
-        appendCesu8(title, text);
+        const QByteArray title = toCesu8(CodePage::decode(QByteArrayView(text).sliced(m_titleStart, m_used - m_titleStart)));
+        m_used = m_titleStart;
+        put(title.constData(), title.size());
     }
-    m_arena.endTitle(m_wide);
-    m_titleStart = text.size();
+    put("\n", 1);
+    m_arena.endTitle(m_used, m_wide);
+    m_titleStart = m_used;
     m_wide = false;
 }
 
@@ -262,8 +287,9 @@ TitleArena TitleListReader::finish()
 {
     if (!m_ended && !m_carry.isEmpty())
         addPiece(std::exchange(m_carry, QByteArray()), true); // "%" or "%x" at the very end
-    if (m_arena.m_text.size() > m_titleStart)
+    if (m_used > m_titleStart)
         endLine();
+    m_arena.m_text.truncate(m_used);
     m_arena.m_text.squeeze();
     m_arena.m_starts.shrink_to_fit();
     return std::move(m_arena);
@@ -350,27 +376,22 @@ void mergeUserTitles(TitleList& all, const std::shared_ptr<const TitleArena>& us
         return;
 
     // User titles are distinct (letter case ignored), so each removes at most the first
-    // equal title. One pass over `all`; an ASCII title is folded only when its length is
+    // equal title. One pass over `all`; an ASCII title is looked at only when its length is
     // that of a user title's key.
-    QHash<QByteArray, bool> pending; // key -> already matched
+    const TitleSet users(*user);
+    std::vector<bool> matched(size_t(user->size()), false);
     QSet<qsizetype> lengths;
-    for (qsizetype i = 0; i < user->size(); ++i) {
-        QByteArray key = titleKeyBytes(user->bytes(i));
-        lengths.insert(key.size());
-        pending.insert(std::move(key), false);
-    }
+    for (qsizetype i = 0; i < user->size(); ++i)
+        lengths.insert(user->isAscii(i) ? user->bytes(i).size() : titleKeyBytes(user->bytes(i)).size());
     QList<TitleList::Ref> kept;
     kept.reserve(all.size() + user->size());
     qsizetype removed = 0;
-    QByteArray key;
     for (const TitleList::Ref ref : std::as_const(all.m_refs)) {
         const QByteArrayView bytes = all.bytesOf(ref);
-        if (removed < pending.size() && (!all.isAscii(ref) || lengths.contains(bytes.size()))) {
-            key.clear();
-            appendTitleKey(bytes, key);
-            const auto it = pending.find(key);
-            if (it != pending.end() && !it.value()) {
-                it.value() = true;
+        if (removed < user->size() && (!all.isAscii(ref) || lengths.contains(bytes.size()))) {
+            const qsizetype equal = users.find(bytes);
+            if (equal >= 0 && !matched[size_t(equal)]) {
+                matched[size_t(equal)] = true;
                 ++removed;
                 continue;
             }
@@ -452,7 +473,7 @@ private:
 
     QByteArrayView key(TitleList::Ref ref)
     {
-        m_key.clear();
+        m_key.resize(0);
         appendTitleKey(m_list.bytesOf(ref), m_key);
         return m_key;
     }

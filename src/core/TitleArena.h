@@ -3,6 +3,7 @@
 #include "Titles.h"
 
 #include <QByteArray>
+#include <QMultiHash>
 #include <QList>
 #include <QStringList>
 #include <memory>
@@ -43,11 +44,31 @@ public:
 
 private:
     friend class TitleListReader;
-    void endTitle(bool wide);
+    // Ends a title whose line feed ends at `end` of the text.
+    void endTitle(qsizetype end, bool wide);
 
     QByteArray m_text;
     std::vector<quint32> m_starts { 0 };
     std::vector<quint64> m_wide; // a bit per title that holds bytes beyond ASCII
+};
+
+// The titles of an arena by their keys, to find one equal to a given title (letter case
+// ignored). It reads the arena, which must outlive it; titles are added by index.
+class TitleSet final
+{
+public:
+    // Every title of the arena.
+    explicit TitleSet(const TitleArena& arena);
+
+    void add(qsizetype index);
+    // Index in the arena of a title equal to `title` (CESU-8), or -1.
+    qsizetype find(QByteArrayView title) const { return find(title, titleKeyHash(title)); }
+    qsizetype find(QByteArrayView title, quint64 hash) const;
+    bool contains(QByteArrayView title) const { return find(title) >= 0; }
+
+private:
+    const TitleArena& m_arena;
+    QMultiHash<quint64, qsizetype> m_byHash;
 };
 
 // Reads a catalogue title list piece by piece as it is inflated, so that the 8-bit text
@@ -64,10 +85,12 @@ public:
 
 private:
     void addPiece(QByteArrayView bytes, bool last);
+    void put(const char* bytes, qsizetype n);
     void endLine();
 
     TitleArena m_arena;
     QByteArray m_carry; // a "%" and what followed it at the end of a piece
+    qsizetype m_used = 0; // of the arena's text, which is written ahead of its size
     qsizetype m_titleStart = 0;
     bool m_wide = false;
     bool m_afterCr = false;

@@ -1,5 +1,6 @@
 #include "Titles.h"
 
+#include "AsciiCase.h"
 #include "EntryNames.h"
 #include "TitleArena.h"
 
@@ -200,6 +201,52 @@ QString fromCesu8(QByteArrayView bytes)
     return text;
 }
 
+quint64 KeyHasher::value() const
+{
+    quint64 h = m_hash;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+}
+
+quint64 keyBytesHash(QByteArrayView key)
+{
+    KeyHasher hasher(key.size());
+    qsizetype at = 0;
+    quint64 w;
+    for (; at + 8 <= key.size(); at += 8) {
+        std::memcpy(&w, key.data() + at, 8);
+        hasher.add(w);
+    }
+    w = 0;
+    std::memcpy(&w, key.data() + at, size_t(key.size() - at));
+    hasher.add(w);
+    return hasher.value();
+}
+
+quint64 titleKeyHash(QByteArrayView title)
+{
+    if (!isAsciiBytes(title)) {
+        thread_local QByteArray key;
+        key.resize(0);
+        appendTitleKey(title, key);
+        return keyBytesHash(key);
+    }
+    KeyHasher hasher(title.size());
+    qsizetype at = 0;
+    quint64 w;
+    for (; at + 8 <= title.size(); at += 8) {
+        std::memcpy(&w, title.data() + at, 8);
+        hasher.add(foldAsciiWord(w));
+    }
+    w = 0;
+    std::memcpy(&w, title.data() + at, size_t(title.size() - at));
+    hasher.add(foldAsciiWord(w));
+    return hasher.value();
+}
+
 bool isAsciiBytes(QByteArrayView bytes)
 {
     const char* p = bytes.data();
@@ -265,22 +312,17 @@ void ListTitleFiles(const QString& folder, const QString& mask, TitleArena& list
     if (trimmed.isEmpty())
         return;
 
-    QSet<QByteArray> known;
-    known.reserve(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i)
-        known.insert(titleKeyBytes(list.bytes(i)));
-
+    TitleSet known(list);
     QDirIterator it(trimmed, { mask }, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     QByteArray title;
     while (it.hasNext()) {
         it.next();
-        title.clear();
+        title.resize(0);
         appendCesu8(NameWithoutExt(it.fileName()), title);
-        QByteArray key = titleKeyBytes(title);
-        if (known.contains(key))
+        if (known.contains(title))
             continue;
-        known.insert(std::move(key));
         list.append(title);
+        known.add(list.size() - 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ZipDirectory.h"
 
 #include "Error.h"
+#include "AsciiCase.h"
 #include "Titles.h"
 
 #include <QChar>
@@ -428,18 +429,40 @@ void appendNameKey(QStringView name, QByteArray& key)
     appendTitleKey(toCesu8(slashed), key);
 }
 
-// The key of a stored name. Most names are plain ASCII, which every way of storing a name
-// keeps as it is: those are folded in place.
+// Whether a stored name is plain ASCII (bytes 0x20 to 0x7F), which every way of storing a
+// name keeps as it is.
+bool isPlainName(const DirectoryRecord& r)
+{
+    constexpr quint64 high = asciiByteOnes * 0x80;
+    qsizetype at = 0;
+    for (; at + 8 <= r.nameLength; at += 8) {
+        quint64 w;
+        std::memcpy(&w, r.name + at, 8);
+        if ((w & high) || ((w - asciiByteOnes * 0x20) & ~w & high))
+            return false;
+    }
+    for (; at < r.nameLength; ++at) {
+        if (uchar(r.name[at]) < 0x20 || uchar(r.name[at]) >= 0x80)
+            return false;
+    }
+    return (r.flags & utf8Flag) || unicodePath(r).isNull();
+}
+
+// Eight bytes of a plain name as its key has them: "\\" as "/", A to Z lowered.
+quint64 plainNameWord(quint64 w)
+{
+    return foldAsciiWord(w - (asciiBytesEqual(w, '\\') >> 7) * quint64('\\' - '/'));
+}
+
+// The key of a stored name.
 void appendNameKey(const DirectoryRecord& r, QByteArray& key)
 {
-    const auto* p = reinterpret_cast<const uchar*>(r.name);
-    const bool plain = std::all_of(p, p + r.nameLength, [](uchar c) { return c >= 0x20 && c < 0x80; });
-    if (plain && ((r.flags & utf8Flag) || unicodePath(r).isNull())) {
+    if (isPlainName(r)) {
         const qsizetype at = key.size();
         key.resize(at + r.nameLength);
         char* out = key.data() + at;
         for (qsizetype i = 0; i < r.nameLength; ++i) {
-            const uchar c = p[i];
+            const uchar c = uchar(r.name[i]);
             out[i] = char(c == '\\' ? '/' : (uchar(c - 'A') < 26u ? c + 32 : c));
         }
         return;
@@ -450,27 +473,25 @@ void appendNameKey(const DirectoryRecord& r, QByteArray& key)
     appendNameKey(name, key);
 }
 
-// A 64-bit hash of a key, eight bytes at a time; its low half picks the slot and its high
-// half is kept as the tag.
-quint64 keyHash(QByteArrayView key)
+// The hash of a stored name's key (keyBytesHash); a plain name is hashed as it is read.
+quint64 nameHash(const DirectoryRecord& r, QByteArray& scratch)
 {
-    constexpr quint64 multiplier = 0x9E3779B97F4A7C15ull;
-    quint64 h = quint64(key.size()) * multiplier;
-    qsizetype at = 0;
-    for (; at + 8 <= key.size(); at += 8) {
-        quint64 w;
-        std::memcpy(&w, key.data() + at, 8);
-        h = (h ^ w) * multiplier;
-        h ^= h >> 29;
+    if (!isPlainName(r)) {
+        scratch.resize(0);
+        appendNameKey(r, scratch);
+        return keyBytesHash(scratch);
     }
-    quint64 w = 0;
-    std::memcpy(&w, key.data() + at, size_t(key.size() - at));
-    h = (h ^ w) * multiplier;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ull;
-    return h ^ (h >> 33);
+    KeyHasher hasher(r.nameLength);
+    qsizetype at = 0;
+    quint64 w;
+    for (; at + 8 <= r.nameLength; at += 8) {
+        std::memcpy(&w, r.name + at, 8);
+        hasher.add(plainNameWord(w));
+    }
+    w = 0;
+    std::memcpy(&w, r.name + at, size_t(r.nameLength - at));
+    hasher.add(plainNameWord(w));
+    return hasher.value();
 }
 
 // A record read again for a look-up. It lies in the window: valid until its next read.
@@ -553,12 +574,9 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
         throw notAZip(shownName, QStringLiteral("its central directory is larger than 4 GiB"));
     // At most seven slots in ten are used, which keeps probe runs short.
     m_slots.assign(size_t(std::max<qint64>(16, m_end.count + m_end.count * 3 / 7 + 1)), Slot { 0, 0 });
-    QByteArray key;
-    walkDirectory(bytes, m_end, shownName, [&](const DirectoryRecord& r, qint64 record) {
-        key.clear();
-        appendNameKey(r, key);
-        insert(keyHash(key), quint32(record));
-    });
+    QByteArray scratch;
+    walkDirectory(bytes, m_end, shownName,
+        [&](const DirectoryRecord& r, qint64 record) { insert(nameHash(r, scratch), quint32(record)); });
 }
 
 // In directory order, so that of equal names the first is met first.
@@ -575,14 +593,14 @@ std::optional<ZipDirectoryEntry> ZipIndex::find(
 {
     QByteArray wanted;
     appendNameKey(name, wanted);
-    const quint64 hash = keyHash(wanted);
+    const quint64 hash = keyBytesHash(wanted);
     const quint32 tag = tagOf(hash);
     QByteArray key;
     for (size_t slot = slotOf(hash); m_slots[slot].tag != 0; slot = slot + 1 == m_slots.size() ? 0 : slot + 1) {
         if (m_slots[slot].tag != tag)
             continue;
         const DirectoryRecord r = readRecord(bytes, generation, window, m_end.offset + m_slots[slot].record, m_shownName);
-        key.clear();
+        key.resize(0);
         appendNameKey(r, key);
         if (key == wanted)
             return ZipDirectoryEntry { r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method, r.flags };
