@@ -1,6 +1,7 @@
 #include "TitleArena.h"
 
 #include "CodePage.h"
+#include "AsciiCase.h"
 #include "Error.h"
 
 #include <QHash>
@@ -415,42 +416,35 @@ void mergeUserTitles(TitleList& all, const std::shared_ptr<const TitleArena>& us
 
 namespace {
 
-// Sorting: each title's key is read eight bytes at a time, as one number; titles are
-// sorted by the number, and each run of titles whose number is equal is sorted by their
-// next eight bytes, and so on. Only such runs ever look at a title again.
-#pragma pack(push, 4)
-struct SortItem
+// Sorting: each title's key is read Words * 8 bytes at a time, as numbers; titles are
+// sorted by the numbers, and each run of titles whose numbers are equal is sorted by their
+// next bytes, and so on. Only such runs ever look at a title again: the titles lie all
+// over their arena, and reading them is most of the cost.
+template <int Words> struct SortItem
 {
-    quint64 word;
+    std::array<quint64, Words> words;
     TitleList::Ref ref;
 };
-#pragma pack(pop)
 
-// A to Z lowered in eight ASCII bytes at once.
-quint64 foldAsciiWord(quint64 w)
-{
-    constexpr quint64 ones = 0x0101010101010101ull;
-    const quint64 atLeastA = w + ones * (0x80 - 'A');
-    const quint64 beyondZ = w + ones * (0x80 - 'Z' - 1);
-    return w | ((atLeastA & ~beyondZ & ones * 0x80) >> 2);
-}
-
-class TitleSorter
+template <int Words> class TitleSorter
 {
 public:
+    using Item = SortItem<Words>;
+    static constexpr qsizetype step = 8 * Words;
+
     explicit TitleSorter(const TitleList& list)
         : m_list(list)
     {
     }
 
-    void sort(SortItem* begin, SortItem* end, qsizetype depth)
+    void sort(Item* begin, Item* end, qsizetype depth)
     {
-        for (SortItem* it = begin; it != end; ++it)
-            it->word = keyWord(it->ref, depth);
-        std::sort(begin, end, [](const SortItem& a, const SortItem& b) { return a.word < b.word; });
-        for (SortItem* run = begin; run != end;) {
-            SortItem* runEnd = run + 1;
-            while (runEnd != end && runEnd->word == run->word)
+        for (Item* it = begin; it != end; ++it)
+            readWords(*it, depth);
+        std::sort(begin, end, [](const Item& a, const Item& b) { return a.words < b.words; });
+        for (Item* run = begin; run != end;) {
+            Item* runEnd = run + 1;
+            while (runEnd != end && runEnd->words == run->words)
                 ++runEnd;
             if (runEnd - run > 1)
                 sortRun(run, runEnd, depth);
@@ -459,14 +453,15 @@ public:
     }
 
 private:
-    void sortRun(SortItem* begin, SortItem* end, qsizetype depth)
+    void sortRun(Item* begin, Item* end, qsizetype depth)
     {
-        const bool longer = std::any_of(begin, end, [&](const SortItem& i) { return keyLength(i.ref) > depth + 8; });
-        if (longer && end - begin > 16) {
-            sort(begin, end, depth + 8);
+        // Keys that go on are sorted by their next bytes; keys that all ended here are
+        // equal (bar zero bytes), and their titles go by their own bytes.
+        if (std::any_of(begin, end, [&](const Item& i) { return keyLength(i.ref) > depth + step; })) {
+            sort(begin, end, depth + step);
             return;
         }
-        std::sort(begin, end, [this](const SortItem& a, const SortItem& b) {
+        std::sort(begin, end, [this](const Item& a, const Item& b) {
             return compareTitleBytes(m_list.bytesOf(a.ref), m_list.bytesOf(b.ref)) < 0;
         });
     }
@@ -483,37 +478,48 @@ private:
         return m_list.isAscii(ref) ? m_list.bytesOf(ref).size() : key(ref).size();
     }
 
-    // Bytes [depth, depth + 8) of the key, the first the most significant, zeros past its end.
-    quint64 keyWord(TitleList::Ref ref, qsizetype depth)
+    // Bytes [depth, depth + step) of the key, the first the most significant, zeros past its end.
+    void readWords(Item& item, qsizetype depth)
     {
-        const bool ascii = m_list.isAscii(ref);
-        const QByteArrayView bytes = ascii ? m_list.bytesOf(ref) : key(ref);
-        if (depth >= bytes.size())
-            return 0;
-        quint64 w = 0;
-        std::memcpy(&w, bytes.data() + depth, size_t(std::min<qsizetype>(8, bytes.size() - depth)));
-        if (ascii)
-            w = foldAsciiWord(w);
-        return qFromBigEndian(w);
+        const bool ascii = m_list.isAscii(item.ref);
+        const QByteArrayView bytes = ascii ? m_list.bytesOf(item.ref) : key(item.ref);
+        std::array<char, step> chunk {};
+        if (depth < bytes.size())
+            std::memcpy(chunk.data(), bytes.data() + depth, size_t(std::min<qsizetype>(step, bytes.size() - depth)));
+        for (int i = 0; i < Words; ++i) {
+            quint64 w;
+            std::memcpy(&w, chunk.data() + 8 * i, 8);
+            item.words[size_t(i)] = qFromBigEndian(ascii ? foldAsciiWord(w) : w);
+        }
     }
 
     const TitleList& m_list;
     QByteArray m_key;
 };
 
+template <int Words> void sortRefs(QList<TitleList::Ref>& refs, const TitleList& titles)
+{
+    const qsizetype n = refs.size();
+    std::vector<SortItem<Words>> items(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        items[size_t(i)].ref = refs[i];
+    TitleSorter<Words>(titles).sort(items.data(), items.data() + n, 0);
+    for (qsizetype i = 0; i < n; ++i)
+        refs[i] = items[size_t(i)].ref;
+}
+
 } // namespace
 
 void sortTitles(TitleList& titles)
 {
-    const qsizetype n = titles.size();
-    if (n < 2)
+    // Short lists (search results) take the first 24 bytes of each title at one look;
+    // long ones (every title) take 8, which keeps the memory the sort needs small.
+    if (titles.size() < 2)
         return;
-    std::vector<SortItem> items(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        items[size_t(i)].ref = titles.m_refs[i];
-    TitleSorter(titles).sort(items.data(), items.data() + n, 0);
-    for (qsizetype i = 0; i < n; ++i)
-        titles.m_refs[i] = items[size_t(i)].ref;
+    if (titles.size() <= 256 * 1024)
+        sortRefs<3>(titles.m_refs, titles);
+    else
+        sortRefs<1>(titles.m_refs, titles);
 }
 
 qsizetype sortedInsertPosition(const TitleList& sorted, QByteArrayView title)
