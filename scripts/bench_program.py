@@ -25,6 +25,10 @@ build, work, pairs = (sys.argv[1:4] + ["build", "/tmp/melodrix-bench", "3"][len(
 pairs = int(pairs)
 QUIET = 0.6
 BUSY_NS = 3_000_000  # main-thread CPU per poll that counts as work, not a timer tick
+# Main-thread CPU seconds that tell picking the language and SHOW ALL (on 200 000 titles)
+# from key presses that land elsewhere (a check box, the search box, an empty search).
+PICK_CPU = 0.05
+SHOW_ALL_CPU = 0.03
 
 
 def main_thread_cpu(pid):
@@ -138,10 +142,11 @@ def find_keys(display, folder, config, binary):
 
     # The box's label carries a mnemonic (Alt+L); else count Tabs from the first control.
     candidates = [["alt+l"]] + [["Tab"] * k for k in range(0, 40)]
-    pick = next((c + ["e"] for c in candidates if busy(None, c + ["e"], 0.3)), None)
+    pick = next((c + ["e"] for c in candidates if busy(None, c + ["e"], PICK_CPU)), None)
     if pick is None:
         raise RuntimeError("no key presses reach the language box")
-    show_all = next((["Tab"] * j + ["space"] for j in range(1, 40) if busy(pick, ["Tab"] * j + ["space"], 0.2)), None)
+    show_all = next((["Tab"] * j + ["space"] for j in range(1, 40) if busy(pick, ["Tab"] * j + ["space"], SHOW_ALL_CPU)),
+                    None)
     if show_all is None:
         raise RuntimeError("no tab count reaches SHOW ALL")
     keys = {"pick": pick, "show_all": show_all}
@@ -159,7 +164,7 @@ def timed(command, cwd):
 
 def benchmark_ms(name):
     """One fresh run of an in-process benchmark; its time per iteration in ms."""
-    out = subprocess.run([os.path.join(build, "bin", "search_bench"), f"--benchmark_filter=^{name}$",
+    out = subprocess.run([os.path.join(build, "bench", "search_bench"), f"--benchmark_filter=^{name}$",
                           "--benchmark_format=json", "--benchmark_min_time=0.5"],
                          capture_output=True, text=True, check=True, env=dict(os.environ))
     bench = json.loads(out.stdout)["benchmarks"][0]
@@ -213,7 +218,7 @@ def main():
         rows.append(("Title search, 1M titles, into the sorted list (s)", ours, "grep -c -i -F love", peer, ratios))
 
         ours, peer, ratios = [], [], []
-        limit = os.path.join(build, "bin", "inflate_limit")
+        limit = os.path.join(build, "bench", "inflate_limit")
         for _ in range(pairs):
             ms = benchmark_ms("BM_FullTextSearch")
             seconds, _ = timed(f"'{limit}' Lyric.db English/ 'love you'", search)

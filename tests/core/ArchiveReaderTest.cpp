@@ -109,6 +109,17 @@ QString damagedArchive(const char* name)
     return QStringLiteral(MELODRIX_TEST_DATA_DIR "/archives/") + QString::fromLatin1(name);
 }
 
+// An entry read piece by piece, as title lists are.
+QByteArray inPieces(const ArchiveReader& reader, const QString& name)
+{
+    QByteArray whole;
+    reader.extract(name, [&whole](QByteArrayView piece, qint64 size) {
+        EXPECT_LE(whole.size() + piece.size(), size);
+        whole += piece;
+    });
+    return whole;
+}
+
 QString errorOf(const std::function<void()>& call)
 {
     try {
@@ -140,6 +151,7 @@ TEST_F(ArchiveReaderTest, ReadsWhatLibzipReadsFromArchivesOfEveryKind)
             names.append(entry);
             if (!entry.endsWith(u'/')) {
                 EXPECT_EQ(reader.extract(entry), data) << entry.toStdString();
+                EXPECT_EQ(inPieces(reader, entry), data) << entry.toStdString();
             }
         }
         EXPECT_EQ(reader.entryNames(), names);
@@ -215,6 +227,7 @@ TEST_F(ArchiveReaderTest, DamagedArchivesGiveErrorsNotCrashes)
     ArchiveReader reader;
     reader.open(zipPath());
     EXPECT_TRUE(errorOf([&] { reader.extract("English/Hello.txt"); }).contains("is damaged"));
+    EXPECT_TRUE(errorOf([&] { inPieces(reader, "English/Hello.txt"); }).contains("is damaged"));
 }
 
 // Sizes in the central directory that the file cannot hold: an error naming the entry
@@ -233,14 +246,38 @@ TEST_F(ArchiveReaderTest, SizesThatDoNotFitTheArchiveAreReportedAsDamage)
     for (const auto& c : cases) {
         ArchiveReader reader;
         reader.open(damagedArchive(c.file));
-        const QString message = errorOf([&] { reader.extract("English\\Hello.txt"); });
-        EXPECT_TRUE(message.contains("English\\Hello.txt") && message.contains("is damaged") && message.contains(c.says))
-            << c.file << ": " << message.toStdString();
+        for (const QString& message : { errorOf([&] { reader.extract("English\\Hello.txt"); }),
+                 errorOf([&] { inPieces(reader, "English\\Hello.txt"); }) }) {
+            EXPECT_TRUE(message.contains("English\\Hello.txt") && message.contains("is damaged") && message.contains(c.says))
+                << c.file << ": " << message.toStdString();
+        }
         // The same through the in-memory entry point.
         const QStringList problems = readEveryEntry(test::readFile(damagedArchive(c.file)));
         ASSERT_EQ(problems.size(), 1) << c.file;
         EXPECT_TRUE(problems[0].contains(c.says)) << problems[0].toStdString();
     }
+}
+
+// The index keeps only part of each name's hash: a look-up reads the stored name back
+// and compares it, so names that differ in one letter, or are missing, are never taken
+// for one another.
+TEST_F(ArchiveReaderTest, LookUpsCompareTheStoredName)
+{
+    QList<ZipEntry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.append({ QString("English/Song %1.txt").arg(i), QByteArray::number(i) });
+    const QByteArray big = QByteArray("A long lyric line, over and over. ").repeated(30000); // several pieces
+    entries.append({ QStringLiteral("English/Big.txt"), big });
+    test::makeZip(zipPath(), entries);
+    ArchiveReader reader;
+    reader.open(zipPath());
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(reader.extract(QString("english\\SONG %1.TXT").arg(i)), QByteArray::number(i)) << i;
+        EXPECT_FALSE(reader.contains(QString("English/Song %1.txt ").arg(i)));
+        EXPECT_FALSE(reader.contains(QString("English/Song %1.txt").arg(i + 3000)));
+        EXPECT_FALSE(reader.contains(QString("English/Sang %1.txt").arg(i)));
+    }
+    EXPECT_EQ(inPieces(reader, "English/Big.txt"), big);
 }
 
 TEST_F(ArchiveReaderTest, FirstOfTwoEqualNamesWins)

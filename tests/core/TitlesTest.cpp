@@ -149,6 +149,27 @@ TEST(SortTitles, AgreesWithTheTitleOrderOnManyTitles)
     EXPECT_EQ(list.toStringList(), expected);
 }
 
+// Every title of a large catalogue is sorted eight bytes at a time, not twenty-four.
+TEST(SortTitles, SortsAListOfEveryTitleInTheSameOrder)
+{
+    QStringList titles;
+    for (int i = 0; i < 300'000; ++i) {
+        const int n = (i * 7919) % 300'000;
+        titles.append((n % 3 ? QStringLiteral("The Love Hearts - Song ") : QStringLiteral("the love hearts - song "))
+            + QString::number(n % 1000) + (n % 7 ? QString() : QStringLiteral(" Él")));
+    }
+    TitleList list(titles);
+    sortTitles(list);
+    ASSERT_EQ(list.size(), titles.size());
+    std::vector<bool> seen(titles.size(), false);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        seen[list.ref(i)] = true;
+        if (i > 0)
+            ASSERT_LE(compareTitleBytes(list.bytes(i - 1), list.bytes(i)), 0) << i;
+    }
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }));
+}
+
 TEST(ListTitleFiles, ListsFilesWithoutExtensionOnceEach)
 {
     QTemporaryDir dir;
