@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra CMake settings for a configure, e.g. CMAKE_FLAGS=-DMELODRIX_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean bench format check-format test-sanitize package install
+.PHONY: run test build deps configure clean bench format check-format test-sanitize fuzz package install
 
 run: build
 	cd $(BUILD_DIR)/bin && ./melodrix
@@ -46,6 +46,13 @@ bench:
 	scripts/bench-search.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)
 
+# Every fuzz target for FUZZ_SECONDS each, built with clang in a build folder of its own.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	JOBS=$(JOBS) scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 check-format:
 	scripts/format.sh
 
@@ -53,4 +60,4 @@ format:
 	scripts/format.sh --fix
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz

@@ -203,18 +203,24 @@ void BM_FullTextSearch(benchmark::State& state)
 }
 BENCHMARK(BM_FullTextSearch)->Unit(benchmark::kMillisecond);
 
-// The full-text search's loop over the catalogue (read each lyric, match it as stored)
-// with letters compared by default (0) and with accents ignored (1), side by side on the
-// same lyrics, for the ratio of the option on to off.
+// The full-text search as the lyric page runs it (two threads reading and matching) with
+// letters compared by default (0) and with accents ignored (1), side by side on the same
+// lyrics, for the ratio of the option on to off.
 void BM_FullTextSearchFolding(benchmark::State& state)
 {
     const Catalogue& c = catalogue();
-    const TextQuery query(u"love you", TextQuery::Mode::Phrase, state.range(0) ? Folding::IgnoreAccents : Folding::AsciiCase);
+    FullTextSearch::Input input;
+    input.query = QStringLiteral("love you");
+    input.exact = true;
+    input.folding = state.range(0) ? Folding::IgnoreAccents : Folding::AsciiCase;
+    input.languageName = QStringLiteral("English");
+    input.titles = c.titles;
+    input.archive = &c.reader;
+    const FullTextSearch search(input);
     int found = 0;
     for (auto _ : state) {
         found = 0;
-        for (qsizetype i = 0; i < c.titles.size(); ++i)
-            found += query.matchesCodePage(c.reader.extract(melodrix::Catalogue::entryName(QStringLiteral("English"), c.titles.at(i))));
+        search.run([] { return false; }, [&](qsizetype) { ++found; });
     }
     state.counters["found"] = found;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Melodrix need.
 # Only what is missing is installed, so running it again costs a few dpkg queries.
-# Usage: scripts/install-deps.sh [--bench]   (--bench adds what the benchmarks need)
+# Usage: scripts/install-deps.sh [--bench] [--fuzz]
+#   --bench adds what the benchmarks need, --fuzz clang and its libFuzzer and sanitizer runtimes.
 set -euo pipefail
 
 packages=(
@@ -9,15 +10,19 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 qt6-qpa-plugins libgl-dev qt6-svg-dev libqt6svg6
     libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev
-    zip unzip python3
+    zip unzip python3 poppler-utils
     clang-format
     dpkg-dev file desktop-file-utils appstream groff-base
 )
 # The benchmarks need Google Benchmark; the whole-program one drives the real window under
-# a virtual X server.
-if [[ ${1:-} == --bench ]]; then
-    packages+=(libbenchmark-dev xvfb xdotool)
-fi
+# a virtual X server. Fuzzing needs clang with its libFuzzer and sanitizer runtimes.
+for option in "$@"; do
+    case $option in
+    --bench) packages+=(libbenchmark-dev xvfb xdotool) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "unknown option $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,23 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+namespace {
+
+int verify(const QString& archive, QTextStream& out, QTextStream& err)
+{
+    const QStringList problems = melodrix::verifyCatalogue(archive);
+    for (const QString& p : problems)
+        err << archive << ": " << p << '\n';
+    if (!problems.isEmpty()) {
+        err << archive << ": " << problems.size() << " problem(s)\n";
+        return 1;
+    }
+    out << archive << ": OK\n";
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -27,26 +44,18 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    if (args.size() == 2 && args[0] == u"--verify") {
-        const QStringList problems = melodrix::verifyCatalogue(args[1]);
-        for (const QString& p : problems)
-            err << args[1] << ": " << p << '\n';
-        if (!problems.isEmpty()) {
-            err << args[1] << ": " << problems.size() << " problem(s)\n";
-            return 1;
-        }
-        out << args[1] << ": OK\n";
-        return 0;
-    }
-    if (args.size() == 2 && !args[0].startsWith(u'-')) {
-        try {
+    // Every failure ends with a message and exit code 1, never with an abort.
+    try {
+        if (args.size() == 2 && args[0] == u"--verify")
+            return verify(args[1], out, err);
+        if (args.size() == 2 && !args[0].startsWith(u'-')) {
             const int texts = melodrix::packCatalogue(args[0], args[1]);
             out << args[1] << ": " << texts << " text(s) packed\n";
             return 0;
-        } catch (const melodrix::Error& e) {
-            err << "melodrix-pack: " << e.message() << '\n';
-            return 1;
         }
+    } catch (const std::exception& e) {
+        err << "melodrix-pack: " << melodrix::messageOf(e) << '\n';
+        return 1;
     }
     err << "usage: melodrix-pack SOURCE_FOLDER ARCHIVE\n"
            "       melodrix-pack --verify ARCHIVE\n";

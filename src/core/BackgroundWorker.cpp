@@ -33,6 +33,8 @@ void BackgroundWorker::start(Work work)
                 work(*this);
             } catch (const std::exception& e) {
                 m_error = messageOf(e);
+            } catch (...) {
+                m_error = messageOf();
             }
             QMetaObject::invokeMethod(this, [this, run] { finish(run); }, Qt::QueuedConnection);
         });

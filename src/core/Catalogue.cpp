@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace melodrix {
 
@@ -118,11 +119,41 @@ QString Catalogue::userFolderOf(const QString& languageName) const
 void Catalogue::loadUserTitles(const QString& languageName, qsizetype userList)
 {
     const QString folder = userFolderOf(languageName);
-    if (!QFileInfo(folder).isDir())
+    const QFileInfo info(folder);
+    if (!info.isDir())
         return;
+    // A folder listing that fails looks like an empty folder; ask first. Listing needs
+    // the right to read a folder, and on Unix also the right to enter it.
+    bool readable = info.isReadable();
+#ifndef Q_OS_WIN
+    readable = readable && info.isExecutable();
+#endif
+    if (!readable) {
+        const QString shown = QDir::toNativeSeparators(folder);
+        if (!m_unreadable.contains(shown))
+            m_unreadable.append(shown);
+        return;
+    }
     auto list = std::make_shared<TitleArena>(*m_user.at(size_t(userList)));
     ListTitleFiles(folder, QStringLiteral("*.txt"), *list);
     m_user[size_t(userList)] = std::move(list);
+}
+
+QStringList Catalogue::takeUnreadableFolders()
+{
+    return std::exchange(m_unreadable, {});
+}
+
+QString Catalogue::unreadableFoldersMessage(const QStringList& folders)
+{
+    if (folders.isEmpty())
+        return QString();
+    QStringList quoted;
+    for (const QString& folder : folders)
+        quoted.append(u'"' + folder + u'"');
+    return QStringLiteral("Cannot read the %1 %2: the titles in %3 are not listed")
+        .arg(folders.size() == 1 ? QStringLiteral("folder") : QStringLiteral("folders"), quoted.join(QStringLiteral(", ")),
+            folders.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
 void Catalogue::switchLanguage(qsizetype index, bool fromBox)

@@ -39,8 +39,15 @@ public:
     void loadTitles(const QString& code);
 
     // Adds the user titles found in the language's folder to the given user list
-    // (not emptied first). A missing folder adds nothing.
+    // (not emptied first). A missing folder adds nothing. A folder that exists but
+    // cannot be read adds nothing either, and is kept for takeUnreadableFolders().
     void loadUserTitles(const QString& languageName, qsizetype userList);
+
+    // The user folders found unreadable since the last call, each once, and the message
+    // that the error box shows for them (empty when there are none). A page takes them
+    // after a language switch, so the user hears once per switch why titles are missing.
+    QStringList takeUnreadableFolders();
+    static QString unreadableFoldersMessage(const QStringList& folders);
 
     // Steps of the language switch that touch the lists: empty the merged list when the
     // switch comes from the language box, empty the user lists, load the catalogue
@@ -99,6 +106,7 @@ private:
     std::vector<std::shared_ptr<const TitleArena>> m_user;
     TitleList m_all;
     quint64 m_generation = 0;
+    QStringList m_unreadable;
 };
 
 } // namespace melodrix

@@ -74,8 +74,16 @@ QString decodeUtf16Le(QByteArrayView bytes)
 
 QByteArray encodeUserText(QStringView text)
 {
-    if (CodePage::canEncode(text))
-        return CodePage::encode(text);
+    if (CodePage::canEncode(text)) {
+        QByteArray bytes = CodePage::encode(text);
+        if (!bytes.startsWith("\xFF\xFE"))
+            return bytes;
+    }
+    return utf16LeWithMark(text);
+}
+
+QByteArray utf16LeWithMark(QStringView text)
+{
     QByteArray bytes;
     bytes.reserve(2 + 2 * text.size());
     bytes.append('\xFF').append('\xFE');

@@ -30,8 +30,12 @@ QByteArrayView untilFirstZero(QByteArrayView bytes);
 // An odd trailing byte is dropped.
 QString decodeUtf16Le(QByteArrayView bytes);
 
-// A file's bytes as the user file format allows them: UTF-16LE with its mark FF FE,
-// or 8-bit text in the code page.
+// A file's bytes as the user file format allows them: 8-bit text in the code page, or
+// UTF-16LE with its mark FF FE when the text does not fit the code page or when its 8-bit
+// form would itself begin with FF FE (as "ÿþ" does), which readers take for the mark.
 QByteArray encodeUserText(QStringView text);
+
+// The mark FF FE and the text's UTF-16LE code units.
+QByteArray utf16LeWithMark(QStringView text);
 
 } // namespace melodrix

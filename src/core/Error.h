@@ -3,6 +3,7 @@
 #include <QString>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace melodrix {
 
@@ -23,15 +24,27 @@ private:
     QString m_message;
 };
 
-// The message of any exception, for the error box: never a bare class name such as
-// "std::bad_alloc".
+// The message that the error box shows for any exception. A standard exception's own text
+// is the name of its class or of a library function ("std::bad_alloc"), which tells the
+// user nothing: such errors get a sentence, with that text only as a detail.
 inline QString messageOf(const std::exception& e)
 {
     if (const auto* error = dynamic_cast<const Error*>(&e))
         return error->message();
     if (dynamic_cast<const std::bad_alloc*>(&e))
-        return QStringLiteral("Not enough memory");
-    return QString::fromLocal8Bit(e.what());
+        return QStringLiteral("There is not enough memory to finish this action");
+    if (const auto* system = dynamic_cast<const std::system_error*>(&e))
+        return QStringLiteral("The system refused this action: %1").arg(QString::fromLocal8Bit(system->code().message()));
+    const QString detail = QString::fromLocal8Bit(e.what());
+    if (detail.isEmpty())
+        return QStringLiteral("An unexpected error stopped this action");
+    return QStringLiteral("An unexpected error stopped this action (%1)").arg(detail);
+}
+
+// The same for an exception of no standard type.
+inline QString messageOf()
+{
+    return QStringLiteral("An unexpected error stopped this action");
 }
 
 } // namespace melodrix

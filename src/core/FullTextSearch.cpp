@@ -113,8 +113,8 @@ private:
 
 FullTextSearch::FullTextSearch(Input input)
     : m_input(std::move(input))
-    , m_words(m_input.query, TextQuery::Mode::AllWords)
-    , m_phrase(m_input.query, TextQuery::Mode::Phrase)
+    , m_words(m_input.query, TextQuery::Mode::AllWords, m_input.folding)
+    , m_phrase(m_input.query, TextQuery::Mode::Phrase, m_input.folding)
 {
     if (m_input.userTitles && !m_input.userTitles->isEmpty())
         m_userTitles = std::make_unique<TitleSet>(*m_input.userTitles);

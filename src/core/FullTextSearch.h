@@ -24,6 +24,7 @@ public:
     {
         QString query;
         bool exact = true; // catalogue lyrics: the whole query as a phrase, else every word
+        Folding folding = Folding::AsciiCase; // how letters compare, in both kinds of match
         QString languageName; // names the archive folder of the texts
         TitleList titles; // in search order
         // The titles (encoded) that are the user's own files; none when null.

@@ -3,7 +3,6 @@
 #include "core/Error.h"
 #include "core/TextFile.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <type_traits>
@@ -266,21 +265,14 @@ TextBuilder buildText(
 
 void writeText(const QString& file, const TextBuilder& builder)
 {
-    QSaveFile out(file);
-    bool written = out.open(QIODevice::WriteOnly);
-    if (written) {
+    const QString failure = QStringLiteral("Cannot write file \"%1\"").arg(file);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        // The text is UTF-16LE as it stands in memory.
         const QString& text = builder.text();
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            // The text is UTF-16LE as it stands in memory.
-            const qint64 size = text.size() * 2;
-            written = out.write(reinterpret_cast<const char*>(text.constData()), size) == size;
-        } else {
-            const QByteArray bytes = builder.bytes();
-            written = out.write(bytes) == bytes.size();
-        }
+        writeFileWhole(file, QByteArrayView(reinterpret_cast<const char*>(text.constData()), text.size() * 2), failure);
+    } else {
+        writeFileWhole(file, builder.bytes(), failure);
     }
-    if (!written || !out.commit())
-        throw Error(QStringLiteral("Cannot write file \"%1\": %2").arg(file, out.errorString()));
 }
 
 } // namespace

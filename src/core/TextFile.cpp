@@ -96,11 +96,27 @@ void saveTextFile(const QString& path, QStringView text)
 {
     QString crlf = withLineFeeds(text.toString());
     crlf.replace(u'\n', QLatin1String("\r\n"));
-    const QByteArray bytes = encodeUserText(crlf);
+    writeFileWhole(path, encodeUserText(crlf), QStringLiteral("Cannot save file \"%1\"").arg(shown(path)));
+}
 
+void writeFileWhole(const QString& path, QByteArrayView bytes, const QString& failure)
+{
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Cannot save file \"%1\": %2").arg(shown(path), file.errorString()));
+    const auto failed = [&](const QString& why) { return Error(QStringLiteral("%1: %2").arg(failure, why)); };
+    // Unbuffered: a buffered write fails only in the flush, which loses the system's reason
+    // (and commit() does not look at that flush at all, putting a cut file in place).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw failed(file.errorString());
+    // A disk that fills up first takes part of a write without an error; the next write
+    // then fails with the system's reason.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 wrote = file.write(bytes.data() + done, bytes.size() - done);
+        if (wrote <= 0)
+            throw failed(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the disk is full"));
+        done += wrote;
+    }
+    if (!file.commit())
+        throw failed(file.errorString());
 }
 
 } // namespace melodrix

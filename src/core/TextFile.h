@@ -38,8 +38,14 @@ inline constexpr qint64 noSizeCap = std::numeric_limits<qint64>::max();
 QByteArray readTextFile(const QString& path, qint64 cap);
 
 // Writes text with CR LF line ends: 8-bit when every character fits the code page,
-// otherwise UTF-16LE with its mark. The file is written aside and then put in place, so
-// a failed write leaves the old file whole. Throws Error naming the file.
+// otherwise UTF-16LE with its mark (see encodeUserText). The file is written aside and
+// then put in place, so a failed write leaves the old file whole. Throws Error naming the
+// file.
 void saveTextFile(const QString& path, QStringView text);
+
+// Writes a whole file through a temporary file beside it, which replaces the file only
+// when every byte has reached it. Throws Error with `failure` (which names the file)
+// followed by the system's reason, such as a full disk.
+void writeFileWhole(const QString& path, QByteArrayView bytes, const QString& failure);
 
 } // namespace melodrix

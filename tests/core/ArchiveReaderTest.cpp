@@ -1,5 +1,6 @@
 #include "core/ArchiveReader.h"
 #include "core/Error.h"
+#include "core/Titles.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -7,8 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unordered_map>
 #include <zip.h>
 
 using namespace melodrix;
@@ -278,6 +281,37 @@ TEST_F(ArchiveReaderTest, LookUpsCompareTheStoredName)
         EXPECT_FALSE(reader.contains(QString("English/Sang %1.txt").arg(i)));
     }
     EXPECT_EQ(inPieces(reader, "English/Big.txt"), big);
+}
+
+// Two names whose hashes agree in every bit a small index keeps: the high half (its tag,
+// lowest bit aside) and the top four bits of the low half (its slot among sixteen). Found
+// by trying names until two meet, some 200 000 on average.
+std::pair<QString, QString> namesWithEqualHashParts()
+{
+    constexpr quint64 kept = 0xFFFF'FFFE'F000'0000ull;
+    std::unordered_map<quint64, int> seen;
+    char key[32];
+    for (int i = 0;; ++i) {
+        const int length = std::snprintf(key, sizeof key, "english/song %d.txt", i);
+        const auto [at, added] = seen.emplace(keyBytesHash(QByteArrayView(key, length)) & kept, i);
+        if (!added)
+            return { QString("English/Song %1.txt").arg(at->second), QString("English/Song %1.txt").arg(i) };
+    }
+}
+
+TEST_F(ArchiveReaderTest, NamesWithEqualHashesAreToldApart)
+{
+    const auto [first, second] = namesWithEqualHashParts();
+    test::makeZip(zipPath(), { { first, "first" } });
+    ArchiveReader reader;
+    reader.open(zipPath());
+    EXPECT_EQ(reader.extract(first), QByteArray("first"));
+    EXPECT_FALSE(reader.contains(second)) << second.toStdString();
+
+    test::makeZip(zipPath(), { { first, "first" }, { second, "second" } });
+    reader.open(zipPath());
+    EXPECT_EQ(reader.extract(first.toUpper()), QByteArray("first"));
+    EXPECT_EQ(reader.extract(second), QByteArray("second"));
 }
 
 TEST_F(ArchiveReaderTest, FirstOfTwoEqualNamesWins)

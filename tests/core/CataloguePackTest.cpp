@@ -1,6 +1,9 @@
 #include "core/ArchiveReader.h"
+#include "core/Catalogue.h"
 #include "core/CataloguePack.h"
+#include "core/Error.h"
 #include "core/TitleArena.h"
+#include "core/Titles.h"
 #include "support/Fixtures.h"
 
 #include <QProcess>
@@ -79,4 +82,116 @@ TEST(CataloguePack, VerifyReportsAnEntryThatDoesNotInflate)
     const QStringList problems = verifyCatalogue(db);
     ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
     EXPECT_TRUE(problems[0].startsWith("unreadable entry English/Hello.txt"));
+}
+
+TEST(CataloguePack, RefusesAnEmptySourceAndLeavesTheOldCatalogueAlone)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath("out/Lyric.db");
+    test::writeFile(db, "the old catalogue");
+    QDir(dir.path()).mkpath("empty");
+    QDir(dir.path()).mkpath("folders-only/English");
+    for (const char* source : { "empty", "folders-only" }) {
+        QString out;
+        EXPECT_EQ(runPack({ dir.filePath(source), db }, &out), 1) << source;
+        EXPECT_TRUE(out.contains("No texts")) << out.toStdString();
+        EXPECT_EQ(test::readFile(db), "the old catalogue");
+        EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList { "Lyric.db" });
+    }
+}
+
+TEST(CataloguePack, AFailureHalfWayLeavesTheOldCatalogueAlone)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath("out/Lyric.db");
+    test::writeFile(db, "the old catalogue");
+    test::writeFile(dir.filePath("src/English/Good.txt"), "good");
+    test::writeFile(dir.filePath("src/English/Zz.txt"), "cut short \xC3"); // packed last
+    EXPECT_THROW(packCatalogue(dir.filePath("src"), db), Error);
+    EXPECT_EQ(test::readFile(db), "the old catalogue");
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList { "Lyric.db" });
+
+    QFile::remove(dir.filePath("src/English/Zz.txt"));
+    EXPECT_EQ(packCatalogue(dir.filePath("src"), db), 1);
+    EXPECT_TRUE(verifyCatalogue(db).isEmpty());
+}
+
+// Whatever source names the tool accepts, its own check accepts the archive; what it
+// cannot pack it refuses, naming the file or folder.
+TEST(CataloguePack, PacksOnlyWhatItsCheckAccepts)
+{
+    struct Case
+    {
+        const char* file; // under the source folder
+        QByteArray text;
+        const char* refusal; // empty when it packs
+        const char* listed; // the title list line when it packs
+    };
+    const QList<Case> cases {
+        { "English/Bell\x07 Song.txt", "ring", "control character", "" },
+        { "English/What? Now.txt", "now", "", "What%3F Now" },
+        { "English/A*B: C.txt", "c", "", "A%2AB%3A C" },
+        { "English/Cut.txt", "abc\xC3", "Cut.txt", "" },
+        { "English/Cut\xC3\xA9.txt", "abc\xE2\x82", "Cut\xC3\xA9.txt", "" },
+        { "Eng\\lish/Hello.txt", "hello", "Eng\\lish", "" },
+        { "English/Line\nBreak.txt", "x", "control character", "" },
+        { "Eng\x01lish/Hello.txt", "hello", "control character", "" },
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        test::writeFile(dir.filePath("src/" + QString::fromUtf8(c.file)), c.text);
+        const QString db = dir.filePath("Lyric.db");
+        SCOPED_TRACE(c.file);
+        if (*c.refusal) {
+            try {
+                packCatalogue(dir.filePath("src"), db);
+                ADD_FAILURE() << "packed";
+            } catch (const Error& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+            }
+            continue;
+        }
+        ASSERT_EQ(packCatalogue(dir.filePath("src"), db), 1);
+        EXPECT_EQ(verifyCatalogue(db), QStringList());
+        ArchiveReader reader;
+        reader.open(db);
+        EXPECT_EQ(reader.extract("English.txt"), QByteArray(c.listed) + "\r\n");
+        EXPECT_EQ(reader.extract(Catalogue::entryName("English", parseTitleList(c.listed).title(0))), c.text);
+    }
+}
+
+TEST(CataloguePack, RefusesNamesEqualButForLetterCase)
+{
+    for (const QStringList& files : { QStringList { "English/Hello.txt", "English/hello.txt" },
+             QStringList { "English/Bye.TXT", "English/Bye.txt" }, QStringList { "English/What%3F.txt", "English/What?.txt" },
+             QStringList { "English/A.txt", "english/B.txt" } }) {
+        QTemporaryDir dir;
+        for (const QString& file : files)
+            test::writeFile(dir.filePath("src/" + file), "x");
+        EXPECT_THROW(packCatalogue(dir.filePath("src"), dir.filePath("Lyric.db")), Error) << files.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("Lyric.db")));
+    }
+}
+
+TEST(CataloguePack, VerifyReportsDuplicateEntryNames)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath("Lyric.db");
+    test::makeZip(db, { { "English.txt", "Hello\r\n" }, { "English/Hello.txt", "one" }, { "english\\HELLO.TXT", "two" },
+                          { "English/Hello.txt", "three" } });
+    const QStringList problems = verifyCatalogue(db);
+    ASSERT_EQ(problems.size(), 2) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].startsWith("duplicate entry english\\HELLO.TXT")) << problems[0].toStdString();
+    EXPECT_TRUE(problems[1].startsWith("duplicate entry English/Hello.txt")) << problems[1].toStdString();
+}
+
+// An archive whose sizes lie, however much they ask for, is a problem of that entry: the
+// check ends with its report and exit code 1, never with an abort.
+TEST(CataloguePack, VerifyOfAnArchiveWithLyingSizesEndsWithAReport)
+{
+    for (const char* name : { "compressed-size-4gib.zip", "zip64-compressed-size-1tib.zip" }) {
+        QString out;
+        EXPECT_EQ(runPack({ "--verify", QStringLiteral(FUZZ_CORPUS_DIR "/archive_reader/") + name }, &out), 1) << name;
+        EXPECT_TRUE(out.contains("English/Hello.txt")) << out.toStdString();
+    }
 }

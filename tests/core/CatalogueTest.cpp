@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace melodrix;
 
 class CatalogueTest : public testing::Test
@@ -202,4 +206,54 @@ TEST_F(CatalogueTest, ReleasingKeepsOnlyTheCatalogueLists)
     EXPECT_TRUE(c.all().isEmpty());
     EXPECT_TRUE(c.userTitles(0).isEmpty());
     EXPECT_EQ(c.catalogueTitles(0).size(), 4);
+}
+
+namespace {
+
+// Runs `check` as an ordinary user, in a child process when the tests run as root (whom no
+// folder permission stops). Returns the exit code of `check`.
+int asOrdinaryUser(const std::function<int()>& check)
+{
+    if (geteuid() != 0)
+        return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(99);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+} // namespace
+
+TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
+{
+    userFile("English", "Mine.txt");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(dir.filePath("MyLyric/English"), {});
+    const QString folder = QDir::toNativeSeparators(dir.filePath("MyLyric/English"));
+    const int result = asOrdinaryUser([&] {
+        Catalogue c = catalogue();
+        c.switchLanguage(0, true);
+        if (c.all().toStringList() != QStringList { "Hello", "World", "What?", "Hello" })
+            return 1; // the catalogue titles are there all the same
+        if (c.takeUnreadableFolders() != QStringList { folder })
+            return 2;
+        if (!c.takeUnreadableFolders().isEmpty())
+            return 3; // taken once
+        c.loadUserTitles("Korean", 4);
+        if (!c.takeUnreadableFolders().isEmpty())
+            return 4; // a readable folder is no problem
+        c.switchLanguage(0, true);
+        c.loadUserTitles("English", 0); // the song page's switch after the lyric page's
+        return c.takeUnreadableFolders() == QStringList { folder } ? 0 : 5;
+    });
+    QFile::setPermissions(dir.filePath("MyLyric/English"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Catalogue::unreadableFoldersMessage({ folder }),
+        "Cannot read the folder \"" + folder + "\": the titles in it are not listed");
+    EXPECT_EQ(Catalogue::unreadableFoldersMessage({}), QString());
 }

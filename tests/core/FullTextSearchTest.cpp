@@ -26,25 +26,30 @@ protected:
                 { { u"Exact"_s, lyricText(u"Exact"_s, u"Oh I Love You so"_s) },
                     { u"Reversed"_s, lyricText(u"Reversed"_s, u"you, I love"_s) },
                     { u"Wide"_s, utf16le(u"x\r\nWide\r\nx\r\n\r\nさくら love you"_s) },
-                    { u"What%3F"_s, lyricText(u"What?"_s, u"nothing here"_s) } } } });
+                    { u"What%3F"_s, lyricText(u"What?"_s, u"nothing here"_s) },
+                    { u"Frere"_s, lyricText(u"Frere"_s, u"Frère Jacques, dormez-vous"_s) },
+                    { u"Summer"_s, utf16le(u"x\r\nSummer\r\nx\r\n\r\nC'est l'ÉTÉ"_s) } } } });
         archive.open(dir.filePath(u"Lyric.db"_s));
         QDir().mkpath(userFolder());
         writeFile(userFolder() + u"/Mine.txt"_s, lyricText(u"Mine"_s, u"I love you"_s));
         writeFile(userFolder() + u"/Mine Wide.txt"_s, utf16le(u"=\r\nMine Wide\r\n=\r\n\r\nさくら"_s));
+        writeFile(userFolder() + u"/Noel.txt"_s, lyricText(u"Noel"_s, u"Noël, été"_s));
     }
 
     QString userFolder() const { return dir.filePath(u"MyLyric/English"_s); }
 
-    FullTextSearch search(const QString& query, bool exact, QStringList titles = {}) const
+    FullTextSearch search(const QString& query, bool exact, QStringList titles = {},
+        Folding folding = Folding::AsciiCase) const
     {
         FullTextSearch::Input input;
         input.query = query;
         input.exact = exact;
+        input.folding = folding;
         input.languageName = u"English"_s;
         input.titles = TitleList(titles.isEmpty()
                 ? QStringList { u"Exact"_s, u"Reversed"_s, u"Wide"_s, u"What?"_s, u"Mine"_s, u"Mine Wide"_s }
                 : titles);
-        input.userTitles = std::make_shared<const TitleArena>(QStringList { u"mine"_s, u"Mine Wide"_s });
+        input.userTitles = std::make_shared<const TitleArena>(QStringList { u"mine"_s, u"Mine Wide"_s, u"Noel"_s });
         input.userFolder = userFolder();
         input.archive = &archive;
         return FullTextSearch(input);
@@ -152,4 +157,32 @@ TEST_F(FullTextSearchTest, FindsArriveInTitleOrderWhateverThreadReadsThem)
     for (int i = 0; i < 60; ++i)
         expected << u"Exact"_s << u"Reversed"_s << u"Mine"_s;
     EXPECT_EQ(found(search(u"love"_s, false, titles)), expected);
+}
+
+// 8-bit catalogue lyrics, UTF-16 ones and the user's files all compare without accents
+// when asked, in either mode; by default accented letters must be equal.
+TEST_F(FullTextSearchTest, IgnoringAccentsReachesEveryKindOfLyric)
+{
+    const QStringList titles { u"Exact"_s, u"Frere"_s, u"Summer"_s, u"Noel"_s };
+    const struct
+    {
+        QString query;
+        bool exact;
+        QStringList blind;
+        QStringList strict;
+    } cases[] = {
+        { u"frere jacques"_s, true, { u"Frere"_s }, {} },
+        { u"FRÈRE"_s, true, { u"Frere"_s }, {} },
+        { u"Frère"_s, true, { u"Frere"_s }, { u"Frere"_s } },
+        { u"ete"_s, true, { u"Summer"_s, u"Noel"_s }, {} },
+        { u"été"_s, true, { u"Summer"_s, u"Noel"_s }, { u"Noel"_s } },
+        { u"ete noel"_s, true, { u"Noel"_s }, {} }, // a user lyric is matched word by word
+        { u"ete noel"_s, false, { u"Noel"_s }, {} },
+        { u"i love you"_s, true, { u"Exact"_s }, { u"Exact"_s } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        EXPECT_EQ(found(search(c.query, c.exact, titles, Folding::IgnoreAccents)), c.blind);
+        EXPECT_EQ(found(search(c.query, c.exact, titles)), c.strict);
+    }
 }

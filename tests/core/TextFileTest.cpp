@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using namespace melodrix;
 using namespace melodrix::test;
 using namespace Qt::StringLiterals;
@@ -82,4 +86,47 @@ TEST(ReadTextFile, NamesAMissingFileAndRefusesOneBeyondTheCap)
     writeFile(path, QByteArray(101, 'x'));
     EXPECT_THROW(readTextFile(path, 100), Error);
     EXPECT_EQ(readTextFile(path, 101).size(), 101);
+}
+
+TEST(SaveTextFile, ATextStartingWithTheBytesOfTheMarkReadsBackAsTyped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Song.txt"_s);
+    const QString typed = u"ÿþ first\nsecond\nÿþ first"_s;
+    saveTextFile(path, typed);
+    EXPECT_EQ(decodeText(readFile(path), TextOrigin::UserFile, true), u"ÿþ first\r\nsecond\r\nÿþ first"_s);
+    EXPECT_EQ(viewerText(readFile(path), TextOrigin::UserFile, true), u"ÿþ first\nsecond\nÿþ first"_s);
+}
+
+// A write that runs out of room (here the file size limit, as a full disk would) names the
+// system's reason and leaves the old file as it was, whether the failure shows in a write
+// or only when the last buffered bytes are flushed.
+TEST(SaveTextFile, AWriteThatRunsOutOfRoomSaysWhyAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Song.txt"_s);
+    writeFile(path, "the old text");
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QStringList messages;
+    for (qsizetype size : { 6000, 200000 }) {
+        try {
+            saveTextFile(path, QString(size, u'x'));
+            ADD_FAILURE() << size << " bytes saved beyond the limit";
+        } catch (const Error& e) {
+            messages.append(e.message());
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const QString& message : messages)
+        EXPECT_EQ(message.toStdString(), u"Cannot save file \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), reason).toStdString());
+    EXPECT_EQ(readFile(path), "the old text");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"Song.txt"_s });
 }

@@ -154,7 +154,7 @@ TEST(SortTitles, SortsAListOfEveryTitleInTheSameOrder)
 {
     QStringList titles;
     for (int i = 0; i < 300'000; ++i) {
-        const int n = (i * 7919) % 300'000;
+        const int n = int(qint64(i) * 7919 % 300'000);
         titles.append((n % 3 ? QStringLiteral("The Love Hearts - Song ") : QStringLiteral("the love hearts - song "))
             + QString::number(n % 1000) + (n % 7 ? QString() : QStringLiteral(" Él")));
     }
@@ -164,8 +164,9 @@ TEST(SortTitles, SortsAListOfEveryTitleInTheSameOrder)
     std::vector<bool> seen(titles.size(), false);
     for (qsizetype i = 0; i < list.size(); ++i) {
         seen[list.ref(i)] = true;
-        if (i > 0)
+        if (i > 0) {
             ASSERT_LE(compareTitleBytes(list.bytes(i - 1), list.bytes(i)), 0) << i;
+        }
     }
     EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }));
 }

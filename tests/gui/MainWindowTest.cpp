@@ -1,3 +1,4 @@
+#include "core/Error.h"
 #include "core/Identity.h"
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
@@ -233,6 +234,27 @@ private Q_SLOTS:
         QCOMPARE(panel(3), address);
         if (!HostSystemStatus().batteryPercent())
             QCOMPARE(panel(1), QStringLiteral("Power : 100%")); // no battery here
+    }
+
+    // The error box says what went wrong in words, never just the name of an exception class.
+    void handlerErrorsReachTheBoxInWords()
+    {
+        const QList<QPair<std::function<void()>, QString>> cases {
+            { [] { throw Error(QStringLiteral("Cannot open archive Lyric.db")); }, QStringLiteral("Cannot open archive Lyric.db.") },
+            { [] { throw std::bad_alloc(); }, QStringLiteral("There is not enough memory to finish this action.") },
+            { [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+                QStringLiteral("The system refused this action: Resource temporarily unavailable.") },
+            { [] { throw std::length_error("basic_string::_M_create"); },
+                QStringLiteral("An unexpected error stopped this action (basic_string::_M_create).") },
+            { [] { throw 42; }, QStringLiteral("An unexpected error stopped this action.") },
+        };
+        for (const auto& [body, shown] : cases) {
+            QVERIFY(!guarded(nullptr, body));
+            const QList<Dialogs::Shown> boxes = Dialogs::takeShown();
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes[0].text, shown);
+            QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        }
     }
 };
 

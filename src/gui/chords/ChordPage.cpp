@@ -16,6 +16,8 @@ CataloguePageTraits ChordPage::pageTraits()
     traits.listCaption = QStringLiteral("Chord List :");
     traits.deleteQuestion = QStringLiteral("Are you sure you want to Delete this Chord?");
     traits.lyricSearch = false;
+    traits.transpose = true;
+    traits.settingsGroup = QStringLiteral("ChordPage");
     traits.names = { QStringLiteral("ChoCat"), QStringLiteral("chkDS2"), QStringLiteral("ChoList"),
         QStringLiteral("ChoTot"), QStringLiteral("ChoPrev"), QStringLiteral("ChoWW"),
         QStringLiteral("ChoText"), QStringLiteral("ChoClipboard"), QStringLiteral("ChoWatch"),

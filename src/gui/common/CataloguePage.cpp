@@ -4,6 +4,7 @@
 #include "GuardedConnect.h"
 #include "PictureButton.h"
 #include "TitleListModel.h"
+#include "ViewerTools.h"
 #include "core/EntryNames.h"
 #include "core/Error.h"
 #include "core/Identity.h"
@@ -48,6 +49,8 @@ CataloguePage::CataloguePage(
     setUpForm();
     nameControls();
     setUpViewer();
+    m_tools = new ViewerTools(*m_ui, *this, [this] { return selectedRow() < 0 ? QString() : m_model->title(selectedRow()); },
+        m_traits.transpose);
     m_ui->titleList->installEventFilter(this);
     m_ui->titleList->viewport()->installEventFilter(this);
     m_ui->searchBox->installEventFilter(this);
@@ -191,6 +194,11 @@ void CataloguePage::setCountText()
     m_ui->countLabel->setText(QString::number(m_model->rowCount()) + m_traits.countSuffix);
 }
 
+void CataloguePage::usePreferences(SettingsStore& store)
+{
+    m_tools->usePreferences(store, m_traits.settingsGroup);
+}
+
 void CataloguePage::setSearchCue(const QString& cue)
 {
     m_ui->searchBox->setPlaceholderText(cue);
@@ -204,6 +212,7 @@ void CataloguePage::releaseLists()
 void CataloguePage::languageChange(QObject* origin)
 {
     const bool fromBox = origin == m_ui->languageBox;
+    m_tools->forgetSearch();
     m_ui->viewer->clear();
     m_model->clear();
     // The count is set whatever happens to the pass.
@@ -265,6 +274,7 @@ void CataloguePage::selectRow(int row)
 
 void CataloguePage::setEditing(bool editing)
 {
+    m_tools->setEditing(editing);
     Ui::CataloguePage& ui = *m_ui;
     ui.addButton->setEnabled(!editing);
     ui.acceptButton->setEnabled(editing);
@@ -276,13 +286,7 @@ void CataloguePage::setEditing(bool editing)
 
 QString CataloguePage::viewerContent() const
 {
-    // The raw text keeps no-break spaces, which the plain-text form would turn into blanks.
-    QString text = m_ui->viewer->document()->toRawText();
-    for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return text;
+    return m_ui->viewer->content();
 }
 
 CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
@@ -313,6 +317,7 @@ void CataloguePage::showSelected()
     viewer->setUpdatesEnabled(true);
     m_ui->deleteButton->setEnabled(shown.userFile);
     m_ui->editButton->setEnabled(shown.userFile);
+    m_tools->shown(shown.userFile);
 }
 
 void CataloguePage::wordWrapClick()
@@ -360,7 +365,8 @@ void CataloguePage::LaunchHK(QAbstractButton* button, const QString& text)
 void CataloguePage::titleSearch()
 {
     m_ui->viewer->clear();
-    m_model->setTitles(filterTitles(m_catalogue.all(), m_ui->searchBox->text()));
+    m_model->setTitles(filterTitles(m_catalogue.all(), m_ui->searchBox->text(), m_tools->folding()));
+    m_tools->searched(m_ui->searchBox->text(), TextQuery::Mode::AllWords);
     setCountText();
 }
 

@@ -16,7 +16,9 @@ class CataloguePage;
 namespace melodrix {
 
 class Desktop;
+class SettingsStore;
 class TitleListModel;
+class ViewerTools;
 
 // What tells the lyric page and the chord page apart. Both are one design: a catalogue
 // archive plus user folders, a language box, a merged title list, a viewer with its
@@ -34,6 +36,8 @@ struct CataloguePageTraits
     bool lyricSearch = false; // search mode radio buttons, E and R
     bool utf16 = false; // texts that start with the byte 0xFF are read as UTF-16
     bool batchViewerUpdate = false; // the viewer repaints once its new text is in
+    bool transpose = false; // chord sheets can be shown in another key
+    QString settingsGroup; // where the page's own settings live in the settings store
 
     // objectNames of the controls, which the two pages name each in their own way
     struct Names
@@ -64,6 +68,9 @@ public:
     void loadUserTitles(const QString& languageName) override;
     bool hasTitle(const QString& languageName, const QString& title) const override;
     void showTitle(const Request& request) override;
+
+    // Takes the viewer's and the search's remembered settings from the store.
+    void usePreferences(SettingsStore& store);
 
     // The grey hint of the empty search box.
     void setSearchCue(const QString& cue);
@@ -104,6 +111,7 @@ protected:
     Ui::CataloguePage& ui() const { return *m_ui; }
     TitleListModel& titleModel() { return *m_model; }
     Catalogue& lists() { return m_catalogue; }
+    ViewerTools& viewerTools() const { return *m_tools; }
 
     // The language switch. A pass whose origin is the language box rebuilds the merged
     // list; any other origin only clears the page and merges the user titles.
@@ -165,6 +173,7 @@ private:
     Catalogue m_catalogue;
     std::unique_ptr<Ui::CataloguePage> m_ui;
     TitleListModel* m_model = nullptr;
+    ViewerTools* m_tools = nullptr;
     std::function<void(Qt::Key)> m_searchKeys;
     bool m_keyboardNavigation = false;
 };

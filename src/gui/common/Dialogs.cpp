@@ -18,6 +18,7 @@ struct TestState
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<std::optional<QString>> texts;
     QQueue<QStringList> files;
+    QQueue<QString> saveNames;
     std::function<int(QDialog*)> dialogHandler;
     QList<Dialogs::Shown> shown;
 };
@@ -79,6 +80,15 @@ QStringList getOpenFileNames(QWidget* parent, const QString& title, const QStrin
     return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
 }
 
+QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+{
+    if (test().on) {
+        test().shown.append({ QMessageBox::NoIcon, title, filter, suggested });
+        return test().saveNames.isEmpty() ? QString() : test().saveNames.dequeue();
+    }
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
 int exec(QDialog* dialog)
 {
     if (test().dialogHandler)
@@ -107,6 +117,11 @@ void setNextFileNames(const QStringList& files)
     test().files.enqueue(files);
 }
 
+void setNextSaveFileName(const QString& file)
+{
+    test().saveNames.enqueue(file);
+}
+
 void setDialogHandler(std::function<int(QDialog*)> handler)
 {
     test().dialogHandler = std::move(handler);
@@ -129,10 +144,10 @@ bool guarded(QWidget* parent, const std::function<void()>& body)
     try {
         body();
         return true;
-    } catch (const Error& e) {
-        showError(parent, e.message());
     } catch (const std::exception& e) {
-        showError(parent, QString::fromLocal8Bit(e.what()));
+        showError(parent, messageOf(e));
+    } catch (...) {
+        showError(parent, messageOf());
     }
     return false;
 }

@@ -27,6 +27,9 @@ std::optional<QString> getText(QWidget* parent, const QString& title, const QStr
 // The file-open dialog for several files.
 QStringList getOpenFileNames(QWidget* parent, const QString& title, const QString& filter);
 
+// The file-save dialog; `suggested` is the file offered. Empty when it was cancelled.
+QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
+
 // Runs a dialog of the program modally; returns its result code.
 int exec(QDialog* dialog);
 
@@ -37,6 +40,9 @@ void setTestMode(bool on);
 void setNextAnswer(QMessageBox::StandardButton answer);
 void setNextText(std::optional<QString> text);
 void setNextFileNames(const QStringList& files);
+// The next save dialog's answer (empty: cancelled); the suggested file is recorded as the
+// shown box's preset.
+void setNextSaveFileName(const QString& file);
 // Called with each program dialog instead of running it; it decides the result.
 void setDialogHandler(std::function<int(QDialog*)> handler);
 
@@ -45,7 +51,7 @@ struct Shown
     QMessageBox::Icon icon;
     QString title;
     QString text;
-    QString preset; // the preset text of a text-input box
+    QString preset; // the preset text of a text-input box, the file a save dialog offers
 };
 QList<Shown> takeShown();
 

@@ -33,6 +33,15 @@ QString fileOf(Picture picture)
     case Picture::Clean: return QStringLiteral("clean");
     case Picture::Play: return QStringLiteral("play");
     case Picture::Search: return QStringLiteral("search");
+    case Picture::AutoScroll: return QStringLiteral("autoscroll");
+    case Picture::Pause: return QStringLiteral("pause");
+    case Picture::Slower: return QStringLiteral("slower");
+    case Picture::Faster: return QStringLiteral("faster");
+    case Picture::Print: return QStringLiteral("print");
+    case Picture::Pdf: return QStringLiteral("pdf");
+    case Picture::Reset: return QStringLiteral("reset");
+    case Picture::Previous: return QStringLiteral("previous");
+    case Picture::Next: return QStringLiteral("next");
     }
     return {};
 }

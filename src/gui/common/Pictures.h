@@ -12,7 +12,8 @@ enum class Picture {
     Logo, Home, About, Update, Donate,
     Lyrics, Chords, Songs, Online, Support, More,
     Save, Copy, Watch, Add, Delete, Edit, Accept, Cancel,
-    Folder, Remove, Clean, Play, Search
+    Folder, Remove, Clean, Play, Search,
+    AutoScroll, Pause, Slower, Faster, Print, Pdf, Reset, Previous, Next
 };
 
 // The picture in `color`; checked buttons show it in white, disabled ones faded.

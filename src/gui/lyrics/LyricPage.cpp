@@ -5,6 +5,7 @@
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/TitleListModel.h"
+#include "gui/common/ViewerTools.h"
 #include "ui_CataloguePage.h"
 
 namespace melodrix {
@@ -30,6 +31,7 @@ CataloguePageTraits LyricPage::pageTraits()
     traits.lyricSearch = true;
     traits.utf16 = true;
     traits.batchViewerUpdate = true;
+    traits.settingsGroup = QStringLiteral("LyricPage");
     traits.names = { QStringLiteral("CmbCat"), QStringLiteral("chkDS"), QStringLiteral("Judul"),
         QStringLiteral("JJ"), QStringLiteral("Info"), QStringLiteral("WW"), QStringLiteral("BitBtn1"),
         QStringLiteral("BitBtn2"), QStringLiteral("btnWatch"), QStringLiteral("txtSearch"),
@@ -132,6 +134,8 @@ void LyricPage::startLyricSearch()
     FullTextSearch::Input input;
     input.query = ui().searchBox->text();
     input.exact = ui().lrcE->isChecked();
+    input.folding = viewerTools().folding();
+    viewerTools().searched(input.query, input.exact ? TextQuery::Mode::Phrase : TextQuery::Mode::AllWords);
     input.titles = catalogue().all();
     const int language = ui().languageBox->currentIndex();
     if (language >= 0 && language < traits().languages.size()) {

@@ -127,6 +127,8 @@ void TMyLibFrm::createPages()
     Desktop& desktop = m_platform.desktop;
     m_lyrics = new LyricPage(m_programFolder, desktop, pages);
     m_chords = new ChordPage(m_programFolder, desktop, pages);
+    m_lyrics->usePreferences(m_platform.settings);
+    m_chords->usePreferences(m_platform.settings);
     m_songs = new SongPage(m_programFolder, desktop, *m_lyrics, *m_chords, pages);
     m_supportPage = new SupportPage(m_platform, pages);
     m_morePage = new MorePage(desktop, pages);

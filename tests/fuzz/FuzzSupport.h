@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// What the fuzz targets share: a scratch folder for readers that take a path, and a
+// small reader of the fuzzer's bytes.
+namespace melodrix::fuzz {
+
+// A folder of this process's own, on a memory file system where there is one. It lives
+// until the process ends.
+QString scratchFolder();
+
+// Writes bytes to a file in the scratch folder and returns its path.
+QString writeScratch(const QString& name, QByteArrayView bytes);
+
+// Stops the process with a message: a property of a reader does not hold. The fuzzing
+// engine and the replay test both take this as a finding.
+[[noreturn]] void fail(const QString& what);
+
+// Takes the fuzzer's bytes piece by piece; past the end it gives zeros and empty pieces.
+class Input final {
+public:
+    Input(const uint8_t* data, size_t size)
+        : m_bytes(reinterpret_cast<const char*>(data), qsizetype(size))
+    {
+    }
+
+    uint8_t byte();
+    // The bytes up to the next `end` byte (which is skipped), or up to the end.
+    QByteArrayView until(char end);
+    // The next `count` bytes, or fewer at the end.
+    QByteArrayView take(qsizetype count);
+    QByteArrayView rest();
+    bool atEnd() const { return m_at >= m_bytes.size(); }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
+} // namespace melodrix::fuzz

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets into corpus/<target>/.
+
+The corpus is kept in the repository; run this again after changing it here. Inputs
+that fuzzing finds later are added to the corpus folders by hand (see README) and are
+not made here.
+"""
+import io
+import os
+import struct
+import sys
+import zipfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CORPUS = os.path.join(HERE, 'corpus')
+
+
+def seed(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode('latin-1')
+    with open(os.path.join(folder, name), 'wb') as f:
+        f.write(data)
+
+
+def utf16(text, mark=True):
+    return (b'\xff\xfe' if mark else b'') + text.encode('utf-16-le', 'surrogatepass')
+
+
+# --- archives ------------------------------------------------------------------------
+
+def real_zip(entries):
+    """A real archive made by zipfile: (name, bytes, deflated). Names outside ASCII get the
+    UTF-8 flag, as zipfile writes them."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, 'w') as z:
+        for name, data, deflated in entries:
+            info = zipfile.ZipInfo(name, date_time=(2016, 8, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED if deflated else zipfile.ZIP_STORED
+            z.writestr(info, data)
+    return out.getvalue()
+
+
+def raw_zip(name, packed, size, crc, method=8, comp_size=None, zip64_comp_size=None):
+    """One entry, built field by field, so that its sizes can say what they like."""
+    name = name.encode('cp437')
+    local = struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, 0, method, 0, 0x4901, crc,
+                        len(packed), size, len(name), 0) + name + packed
+    stated = len(packed) if comp_size is None else comp_size
+    extra = b''
+    if zip64_comp_size is not None:
+        stated = 0xFFFFFFFF
+        extra = struct.pack('<HHQ', 0x0001, 8, zip64_comp_size)
+    central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014B50, 45, 45 if extra else 20, 0, method, 0, 0x4901,
+                          crc, stated, size, len(name), len(extra), 0, 0, 0, 0, 0) + name + extra
+    end = struct.pack('<IHHHHIIH', 0x06054B50, 0, 0, 1, 1, len(central), len(local), 0)
+    return local + central + end
+
+
+def deflate(data):
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return c.compress(data) + c.flush()
+
+
+def archives():
+    lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nHello, hello\r\n'
+    seed('archive_reader', 'catalogue.zip', real_zip([
+        ('English.txt', b'Hello\r\nWhat%3F\r\nFr\xe8re Jacques\r\n', True),
+        ('English/Hello.txt', lyric, True),
+        ('English/What%3F.txt', b'what?', False),
+        ('English/Fr\u00e8re Jacques.txt', b'Dormez-vous', True),
+        ('Japanese.txt', b'Sakura\r\n', True),
+        ('Japanese/Sakura.txt', utf16('さくら\r\nsakura\r\nさくら'), True),
+    ]))
+    seed('archive_reader', 'traversal-names.zip', real_zip([
+        ('../../etc/passwd', b'root', True),
+        ('/etc/shadow', b'x', False),
+        ('C:\\Windows\\win.ini', b'x', False),
+        ('English\\..\\..\\escape.txt', b'x', True),
+        ('English/Hello.txt', b'one', False),
+        ('english/HELLO.TXT', b'two', False),
+    ]))
+    text = b'Words of a lyric. ' * 40
+    packed = deflate(text)
+    crc = zlib.crc32(text)
+    good = raw_zip('English/Hello.txt', packed, len(text), crc)
+    seed('archive_reader', 'raw-entry.zip', good)
+    seed('archive_reader', 'cut-short.zip', good[:len(good) // 2])
+    seed('archive_reader', 'bad-crc.zip', raw_zip('English/Hello.txt', packed, len(text), crc ^ 1))
+    seed('archive_reader', 'stored-size-lies.zip', raw_zip('English/Hello.txt', text, len(text) + 7, crc, method=0))
+    # The compressed size of the directory, not the data, says how much to read.
+    seed('archive_reader', 'compressed-size-4gib.zip', raw_zip('English/Hello.txt', packed, len(text), crc,
+                                                               comp_size=0xFFFFFFFE))
+    seed('archive_reader', 'zip64-compressed-size-1tib.zip', raw_zip('English/Hello.txt', packed, len(text), crc,
+                                                                     zip64_comp_size=1 << 40))
+    # Zip bombs: one above the entry cap, one that says it is small and inflates far past that.
+    zeros = bytes(80 << 20)
+    seed('archive_reader', 'bomb-above-cap.zip', raw_zip('English/Bomb.txt', deflate(zeros), len(zeros),
+                                                         zlib.crc32(zeros)))
+    zeros = bytes(8 << 20)
+    seed('archive_reader', 'bomb-inflates-past-size.zip', raw_zip('English/Bomb.txt', deflate(zeros), 1000,
+                                                                  zlib.crc32(zeros[:1000])))
+    seed('archive_reader', 'not-an-archive.zip', b'PK\x03\x04 but nothing more')
+    seed('archive_reader', 'empty', b'')
+
+
+# --- text readers --------------------------------------------------------------------
+
+def texts():
+    seed('title_list', 'crlf-escapes', b'hello\x00Hello\r\nWhat%3F\r\nWho%2FMe%3A 5%2A5\r\nlower %3f\r\n')
+    seed('title_list', 'mixed-line-ends', b'\x00One\rTwo\nThree\r\n\r\nFive')
+    seed('title_list', 'zero-inside', b'Two\r\nOne\x00Two\r\nTwo\r\nThree\x00Four\r\n')
+    seed('title_list', 'code-page', b'fr\xc8re jacques\x00Fr\xe8re Jacques\r\n\xff\xfe\r\n100% Love\r\n')
+    seed('title_list', 'empty', b'')
+
+    song = utf16('Artist - Title.mp3:"C:\\Music\\"\r\nSong.mp3.mp3:"D:\\"\r\n')
+    seed('table_text', 'song-list', b'\x10' + song)
+    seed('table_text', 'song-list-mark-only', b'\x10\xff\xfe')
+    seed('table_text', 'more-list', b'\x31' + 'Melodrix\t2016.8\t5\thttp://x.example.com/a|b\r\nOther\t1.0\n'
+         .encode('latin-1'))
+    seed('table_text', 'contributors', b'\x21' + utf16('Name\tLink\tNote\r\nさくら\t"a ""quoted""\tb"\t\r\n'))
+    seed('table_text', 'quotes', b'\x10' + utf16('""""::"a:b""c"\r\n"""x":\r\n"unclosed:field\r\nlast'))
+    seed('table_text', 'big-endian', b'\x14\xfe\xff' + 'a:b\r\nc:d\r\n'.encode('utf-16-be'))
+    seed('table_text', 'odd-byte', b'\x10' + utf16('a:b') + b'x')
+    seed('table_text', 'skip-lines', b'\x18header\r\nrow:one\r\n\r\nrow:two|three\r\n')
+
+    seed('update_file', 'plain', b'\x00[10]\r\nVersion=2017.1\r\nDLink=http://www.zentaro.example.com/dl\r\n')
+    seed('update_file', 'utf8-mark', b'\x00\xef\xbb\xbf[10]\nversion = 2016.8.1 \ndlink= https://x.example.com \n')
+    seed('update_file', 'other-sections', b'\x00[9]\nVersion=9\n[ 10 ]\nVersion=2016.10\n[10]\nVersion=3000\n')
+    seed('update_file', 'hostile-link', b'\x00[10]\nVersion=99999999999999999999.1\nDLink=javascript:alert(1)\n')
+    seed('update_file', 'odd-values', b'\x01\x07[7\n[7]\nVersion=\n;Version=2020\nDLink=file:///etc/passwd\n')
+    seed('update_file', 'not-ini', b'\x00<html><body>502 Bad Gateway</body></html>')
+
+    template = '=' * 57 + '\r\nHello\r\n' + '=' * 57 + '\r\n\r\nHello, hello\r\n'
+    seed('user_text', 'lyric-8bit', b'\x00' + template.encode('cp1252'))
+    seed('user_text', 'lyric-utf16', b'\x00' + utf16(template.replace('Hello', 'さくら')))
+    seed('user_text', 'typed-starts-ff-fe', b'\x01' + utf16('\u00ff\u00feHello\nworld', mark=False))
+    seed('user_text', 'file-utf16-starts-ff-fe', b'\x00' + utf16('\u00ff\u00feHello\r\nworld'))
+    seed('user_text', 'typed-ff-alone', b'\x01' + utf16('\u00ffes\nsecond\nthird', mark=False))
+    seed('user_text', 'typed-lone-surrogate', b'\x01' + utf16('a\ud800b\r\rc', mark=False))
+    seed('user_text', 'other-marks', b'\x00\xef\xbb\xbfhi\xfe\xff')
+    seed('user_text', 'half-mark', b'\x00\xff')
+
+    for name, title in [('escapes', 'What? Who/Me: 5*5'), ('escaped-already', 'What%3F and %3f'),
+                        ('percent', '100% Love'), ('path', 'C:\\Music\\My.Song.mp3'), ('dots', '..'),
+                        ('only-extension', '.txt'), ('nested-escape', '%%3F3F%3A%2A%2F'),
+                        ('utf8', 'Frère Jacques – さくら')]:
+        seed('entry_names', name, title.encode('utf-8'))
+
+
+# --- the catalogue tool --------------------------------------------------------------
+
+def tree(*files):
+    out = b''
+    for path, content in files:
+        if isinstance(path, str):
+            path = path.encode('utf-8')
+        out += path + b'\x00' + struct.pack('<H', len(content)) + content
+    return out
+
+
+def pack():
+    seed('pack', 'catalogue', tree(('English/Hello.txt', 'Hello, hello\n'.encode()),
+                                   ('English/What%3F.txt', b'what?'),
+                                   ('English/Fr\u00e8re Jacques.txt', 'Dormez-vous, frère\n'.encode()),
+                                   ('Japanese/Sakura.txt', utf16('さくら\r\nsakura')),
+                                   ('Korean/Arirang.txt', '아리랑'.encode())))
+    seed('pack', 'empty-source', b'')
+    seed('pack', 'only-empty-folders', tree(('English', b''), ('Korean', b'')))
+    seed('pack', 'control-character-name', tree(('English/Bell\x07 Song.txt', b'ring'),
+                                                ('English/Tab\there.txt', b'tab')))
+    seed('pack', 'line-break-in-name', tree(('English/One\nTwo.txt', b'x'), ('English/Three\rFour.txt', b'y')))
+    seed('pack', 'raw-question-mark', tree(('English/What? Now.txt', b'now'), ('English/A*B: C.txt', b'c')))
+    seed('pack', 'truncated-utf8', tree(('English/Cut.txt', b'abc\xc3')))
+    seed('pack', 'backslash-folder', tree(('Eng\\lish/Hello.txt', b'hello')))
+    seed('pack', 'case-duplicates', tree(('English/Hello.txt', b'a'), ('English/hello.txt', b'b'),
+                                         ('English/Bye.TXT', b'c'), ('English/Bye.txt', b'd')))
+    seed('pack', 'case-duplicate-folders', tree(('English/Hello.txt', b'a'), ('english/Bye.txt', b'b')))
+    seed('pack', 'escaped-and-raw', tree(('English/What%3F.txt', b'a'), ('English/What?.txt', b'b')))
+    seed('pack', 'starts-ff-fe', tree(('English/Mark.txt', '\u00ff\u00fe and more'.encode()),
+                                      ('English/Y.txt', '\u00ffes'.encode())))
+    seed('pack', 'title-outside-code-page', tree(('English/さくら.txt', b'x')))
+
+
+if __name__ == '__main__':
+    archives()
+    texts()
+    pack()
+    sys.exit(0)
