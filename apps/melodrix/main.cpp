@@ -11,6 +11,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +72,19 @@ void settleIn(const melodrix::DataPaths& paths)
     });
 }
 
+// The program's texts in the user's language where a translation is built in, and Qt's
+// own (standard buttons, file dialogs) where the system has them. English needs neither.
+void installTranslators(QCoreApplication& app)
+{
+    static QTranslator qt;
+    static QTranslator own;
+    if (qt.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qt);
+    if (own.load(QLocale(), QStringLiteral("melodrix"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        app.installTranslator(&own);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -82,6 +98,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    installTranslators(app);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(melodrix::build::appId));
     const QString dataOption = parseCommandLine(app);
     melodrix::applyStyle(app);

@@ -21,7 +21,7 @@ BackgroundWorker::~BackgroundWorker()
 void BackgroundWorker::start(Work work)
 {
     if (m_working)
-        throw Error(QStringLiteral("%1 is already working").arg(m_name));
+        throw Error(tr("%1 is already working").arg(m_name));
     m_cancelRequested = false;
     m_cancelled = false;
     m_error.clear();
@@ -40,7 +40,7 @@ void BackgroundWorker::start(Work work)
         });
     } catch (const std::system_error& e) {
         m_working = false;
-        throw Error(QStringLiteral("%1 cannot start: %2").arg(m_name, QString::fromLocal8Bit(e.what())));
+        throw Error(tr("%1 cannot start: %2").arg(m_name, QString::fromLocal8Bit(e.what())));
     }
 }
 

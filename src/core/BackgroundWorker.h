@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -17,6 +18,8 @@ namespace melodrix {
 // handler and the completion follows as usual.
 class BackgroundWorker final : public QObject
 {
+    Q_DECLARE_TR_FUNCTIONS(BackgroundWorker)
+
 public:
     using Work = std::function<void(BackgroundWorker&)>;
 

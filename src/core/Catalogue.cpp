@@ -195,6 +195,22 @@ bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
     return true;
 }
 
+bool Catalogue::rememberUserTitle(qsizetype language, const QString& title)
+{
+    if (language < 0 || language >= qsizetype(m_user.size()))
+        return false;
+    const QString encoded = EncodeEntryName(title);
+    const TitleArena& user = *m_user.at(size_t(language));
+    if (user.indexOf(encoded) >= 0)
+        return false;
+    // Lists may refer to the old arena: the title goes into a new one.
+    auto more = std::make_shared<TitleArena>(user);
+    more->appendTitle(encoded);
+    m_user[size_t(language)] = std::move(more);
+    mergeUserTitles(m_all, std::make_shared<const TitleArena>(QStringList { encoded }));
+    return true;
+}
+
 void Catalogue::releaseLists()
 {
     m_all.clear();

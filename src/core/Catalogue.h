@@ -59,6 +59,10 @@ public:
     // the merged list, so that a search does not offer it again. False when it was no
     // user title.
     bool forgetUserTitle(qsizetype language, const QString& title);
+    // The user's text of a title was saved: the title joins the user list of the language
+    // and, as the language switch merges, replaces the first equal title of the merged
+    // list. False when it was a user title already.
+    bool rememberUserTitle(qsizetype language, const QString& title);
 
     // Empties the merged list and the user lists; the catalogue lists stay loaded.
     void releaseLists();

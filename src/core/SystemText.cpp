@@ -1,6 +1,7 @@
 #include "SystemText.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QList>
 
@@ -17,7 +18,7 @@ QString UptimeText(std::uint64_t ms)
     const std::uint64_t minutes = rest / 60'000;
     rest %= 60'000;
     const std::uint64_t seconds = rest / 1000;
-    return QStringLiteral("%1 Day(s) %2 Hour(s) %3 Minute(s) %4 Second(s)")
+    return QCoreApplication::translate("SystemText", "%1 Day(s) %2 Hour(s) %3 Minute(s) %4 Second(s)")
         .arg(days)
         .arg(hours)
         .arg(minutes)

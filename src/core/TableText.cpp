@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/TextFile.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <type_traits>
@@ -265,7 +266,7 @@ TextBuilder buildText(
 
 void writeText(const QString& file, const TextBuilder& builder)
 {
-    const QString failure = QStringLiteral("Cannot write file \"%1\"").arg(file);
+    const QString failure = QCoreApplication::translate("TableText", "Cannot write file \"%1\"").arg(file);
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         // The text is UTF-16LE as it stands in memory.
         const QString& text = builder.text();

@@ -62,6 +62,11 @@ QString viewerText(QByteArrayView bytes, TextOrigin origin, bool utf16)
     return text;
 }
 
+QString savedUserText(QByteArrayView bytes)
+{
+    return withLineFeeds(decodeText(bytes, TextOrigin::UserFile, true));
+}
+
 QByteArray readTextFile(const QString& path, qint64 cap)
 {
     QFile file(path);

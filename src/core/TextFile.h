@@ -29,6 +29,11 @@ QString decodeText(QByteArrayView bytes, TextOrigin origin, bool utf16);
 // Lines of the result end with "\n".
 QString viewerText(QByteArrayView bytes, TextOrigin origin, bool utf16);
 
+// A user's text as it was saved: UTF-16LE after the mark FF FE, 8-bit text otherwise,
+// lines ending with "\n" and nothing else changed, so that a text read and saved again
+// stays whole.
+QString savedUserText(QByteArrayView bytes);
+
 QString replaceFirstLineByThird(const QString& text);
 
 // A whole file, at most `cap` bytes: every read of a whole file goes through here. Read

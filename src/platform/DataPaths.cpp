@@ -27,7 +27,8 @@ bool holdsCatalogues(const QString& folder)
 void makeFolder(const QString& folder)
 {
     if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
+        throw Error(QCoreApplication::translate("DataPaths", "Cannot create folder \"%1\"")
+                        .arg(QDir::toNativeSeparators(folder)));
 }
 
 } // namespace

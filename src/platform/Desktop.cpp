@@ -1,6 +1,9 @@
 #include "Desktop.h"
 
+#include "core/Error.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -16,18 +19,24 @@ namespace melodrix {
 
 void SystemDesktop::openUrl(const QString& address)
 {
-    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    if (!QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode)))
+        throw Error(QStringLiteral("No web browser could be started to open %1").arg(address));
 }
 
 void SystemDesktop::openPath(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    if (QFileInfo(path).isDir())
+        throw Error(QStringLiteral("No file manager could be started to open \"%1\"").arg(QDir::toNativeSeparators(path)));
+    throw Error(QStringLiteral("No program could be started to open \"%1\"").arg(QDir::toNativeSeparators(path)));
 }
 
 void SystemDesktop::showInFileManager(const QString& file)
 {
 #ifdef Q_OS_WIN
-    QProcess::startDetached(QStringLiteral("explorer.exe"), { QStringLiteral("/select,\"%1\"").arg(file) });
+    if (!QProcess::startDetached(QStringLiteral("explorer.exe"), { QStringLiteral("/select,\"%1\"").arg(file) }))
+        openPath(QFileInfo(file).absolutePath());
 #else
     // The freedesktop file manager interface selects the file; without it, open the folder.
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -4,8 +4,9 @@
 
 namespace melodrix {
 
-// Hands addresses, files and folders to the desktop. Outcomes are not reported: the
-// program never looks at them.
+// Hands addresses, files and folders to the desktop. When no program can be started for
+// them (no browser, no player, no file manager) each call throws Error saying so; what
+// the started program then does is not looked at.
 class Desktop
 {
 public:

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace melodrix {
 
-// Fetches a web address into a file. The caller waits: the call returns when the
-// download has ended, while the program keeps painting and its timers keep running.
+// Fetches a web address into a file in the background: the caller goes on at once and
+// hears of the end through the event loop of its thread, so the program keeps taking
+// clicks and keys while it waits.
 class Downloader
 {
 public:
@@ -15,19 +18,34 @@ public:
         qint64 maxBytes = 64 * 1024;
     };
 
+    // Called once, when a download has ended: true when the whole answer is in the file.
+    using Done = std::function<void(bool ok)>;
+
+    // A download under way. Dropping it ends the download at once: the connection closes,
+    // no file of its making is left and `done` is not called. It may be dropped from
+    // inside its own `done`.
+    class Transfer
+    {
+    public:
+        virtual ~Transfer() = default;
+    };
+
     virtual ~Downloader() = default;
-    // True when the whole answer of an http or https address is in the file. On any
-    // failure (no answer, an error status, time-out, an answer larger than the limit, a
-    // file that cannot be written) it returns false and leaves no file of its own
-    // making; it never throws.
-    virtual bool download(const QString& address, const QString& file, const Limits& limits) = 0;
+    // Starts fetching an http or https address into a file and returns at once; `done`
+    // follows later from the event loop, never before this returns. On any failure (no
+    // answer, an error status, time-out, an answer larger than the limit, a file that
+    // cannot be written, an address of another kind) `done` gets false and no file of
+    // its making is left. Throws only when no download can be started at all.
+    virtual std::unique_ptr<Transfer> start(
+        const QString& address, const QString& file, const Limits& limits, Done done)
+        = 0;
 };
 
 // Qt Network.
 class NetworkDownloader final : public Downloader
 {
 public:
-    bool download(const QString& address, const QString& file, const Limits& limits) override;
+    std::unique_ptr<Transfer> start(const QString& address, const QString& file, const Limits& limits, Done done) override;
 };
 
 } // namespace melodrix

@@ -27,7 +27,7 @@ void NativeSettingsStore::setValue(const QString& key, const QString& value)
     store->setValue(key, value);
     store->sync();
     if (store->status() != QSettings::NoError)
-        throw Error(QStringLiteral("Cannot write the setting %1 to %2").arg(key, store->fileName()));
+        throw Error(tr("Cannot write the setting %1 to %2").arg(key, store->fileName()));
 }
 
 QString NativeSettingsStore::location()

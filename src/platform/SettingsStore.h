@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace melodrix {
@@ -19,6 +20,8 @@ public:
 
 class NativeSettingsStore final : public SettingsStore
 {
+    Q_DECLARE_TR_FUNCTIONS(NativeSettingsStore)
+
 public:
     QString value(const QString& key) const override;
     void setValue(const QString& key, const QString& value) override;

@@ -197,6 +197,30 @@ TEST_F(CatalogueTest, ForgettingAUserTitleTakesItOutOfBothLists)
     EXPECT_EQ(c.all().toStringList(), before);
 }
 
+TEST_F(CatalogueTest, RememberingASavedTitleMergesItAsTheSwitchWould)
+{
+    Catalogue c = catalogue();
+    c.switchLanguage(0, true);
+    EXPECT_TRUE(c.rememberUserTitle(0, "HELLO")); // replaces one catalogue "Hello"
+    EXPECT_TRUE(c.rememberUserTitle(0, "What? Now")); // listed as its file is named
+    EXPECT_FALSE(c.rememberUserTitle(0, "hello")); // a user title already
+    EXPECT_FALSE(c.rememberUserTitle(9, "Nine"));
+    EXPECT_EQ(c.userTitles(0).toStringList(), (QStringList { "HELLO", "What%3F Now" }));
+    EXPECT_EQ(c.all().toStringList(), (QStringList { "World", "What?", "Hello", "HELLO", "What%3F Now" }));
+    EXPECT_TRUE(c.isUserTitle(0, "What%3F Now"));
+
+    // The next switch lists the same from the folder once the files are there.
+    userFile("English", "HELLO.txt");
+    userFile("English", "What%3F Now.txt");
+    const QStringList remembered = c.all().toStringList();
+    c.switchLanguage(0, true);
+    QStringList listed = c.all().toStringList();
+    QStringList expected = remembered;
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(CatalogueTest, ReleasingKeepsOnlyTheCatalogueLists)
 {
     userFile("English", "Mine.txt");

@@ -67,6 +67,19 @@ TEST(SaveTextFile, WritesCrLfEightBitWhenItFitsAndUtf16LeWithItsMarkOtherwise)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { u"Song.txt"_s }); // nothing left aside
 }
 
+TEST(SavedUserText, ReadsBackWhatWasSavedWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Sheet.txt"_s);
+    for (const QString& text : { u"=\nさくら\n=\n\nAm  C\n"_s, u"Fr\u00E8re\nJacques"_s, u"one line"_s }) {
+        saveTextFile(path, text);
+        EXPECT_EQ(savedUserText(readFile(path)), text);
+    }
+    // Without a whole mark the bytes are 8-bit text, a first byte 0xFF included.
+    EXPECT_EQ(savedUserText(bytes("\xFF" "a\r\nb\r\nc", 8)), u"\u00FF" "a\nb\nc"_s);
+    EXPECT_EQ(savedUserText(bytes("\xFE\xFFh\0i", 5)), u"\u00FE\u00FFh"_s);
+}
+
 TEST(SaveTextFile, AFailedWriteNamesTheFile)
 {
     QTemporaryDir dir;

@@ -6,6 +6,8 @@
 #include "support/PageDriver.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +131,47 @@ private Q_SLOTS:
             QCOMPARE(d.get<QToolButton>(button)->toolTip(), QString(hint));
     }
 
+    // A sheet with characters beyond the code page is saved as UTF-16; read again it
+    // comes back whole, and so do Copy and Save as text file. Catalogue sheets stay 8-bit.
+    void aUserSheetSavedAsUtf16ComesBackWhole()
+    {
+        Window f;
+        WorkingFolder here;
+        QDir().mkpath(here.file("Output"));
+        PageDriver d = f.open();
+        d.pick("ChoCat", 0);
+        d.click("ChoAdd");
+        d.typeTitle("ChoPrev", "Sakura");
+        auto* editor = d.get<QPlainTextEdit>("ChoPrev");
+        editor->moveCursor(QTextCursor::End);
+        for (QChar c : QString("\nAm   C\nさくら さくら")) {
+            if (c == u'\n') {
+                QTest::keyClick(editor, Qt::Key_Return);
+                continue;
+            }
+            QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        const QString typed = d.text("ChoPrev");
+        d.click("ChoSave");
+        const QString file = f.folder.file("MyChord/English/Sakura.txt");
+        QCOMPARE(readFile(file), utf16le(QString(typed).replace("\n", "\r\n")));
+
+        QVERIFY(d.clickTitle("ChoList", "Hello World"));
+        QVERIFY(d.clickTitle("ChoList", "Sakura"));
+        QCOMPARE(d.text("ChoPrev"), typed);
+        d.click("ChoClipboard");
+        QCOMPARE(QGuiApplication::clipboard()->text(), typed);
+        d.click("ChoText");
+        QCOMPARE(readFile(here.file("Output/Sakura.txt")), readFile(file));
+        QVERIFY(Dialogs::takeShown().isEmpty());
+
+        // Edited and saved again, nothing is lost.
+        d.click("ChoEdit");
+        d.click("ChoSave");
+        QCOMPARE(readFile(file), utf16le(QString(typed).replace("\n", "\r\n")));
+    }
+
     void addSaveAndDeleteUserSheets()
     {
         Window f;
@@ -145,17 +188,20 @@ private Q_SLOTS:
         QCOMPARE(d.enabled(buttons), "11100");
         const QString sep(57, u'=');
         QCOMPARE(readFile(f.folder.file("MyChord/Indonesian/Hello.txt")), (sep + "\r\nHello\r\n" + sep + "\r\n\r\n").toLatin1());
+        // Listed at once, in its sorted place, and selected.
+        QCOMPARE(d.titles("ChoList"), (QStringList { "Burung Kakatua", "Hello", "Lebar", "rasa sayange" }));
+        QCOMPARE(d.selected("ChoList"), "Hello");
+        QCOMPARE(d.get<QLabel>("ChoTot")->text(), "4 Chord(s)");
 
-        d.click("ChoSA");
-        QVERIFY(d.clickTitle("ChoList", "Hello"));
         Dialogs::setNextAnswer(QMessageBox::No);
         d.click("ChoDel");
-        QCOMPARE(Dialogs::takeShown().value(0).text, "Are you sure you want to Delete this Chord?");
+        QCOMPARE(Dialogs::takeShown().value(0).text, "Are you sure you want to Delete this Chord?\n\nHello");
         QVERIFY(QFile::exists(f.folder.file("MyChord/Indonesian/Hello.txt")));
         Dialogs::setNextAnswer(QMessageBox::Yes);
         d.click("ChoDel");
         QVERIFY(!QFile::exists(f.folder.file("MyChord/Indonesian/Hello.txt")));
         QVERIFY(!d.titles("ChoList").contains("Hello"));
+        QCOMPARE(d.get<QLabel>("ChoTot")->text(), "3 Chord(s)");
         QVERIFY(!f.page().catalogue().all().toStringList().contains("Hello"));
         QVERIFY(!f.page().catalogue().userTitles(1).toStringList().contains("Hello"));
         // Gone from the search too.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 
 using namespace melodrix;
@@ -141,6 +142,89 @@ private Q_SLOTS:
         w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
         pick(w, 1);
         QCOMPARE(listed(w), QStringList { QStringLiteral("Mine") });
+        QVERIFY(Dialogs::takeShown().isEmpty());
+    }
+
+    // Without a catalogue the empty list says why, on either page; there is no box.
+    void missingArchiveShowsAHintInTheEmptyList()
+    {
+        Window f;
+        QFile::remove(f.folder.file(QStringLiteral("Lyric.db")));
+        f.userLyric(QStringLiteral("Indian"), QStringLiteral("Mine.txt"));
+        TMyLibFrm& w = f.open();
+        auto* hint = child<QLabel>(w.findChild<QListView*>(QStringLiteral("Judul")), "emptyListHint");
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("No lyric catalogue found: Lyric.db is missing beside the program"));
+        w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
+        pick(w, 1);
+        QCOMPARE(listed(w), QStringList { QStringLiteral("Mine") });
+        QVERIFY(!hint->isVisible());
+        pick(w, 4);
+        QVERIFY(hint->isVisible());
+        QVERIFY(Dialogs::takeShown().isEmpty());
+
+        w.showPage(SidePage::Chords);
+        auto* chordHint = child<QLabel>(w.findChild<QListView*>(QStringLiteral("ChoList")), "emptyListHint");
+        QVERIFY(chordHint->isVisible());
+        QCOMPARE(chordHint->text(), QStringLiteral("No chord catalogue found: Chord.db is missing beside the program"));
+
+        // With the catalogue in place an empty list stays blank.
+        Window with;
+        TMyLibFrm& other = with.open();
+        QVERIFY(listed(other).isEmpty());
+        QVERIFY(!child<QLabel>(other.findChild<QListView*>(QStringLiteral("Judul")), "emptyListHint")->isVisible());
+    }
+
+    // The catalogue rewritten in place (same name, same file, other content) while the
+    // program has it open: every use ends with the new content or a clear error.
+    void catalogueRewrittenInPlaceWhileOpen()
+    {
+        Window f;
+        TMyLibFrm& w = f.open();
+        PageDriver d(*w.lyricPage());
+        w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
+        pick(w, 0);
+        QVERIFY(d.clickTitle("Judul", QStringLiteral("Love Story")));
+        QCOMPARE(d.text("Info"), QStringLiteral("a"));
+
+        makeCatalogue(f.folder.file(QStringLiteral("Lyric.db")),
+            { { QStringLiteral("English"),
+                { { QStringLiteral("Love Story"), "new words" }, { QStringLiteral("Fresh"), "fresh love" } } } });
+        const auto clearOrNew = [&](const QString& what, const QStringList& news) {
+            const auto shown = Dialogs::takeShown();
+            for (const auto& box : shown) {
+                if (box.icon == QMessageBox::Critical)
+                    QVERIFY2(box.text.size() > 10 && box.text.endsWith(u'.'), qPrintable(what + ": " + box.text));
+            }
+            if (shown.isEmpty() || shown.last().icon != QMessageBox::Critical)
+                QVERIFY2(news.contains(d.text("Info")), qPrintable(what + ": " + d.text("Info")));
+        };
+        QVERIFY(d.clickTitle("Judul", QStringLiteral("glove")));
+        clearOrNew(QStringLiteral("gone title"), {});
+        QVERIFY(d.clickTitle("Judul", QStringLiteral("Love Story")));
+        clearOrNew(QStringLiteral("title"), { QStringLiteral("new words") });
+
+        auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        box->setText(QStringLiteral("love"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(listed(w), (QStringList { QStringLiteral("glove"), QStringLiteral("Love Story") }));
+        QVERIFY(Dialogs::takeShown().isEmpty());
+
+        d.click("rbLyr");
+        d.click("lrcR");
+        d.click("btnSearch");
+        QTRY_VERIFY(!w.lyricPage()->isSearching());
+        const auto shown = Dialogs::takeShown();
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(shown.last().text.startsWith(QStringLiteral("Searching process")));
+        for (const QString& title : listed(w))
+            QVERIFY2(title == u"Love Story" || title == u"glove", qPrintable(title));
+
+        // The next switch lists the new catalogue.
+        d.click("Button2");
+        QCOMPARE(listed(w), (QStringList { QStringLiteral("Fresh"), QStringLiteral("Love Story") }));
+        QVERIFY(d.clickTitle("Judul", QStringLiteral("Fresh")));
+        QCOMPARE(d.text("Info"), QStringLiteral("fresh love"));
         QVERIFY(Dialogs::takeShown().isEmpty());
     }
 

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QThread>
 #include <QToolButton>
 
 #include <fcntl.h>
@@ -440,8 +442,14 @@ private Q_SLOTS:
         startLyricSearch(d, "love", false);
 
         // Finds come in while the search runs; the controls that feed it are off. The
-        // catalogue's titles come before the user's.
+        // catalogue's titles come before the user's. The count tells how far it has got.
         QTRY_VERIFY(d.titles("Judul").contains("Wide"));
+        const QRegularExpression progress("^Searched (\\d+) of (\\d+): (\\d+) found$");
+        QTRY_VERIFY(progress.match(d.get<QLabel>("JJ")->text()).hasMatch());
+        const QRegularExpressionMatch so = progress.match(d.get<QLabel>("JJ")->text());
+        QCOMPARE(so.captured(2).toInt(), f.page().catalogue().all().size());
+        QVERIFY(so.captured(1).toInt() <= so.captured(2).toInt());
+        QCOMPARE(so.captured(3).toInt(), d.titles("Judul").size());
         QCOMPARE(d.titles("Judul").mid(0, 2), (QStringList { "Glove", "Love Story" }));
         QVERIFY(f.page().isSearching());
         QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "ABORT");
@@ -455,17 +463,44 @@ private Q_SLOTS:
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "00000");
         QVERIFY(Dialogs::takeShown().isEmpty());
 
+        // The search reads on two threads, so two titles may be in hand; one after the
+        // other, the first thread to finish sees ABORT and the other's title is the last.
         one.release("love");
+        QTest::qWait(300);
         two.release("love");
         QTRY_VERIFY(!f.page().isSearching());
         QCOMPARE(boxes(Dialogs::takeShown()), "Searching process ABORTED!");
-        // The search reads on two threads: at most one title in hand for each.
         const QStringList kept = d.titles("Judul");
-        QVERIFY2(!kept.isEmpty() && kept.size() <= 2, qPrintable(kept.join(", ")));
-        for (const QString& title : kept)
-            QVERIFY2(title.startsWith("Slow "), qPrintable(title));
+        QVERIFY2(kept.size() == 1 && kept[0].startsWith("Slow "), qPrintable(kept.join(", ")));
         QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(kept.size()));
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "11111");
+    }
+
+    // Finds that the search had sent before ABORT, and that wait in the event queue
+    // because the window was busy, are not listed after it.
+    void abortDropsTheFindsAlreadyOnTheirWay()
+    {
+        TestWindow f;
+        QList<QPair<QString, QByteArray>> many;
+        for (int i = 0; i < 1500; ++i)
+            many.append({ QString("Love %1").arg(i, 4, 10, QChar('0')), "love" });
+        makeCatalogue(f.folder.file("Lyric.db"), { { "English", many } });
+        writeFile(f.folder.file("MyLyric/English/Zz Slow.txt"), "x");
+        f.openWindow();
+        PageDriver d(*f.w->lyricPage());
+        d.pick("CmbCat", 0);
+        BlockingLyric slow(f.folder.file("MyLyric/English/Zz Slow.txt")); // the last title
+        startLyricSearch(d, "love", false);
+        // The window takes no events for a while: the catalogue's finds pile up.
+        QThread::msleep(1500);
+        QTest::keyClick(d.get<QLineEdit>("txtSearch"), Qt::Key_Return); // ABORT
+        QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "SEARCH");
+        slow.release("love");
+        QTRY_VERIFY(!f.w->lyricPage()->isSearching());
+        QCOMPARE(boxes(Dialogs::takeShown()), "Searching process ABORTED!");
+        const QStringList kept = d.titles("Judul");
+        QVERIFY2(kept.size() <= 1 && (kept.isEmpty() || kept[0] == "Zz Slow"), qPrintable(kept.mid(0, 5).join(", ")));
+        QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(kept.size()));
     }
 
     void titleSearchDuringALyricSearchListsAtOnceWhileTheLyricSearchGoesOn()
@@ -570,11 +605,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file"); // written, or empty
         QTest::addColumn<QString>("error"); // shown, or empty
         QTest::addColumn<QString>("after"); // button states after Save
+        // A Save that fails goes on editing, so that the title or the folder can be put right.
         QTest::newRow("empty title line") << 0 << "" << "" << "" << "00011";
         QTest::newRow("beyond the code page") << 0 << "さくら" << "さくら.txt" << "" << "11100";
-        QTest::newRow("backslash") << 0 << "up\\..\\x" << "" << "up\\..\\x" << "11100";
-        QTest::newRow("only dots") << 0 << ".." << "" << ".." << "11100";
-        QTest::newRow("language folder missing") << 4 << "Hello" << "" << "Hello.txt" << "11100";
+        QTest::newRow("backslash") << 0 << "up\\..\\x" << "" << "up\\..\\x" << "00011";
+        QTest::newRow("only dots") << 0 << ".." << "" << ".." << "00011";
+        QTest::newRow("language folder missing") << 4 << "Hello" << "" << "Hello.txt" << "00011";
     }
 
     void saveEdgeCases()
@@ -599,7 +635,8 @@ private Q_SLOTS:
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown[0].icon, QMessageBox::Critical);
             QVERIFY2(shown[0].text.contains(error), qPrintable(shown[0].text));
-            QVERIFY(d.text("Info").contains(title)); // the typed text stays shown
+            QVERIFY(d.text("Info").contains(title)); // the typed text stays, editable
+            QVERIFY(!d.get<QPlainTextEdit>("Info")->isReadOnly());
         }
         QStringList expected { "Mine.txt", "What%3F.txt" };
         if (!file.isEmpty()) {
@@ -658,7 +695,7 @@ private Q_SLOTS:
         auto asked = Dialogs::takeShown();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].icon, QMessageBox::Question);
-        QCOMPARE(asked[0].text, "Are you sure you want to Delete this Lyric?");
+        QCOMPARE(asked[0].text, "Are you sure you want to Delete this Lyric?\n\nMine");
         QVERIFY(QFile::exists(f.userFile("Mine.txt")));
         QVERIFY(d.titles("Judul").contains("Mine"));
 
@@ -669,7 +706,8 @@ private Q_SLOTS:
         QVERIFY(!f.page().catalogue().all().toStringList().contains("Mine"));
         QVERIFY(!f.page().catalogue().userTitles(0).toStringList().contains("Mine"));
         QCOMPARE(d.text("Info"), shown(lyricText("Mine", "i love you")));
-        QCOMPARE(d.get<QLabel>("JJ")->text(), count);
+        QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(d.titles("Judul").size()));
+        QVERIFY(d.get<QLabel>("JJ")->text() != count);
         QCOMPARE(d.enabled({ "btnDel", "btnEdit" }), "11");
         Dialogs::takeShown();
 

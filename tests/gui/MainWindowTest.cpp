@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
@@ -119,6 +120,42 @@ private Q_SLOTS:
         QTRY_COMPARE(w.width(), 841);
         w.resize(900, 300);
         QCOMPARE(w.height(), 651);
+    }
+
+    void windowOpensCentredOnItsScreen()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        TMyLibFrm w(p.platform, folder.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect screen = w.screen()->availableGeometry();
+        QVERIFY2(screen.width() > w.width(), "the test screen is too small to tell");
+        const QPoint off = w.frameGeometry().center() - screen.center();
+        QVERIFY2(off.manhattanLength() <= 16, qPrintable(QString("%1, %2").arg(off.x()).arg(off.y())));
+    }
+
+    // Without a browser or a file manager to start, the desktop says so. (Headless, the
+    // platform starts nothing at all; on a desktop the empty PATH leaves no opener.)
+    void theSystemDesktopSaysWhenNothingCanBeStarted()
+    {
+        QTemporaryDir empty;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        SystemDesktop desktop;
+        const auto message = [](const std::function<void()>& call) {
+            try {
+                call();
+            } catch (const Error& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        const QString url = message([&] { desktop.openUrl("https://example.com/x"); });
+        const QString folder = message([&] { desktop.openPath(empty.path()); });
+        qputenv("PATH", path);
+        QCOMPARE(url, "No web browser could be started to open https://example.com/x");
+        QCOMPARE(folder, QString("No file manager could be started to open \"%1\"").arg(QDir::toNativeSeparators(empty.path())));
     }
 
     void headerOpensHomePageAndProgramFolder()
@@ -258,5 +295,5 @@ private Q_SLOTS:
     }
 };
 
-MELODRIX_GUI_TEST_MAIN(MainWindowTest)
+MELODRIX_GUI_TEST_MAIN_ON_SCREEN(MainWindowTest, 1600, 1000)
 #include "MainWindowTest.moc"

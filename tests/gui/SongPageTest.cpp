@@ -587,14 +587,20 @@ private Q_SLOTS:
         QCOMPARE(lyrics.catalogue().all().size(), 4);
         QCOMPARE(f.listed("Judul"), (QStringList { "Amazing Grace", "Amazing Grace Live" }));
 
-        // Switched to Japanese by hand: the next look-up sets English but searches the
-        // Japanese titles, and selects nothing.
+        // Switched to Japanese by hand: the next look-up goes back to English, so that
+        // the box, the lists and the viewer agree and a listed title can be clicked.
         f.pickLyricLanguage(Japanese);
+        QCOMPARE(lyrics.catalogue().all().toStringList(), QStringList { "Sakura" });
         w.showPage(SidePage::Songs);
         f.press("btnSeeL");
-        QCOMPARE(f.control<QComboBox>("CmbCat")->currentIndex(), 0);
-        QCOMPARE(lyrics.catalogue().all().toStringList(), QStringList { "Sakura" });
-        QCOMPARE(f.selected("Judul"), QString());
+        QCOMPARE(f.control<QComboBox>("CmbCat")->currentText(), QString("English"));
+        QCOMPARE(lyrics.catalogue().all().size(), 4);
+        QCOMPARE(f.listed("Judul"), (QStringList { "Amazing Grace", "Amazing Grace Live" }));
+        QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
+        QVERIFY(f.control<QPlainTextEdit>("Info")->toPlainText().contains("how sweet the sound"));
+        QVERIFY(PageDriver(*w.lyricPage()).clickTitle("Judul", "Amazing Grace Live"));
+        QCOMPARE(f.control<QPlainTextEdit>("Info")->toPlainText(), QString("live"));
+        QVERIFY(Dialogs::takeShown().isEmpty());
     }
 
     void seeLyricEndsARunningLyricSearchFirst()
@@ -652,6 +658,70 @@ private Q_SLOTS:
         f.press("btnSeeC");
         QCOMPARE(f.selected("ChoList"), QString("Mine"));
         QVERIFY(f.control<QPlainTextEdit>("ChoPrev")->toPlainText().contains("my chords"));
+
+        // The chord page switched to Indonesian by hand: the next look-up goes back to
+        // English, and box, list and viewer agree.
+        auto* box = f.control<QComboBox>("ChoCat");
+        box->setCurrentIndex(1);
+        Q_EMIT box->activated(1);
+        QCOMPARE(f.listed("ChoList"), QStringList { "Rasa Sayange" });
+        w.showPage(SidePage::Songs);
+        f.clickName("Amazing Grace.mp3");
+        f.press("btnSeeC");
+        QCOMPARE(box->currentText(), QString("English"));
+        QCOMPARE(f.listed("ChoList"), QStringList { "Amazing Grace" });
+        QCOMPARE(f.selected("ChoList"), QString("Amazing Grace"));
+        QVERIFY(f.control<QPlainTextEdit>("ChoPrev")->toPlainText().contains("G C G"));
+        QVERIFY(Dialogs::takeShown().isEmpty());
+    }
+
+    // See Lyric with changed text in the lyric editor asks first; Cancel stays put.
+    void seeLyricAsksBeforeDroppingUnsavedText()
+    {
+        Window f;
+        f.song("Amazing Grace.mp3");
+        f.writeList(English, { { "Amazing Grace.mp3", f.musicFolder() } });
+        TMyLibFrm& w = f.open();
+        f.pickLyricLanguage(Japanese);
+        PageDriver lyrics(*w.lyricPage());
+        lyrics.click("btnAdd");
+        lyrics.typeTitle("Info", "My Song");
+        w.showPage(SidePage::Songs);
+        f.pick(English);
+        f.click(0);
+        Dialogs::setNextAnswer(QMessageBox::Cancel);
+        f.press("btnSeeL");
+        QCOMPARE(Dialogs::takeShown().value(0).text, QString("Save changes to My Song?"));
+        QCOMPARE(w.pages()->currentWidget(), w.lyricPage());
+        QCOMPARE(f.control<QComboBox>("CmbCat")->currentText(), QString("Japanese"));
+        QVERIFY(lyrics.text("Info").contains("My Song"));
+
+        w.showPage(SidePage::Songs);
+        Dialogs::setNextAnswer(QMessageBox::Save);
+        f.press("btnSeeL");
+        QVERIFY(QFile::exists(f.folder.file("MyLyric/Japanese/My Song.txt")));
+        QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
+        QCOMPARE(f.page().SeeLyricLanguage, QString("English"));
+    }
+
+    // When no player or file manager can be started, the user is told.
+    void playAndFindTargetSayWhenNothingCanBeStarted()
+    {
+        Window f;
+        f.song("Amazing Grace.mp3");
+        f.writeList(English, { { "Amazing Grace.mp3", f.musicFolder() } });
+        f.open();
+        f.pick(English);
+        f.click(0);
+        f.p.desktop.failure = "No program could be started to open the song";
+        f.press("btnPlay");
+        f.press("btnFT");
+        const auto shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        for (const auto& box : shown) {
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box.text, QString("No program could be started to open the song."));
+        }
     }
 };
 

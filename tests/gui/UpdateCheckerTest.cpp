@@ -88,7 +88,13 @@ class UpdateCheckerTest : public QObject
         return d;
     }
 
-    static void check(TfrmUCheck* d) { QTest::mouseClick(child<QWidget>(d, "BitBtn1"), Qt::LeftButton); }
+    // Presses Check and waits for the answer: the check runs in the background.
+    static void check(TfrmUCheck* d)
+    {
+        QTest::mouseClick(child<QWidget>(d, "BitBtn1"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!d->isChecking(), 10'000);
+        QVERIFY(child<QWidget>(d, "BitBtn1")->isEnabled());
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -267,6 +273,51 @@ private Q_SLOTS:
         QCOMPARE(text(d.get(), "lblLatest"), QStringLiteral("-"));
         QVERIFY(child<QWidget>(d.get(), "lblRes")->isVisible());
         QVERIFY(m_server->requests().isEmpty());
+    }
+
+    // The check shows it is running and takes input meanwhile; Escape ends it at once,
+    // and nothing of it turns up afterwards.
+    void aRunningCheckShowsItselfAndEscapeEndsIt()
+    {
+        presetSetting(AppSettings::keyName(AppSettings::UpdateTimeoutSeconds), QStringLiteral("30"));
+        const QString file = m_temp.filePath(QStringLiteral("update.ini"));
+        QFile::remove(file);
+        TestPlatform p;
+        auto d = checker(p, QStringLiteral("slow")); // answers after four seconds
+        auto* button = child<QWidget>(d.get(), "BitBtn1");
+        m_server->requests();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(d->isChecking()); // the click has come back before the answer
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(d->cursor().shape(), Qt::BusyCursor);
+        QVERIFY(child<QWidget>(d.get(), "lblRes")->isVisible());
+        QCOMPARE(text(d.get(), "lblRes"), QStringLiteral("Checking\u2026"));
+        QCOMPARE(text(d.get(), "lblLatest"), QStringLiteral("-"));
+        QStringList asked;
+        QTRY_VERIFY2((asked += m_server->requests()).contains(QStringLiteral("/slow/update.php")), qPrintable(asked.join(", ")));
+        QTest::mouseClick(child<QWidget>(d.get(), "lblRes"), Qt::LeftButton);
+        QVERIFY(p.desktop.urls.isEmpty());
+
+        // The close box ends a check.
+        QVERIFY(d->close());
+        QVERIFY(!d->isChecking());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(d->cursor().shape(), Qt::ArrowCursor);
+
+        // Keys reach the window while it waits: Escape closes it and ends the download,
+        // so that the late answer finds no one to write it.
+        d->show();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(d->isChecking());
+        QTest::keyClick(d.get(), Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QVERIFY(!d->isChecking());
+        QTest::qWait(4500);
+        QVERIFY(Dialogs::takeShown().isEmpty());
+        QCOMPARE(text(d.get(), "lblRes"), QStringLiteral("Checking\u2026"));
+        QCOMPARE(text(d.get(), "lblLatest"), QStringLiteral("-"));
+        QVERIFY(!QFile::exists(file));
+        presetSetting(AppSettings::keyName(AppSettings::UpdateTimeoutSeconds), QStringLiteral("1"));
     }
 
     void limitsFallBackToTheBuildDefaults()

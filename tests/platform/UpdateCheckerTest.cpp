@@ -21,24 +21,58 @@ public:
 };
 
 // Answers with a fixed body, or fails (no body), or throws; records what it was asked.
+// Its downloads end when the test says so, as the event loop would let them.
 class ScriptedDownloader final : public Downloader
 {
 public:
-    bool download(const QString& address, const QString& file, const Limits& limits) override
+    class Pending final : public Transfer
+    {
+    public:
+        explicit Pending(ScriptedDownloader& owner)
+            : m_owner(owner)
+        {
+        }
+        ~Pending() override
+        {
+            if (m_owner.pending == this)
+                m_owner.pending = nullptr;
+        }
+
+    private:
+        ScriptedDownloader& m_owner;
+    };
+
+    std::unique_ptr<Transfer> start(const QString& address, const QString& file, const Limits& limits, Done done) override
     {
         asked.append(address);
         askedLimits = limits;
         if (raise)
             throw std::runtime_error("no sockets");
-        if (!body)
-            return false;
-        test::writeFile(file, *body);
-        return true;
+        auto transfer = std::make_unique<Pending>(*this);
+        pending = transfer.get();
+        m_file = file;
+        m_done = std::move(done);
+        return transfer;
     }
+
+    // Ends the download under way, as the server answered.
+    void answer()
+    {
+        ASSERT_NE(pending, nullptr);
+        if (body)
+            test::writeFile(m_file, *body);
+        std::exchange(m_done, {})(body.has_value());
+    }
+
     std::optional<QByteArray> body;
     bool raise = false;
     QStringList asked;
     Limits askedLimits;
+    Transfer* pending = nullptr; // the download under way
+
+private:
+    QString m_file;
+    Done m_done;
 };
 
 struct Check : testing::Test
@@ -50,9 +84,23 @@ struct Check : testing::Test
 
     QString folder() const { return dir.path() + QDir::separator(); }
     QString file() const { return dir.filePath(QStringLiteral("update.ini")); }
+    void begin(std::optional<UpdateCheckResult>& out, const QString& current = QStringLiteral("2016.8"))
+    {
+        checker.start(QStringLiteral("http://u.example.com/update.php"), 10, current, folder(),
+            [&out](const UpdateCheckResult& r) { out = r; });
+    }
+    // A whole check: started, answered, read.
     UpdateCheckResult run(const QString& current = QStringLiteral("2016.8"))
     {
-        return checker.check(QStringLiteral("http://u.example.com/update.php"), 10, current, folder());
+        std::optional<UpdateCheckResult> result;
+        begin(result, current);
+        if (!result) {
+            EXPECT_TRUE(checker.isRunning());
+            downloader.answer();
+        }
+        EXPECT_TRUE(result.has_value());
+        EXPECT_FALSE(checker.isRunning());
+        return result.value_or(UpdateCheckResult {});
     }
 };
 
@@ -128,4 +176,28 @@ TEST_F(Check, AnErrorInTheDownloadIsReportedAndTheCheckGoesOn)
     EXPECT_TRUE(r.downloadRaised);
     EXPECT_TRUE(r.failed());
     EXPECT_EQ(r.latest, QStringLiteral("-"));
+}
+
+TEST_F(Check, RunsInTheBackgroundAndCancelsAtOnce)
+{
+    downloader.body = QByteArray("[10]\nVersion=2017.1\n");
+    std::optional<UpdateCheckResult> result;
+    begin(result);
+    EXPECT_FALSE(result.has_value()); // nothing is known before the answer
+    EXPECT_TRUE(checker.isRunning());
+    ASSERT_NE(downloader.pending, nullptr);
+
+    checker.cancel(); // the download is dropped, and with it any answer
+    EXPECT_EQ(downloader.pending, nullptr);
+    EXPECT_FALSE(checker.isRunning());
+    EXPECT_FALSE(result.has_value());
+
+    // A new check drops the one under way; only the new one finishes.
+    begin(result);
+    begin(result, QStringLiteral("2018.1"));
+    EXPECT_NE(downloader.pending, nullptr);
+    downloader.answer();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->newer);
+    EXPECT_EQ(result->latest, QStringLiteral("2017.1"));
 }

@@ -3,6 +3,9 @@
 #include "gui/common/Dialogs.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 
 namespace melodrix::test {
@@ -35,6 +38,23 @@ void prepareGuiTest()
 void presetSetting(const QString& key, const QString& value)
 {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).setValue(key, value);
+}
+
+void useOffscreenScreenOf(int width, int height)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    static QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("screens.json"));
+    const QJsonObject screen { { QStringLiteral("name"), QStringLiteral("OffscreenScreen") }, { QStringLiteral("x"), 0 },
+        { QStringLiteral("y"), 0 }, { QStringLiteral("width"), width }, { QStringLiteral("height"), height },
+        { QStringLiteral("logicalDpi"), 96 }, { QStringLiteral("logicalBaseDpi"), 96 }, { QStringLiteral("dpr"), 1 } };
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(QJsonDocument(QJsonObject { { QStringLiteral("screens"), QJsonArray { screen } } }).toJson()) < 0)
+        qFatal("cannot write %s", qPrintable(file));
+    out.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file));
 }
 
 } // namespace melodrix::test

@@ -86,13 +86,21 @@ struct TestWindow
 void prepareGuiTest();
 // Writes a settings value, as a previous run of the program would have.
 void presetSetting(const QString& key, const QString& value);
+// Before the application starts: the headless screen gets this size instead of the
+// plugin's 800 x 600, which is smaller than the main window.
+void useOffscreenScreenOf(int width, int height);
 
 } // namespace melodrix::test
 
-#define MELODRIX_GUI_TEST_MAIN(TestObject)                                                                             \
+#define MELODRIX_GUI_TEST_MAIN(TestObject) MELODRIX_GUI_TEST_MAIN_ON_SCREEN(TestObject, 0, 0)
+
+// The same with a headless screen of the given size (0 x 0: the plugin's own).
+#define MELODRIX_GUI_TEST_MAIN_ON_SCREEN(TestObject, width, height)                                                    \
     int main(int argc, char* argv[])                                                                                   \
     {                                                                                                                  \
         qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));   \
+        if ((width) > 0)                                                                                               \
+            melodrix::test::useOffscreenScreenOf((width), (height));                                                   \
         melodrix::test::prepareGuiTest();                                                                              \
         QApplication app(argc, argv);                                                                                  \
         TestObject tc;                                                                                                 \

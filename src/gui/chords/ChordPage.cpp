@@ -15,6 +15,7 @@ CataloguePageTraits ChordPage::pageTraits()
     traits.lazyDefault = false;
     traits.listCaption = QStringLiteral("Chord List :");
     traits.deleteQuestion = QStringLiteral("Are you sure you want to Delete this Chord?");
+    traits.missingArchiveHint = QStringLiteral("No chord catalogue found: Chord.db is missing beside the program");
     traits.lyricSearch = false;
     traits.transpose = true;
     traits.settingsGroup = QStringLiteral("ChordPage");

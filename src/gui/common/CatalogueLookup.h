@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -40,6 +41,8 @@ public:
     // Shows the title as a user reaches it: picks the language, switches to it as the
     // request says, searches for the title, selects the equal title and shows it.
     virtual void showTitle(const Request& request) = 0;
+    // The user folders of the page found unreadable since the last call, each once.
+    virtual QStringList takeUnreadableFolders() = 0;
 
 protected:
     CatalogueLookup() = default;

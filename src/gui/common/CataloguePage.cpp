@@ -22,7 +22,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -51,6 +53,8 @@ CataloguePage::CataloguePage(
     setUpViewer();
     m_tools = new ViewerTools(*m_ui, *this, [this] { return selectedRow() < 0 ? QString() : m_model->title(selectedRow()); },
         m_traits.transpose);
+    setUpEditKeys();
+    setUpHint();
     m_ui->titleList->installEventFilter(this);
     m_ui->titleList->viewport()->installEventFilter(this);
     m_ui->searchBox->installEventFilter(this);
@@ -118,6 +122,43 @@ void CataloguePage::setUpViewer()
     m_ui->viewer->setFont(mono);
 }
 
+// Ctrl+S saves and Escape cancels while the viewer is the editor.
+void CataloguePage::setUpEditKeys()
+{
+    QPlainTextEdit* viewer = m_ui->viewer;
+    m_saveKey = new QShortcut(QKeySequence::Save, viewer);
+    m_cancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), viewer);
+    for (QShortcut* key : { m_saveKey, m_cancelKey }) {
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        key->setEnabled(false);
+    }
+    // The buttons run the page's own handlers.
+    connectGuarded(m_saveKey, &QShortcut::activated, this, [this] { m_ui->acceptButton->click(); });
+    connectGuarded(m_cancelKey, &QShortcut::activated, this, [this] { m_ui->cancelButton->click(); });
+}
+
+// A word in the empty list when there is no catalogue to list, rather than nothing at all.
+void CataloguePage::setUpHint()
+{
+    m_hint = new QLabel(m_traits.missingArchiveHint, m_ui->titleList->viewport());
+    m_hint->setObjectName(QStringLiteral("emptyListHint"));
+    m_hint->setWordWrap(true);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setMargin(8);
+    m_hint->setStyleSheet(QStringLiteral("color: #6b7a90; background: transparent;"));
+    m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connectGuarded(m_model, &QAbstractItemModel::modelReset, this, &CataloguePage::updateHint);
+    connectGuarded(m_model, &QAbstractItemModel::rowsInserted, this, &CataloguePage::updateHint);
+    connectGuarded(m_model, &QAbstractItemModel::rowsRemoved, this, &CataloguePage::updateHint);
+    updateHint();
+}
+
+void CataloguePage::updateHint()
+{
+    m_hint->setVisible(!m_traits.missingArchiveHint.isEmpty() && m_model->rowCount() == 0
+        && !m_catalogue.archiveExists());
+}
+
 QAbstractButton* CataloguePage::buttonFor(Control control) const
 {
     const Ui::CataloguePage& ui = *m_ui;
@@ -162,7 +203,7 @@ void CataloguePage::connectHandler(Control control, std::function<void(QObject* 
         connectGuarded(list, &QListView::clicked, this, [handler, list] { handler(list); });
         connectGuarded(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, handler, list](const QModelIndex& current, const QModelIndex&) {
-                if (m_keyboardNavigation && current.isValid())
+                if (m_keyboardNavigation && !m_holdSelection && current.isValid())
                     handler(list);
             });
     } else {
@@ -185,6 +226,8 @@ bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
             m_keyboardNavigation = true;
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_ui->titleList->viewport()) {
         m_keyboardNavigation = false;
+    } else if (event->type() == QEvent::Resize && watched == m_ui->titleList->viewport()) {
+        m_hint->setGeometry(m_ui->titleList->viewport()->rect());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -212,14 +255,42 @@ void CataloguePage::releaseLists()
 void CataloguePage::languageChange(QObject* origin)
 {
     const bool fromBox = origin == m_ui->languageBox;
+    if (hasUnsavedText()) {
+        // The box shows the language picked just now; the text is saved, if at all, in
+        // the language it was written in.
+        QComboBox* box = m_ui->languageBox;
+        const int picked = box->currentIndex();
+        box->setCurrentIndex(m_listLanguage);
+        if (!confirmLeavingEdit())
+            return;
+        box->setCurrentIndex(picked);
+    }
     m_tools->forgetSearch();
-    m_ui->viewer->clear();
+    clearViewer();
     m_model->clear();
-    // The count is set whatever happens to the pass.
-    const auto closing = qScopeGuard([this] { setCountText(); });
+    setListing(Listing::Nothing);
+    // The count and the hint are set whatever happens to the pass.
+    const auto closing = qScopeGuard([this] {
+        setCountText();
+        updateHint();
+    });
+    if (fromBox)
+        m_listLanguage = m_ui->languageBox->currentIndex();
     m_catalogue.switchLanguage(m_ui->languageBox->currentIndex(), fromBox);
-    if (fromBox && !m_ui->lazyBox->isChecked())
+    if (fromBox && !m_ui->lazyBox->isChecked()) {
         m_model->setTitles(m_catalogue.all());
+        setListing(Listing::All);
+    }
+    // Titles missing for a reason the user can mend are named once per switch.
+    const QString unreadable = Catalogue::unreadableFoldersMessage(m_catalogue.takeUnreadableFolders());
+    if (!unreadable.isEmpty())
+        showError(this, unreadable);
+}
+
+void CataloguePage::setListing(Listing listing, const QString& query)
+{
+    m_listing = listing;
+    m_listQuery = query;
 }
 
 void CataloguePage::loadTitles(const QString& code)
@@ -243,15 +314,24 @@ bool CataloguePage::hasTitle(const QString& languageName, const QString& title) 
 
 void CataloguePage::showTitle(const Request& request)
 {
+    if (!confirmLeavingEdit())
+        return;
     QComboBox* language = m_ui->languageBox;
     // Setting the index here runs no handler.
     language->setCurrentIndex(language->findText(request.language, Qt::MatchFixedString));
-    if (request.reload == Reload::Always || m_catalogue.all().isEmpty())
+    // Lists of another language, picked by hand since, are no place to look for the title.
+    if (request.reload == Reload::Always || m_catalogue.all().isEmpty()
+        || m_listLanguage != language->currentIndex())
         languageChange(language);
     m_ui->searchBox->setText(request.title);
     lookUpSearch(request.origin);
     selectRow(m_model->findTitle(request.title));
     showSelected();
+}
+
+QStringList CataloguePage::takeUnreadableFolders()
+{
+    return m_catalogue.takeUnreadableFolders();
 }
 
 int CataloguePage::selectedRow() const
@@ -282,6 +362,64 @@ void CataloguePage::setEditing(bool editing)
     ui.editButton->setEnabled(!editing);
     ui.cancelButton->setEnabled(editing);
     ui.viewer->setReadOnly(!editing);
+    ui.viewer->document()->setModified(false);
+    m_saveKey->setEnabled(editing);
+    m_cancelKey->setEnabled(editing);
+}
+
+bool CataloguePage::hasUnsavedText() const
+{
+    return !m_ui->viewer->isReadOnly() && m_ui->viewer->document()->isModified();
+}
+
+bool CataloguePage::confirmLeavingEdit()
+{
+    if (!hasUnsavedText())
+        return true;
+    QString title = titleLine();
+    if (title.isEmpty())
+        title = m_shownTitle.value_or(QStringLiteral("Untitled"));
+    const QMessageBox::StandardButton answer = Dialogs::message(this, QMessageBox::Question,
+        QString::fromLatin1(productName), QStringLiteral("Save changes to %1?").arg(title),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    switch (answer) {
+    case QMessageBox::Save:
+        return saveForQuestion();
+    case QMessageBox::Discard:
+        m_ui->viewer->document()->setModified(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Save in the question: the action waits for a text that was written.
+bool CataloguePage::saveForQuestion()
+{
+    bool saved = false;
+    if (!guarded(this, [this, &saved] { saved = saveEdits(); }))
+        return false;
+    if (!saved)
+        Dialogs::message(this, QMessageBox::Warning, QString::fromLatin1(productName),
+            QStringLiteral("Nothing was saved: the second line, the title, is empty."));
+    return saved;
+}
+
+void CataloguePage::clearViewer()
+{
+    setViewerText(QString());
+    m_shownTitle.reset();
+}
+
+void CataloguePage::setViewerText(const QString& text)
+{
+    m_ui->viewer->setPlainText(text);
+    m_ui->viewer->document()->setModified(false);
+}
+
+QString CataloguePage::titleLine() const
+{
+    return m_ui->viewer->document()->findBlockByNumber(1).text();
 }
 
 QString CataloguePage::viewerContent() const
@@ -296,7 +434,8 @@ CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
     if (m_catalogue.isUserTitle(language, title)) {
         const QByteArray bytes
             = readTextFile(m_catalogue.userFilePath(languageName, title), ArchiveReader::defaultEntryCap());
-        return { viewerText(bytes, TextOrigin::UserFile, m_traits.utf16), true };
+        // A user's own text that was saved as UTF-16 comes back whole on either page.
+        return { m_traits.utf16 ? viewerText(bytes, TextOrigin::UserFile, true) : savedUserText(bytes), true };
     }
     return { viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_traits.utf16),
         false };
@@ -304,20 +443,42 @@ CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
 
 void CataloguePage::showSelected()
 {
-    const int row = selectedRow();
-    if (row < 0)
+    if (selectedRow() < 0)
         return;
+    // The title asked for, wherever a title saved in the question puts it.
+    const QPersistentModelIndex wanted = m_model->index(selectedRow());
+    if (!confirmLeavingEdit()) {
+        reselectShownTitle();
+        return;
+    }
+    if (!wanted.isValid())
+        return;
+    const int row = wanted.row();
+    if (row != selectedRow()) {
+        m_holdSelection = true;
+        selectRow(row);
+        m_holdSelection = false;
+    }
     // Read first: a text that cannot be read leaves the viewer and the buttons as they were.
-    const ShownText shown = readShownText(m_model->title(row));
+    const QString title = m_model->title(row);
+    const ShownText shown = readShownText(title);
     QPlainTextEdit* viewer = m_ui->viewer;
     if (m_traits.batchViewerUpdate)
         viewer->setUpdatesEnabled(false);
-    viewer->setPlainText(shown.text);
+    setViewerText(shown.text);
     viewer->moveCursor(QTextCursor::Start);
     viewer->setUpdatesEnabled(true);
+    m_shownTitle = title;
     m_ui->deleteButton->setEnabled(shown.userFile);
     m_ui->editButton->setEnabled(shown.userFile);
     m_tools->shown(shown.userFile);
+}
+
+void CataloguePage::reselectShownTitle()
+{
+    m_holdSelection = true;
+    const auto release = qScopeGuard([this] { m_holdSelection = false; });
+    selectRow(m_shownTitle ? m_model->findTitle(*m_shownTitle) : -1);
 }
 
 void CataloguePage::wordWrapClick()
@@ -364,9 +525,13 @@ void CataloguePage::LaunchHK(QAbstractButton* button, const QString& text)
 
 void CataloguePage::titleSearch()
 {
-    m_ui->viewer->clear();
-    m_model->setTitles(filterTitles(m_catalogue.all(), m_ui->searchBox->text(), m_tools->folding()));
-    m_tools->searched(m_ui->searchBox->text(), TextQuery::Mode::AllWords);
+    if (!confirmLeavingEdit())
+        return;
+    clearViewer();
+    const QString query = m_ui->searchBox->text();
+    m_model->setTitles(filterTitles(m_catalogue.all(), query, m_tools->folding()));
+    m_tools->searched(query, TextQuery::Mode::AllWords);
+    setListing(Listing::Titles, query);
     setCountText();
 }
 
@@ -387,6 +552,8 @@ void CataloguePage::searchKeyPress(Qt::Key key)
 
 void CataloguePage::showAll()
 {
+    if (!confirmLeavingEdit())
+        return;
     QCheckBox* lazy = m_ui->lazyBox;
     if (!lazy->isChecked()) {
         languageChange(m_ui->languageBox);
@@ -401,10 +568,13 @@ void CataloguePage::addClick()
 {
     if (m_ui->languageBox->currentIndex() < 0)
         return;
+    if (!confirmLeavingEdit())
+        return;
     setEditing(true);
     QPlainTextEdit* viewer = m_ui->viewer;
     const QString separator(separatorWidth, u'=');
-    viewer->setPlainText(separator + QStringLiteral("\n\n") + separator + QStringLiteral("\n\n"));
+    clearViewer();
+    setViewerText(separator + QStringLiteral("\n\n") + separator + QStringLiteral("\n\n"));
     // Ready for the title on the second line.
     viewer->setTextCursor(QTextCursor(viewer->document()->findBlockByNumber(1)));
     viewer->setFocus();
@@ -418,17 +588,41 @@ void CataloguePage::editClick()
 
 void CataloguePage::saveClick()
 {
-    const QString title = m_ui->viewer->document()->findBlockByNumber(1).text();
+    saveEdits();
+}
+
+bool CataloguePage::saveEdits()
+{
+    const QString title = titleLine();
     if (title.isEmpty())
-        return;
-    // The edit mode ends whether or not the text could be written.
-    const auto done = qScopeGuard([this] { setEditing(false); });
-    const QString text = viewerContent();
-    if (text.isEmpty() || m_ui->languageBox->currentIndex() < 0)
-        return;
+        return false;
+    const int language = m_ui->languageBox->currentIndex();
+    if (language < 0)
+        throw Error(QStringLiteral("Cannot save \"%1\": no language is selected").arg(title));
     if (!isSafeFileTitle(title))
         throw Error(QStringLiteral("Cannot save \"%1\": the title cannot name a file").arg(title));
-    saveTextFile(m_catalogue.userFilePath(m_ui->languageBox->currentText(), title), text);
+    // A text that cannot be written stays in the editor, to be saved once the title or
+    // the folder is put right.
+    saveTextFile(m_catalogue.userFilePath(m_ui->languageBox->currentText(), title), viewerContent());
+    setEditing(false);
+    listSavedTitle(language, EncodeEntryName(title));
+    return true;
+}
+
+void CataloguePage::listSavedTitle(int language, const QString& title)
+{
+    m_shownTitle = title;
+    // Lists of another language take the title from the folder at their next switch.
+    if (language == m_listLanguage) {
+        m_catalogue.rememberUserTitle(language, title);
+        const bool belongs = m_listing == Listing::All
+            || (m_listing == Listing::Titles && MatchAllWords(m_listQuery, title));
+        if (belongs && m_model->findTitle(title) < 0) {
+            m_model->addTitle(TitleList(QStringList { title }), 0);
+            setCountText();
+        }
+    }
+    reselectShownTitle();
 }
 
 void CataloguePage::cancelClick()
@@ -438,19 +632,25 @@ void CataloguePage::cancelClick()
 
 void CataloguePage::deleteClick()
 {
-    const int row = selectedRow();
-    if (row < 0)
+    if (!m_shownTitle)
         return;
-    if (!Dialogs::confirm(this, QString::fromLatin1(productName), m_traits.deleteQuestion))
+    const QString title = *m_shownTitle;
+    if (!Dialogs::confirm(this, QString::fromLatin1(productName), m_traits.deleteQuestion + QStringLiteral("\n\n") + title))
         return;
-    const QString title = m_model->title(row);
     const int language = m_ui->languageBox->currentIndex();
     // A title that could not name a file has no file to delete.
     if (language >= 0 && isSafeFileTitle(title)) {
-        QFile::remove(m_catalogue.userFilePath(m_ui->languageBox->currentText(), title));
+        const QString path = m_catalogue.userFilePath(m_ui->languageBox->currentText(), title);
+        QFile file(path);
+        // A file that is there and stays there keeps its title.
+        if (file.exists() && !file.remove())
+            throw Error(QStringLiteral("Cannot delete file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         m_catalogue.forgetUserTitle(language, title);
     }
-    m_model->removeRow(row);
+    const int row = m_model->findTitle(title);
+    if (row >= 0)
+        m_model->removeRow(row);
+    setCountText();
 }
 
 } // namespace melodrix

@@ -6,8 +6,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
+class QLabel;
+class QShortcut;
 
 namespace Ui {
 class CataloguePage;
@@ -33,6 +36,7 @@ struct CataloguePageTraits
     bool lazyDefault = true;
     QString listCaption;
     QString deleteQuestion;
+    QString missingArchiveHint; // shown in the empty list while the archive is missing
     bool lyricSearch = false; // search mode radio buttons, E and R
     bool utf16 = false; // texts that start with the byte 0xFF are read as UTF-16
     bool batchViewerUpdate = false; // the viewer repaints once its new text is in
@@ -68,12 +72,21 @@ public:
     void loadUserTitles(const QString& languageName) override;
     bool hasTitle(const QString& languageName, const QString& title) const override;
     void showTitle(const Request& request) override;
+    QStringList takeUnreadableFolders() override;
 
     // Takes the viewer's and the search's remembered settings from the store.
     void usePreferences(SettingsStore& store);
 
     // The grey hint of the empty search box.
     void setSearchCue(const QString& cue);
+
+    // True while the user adds or edits a text and has changed it since.
+    bool hasUnsavedText() const;
+    // Before anything that would drop changed text in the editor: asks "Save changes to
+    // <title>?" with Save, Discard and Cancel. True when the caller may go on: nothing was
+    // changed, the text was saved, or the user discarded it. Cancel, or a Save that
+    // failed, leaves everything as it was and returns false.
+    bool confirmLeavingEdit();
     // Empties the merged list and the user lists, as the window closes.
     virtual void releaseLists();
 
@@ -143,6 +156,13 @@ protected:
     int selectedRow() const;
     void selectRow(int row);
 
+    // What the visible list holds: nothing, every title of the language, or the titles
+    // that a title search found. A saved title joins the list only where it belongs.
+    enum class Listing { Nothing, All, Titles };
+    void setListing(Listing listing, const QString& query = QString());
+    // Empties the viewer: no title is shown any more.
+    void clearViewer();
+
     // What the search button and Enter in the search box run.
     virtual void searchRequested() = 0;
     // The page's title search as a look-up runs it.
@@ -167,6 +187,22 @@ private:
     void setEditing(bool editing);
     // The editor's text, lines ending with "\n", characters as they are.
     QString viewerContent() const;
+    // The editor's second line, which names the text.
+    QString titleLine() const;
+    // A text the program puts into the viewer: nothing in it is the user's change yet.
+    void setViewerText(const QString& text);
+    // Writes the editor's text under its title line and leaves the edit mode. False
+    // when the title line is empty; throws Error when the text cannot be written, and the
+    // edit mode then goes on.
+    bool saveEdits();
+    bool saveForQuestion();
+    // A saved title joins the merged list and, where it belongs, the visible one.
+    void listSavedTitle(int language, const QString& title);
+    // The list selects the shown title again after a show was called off.
+    void reselectShownTitle();
+    void setUpEditKeys();
+    void setUpHint();
+    void updateHint();
 
     CataloguePageTraits m_traits;
     Desktop& m_desktop;
@@ -176,6 +212,14 @@ private:
     ViewerTools* m_tools = nullptr;
     std::function<void(Qt::Key)> m_searchKeys;
     bool m_keyboardNavigation = false;
+    bool m_holdSelection = false; // the list's selection changes without showing a title
+    int m_listLanguage = -1; // the language of the last switch, whose titles the lists hold
+    Listing m_listing = Listing::Nothing;
+    QString m_listQuery;
+    std::optional<QString> m_shownTitle; // as listed: the title whose text the viewer shows
+    QShortcut* m_saveKey = nullptr;
+    QShortcut* m_cancelKey = nullptr;
+    QLabel* m_hint = nullptr;
 };
 
 } // namespace melodrix

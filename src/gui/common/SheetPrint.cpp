@@ -47,7 +47,7 @@ namespace {
     {
         sheetDocument(sheet, printer)->print(&printer);
         if (printer.printerState() == QPrinter::Error)
-            throw Error(QStringLiteral("\"%1\" could not be printed").arg(sheet.title));
+            throw Error(QCoreApplication::translate("SheetPrint", "\"%1\" could not be printed").arg(sheet.title));
     }
 
 } // namespace
@@ -90,8 +90,9 @@ void printSheet(QWidget* parent, const ShownSheet& sheet)
 void exportSheetPdf(QWidget* parent, const ShownSheet& sheet)
 {
     const QString offered = isSafeFileName(sheet.title) ? sheet.title + QStringLiteral(".pdf") : QString();
-    QString file = Dialogs::getSaveFileName(parent, QObject::tr("Export as PDF"),
-        QDir::current().filePath(QStringLiteral("Output/") + offered), QObject::tr("PDF files (*.pdf)"));
+    QString file = Dialogs::getSaveFileName(parent, QCoreApplication::translate("SheetPrint", "Export as PDF"),
+        QDir::current().filePath(QStringLiteral("Output/") + offered),
+        QCoreApplication::translate("SheetPrint", "PDF files (*.pdf)"));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
@@ -99,7 +100,8 @@ void exportSheetPdf(QWidget* parent, const ShownSheet& sheet)
     // The printer says nothing when it cannot open its file: try it first.
     QFile probe(file);
     if (!probe.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot write \"%1\": %2").arg(file, probe.errorString()));
+        throw Error(
+            QCoreApplication::translate("SheetPrint", "Cannot write \"%1\": %2").arg(file, probe.errorString()));
     probe.close();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

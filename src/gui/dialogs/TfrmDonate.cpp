@@ -116,7 +116,7 @@ void TfrmDonate::FormClose()
     try {
         m_platform.settings.setValue(choiceKey(m_tag), m_ui->chkShow->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     } catch (const Error& e) {
-        showError(this, QStringLiteral("Your choice could not be saved (%1)").arg(e.message()));
+        showError(this, tr("Your choice could not be saved (%1)").arg(e.message()));
     }
 }
 
@@ -147,9 +147,9 @@ void TfrmDonate::BClick(QObject* sender)
 
 void TfrmDonate::Image4Click()
 {
-    Dialogs::getText(this, QStringLiteral("Support Us"),
-        QStringLiteral("If you want to Support Our Software Development, you can Send a Donation to Our BitCoin "
-                       "Address\n\nThanks!"),
+    Dialogs::getText(this, tr("Support Us"),
+        tr("If you want to Support Our Software Development, you can Send a Donation to Our BitCoin "
+           "Address\n\nThanks!"),
         AppSettings(m_platform.settings).text(AppSettings::BitcoinAddress));
 }
 

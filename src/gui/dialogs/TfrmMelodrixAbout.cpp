@@ -57,7 +57,7 @@ void TfrmMelodrixAbout::fillAddresses()
         { m_ui->lblThanks6, m_ui->lnkThanks6 } };
     static_assert(std::size(thanks) == std::size(build::thanksSites));
     for (std::size_t i = 0; i < std::size(thanks); ++i) {
-        thanks[i].first->setText(l1(build::thanksSites[i].name) + QStringLiteral("   :"));
+        thanks[i].first->setText(tr("%1   :").arg(l1(build::thanksSites[i].name)));
         thanks[i].second->setText(l1(build::thanksSites[i].address));
     }
 
@@ -92,9 +92,9 @@ void TfrmMelodrixAbout::BClick2(QObject* sender)
 
 void TfrmMelodrixAbout::Image1Click()
 {
-    Dialogs::getText(this, QStringLiteral("Support Us"),
-        QStringLiteral("If you want to support our Software Development, you can send a Donation to Our BitCoin "
-                       "Address\n\nThanks!"),
+    Dialogs::getText(this, tr("Support Us"),
+        tr("If you want to support our Software Development, you can send a Donation to Our BitCoin "
+           "Address\n\nThanks!"),
         AppSettings(m_platform.settings).text(AppSettings::BitcoinAddress));
 }
 

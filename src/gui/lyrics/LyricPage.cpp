@@ -8,12 +8,17 @@
 #include "gui/common/ViewerTools.h"
 #include "ui_CataloguePage.h"
 
+#include <QElapsedTimer>
+
 namespace melodrix {
 
 namespace {
 
 // The tags of the search mode buttons, which pick the search box's hint.
 enum class SearchModeTag { ArtistAndTitle = 0, Lyric = 1 };
+
+// How often a running search tells how far it has got.
+constexpr qint64 progressEveryMs = 100;
 
 } // namespace
 
@@ -28,6 +33,7 @@ CataloguePageTraits LyricPage::pageTraits()
     traits.lazyDefault = true;
     traits.listCaption = QStringLiteral("Lyric List :");
     traits.deleteQuestion = QStringLiteral("Are you sure you want to Delete this Lyric?");
+    traits.missingArchiveHint = QStringLiteral("No lyric catalogue found: Lyric.db is missing beside the program");
     traits.lyricSearch = true;
     traits.utf16 = true;
     traits.batchViewerUpdate = true;
@@ -87,6 +93,8 @@ void LyricPage::lookUpSearch(QObject* origin)
 
 void LyricPage::showTitle(const Request& request)
 {
+    if (!confirmLeavingEdit())
+        return;
     if (isSearching())
         abortSearchAndWait();
     CataloguePage::showTitle(request);
@@ -112,19 +120,24 @@ void LyricPage::rbATClick(QObject* origin)
 
 void LyricPage::btnSearchClick(QObject*)
 {
+    if (!confirmLeavingEdit())
+        return;
     if (ui().rbAT->isChecked()) {
         titleSearch();
         return;
     }
-    ui().viewer->clear();
+    clearViewer();
     titleModel().clear();
+    setListing(Listing::Nothing);
     if (m_worker.isWorking()) {
         ui().searchButton->setText(QStringLiteral("SEARCH"));
+        m_abortRequested = true;
+        m_aborts.fetch_add(1);
         m_worker.cancel();
+        setCountText();
     } else {
         startLyricSearch();
     }
-    setCountText();
 }
 
 void LyricPage::startLyricSearch()
@@ -147,22 +160,62 @@ void LyricPage::startLyricSearch()
         input.archive = &lists().archive();
     auto search = std::make_shared<const FullTextSearch>(std::move(input));
 
+    const quint64 aborts = m_aborts.load();
+    m_worker.start([this, search, aborts](BackgroundWorker& worker) { SBLWork(worker, *search, aborts); });
+    m_abortRequested = false;
+    m_searchTotal = catalogue().all().size();
+    showProgress(0);
     ui().searchButton->setText(QStringLiteral("ABORT"));
     setSearchControlsEnabled(false);
-    m_worker.start([this, search](BackgroundWorker& worker) { SBLWork(worker, *search); });
 }
 
-void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search)
+void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, quint64 aborts)
 {
-    const auto stop = [&worker] {
-        if (!worker.cancellationPending())
-            return false;
-        worker.acceptCancellation();
-        return true;
+    // The search never calls `stop` and `found` at the same time, so what they share
+    // needs no lock of its own.
+    quint64 seen = aborts; // the ABORT count at the last look before a title
+    qsizetype begun = 0;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    const auto stop = [&] {
+        seen = m_aborts.load();
+        if (seen != aborts || worker.cancellationPending()) {
+            worker.acceptCancellation();
+            return true;
+        }
+        ++begun;
+        if (sinceProgress.hasExpired(progressEveryMs)) {
+            sinceProgress.restart();
+            worker.post([this, begun, aborts] {
+                if (aborts == m_aborts.load())
+                    showProgress(begun);
+            });
+        }
+        return false;
     };
-    search.run(stop, [this, &worker, &search](qsizetype title) {
-        worker.post([this, titles = search.titles(), title] { titleModel().addTitle(titles, title); });
+    search.run(stop, [this, &worker, &search, &seen](qsizetype title) {
+        worker.post([this, titles = search.titles(), title, sent = seen] { addFind(titles, title, sent); });
     });
+}
+
+void LyricPage::addFind(const TitleList& titles, qsizetype title, quint64 aborts)
+{
+    if (aborts != m_aborts.load())
+        return;
+    titleModel().addTitle(titles, title);
+    if (m_abortRequested)
+        setCountText();
+    else
+        showProgress(m_searched);
+}
+
+void LyricPage::showProgress(qsizetype searched)
+{
+    m_searched = searched;
+    ui().countLabel->setText(QStringLiteral("Searched %1 of %2: %3 found")
+                                 .arg(searched)
+                                 .arg(m_searchTotal)
+                                 .arg(titleModel().rowCount()));
 }
 
 void LyricPage::endSearch()
@@ -174,8 +227,9 @@ void LyricPage::endSearch()
 void LyricPage::SBLWorkComplete(bool cancelled)
 {
     endSearch();
+    // A search that ended before it saw ABORT was aborted all the same: its finds are gone.
     Dialogs::message(this, QMessageBox::NoIcon, QString::fromLatin1(productName),
-        cancelled ? QStringLiteral("Searching process ABORTED!")
+        cancelled || m_abortRequested ? QStringLiteral("Searching process ABORTED!")
                   : QStringLiteral("Searching process Completed!"));
     setSearchControlsEnabled(true);
 }

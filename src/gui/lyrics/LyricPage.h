@@ -3,6 +3,8 @@
 #include "core/BackgroundWorker.h"
 #include "gui/common/CataloguePage.h"
 
+#include <atomic>
+
 namespace melodrix {
 
 class FullTextSearch;
@@ -58,14 +60,24 @@ private:
     // without a message.
     void abortSearchAndWait();
     void startLyricSearch();
-    // On the worker's thread: runs the search and hands each find to the page.
-    void SBLWork(BackgroundWorker& worker, const FullTextSearch& search);
+    // On the worker's thread: runs the search and hands each find to the page, and now
+    // and then how far it has got. `aborts` is the ABORT count when it started.
+    void SBLWork(BackgroundWorker& worker, const FullTextSearch& search, quint64 aborts);
     void SBLWorkComplete(bool cancelled);
+    // A find, sent when the ABORT count was `aborts`: finds sent before the latest ABORT
+    // are dropped, so that an aborted search adds at most the titles it had in hand.
+    void addFind(const TitleList& titles, qsizetype title, quint64 aborts);
+    // The count label while a search runs: titles searched of all, and finds so far.
+    void showProgress(qsizetype searched);
     // The language box, SHOW ALL, the list, E and R: off while a search runs.
     void setSearchControlsEnabled(bool enabled);
     void endSearch();
 
     BackgroundWorker m_worker { QStringLiteral("SBL") };
+    std::atomic<quint64> m_aborts { 0 }; // ABORT presses; read by the work
+    bool m_abortRequested = false; // since the running search started
+    qsizetype m_searched = 0;
+    qsizetype m_searchTotal = 0;
 };
 
 } // namespace melodrix

@@ -58,9 +58,8 @@ ContributorPage::~ContributorPage() = default;
 
 void ContributorPage::setUpGrid()
 {
-    m_model = new TextGridModel({ { QStringLiteral("Name") }, { QStringLiteral("Website") }, { QStringLiteral("Facebook") },
-                                    { QStringLiteral("Twitter") }, { QStringLiteral("Google Plus") },
-                                    { QStringLiteral("Contribution") } },
+    m_model = new TextGridModel({ { tr("Name") }, { tr("Website") }, { tr("Facebook") }, { tr("Twitter") },
+                                    { tr("Google Plus") }, { tr("Contribution") } },
         this);
     QTableView* grid = m_ui->nxContributor;
     setUpTextGrid(grid, m_model);

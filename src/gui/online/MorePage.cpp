@@ -60,13 +60,13 @@ MorePage::~MorePage() = default;
 
 void MorePage::setUpGrid()
 {
-    m_model = new TextGridModel({ { QStringLiteral("Program Name"), TextGridModel::Order::AsciiCaseless },
-                                    { QStringLiteral("Version"), TextGridModel::Order::CharacterCodes },
-                                    { QStringLiteral("Description"), TextGridModel::Order::AsciiCaseless },
-                                    { QStringLiteral("Rating"), TextGridModel::Order::Number },
-                                    { QStringLiteral("Download Link"), TextGridModel::Order::CharacterCodes },
-                                    { QStringLiteral("ID"), TextGridModel::Order::Number },
-                                    { QStringLiteral("Share Link"), TextGridModel::Order::CharacterCodes } },
+    m_model = new TextGridModel({ { tr("Program Name"), TextGridModel::Order::AsciiCaseless },
+                                    { tr("Version"), TextGridModel::Order::CharacterCodes },
+                                    { tr("Description"), TextGridModel::Order::AsciiCaseless },
+                                    { tr("Rating"), TextGridModel::Order::Number },
+                                    { tr("Download Link"), TextGridModel::Order::CharacterCodes },
+                                    { tr("ID"), TextGridModel::Order::Number },
+                                    { tr("Share Link"), TextGridModel::Order::CharacterCodes } },
         this);
     QTableView* grid = m_ui->nxMore;
     setUpTextGrid(grid, m_model);
@@ -144,7 +144,7 @@ void MorePage::msDownloadClick()
 
 void MorePage::chkShareClick()
 {
-    m_ui->chkShare->setText(m_ui->chkShare->isChecked() ? QStringLiteral("Share :)") : QStringLiteral("Share :("));
+    m_ui->chkShare->setText(m_ui->chkShare->isChecked() ? tr("Share :)") : tr("Share :("));
 }
 
 } // namespace melodrix

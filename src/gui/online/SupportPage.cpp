@@ -169,24 +169,24 @@ void SupportPage::subDOGEClick22()
 
 void SupportPage::DonateTri()
 {
-    Dialogs::getText(this, QStringLiteral("Support Us"),
-        QStringLiteral("If you live in \"Indonesia\" and want to support our Software Development.\n\n"
-                       "You can send a Donation to Our \"Tri\" Modem Number :"),
+    Dialogs::getText(this, tr("Support Us"),
+        tr("If you live in \"Indonesia\" and want to support our Software Development.\n\n"
+           "You can send a Donation to Our \"Tri\" Modem Number :"),
         AppSettings(m_platform.settings).text(AppSettings::DonationPhone));
 }
 
 void SupportPage::btnDInfoClick()
 {
     Dialogs::message(this, QMessageBox::Information, QString::fromLatin1(productName),
-        QStringLiteral("Your Donation will be used to :\n\n1. Keep our Software Development going\n\n2. Buy our own Domain & "
-                       "Web Hosting\n( Currently We still using Subdomain & Free Webhosting\nwhich can be Suspended anytime "
-                       ")\n\n3. Save our Company from Collapsed\n( Our funds was limited, and our Company will be "
-                       "Collapsed\nwhen We run out of Money, Sooner or Later )"));
+        tr("Your Donation will be used to :\n\n1. Keep our Software Development going\n\n2. Buy our own Domain & "
+           "Web Hosting\n( Currently We still using Subdomain & Free Webhosting\nwhich can be Suspended anytime "
+           ")\n\n3. Save our Company from Collapsed\n( Our funds was limited, and our Company will be "
+           "Collapsed\nwhen We run out of Money, Sooner or Later )"));
 }
 
 void SupportPage::Label11MouseMove()
 {
-    m_ui->Label11->setText(QStringLiteral("4. Make a Donation & \"Save us from Collapse\""));
+    m_ui->Label11->setText(tr("4. Make a Donation & \"Save us from Collapse\""));
 }
 
 void SupportPage::Label11MouseLeave()

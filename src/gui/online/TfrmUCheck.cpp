@@ -12,8 +12,8 @@
 #include "platform/Platform.h"
 #include "platform/UpdateChecker.h"
 
-#include <QApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 namespace melodrix {
 
@@ -27,16 +27,6 @@ void colour(QLabel* label, const QColor& c)
 {
     label->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
 }
-
-// The pointer waits while the download runs: the window takes no input meanwhile.
-class WaitCursor final
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -117,14 +107,53 @@ void TfrmUCheck::showFailureBox(QMessageBox::Icon icon)
 
 void TfrmUCheck::BitBtn1Click()
 {
+    if (isChecking())
+        return;
     const AppSettings settings(m_platform.settings);
-    UpdateChecker checker(m_platform.connectivity, m_platform.downloader,
-        { settings.downloadTimeoutMs(), settings.downloadMaxBytes() });
-    const UpdateCheckResult result = [&] {
-        WaitCursor wait;
-        return checker.check(m_updateUrl, static_cast<quint8>(m_tag & 0xFF), m_ui->lblCurrent->text(), TempFolder());
-    }();
+    m_checker = std::make_unique<UpdateChecker>(m_platform.connectivity, m_platform.downloader,
+        Downloader::Limits { settings.downloadTimeoutMs(), settings.downloadMaxBytes() });
+    setChecking(true);
+    // An error before the check is under way leaves the window ready for the next one.
+    auto ready = qScopeGuard([this] { setChecking(false); });
+    m_checker->start(m_updateUrl, static_cast<quint8>(m_tag & 0xFF), m_ui->lblCurrent->text(), TempFolder(),
+        [this](const UpdateCheckResult& result) { checkFinished(result); });
+    if (isChecking())
+        ready.dismiss();
+}
 
+bool TfrmUCheck::isChecking() const
+{
+    return m_checker && m_checker->isRunning();
+}
+
+// While the server is asked the pointer shows the window busy, the result line says so
+// and Check waits; the rest of the window, Close and Escape included, goes on working.
+void TfrmUCheck::setChecking(bool checking)
+{
+    m_ui->BitBtn1->setEnabled(!checking);
+    if (!checking) {
+        unsetCursor();
+        return;
+    }
+    setCursor(Qt::BusyCursor);
+    m_ui->lblRes->setText(QStringLiteral("Checking\u2026"));
+    setHelpKeyword(m_ui->lblRes, QString());
+    colour(m_ui->lblRes, resultBlue);
+    m_ui->lblRes->setCursor(Qt::ArrowCursor);
+    m_ui->lblRes->show();
+}
+
+void TfrmUCheck::done(int result)
+{
+    if (m_checker)
+        m_checker->cancel();
+    setChecking(false);
+    QDialog::done(result);
+}
+
+void TfrmUCheck::checkFinished(const UpdateCheckResult& result)
+{
+    setChecking(false);
     if (!result.connected) {
         showFailure();
         Dialogs::message(this, QMessageBox::Critical, QString::fromLatin1(productName),

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QWindow>
@@ -109,9 +110,23 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const QString& programFolder, QWidget* 
     m_timer->setInterval(tickMs);
     m_timer->start();
     connectHandlers();
+    centreOnScreen();
 
     ActivationTracker::instance();
     FormCreate();
+}
+
+// The window opens in the middle of its screen; one larger than the screen keeps its
+// top-left corner, and with it the title bar, on the screen.
+void TMyLibFrm::centreOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect frame(QPoint(), size());
+    frame.moveCenter(available.center());
+    move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
 }
 
 TMyLibFrm::~TMyLibFrm() = default;
@@ -377,9 +392,24 @@ void TMyLibFrm::FormResize()
 
 void TMyLibFrm::closeEvent(QCloseEvent* event)
 {
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
+}
+
+bool TMyLibFrm::confirmClose()
+{
+    if (!m_lyrics->confirmLeavingEdit() || !m_chords->confirmLeavingEdit())
+        return false;
+    for (TMyLibFrm* further : findChildren<TMyLibFrm*>(Qt::FindDirectChildrenOnly)) {
+        if (further->isVisible() && !further->close())
+            return false;
+    }
+    return true;
 }
 
 void TMyLibFrm::FormClose()

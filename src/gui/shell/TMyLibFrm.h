@@ -81,6 +81,10 @@ private:
     void setUpSideBar();
     void setUpStatusBar();
     void connectHandlers();
+    void centreOnScreen();
+    // Text being edited on a page, and further windows that close with this one, have
+    // their say first: false when the user keeps the window open.
+    bool confirmClose();
     QWidget* pageOf(SidePage page) const;
     void onWindowActivated(bool fromAnotherMainWindow);
 

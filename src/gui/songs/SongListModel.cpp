@@ -45,7 +45,7 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || section < 0 || section > 1)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return section == 0 ? QStringLiteral("Song Name") : QStringLiteral("Location");
+        return section == 0 ? tr("Song Name") : tr("Location");
     if (role == Qt::UserRole)
         return section == 0 ? QStringLiteral("nxName") : QStringLiteral("NxTextColumn2");
     if (role == Qt::InitialSortOrderRole)

@@ -156,6 +156,10 @@ void SongPage::cmbSLChange(QObject*)
         m_lyrics.loadTitles(code);
         m_chords.loadTitles(code);
     }
+    const QString unreadable = Catalogue::unreadableFoldersMessage(
+        m_lyrics.takeUnreadableFolders() + m_chords.takeUnreadableFolders());
+    if (!unreadable.isEmpty())
+        showError(this, unreadable);
     if (failure)
         std::rethrow_exception(failure);
 }
