@@ -172,6 +172,11 @@ def benchmark_ms(name):
     return bench["real_time"] * scale
 
 
+def load():
+    """The machine's one-minute load average, read before each pair."""
+    return float(open("/proc/loadavg").read().split()[0])
+
+
 def median(values):
     return statistics.median(values) if values else float("nan")
 
@@ -189,8 +194,9 @@ def main():
         keys = find_keys(display, folders["200k"], config, binary)
         print(f"keys: {' '.join(keys['pick'])} picks English; {' '.join(keys['show_all'])} is SHOW ALL")
         for size, folder in folders.items():
-            ours, peer, ratios, pick_mb, show_mb = [], [], [], [], []
+            ours, peer, ratios, pick_mb, show_mb, loads = [], [], [], [], [], []
             for _ in range(pairs):
+                loads.append(load())
                 program = Program(display, folder, config)
                 try:
                     pick, _, pick_hwm = program.step(*keys["pick"])
@@ -203,41 +209,47 @@ def main():
                 ratios.append((pick + show) / seconds)
                 pick_mb.append(pick_hwm)
                 show_mb.append(show_hwm)
-            rows.append((f"Real program, {size}: pick English + SHOW ALL (s)", ours, "unzip -p | sort -f", peer, ratios))
+            rows.append((f"Real program, {size}: pick English + SHOW ALL (s)", ours, "unzip -p | sort -f", peer, ratios,
+                         loads))
             rows.append((f"  peak memory after picking English / after SHOW ALL (MB)",
-                         [median(pick_mb), median(show_mb)], None, None, None))
+                         [median(pick_mb), median(show_mb)], None, None, None, None))
 
         search = os.environ["SEARCH_BENCH_DIR"]
-        ours, peer, ratios = [], [], []
+        ours, peer, ratios, loads = [], [], [], []
         for _ in range(pairs):
+            loads.append(load())
             ms = benchmark_ms("BM_TitleSearchIntoList")
             seconds, _ = timed("grep -c -i -F love titles.txt", search)
             ours.append(ms / 1000)
             peer.append(seconds)
             ratios.append(ms / 1000 / seconds)
-        rows.append(("Title search, 1M titles, into the sorted list (s)", ours, "grep -c -i -F love", peer, ratios))
+        rows.append(("Title search, 1M titles, into the sorted list (s)", ours, "grep -c -i -F love", peer, ratios, loads))
 
-        ours, peer, ratios = [], [], []
+        ours, peer, ratios, loads = [], [], [], []
         limit = os.path.join(build, "bench", "inflate_limit")
         for _ in range(pairs):
+            loads.append(load())
             ms = benchmark_ms("BM_FullTextSearch")
             seconds, _ = timed(f"'{limit}' Lyric.db English/ 'love you'", search)
             ours.append(ms / 1000)
             peer.append(seconds)
             ratios.append(ms / 1000 / seconds)
-        rows.append(("Full-text search, 20k lyrics, two threads (s)", ours, "inflate_limit (1 core)", peer, ratios))
+        rows.append(("Full-text search, 20k lyrics, two threads (s)", ours, "inflate_limit (1 core)", peer, ratios,
+                     loads))
     finally:
         display.close()
         shutil.rmtree(config, ignore_errors=True)
 
     print(f"\nload: {open('/proc/loadavg').read().split()[:3]}")
-    print(f"{'measure':58}{'ours (median)':>14}{'peer':>26}{'peer s':>9}  ratios pair by pair (median)")
-    for name, ours, peer_name, peer, ratios in rows:
+    print(f"{'measure':58}{'ours (median)':>14}{'peer':>26}{'peer s':>9}  ratios pair by pair (median); load")
+    for name, ours, peer_name, peer, ratios, loads in rows:
         if peer_name is None:
             print(f"{name:58}{ours[0]:7.0f} / {ours[1]:.0f}")
             continue
         pairs_text = " ".join(f"{r:.2f}" for r in ratios)
-        print(f"{name:58}{median(ours):14.3f}{peer_name:>26}{median(peer):9.3f}  {pairs_text} ({median(ratios):.2f})")
+        loads_text = " ".join(f"{x:.1f}" for x in loads)
+        print(f"{name:58}{median(ours):14.3f}{peer_name:>26}{median(peer):9.3f}  {pairs_text} ({median(ratios):.2f}); "
+              f"{loads_text}")
 
 
 if __name__ == "__main__":
