@@ -100,10 +100,16 @@ class Program:
             self.xdotool("key", "--delay", "20", *keys)
 
     def step(self, *keys):
-        """Presses the keys; returns (seconds until settled, CPU seconds, VmHWM MB)."""
+        """Presses the keys; returns (seconds until settled, CPU seconds, VmHWM MB).
+
+        Only the last key is timed: the ones before it only move the focus, and xdotool
+        waits between keys."""
         pid = self.process.pid
+        if len(keys) > 1:
+            self.keys(*keys[:-1])
+            wait_idle(pid, time.perf_counter())
         start = time.perf_counter()
-        self.keys(*keys)
+        self.keys(*keys[-1:])
         elapsed, cpu = wait_idle(pid, start)
         return elapsed, cpu, vm_hwm_mb(pid)
 
