@@ -4,7 +4,6 @@
 // folder named by MELODRIX_BENCH_DIR. With --peak-memory N it instead loads N titles
 // and prints the process's peak memory.
 #include "core/Catalogue.h"
-#include "core/Titles.h"
 #include "gui/common/TitleListModel.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "core/Catalogue.h"
 #include "core/FullTextSearch.h"
 #include "core/TextMatch.h"
-#include "core/Titles.h"
+#include "core/TitleArena.h"
 #include "gui/common/TitleListModel.h"
 
 #include <benchmark/benchmark.h>
@@ -118,18 +118,19 @@ QByteArray readAll(const QString& path)
     return file.readAll();
 }
 
-const QStringList& titles()
+const TitleList& titles()
 {
-    static const QStringList list = parseTitleList(readAll(QDir(dataDir()).filePath(QStringLiteral("titles.txt"))));
+    static const TitleList list(std::make_shared<const TitleArena>(
+        parseTitleList(readAll(QDir(dataDir()).filePath(QStringLiteral("titles.txt"))))));
     return list;
 }
 
 void BM_TitleSearch(benchmark::State& state)
 {
-    const QStringList& all = titles();
+    const TitleList& all = titles();
     qsizetype found = 0;
     for (auto _ : state) {
-        const QStringList hits = filterTitles(all, u"love");
+        const TitleList hits = filterTitles(all, u"love");
         found = hits.size();
         benchmark::DoNotOptimize(found);
     }
@@ -141,7 +142,7 @@ BENCHMARK(BM_TitleSearch)->Unit(benchmark::kMillisecond);
 // The same search with accents ignored, beside it on the same titles.
 void BM_TitleSearchIgnoringAccents(benchmark::State& state)
 {
-    const QStringList& all = titles();
+    const TitleList& all = titles();
     qsizetype found = 0;
     for (auto _ : state) {
         found = filterTitles(all, u"love", Folding::IgnoreAccents).size();
@@ -154,7 +155,7 @@ BENCHMARK(BM_TitleSearchIgnoringAccents)->Unit(benchmark::kMillisecond);
 // The whole SEARCH press: the finds also go into the visible list, sorted.
 void BM_TitleSearchIntoList(benchmark::State& state)
 {
-    const QStringList& all = titles();
+    const TitleList& all = titles();
     TitleListModel model;
     for (auto _ : state) {
         model.setTitles(filterTitles(all, u"love"));
@@ -167,12 +168,12 @@ BENCHMARK(BM_TitleSearchIntoList)->Unit(benchmark::kMillisecond);
 struct Catalogue
 {
     ArchiveReader reader;
-    QStringList titles;
+    TitleList titles;
 
     Catalogue()
     {
         reader.open(QDir(dataDir()).filePath(QStringLiteral("Lyric.db")));
-        titles = parseTitleList(reader.extract(QStringLiteral("English.txt")));
+        titles = TitleList(std::make_shared<const TitleArena>(parseTitleList(reader.extract(QStringLiteral("English.txt")))));
     }
 };
 
@@ -195,7 +196,7 @@ void BM_FullTextSearch(benchmark::State& state)
     int found = 0;
     for (auto _ : state) {
         found = 0;
-        search.run([] { return false; }, [&](const QString&) { ++found; });
+        search.run([] { return false; }, [&](qsizetype) { ++found; });
     }
     state.counters["lyrics"] = double(c.titles.size());
     state.counters["found"] = found;
@@ -219,7 +220,7 @@ void BM_FullTextSearchFolding(benchmark::State& state)
     int found = 0;
     for (auto _ : state) {
         found = 0;
-        search.run([] { return false; }, [&](const QString&) { ++found; });
+        search.run([] { return false; }, [&](qsizetype) { ++found; });
     }
     state.counters["found"] = found;
 }
@@ -230,8 +231,9 @@ void BM_LyricMatchFolding(benchmark::State& state)
 {
     static const QList<QByteArray> lyrics = [] {
         QList<QByteArray> all;
-        for (const QString& title : catalogue().titles)
-            all.append(catalogue().reader.extract(melodrix::Catalogue::entryName(QStringLiteral("English"), title)));
+        const TitleList& titles = catalogue().titles;
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            all.append(catalogue().reader.extract(melodrix::Catalogue::entryName(QStringLiteral("English"), titles.at(i))));
         return all;
     }();
     const TextQuery query(u"love you", TextQuery::Mode::Phrase, state.range(0) ? Folding::IgnoreAccents : Folding::AsciiCase);

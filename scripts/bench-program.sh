@@ -16,8 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb xdotool unzip sort grep python3; do
     command -v "$tool" >/dev/null || { echo "$tool is needed (scripts/install-deps.sh --bench)" >&2; exit 1; }
 done
-for program in melodrix search_bench inflate_limit; do
-    [[ -x $build/bin/$program ]] || { echo "Build it first: cmake --build $build --target $program" >&2; exit 1; }
+for program in bin/melodrix bench/search_bench bench/inflate_limit; do
+    [[ -x $build/$program ]] || { echo "Build it first: cmake --build $build --target ${program#*/}" >&2; exit 1; }
 done
 
 if [[ ! -f $work/200k/Lyric.db ]]; then
@@ -29,6 +29,6 @@ if [[ ! -f $work/1m-full/Lyric.db ]]; then
     python3 "$here/make-bench-catalogue.py" "$work/1m-full" 1000000 0
 fi
 export SEARCH_BENCH_DIR=$work/search
-"$build/bin/search_bench" --generate-only
+"$build/bench/search_bench" --generate-only
 
 exec python3 "$here/bench_program.py" "$build" "$work" "$pairs"

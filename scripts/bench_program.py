@@ -25,6 +25,10 @@ build, work, pairs = (sys.argv[1:4] + ["build", "/tmp/melodrix-bench", "3"][len(
 pairs = int(pairs)
 QUIET = 0.6
 BUSY_NS = 3_000_000  # main-thread CPU per poll that counts as work, not a timer tick
+# Main-thread CPU seconds that tell picking the language and SHOW ALL (on 200 000 titles)
+# from key presses that land elsewhere (a check box, the search box, an empty search).
+PICK_CPU = 0.05
+SHOW_ALL_CPU = 0.03
 
 
 def main_thread_cpu(pid):
@@ -96,10 +100,16 @@ class Program:
             self.xdotool("key", "--delay", "20", *keys)
 
     def step(self, *keys):
-        """Presses the keys; returns (seconds until settled, CPU seconds, VmHWM MB)."""
+        """Presses the keys; returns (seconds until settled, CPU seconds, VmHWM MB).
+
+        Only the last key is timed: the ones before it only move the focus, and xdotool
+        waits between keys."""
         pid = self.process.pid
+        if len(keys) > 1:
+            self.keys(*keys[:-1])
+            wait_idle(pid, time.perf_counter())
         start = time.perf_counter()
-        self.keys(*keys)
+        self.keys(*keys[-1:])
         elapsed, cpu = wait_idle(pid, start)
         return elapsed, cpu, vm_hwm_mb(pid)
 
@@ -138,10 +148,11 @@ def find_keys(display, folder, config, binary):
 
     # The box's label carries a mnemonic (Alt+L); else count Tabs from the first control.
     candidates = [["alt+l"]] + [["Tab"] * k for k in range(0, 40)]
-    pick = next((c + ["e"] for c in candidates if busy(None, c + ["e"], 0.3)), None)
+    pick = next((c + ["e"] for c in candidates if busy(None, c + ["e"], PICK_CPU)), None)
     if pick is None:
         raise RuntimeError("no key presses reach the language box")
-    show_all = next((["Tab"] * j + ["space"] for j in range(1, 40) if busy(pick, ["Tab"] * j + ["space"], 0.2)), None)
+    show_all = next((["Tab"] * j + ["space"] for j in range(1, 40) if busy(pick, ["Tab"] * j + ["space"], SHOW_ALL_CPU)),
+                    None)
     if show_all is None:
         raise RuntimeError("no tab count reaches SHOW ALL")
     keys = {"pick": pick, "show_all": show_all}
@@ -159,12 +170,17 @@ def timed(command, cwd):
 
 def benchmark_ms(name):
     """One fresh run of an in-process benchmark; its time per iteration in ms."""
-    out = subprocess.run([os.path.join(build, "bin", "search_bench"), f"--benchmark_filter=^{name}$",
+    out = subprocess.run([os.path.join(build, "bench", "search_bench"), f"--benchmark_filter=^{name}$",
                           "--benchmark_format=json", "--benchmark_min_time=0.5"],
                          capture_output=True, text=True, check=True, env=dict(os.environ))
     bench = json.loads(out.stdout)["benchmarks"][0]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[bench["time_unit"]]
     return bench["real_time"] * scale
+
+
+def load():
+    """The machine's one-minute load average, read before each pair."""
+    return float(open("/proc/loadavg").read().split()[0])
 
 
 def median(values):
@@ -184,8 +200,9 @@ def main():
         keys = find_keys(display, folders["200k"], config, binary)
         print(f"keys: {' '.join(keys['pick'])} picks English; {' '.join(keys['show_all'])} is SHOW ALL")
         for size, folder in folders.items():
-            ours, peer, ratios, pick_mb, show_mb = [], [], [], [], []
+            ours, peer, ratios, pick_mb, show_mb, loads = [], [], [], [], [], []
             for _ in range(pairs):
+                loads.append(load())
                 program = Program(display, folder, config)
                 try:
                     pick, _, pick_hwm = program.step(*keys["pick"])
@@ -198,41 +215,47 @@ def main():
                 ratios.append((pick + show) / seconds)
                 pick_mb.append(pick_hwm)
                 show_mb.append(show_hwm)
-            rows.append((f"Real program, {size}: pick English + SHOW ALL (s)", ours, "unzip -p | sort -f", peer, ratios))
+            rows.append((f"Real program, {size}: pick English + SHOW ALL (s)", ours, "unzip -p | sort -f", peer, ratios,
+                         loads))
             rows.append((f"  peak memory after picking English / after SHOW ALL (MB)",
-                         [median(pick_mb), median(show_mb)], None, None, None))
+                         [median(pick_mb), median(show_mb)], None, None, None, None))
 
         search = os.environ["SEARCH_BENCH_DIR"]
-        ours, peer, ratios = [], [], []
+        ours, peer, ratios, loads = [], [], [], []
         for _ in range(pairs):
+            loads.append(load())
             ms = benchmark_ms("BM_TitleSearchIntoList")
             seconds, _ = timed("grep -c -i -F love titles.txt", search)
             ours.append(ms / 1000)
             peer.append(seconds)
             ratios.append(ms / 1000 / seconds)
-        rows.append(("Title search, 1M titles, into the sorted list (s)", ours, "grep -c -i -F love", peer, ratios))
+        rows.append(("Title search, 1M titles, into the sorted list (s)", ours, "grep -c -i -F love", peer, ratios, loads))
 
-        ours, peer, ratios = [], [], []
-        limit = os.path.join(build, "bin", "inflate_limit")
+        ours, peer, ratios, loads = [], [], [], []
+        limit = os.path.join(build, "bench", "inflate_limit")
         for _ in range(pairs):
+            loads.append(load())
             ms = benchmark_ms("BM_FullTextSearch")
             seconds, _ = timed(f"'{limit}' Lyric.db English/ 'love you'", search)
             ours.append(ms / 1000)
             peer.append(seconds)
             ratios.append(ms / 1000 / seconds)
-        rows.append(("Full-text search, 20k lyrics, two threads (s)", ours, "inflate_limit (1 core)", peer, ratios))
+        rows.append(("Full-text search, 20k lyrics, two threads (s)", ours, "inflate_limit (1 core)", peer, ratios,
+                     loads))
     finally:
         display.close()
         shutil.rmtree(config, ignore_errors=True)
 
     print(f"\nload: {open('/proc/loadavg').read().split()[:3]}")
-    print(f"{'measure':58}{'ours (median)':>14}{'peer':>26}{'peer s':>9}  ratios pair by pair (median)")
-    for name, ours, peer_name, peer, ratios in rows:
+    print(f"{'measure':58}{'ours (median)':>14}{'peer':>26}{'peer s':>9}  ratios pair by pair (median); load")
+    for name, ours, peer_name, peer, ratios, loads in rows:
         if peer_name is None:
             print(f"{name:58}{ours[0]:7.0f} / {ours[1]:.0f}")
             continue
         pairs_text = " ".join(f"{r:.2f}" for r in ratios)
-        print(f"{name:58}{median(ours):14.3f}{peer_name:>26}{median(peer):9.3f}  {pairs_text} ({median(ratios):.2f})")
+        loads_text = " ".join(f"{x:.1f}" for x in loads)
+        print(f"{name:58}{median(ours):14.3f}{peer_name:>26}{median(peer):9.3f}  {pairs_text} ({median(ratios):.2f}); "
+              f"{loads_text}")
 
 
 if __name__ == "__main__":

@@ -91,28 +91,23 @@ public:
         return m_buffer.data();
     }
 
-    // The bytes [offset, offset + length) of the archive state `generation`, read with
-    // up to `window` bytes more; fewer than `length` when the file ends first.
-    QByteArrayView read(const ArchiveBytes& bytes, quint64 generation, qint64 offset, qint64 length, qint64 window)
+    // Where a piece of an entry read piece by piece is inflated.
+    char* piece(qint64 size)
     {
-        if (generation != m_generation || offset < m_start || offset + length > m_start + m_length) {
-            const qint64 wanted = std::min(bytes.size() - offset, std::max(length, window));
-            m_window.resize(size_t(std::max<qint64>(wanted, 0)));
-            m_generation = generation;
-            m_start = offset;
-            m_length = std::max<qint64>(bytes.readAt(offset, m_window.data(), wanted), 0);
-        }
-        return QByteArrayView(m_window.data() + (offset - m_start), std::min(length, m_start + m_length - offset));
+        if (qint64(m_piece.size()) < size)
+            m_piece.resize(size_t(size));
+        return m_piece.data();
     }
+
+    // The stretch of the archive last read for entry data, and the one of its directory.
+    ReadWindow data;
+    ReadWindow directory;
 
 private:
     z_stream m_stream {};
     bool m_ready = false;
     std::vector<char> m_buffer;
-    std::vector<char> m_window;
-    quint64 m_generation = 0;
-    qint64 m_start = 0;
-    qint64 m_length = 0;
+    std::vector<char> m_piece;
 };
 
 thread_local ThreadReader threadReader;
@@ -158,18 +153,24 @@ public:
     }
 
     QByteArray read(qint64 cap);
+    // Hands the entry to `sink` piece by piece; the pieces are checked only as a whole, so
+    // what the sink made of them is void when this throws.
+    void read(qint64 cap, const ArchiveReader::Sink& sink);
 
 private:
+    void checkReadable(qint64 cap) const;
     void locateData();
     QByteArray stored();
     QByteArray inflated();
+    void storedPieces(const ArchiveReader::Sink& sink);
+    void inflatedPieces(const ArchiveReader::Sink& sink);
     bool refill(z_stream& z);
     void checkCrc(const QByteArray& bytes) const;
     Error damaged(const QString& why) const { return melodrix::damaged(m_archive, m_name, why); }
 
     const ArchiveBytes& m_bytes;
     quint64 m_generation;
-    const ZipDirectoryEntry& m_entry;
+    const ZipDirectoryEntry m_entry;
     const QString& m_archive;
     const QString& m_name;
     QByteArrayView m_first; // the compressed bytes that came with the header
@@ -178,6 +179,23 @@ private:
 };
 
 QByteArray EntryReader::read(qint64 cap)
+{
+    checkReadable(cap);
+    locateData();
+    return m_entry.method == 0 ? stored() : inflated();
+}
+
+void EntryReader::read(qint64 cap, const ArchiveReader::Sink& sink)
+{
+    checkReadable(cap);
+    locateData();
+    if (m_entry.method == 0)
+        storedPieces(sink);
+    else
+        inflatedPieces(sink);
+}
+
+void EntryReader::checkReadable(qint64 cap) const
 {
     if (m_entry.flags & 0x0001)
         throw Error(QStringLiteral("The entry \"%1\" is encrypted, which this program cannot read").arg(m_name));
@@ -190,8 +208,6 @@ QByteArray EntryReader::read(qint64 cap)
                         .arg(m_name)
                         .arg(m_entry.size == 0xFFFFFFFFu ? QStringLiteral("4 GiB or more") : QString::number(m_entry.size))
                         .arg(cap));
-    locateData();
-    return m_entry.method == 0 ? stored() : inflated();
 }
 
 void EntryReader::locateData()
@@ -201,7 +217,7 @@ void EntryReader::locateData()
         throw damaged(QStringLiteral("starts outside the file"));
     const qint64 offset = qint64(m_entry.offset);
     const qint64 wanted = std::min(fileSize - offset, localHeaderSize + headerSlack + std::min<qint64>(m_entry.compressedSize, readChunk));
-    const QByteArrayView got = threadReader.read(m_bytes, m_generation, offset, wanted, readWindow);
+    const QByteArrayView got = threadReader.data.read(m_bytes, m_generation, offset, wanted, readWindow);
     const char* header = got.data();
     if (got.size() < localHeaderSize || le16(header) != (localSignature & 0xFFFF) || le16(header + 2) != (localSignature >> 16))
         throw damaged(QStringLiteral("has no local header where the directory says"));
@@ -285,6 +301,58 @@ QByteArray EntryReader::inflated()
     bytes.truncate(qsizetype(m_entry.size));
     checkCrc(bytes);
     return bytes;
+}
+
+void EntryReader::storedPieces(const ArchiveReader::Sink& sink)
+{
+    if (m_entry.compressedSize != m_entry.size)
+        throw damaged(QStringLiteral("has a size that does not match its header"));
+    uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(m_first.data()), size_t(m_first.size()));
+    sink(m_first, m_entry.size);
+    for (qint64 done = m_first.size(); done < qint64(m_entry.size);) {
+        const qint64 n = std::min(qint64(m_entry.size) - done, readChunk);
+        char* buffer = threadReader.buffer(readChunk);
+        if (m_bytes.readAt(m_dataStart + done, buffer, n) != n)
+            throw damaged(QStringLiteral("is cut short"));
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(buffer), size_t(n));
+        sink(QByteArrayView(buffer, n), m_entry.size);
+        done += n;
+    }
+    if (crc != m_entry.crc)
+        throw damaged(QStringLiteral("fails its CRC check"));
+}
+
+void EntryReader::inflatedPieces(const ArchiveReader::Sink& sink)
+{
+    z_stream* z = threadReader.inflater();
+    if (!z)
+        throw Error(QStringLiteral("Cannot read \"%1\": not enough memory").arg(m_name));
+    char* piece = threadReader.piece(readChunk);
+    z->avail_in = 0;
+    uLong crc = crc32_z(0, nullptr, 0);
+    qint64 total = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        z->next_out = reinterpret_cast<Bytef*>(piece);
+        z->avail_out = uInt(readChunk);
+        while (result == Z_OK && z->avail_out > 0) {
+            if (z->avail_in == 0 && !refill(*z))
+                throw damaged(QStringLiteral("does not inflate: its compressed data ends too early"));
+            result = inflate(z, Z_NO_FLUSH);
+        }
+        const qint64 produced = readChunk - z->avail_out;
+        total += produced;
+        if (total > qint64(m_entry.size))
+            throw damaged(QStringLiteral("has a size that does not match its header: it inflates to more"));
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece), size_t(produced));
+        sink(QByteArrayView(piece, produced), m_entry.size);
+    }
+    if (result != Z_STREAM_END)
+        throw damaged(QStringLiteral("does not inflate: its compressed data is invalid"));
+    if (total != qint64(m_entry.size))
+        throw damaged(QStringLiteral("has a size that does not match its header"));
+    if (crc != m_entry.crc)
+        throw damaged(QStringLiteral("fails its CRC check"));
 }
 
 } // namespace
@@ -421,16 +489,21 @@ bool ArchiveReader::refresh()
 
 bool ArchiveReader::contains(const QString& name) const
 {
-    return current(true)->index->find(name) != nullptr;
+    const auto opened = current(true);
+    return opened->index->find(name, *opened->bytes, opened->generation, threadReader.directory).has_value();
 }
 
-QByteArray ArchiveReader::read(const Opened& opened, const QString& name) const
+QByteArray ArchiveReader::read(const Opened& opened, const QString& name, const Sink* sink) const
 {
-    const ZipDirectoryEntry* entry = opened.index->find(name);
     try {
+        const auto entry = opened.index->find(name, *opened.bytes, opened.generation, threadReader.directory);
         if (!entry)
             throw Error(QStringLiteral("File \"%1\" not found in archive %2").arg(name, m_shownName));
-        return EntryReader(*opened.bytes, opened.generation, *entry, m_shownName, name).read(m_entryCap);
+        EntryReader reader(*opened.bytes, opened.generation, *entry, m_shownName, name);
+        if (!sink)
+            return reader.read(m_entryCap);
+        reader.read(m_entryCap, *sink);
+        return {};
     } catch (const Error&) {
         if (changedSince(opened, true, false))
             throw Error(changedMessage());
@@ -440,7 +513,12 @@ QByteArray ArchiveReader::read(const Opened& opened, const QString& name) const
 
 QByteArray ArchiveReader::extract(const QString& name) const
 {
-    return read(*current(true), name);
+    return read(*current(true), name, nullptr);
+}
+
+void ArchiveReader::extract(const QString& name, const Sink& sink) const
+{
+    read(*current(true), name, &sink);
 }
 
 QByteArray ArchiveReader::extract(const QString& name, quint64 generation, Freshness freshness) const
@@ -448,7 +526,7 @@ QByteArray ArchiveReader::extract(const QString& name, quint64 generation, Fresh
     const auto opened = current(false);
     if (opened->generation != generation || changedSince(*opened, false, freshness == Freshness::Throttled))
         throw Error(changedMessage());
-    return read(*opened, name);
+    return read(*opened, name, nullptr);
 }
 
 bool ArchiveReader::isCurrent(quint64 generation) const

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace melodrix {
@@ -56,6 +57,11 @@ public:
     // The entry's inflated bytes, from the file as it is now. Throws Error naming the
     // entry when it is missing, damaged, or would inflate beyond the cap.
     QByteArray extract(const QString& name) const;
+    // The same, handed to `sink` in pieces as it is inflated, with the entry's size; for
+    // large entries that are turned into something else as they come. The entry is
+    // checked only once whole: when this throws, what the sink got is void.
+    using Sink = std::function<void(QByteArrayView piece, qint64 entrySize)>;
+    void extract(const QString& name, const Sink& sink) const;
     // How often a read tied to a state looks at the file: before each read, or, for a
     // pass over many entries, at most every few milliseconds (a read that the change
     // spoils is still caught, and the pass ends with a look of its own: isCurrent()).
@@ -72,7 +78,7 @@ private:
     std::shared_ptr<const Opened> load(const QString& path) const;
     std::shared_ptr<const Opened> current(bool reopen) const;
     bool changedSince(const Opened& opened, bool thorough, bool throttled) const;
-    QByteArray read(const Opened& opened, const QString& name) const;
+    QByteArray read(const Opened& opened, const QString& name, const Sink* sink) const;
 
     QString m_path;
     QString m_shownName;

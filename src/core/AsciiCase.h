@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <QtGlobal>
 #include <algorithm>
 
 namespace melodrix {
@@ -24,6 +25,23 @@ inline int compareAsciiCaseless(QStringView a, QStringView b)
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The same on eight ASCII bytes at once, a byte to each eighth of a word.
+constexpr quint64 asciiByteOnes = 0x0101010101010101ull;
+constexpr quint64 foldAsciiWord(quint64 w)
+{
+    const quint64 atLeastA = w + asciiByteOnes * (0x80 - 'A');
+    const quint64 beyondZ = w + asciiByteOnes * (0x80 - 'Z' - 1);
+    return w | ((atLeastA & ~beyondZ & asciiByteOnes * 0x80) >> 2);
+}
+
+// The high bit of each byte of `w` (all ASCII) that equals `c`.
+constexpr quint64 asciiBytesEqual(quint64 w, char c)
+{
+    constexpr quint64 low7 = asciiByteOnes * 0x7F;
+    const quint64 t = w ^ (asciiByteOnes * quint8(c));
+    return ~(((t & low7) + low7) | t | low7);
 }
 
 } // namespace melodrix

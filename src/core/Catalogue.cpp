@@ -2,10 +2,10 @@
 
 #include "EntryNames.h"
 #include "Error.h"
-#include "Titles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 namespace melodrix {
@@ -31,6 +31,16 @@ const QList<Language>& chordLanguages()
     return languages;
 }
 
+namespace {
+
+const std::shared_ptr<const TitleArena>& emptyArena()
+{
+    static const auto empty = std::make_shared<const TitleArena>();
+    return empty;
+}
+
+} // namespace
+
 qsizetype indexOfCode(const QList<Language>& languages, const QString& code)
 {
     for (qsizetype i = 0; i < languages.size(); ++i) {
@@ -53,8 +63,8 @@ Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> la
     : m_archivePath(std::move(archivePath))
     , m_userFolder(std::move(userFolder))
     , m_languages(std::move(languages))
-    , m_catalogue(m_languages.size())
-    , m_user(m_languages.size())
+    , m_catalogue(size_t(m_languages.size()), emptyArena())
+    , m_user(size_t(m_languages.size()), emptyArena())
 {
 }
 
@@ -78,8 +88,7 @@ void Catalogue::followArchive(ArchiveReader& reader)
     reader.refresh();
     if (reader.generation() == m_generation)
         return;
-    for (QStringList& list : m_catalogue)
-        list.clear();
+    std::fill(m_catalogue.begin(), m_catalogue.end(), emptyArena());
     m_generation = reader.generation();
 }
 
@@ -90,9 +99,16 @@ void Catalogue::loadTitles(const QString& code)
     ArchiveReader& reader = archive();
     followArchive(reader);
     const qsizetype i = indexOfCode(m_languages, code);
-    if (i < 0 || !m_catalogue.at(i).isEmpty())
+    if (i < 0 || !m_catalogue.at(size_t(i))->isEmpty())
         return;
-    m_catalogue[i] = parseTitleList(reader.extract(m_languages.at(i).name + QStringLiteral(".txt")));
+    // Read as it is inflated: the list's 8-bit text is never held whole.
+    std::unique_ptr<TitleListReader> titles;
+    reader.extract(m_languages.at(i).name + QStringLiteral(".txt"), [&titles](QByteArrayView piece, qint64 size) {
+        if (!titles)
+            titles = std::make_unique<TitleListReader>(size);
+        titles->add(piece);
+    });
+    m_catalogue[size_t(i)] = std::make_shared<const TitleArena>(titles ? titles->finish() : TitleArena());
 }
 
 QString Catalogue::userFolderOf(const QString& languageName) const
@@ -118,7 +134,9 @@ void Catalogue::loadUserTitles(const QString& languageName, qsizetype userList)
             m_unreadable.append(shown);
         return;
     }
-    ListTitleFiles(folder, QStringLiteral("*.txt"), m_user[userList]);
+    auto list = std::make_shared<TitleArena>(*m_user.at(size_t(userList)));
+    ListTitleFiles(folder, QStringLiteral("*.txt"), *list);
+    m_user[size_t(userList)] = std::move(list);
 }
 
 QStringList Catalogue::takeUnreadableFolders()
@@ -142,32 +160,36 @@ void Catalogue::switchLanguage(qsizetype index, bool fromBox)
 {
     if (fromBox)
         m_all.clear();
-    for (QStringList& list : m_user)
-        list.clear();
+    std::fill(m_user.begin(), m_user.end(), emptyArena());
     if (index < 0 || index >= m_languages.size())
         return;
 
     const Language& language = m_languages.at(index);
     if (m_archive && m_archive->isOpen() && archiveExists())
         followArchive(*m_archive);
-    if (m_catalogue.at(index).isEmpty())
+    if (m_catalogue.at(size_t(index))->isEmpty())
         loadTitles(language.code);
     if (fromBox)
-        m_all = m_catalogue.at(index); // shared, copied only when changed
+        m_all = TitleList(m_catalogue.at(size_t(index)));
     loadUserTitles(language.name, index);
-    mergeUserTitles(m_all, m_user.at(index));
+    mergeUserTitles(m_all, m_user.at(size_t(index)));
 }
 
 bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
 {
-    if (language < 0 || language >= m_user.size())
+    if (language < 0 || language >= qsizetype(m_user.size()))
         return false;
-    QStringList& user = m_user[language];
-    const qsizetype known = indexOfTitle(user, EncodeEntryName(title));
+    const TitleArena& user = *m_user.at(size_t(language));
+    const qsizetype known = user.indexOf(EncodeEntryName(title));
     if (known < 0)
         return false;
-    user.removeAt(known);
-    const qsizetype merged = indexOfTitle(m_all, title);
+    auto kept = std::make_shared<TitleArena>();
+    for (qsizetype i = 0; i < user.size(); ++i) {
+        if (i != known)
+            kept->append(user.bytes(i));
+    }
+    m_user[size_t(language)] = std::move(kept);
+    const qsizetype merged = m_all.indexOf(title);
     if (merged >= 0)
         m_all.removeAt(merged);
     return true;
@@ -175,37 +197,38 @@ bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
 
 bool Catalogue::rememberUserTitle(qsizetype language, const QString& title)
 {
-    if (language < 0 || language >= m_user.size())
+    if (language < 0 || language >= qsizetype(m_user.size()))
         return false;
     const QString encoded = EncodeEntryName(title);
-    QStringList& user = m_user[language];
-    if (indexOfTitle(user, encoded) >= 0)
+    const TitleArena& user = *m_user.at(size_t(language));
+    if (user.indexOf(encoded) >= 0)
         return false;
-    user.append(encoded);
-    mergeUserTitles(m_all, { encoded });
+    // Lists may refer to the old arena: the title goes into a new one.
+    auto more = std::make_shared<TitleArena>(user);
+    more->appendTitle(encoded);
+    m_user[size_t(language)] = std::move(more);
+    mergeUserTitles(m_all, std::make_shared<const TitleArena>(QStringList { encoded }));
     return true;
 }
 
 void Catalogue::releaseLists()
 {
     m_all.clear();
-    for (QStringList& list : m_user)
-        list.clear();
+    std::fill(m_user.begin(), m_user.end(), emptyArena());
 }
 
 bool Catalogue::hasTitle(qsizetype language, const QString& title) const
 {
     if (language < 0 || language >= m_languages.size())
         return false;
-    return indexOfTitle(m_catalogue.at(language), title) >= 0
-        || indexOfTitle(m_user.at(language), title) >= 0;
+    return m_catalogue.at(size_t(language))->indexOf(title) >= 0 || m_user.at(size_t(language))->indexOf(title) >= 0;
 }
 
 bool Catalogue::isUserTitle(qsizetype language, const QString& title) const
 {
-    if (language < 0 || language >= m_user.size())
+    if (language < 0 || language >= qsizetype(m_user.size()))
         return false;
-    return indexOfTitle(m_user.at(language), EncodeEntryName(title)) >= 0;
+    return m_user.at(size_t(language))->indexOf(EncodeEntryName(title)) >= 0;
 }
 
 QString Catalogue::userFilePath(const QString& languageName, const QString& title) const

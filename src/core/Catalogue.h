@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ArchiveReader.h"
+#include "TitleArena.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace melodrix {
 
@@ -65,12 +67,15 @@ public:
     // Empties the merged list and the user lists; the catalogue lists stay loaded.
     void releaseLists();
 
-    // The hidden per-language lists, by index in the language table.
-    const QStringList& catalogueTitles(qsizetype language) const { return m_catalogue.at(language); }
-    const QStringList& userTitles(qsizetype language) const { return m_user.at(language); }
+    // The hidden per-language lists, by index in the language table. A list is never
+    // changed once handed out: loading or forgetting titles makes a new one.
+    const TitleArena& catalogueTitles(qsizetype language) const { return *m_catalogue.at(size_t(language)); }
+    const TitleArena& userTitles(qsizetype language) const { return *m_user.at(size_t(language)); }
+    std::shared_ptr<const TitleArena> sharedUserTitles(qsizetype language) const { return m_user.at(size_t(language)); }
 
-    // Every title of the selected language, catalogue and user merged.
-    const QStringList& all() const { return m_all; }
+    // Every title of the selected language, catalogue and user merged, as references
+    // into the catalogue and user lists.
+    const TitleList& all() const { return m_all; }
 
     // True when the catalogue or the user list of the language holds the title (letter
     // case ignored). False for an index outside the table.
@@ -101,9 +106,9 @@ private:
     QString m_userFolder;
     QList<Language> m_languages;
     std::unique_ptr<ArchiveReader> m_archive;
-    QList<QStringList> m_catalogue;
-    QList<QStringList> m_user;
-    QStringList m_all;
+    std::vector<std::shared_ptr<const TitleArena>> m_catalogue;
+    std::vector<std::shared_ptr<const TitleArena>> m_user;
+    TitleList m_all;
     quint64 m_generation = 0;
     QStringList m_unreadable;
 };

@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "EntryNames.h"
 #include "Error.h"
+#include "TitleArena.h"
 #include "TextFile.h"
 #include "Titles.h"
 
@@ -240,14 +241,15 @@ QStringList verifyCatalogue(const QString& archivePath)
         if (name.contains(u'/') || name.contains(u'\\') || !name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
             continue;
         const QString language = NameWithoutExt(name);
-        QStringList titles;
+        TitleArena titles;
         try {
             titles = parseTitleList(reader.extract(name));
         } catch (const std::exception& e) {
             problems.append(QStringLiteral("unreadable title list %1: %2").arg(name, messageOf(e)));
             continue;
         }
-        for (const QString& title : titles) {
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            const QString title = titles.title(i);
             const QString entry = Catalogue::entryName(language, title);
             listed.insert(titleKey(QString(entry).replace(u'\\', u'/')));
             if (!reader.contains(entry))

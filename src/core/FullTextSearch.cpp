@@ -20,7 +20,7 @@ namespace melodrix {
 class FullTextSearch::Run
 {
 public:
-    Run(const QStringList& titles, const std::function<bool()>& stop, const std::function<void(const QString&)>& found)
+    Run(const TitleList& titles, const std::function<bool()>& stop, const std::function<void(qsizetype)>& found)
         : m_titles(titles)
         , m_stop(stop)
         , m_found(found)
@@ -93,14 +93,14 @@ private:
             if (r == Pending || r == Failed)
                 return;
             if (r == Found)
-                m_found(m_titles.at(m_delivered));
+                m_found(m_delivered);
             ++m_delivered;
         }
     }
 
-    const QStringList& m_titles;
+    const TitleList& m_titles;
     const std::function<bool()>& m_stop;
-    const std::function<void(const QString&)>& m_found;
+    const std::function<void(qsizetype)>& m_found;
     QMutex m_lock;
     std::vector<Result> m_results;
     qsizetype m_next = 0;
@@ -116,9 +116,8 @@ FullTextSearch::FullTextSearch(Input input)
     , m_words(m_input.query, TextQuery::Mode::AllWords, m_input.folding)
     , m_phrase(m_input.query, TextQuery::Mode::Phrase, m_input.folding)
 {
-    m_userKeys.reserve(m_input.userTitles.size());
-    for (const QString& title : std::as_const(m_input.userTitles))
-        m_userKeys.insert(titleKey(title));
+    if (m_input.userTitles && !m_input.userTitles->isEmpty())
+        m_userTitles = std::make_unique<TitleSet>(*m_input.userTitles);
     if (m_input.archive && m_input.archiveGeneration == 0)
         m_input.archiveGeneration = m_input.archive->generation();
 }
@@ -133,9 +132,10 @@ bool FullTextSearch::matches(QByteArrayView lyric, bool userFile) const
     return query.matchesCodePage(lyric);
 }
 
-QByteArray FullTextSearch::read(const QString& title, bool& userFile) const
+QByteArray FullTextSearch::read(qsizetype index, bool& userFile) const
 {
-    userFile = !m_userKeys.isEmpty() && m_userKeys.contains(titleKey(EncodeEntryName(title)));
+    const QString title = m_input.titles.at(index);
+    userFile = m_userTitles && m_userTitles->contains(toCesu8(EncodeEntryName(title)));
     if (userFile) {
         const QString path = findFileIgnoringCase(m_input.userFolder, EncodeEntryName(title) + QStringLiteral(".txt"));
         return readTextFile(path, ArchiveReader::defaultEntryCap());
@@ -153,7 +153,7 @@ void FullTextSearch::searchOn(Run& run) const
     for (qsizetype i = run.take(); i >= 0; i = run.take()) {
         try {
             bool userFile = false;
-            const QByteArray lyric = read(m_input.titles.at(i), userFile);
+            const QByteArray lyric = read(i, userFile);
             run.done(i, matches(lyric, userFile));
         } catch (const Error& e) {
             run.failed(i, e.message());
@@ -163,7 +163,7 @@ void FullTextSearch::searchOn(Run& run) const
     }
 }
 
-bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<void(const QString&)>& found) const
+bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<void(qsizetype)>& found) const
 {
     Run run(m_input.titles, stop, found);
     std::thread helper;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "TextMatch.h"
+#include "TitleArena.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace melodrix {
 
@@ -24,8 +26,9 @@ public:
         bool exact = true; // catalogue lyrics: the whole query as a phrase, else every word
         Folding folding = Folding::AsciiCase; // how letters compare, in both kinds of match
         QString languageName; // names the archive folder of the texts
-        QStringList titles; // in search order
-        QStringList userTitles; // the titles (encoded) that are the user's own files
+        TitleList titles; // in search order
+        // The titles (encoded) that are the user's own files; none when null.
+        std::shared_ptr<const TitleArena> userTitles;
         QString userFolder; // the language's user folder
         const ArchiveReader* archive = nullptr; // null when there is no catalogue
         // The state of the archive that the titles come from (ArchiveReader::generation);
@@ -38,23 +41,26 @@ public:
 
     // Goes through the titles, two at a time. Before each title `stop` is asked; once it
     // says yes, no further title is begun, the ones being read are finished, and the run
-    // returns false. Every title whose lyric matches is handed to `found` as soon as the
+    // returns false. Every title whose lyric matches is handed to `found` (by its index
+    // in titles()) as soon as the
     // titles before it are done, so finds arrive in title order. A user's lyric is always
     // matched word by word. Throws Error when a lyric cannot be read; the finds before
     // it stay reported. `stop` and `found` are never called at the same time, but may be
     // called from either thread.
-    bool run(const std::function<bool()>& stop, const std::function<void(const QString&)>& found) const;
+    bool run(const std::function<bool()>& stop, const std::function<void(qsizetype title)>& found) const;
+
+    const TitleList& titles() const { return m_input.titles; }
 
     // Whether one lyric, as stored, matches.
     bool matches(QByteArrayView lyric, bool userFile) const;
 
 private:
     class Run;
-    QByteArray read(const QString& title, bool& userFile) const;
+    QByteArray read(qsizetype title, bool& userFile) const;
     void searchOn(Run& run) const;
 
     Input m_input;
-    QSet<QString> m_userKeys;
+    std::unique_ptr<TitleSet> m_userTitles;
     TextQuery m_words;
     TextQuery m_phrase;
 };

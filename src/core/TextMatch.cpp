@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace melodrix {
 
@@ -521,6 +524,173 @@ QStringList filterTitles(const QStringList& titles, QStringView query, Folding f
             found.append(title);
     }
     return found;
+}
+
+namespace {
+
+// The words of a query as they are found in title text: CESU-8 with A to Z lowered.
+// Empty when some word can never be found.
+QList<QByteArray> titlePatterns(QStringView query)
+{
+    QList<QByteArray> patterns;
+    for (QStringView word : searchWords(query)) {
+        if (word.isEmpty() || word.contains(QChar(0)))
+            return {};
+        QByteArray pattern = toCesu8(word);
+        for (char& c : pattern)
+            c = char(fold(char16_t(uchar(c))));
+        patterns.append(std::move(pattern));
+    }
+    return patterns;
+}
+
+const std::array<std::uint8_t, 256>& lowerTable()
+{
+    static const std::array<std::uint8_t, 256> lower = [] {
+        std::array<std::uint8_t, 256> table {};
+        for (int b = 0; b < 256; ++b)
+            table[size_t(b)] = std::uint8_t(b >= 'A' && b <= 'Z' ? b + 32 : b);
+        return table;
+    }();
+    return lower;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// findAsciiFolded thirty-two positions at a time, for processors that have AVX2: a
+// million titles are one long text, and this loop is most of a title search.
+__attribute__((target("avx2"))) qsizetype findLoweredWide(const std::uint8_t* text, qsizetype n, const std::uint8_t* pattern, qsizetype m)
+{
+    const auto caseBit = [](std::uint8_t p) { return char(p >= 'a' && p <= 'z' ? 0x20 : 0); };
+    const __m256i first = _mm256_set1_epi8(char(pattern[0]));
+    const __m256i last = _mm256_set1_epi8(char(pattern[m - 1]));
+    const __m256i firstCase = _mm256_set1_epi8(caseBit(pattern[0]));
+    const __m256i lastCase = _mm256_set1_epi8(caseBit(pattern[m - 1]));
+    qsizetype at = 0;
+    for (; at + m - 1 + 32 <= n; at += 32) {
+        const __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at)), firstCase);
+        const __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at + m - 1)), lastCase);
+        unsigned candidates = unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+        for (; candidates; candidates &= candidates - 1) {
+            const qsizetype found = at + std::countr_zero(candidates);
+            if (std::equal(pattern, pattern + m, text + found, [](std::uint8_t p, std::uint8_t t) { return lowerTable()[t] == p; }))
+                return found;
+        }
+    }
+    const qsizetype rest = findAsciiFolded(text + at, n - at, pattern, m, lowerTable());
+    return rest < 0 ? -1 : at + rest;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// Finds a pattern of lowered bytes in text whose letters A to Z may be of either case.
+qsizetype findLowered(const char* text, qsizetype n, const QByteArray& pattern)
+{
+    const std::array<std::uint8_t, 256>& lower = lowerTable();
+    const auto* t = reinterpret_cast<const std::uint8_t*>(text);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(pattern.constData());
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (n >= 256 && hasAvx2())
+        return findLoweredWide(t, n, p, pattern.size());
+#endif
+#if defined(__SSE2__)
+    return findAsciiFolded(t, n, p, pattern.size(), lower);
+#else
+    std::array<std::uint8_t, 256> skip;
+    fillSkip(skip, p, pattern.size());
+    return findFolded(t, n, p, pattern.size(), skip, [](std::uint8_t b) { return lower[b]; });
+#endif
+}
+
+bool holdsAll(QByteArrayView title, const QList<QByteArray>& patterns, qsizetype skip)
+{
+    if (const void* zero = std::memchr(title.data(), 0, size_t(title.size()))) {
+        title.truncate(static_cast<const char*>(zero) - title.data()); // a title ends at a zero
+        skip = -1;
+    }
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        if (i != skip && findLowered(title.data(), title.size(), patterns.at(i)) < 0)
+            return false;
+    }
+    return true;
+}
+
+// Marks the titles of an arena that hold every pattern: its whole text is searched for
+// the longest pattern (a line feed ends each title, and no pattern holds one), and only
+// the titles it is found in are looked at.
+std::vector<quint8> matchArena(const TitleArena& arena, const QList<QByteArray>& patterns)
+{
+    std::vector<quint8> marks(size_t(arena.size()), 0);
+    const qsizetype longest = std::max_element(patterns.cbegin(), patterns.cend(),
+                                  [](const QByteArray& a, const QByteArray& b) { return a.size() < b.size(); })
+        - patterns.cbegin();
+    const QByteArrayView text = arena.text();
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype hit = findLowered(text.data() + at, text.size() - at, patterns.at(longest));
+        if (hit < 0)
+            break;
+        const qsizetype title = arena.titleAt(at + hit);
+        if (holdsAll(arena.bytes(title), patterns, longest))
+            marks[size_t(title)] = 1;
+        at = arena.start(title + 1);
+    }
+    return marks;
+}
+
+// Whether an 8-bit text of ASCII bytes reads as the same ASCII text in the code page.
+bool codePageKeepsAscii()
+{
+    static const bool keeps = [] {
+        QByteArray ascii(128, Qt::Uninitialized);
+        for (int b = 0; b < 128; ++b)
+            ascii[b] = char(b);
+        return CodePage::decode(ascii) == QString::fromLatin1(ascii);
+    }();
+    return keeps;
+}
+
+TitleList filterEachTitle(const TitleList& titles, QStringView query, Folding folding)
+{
+    const TextQuery q(query, TextQuery::Mode::AllWords, folding);
+    const bool asciiAsCodePage = codePageKeepsAscii();
+    QList<TitleList::Ref> found;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const TitleList::Ref ref = titles.ref(i);
+        const QByteArrayView bytes = titles.bytesOf(ref);
+        // ASCII titles are matched as the 8-bit text they are, without a decoded copy.
+        if (asciiAsCodePage && titles.isAscii(ref) ? q.matchesCodePage(bytes) : q.matches(fromCesu8(bytes)))
+            found.append(ref);
+    }
+    return titles.withRefs(std::move(found));
+}
+
+} // namespace
+
+TitleList filterTitles(const TitleList& titles, QStringView query, Folding folding)
+{
+    const TitleArena* catalogue = titles.catalogueArena();
+    const TitleArena* user = titles.userArena();
+    const qsizetype arenaTitles = (catalogue ? catalogue->size() : 0) + (user ? user->size() : 0);
+    // A list much shorter than its arenas is quicker gone through title by title.
+    if (folding != Folding::AsciiCase || titles.size() * 4 < arenaTitles)
+        return filterEachTitle(titles, query, folding);
+
+    const QList<QByteArray> patterns = titlePatterns(query);
+    if (patterns.isEmpty())
+        return titles.withRefs({});
+    const std::vector<quint8> inCatalogue = catalogue ? matchArena(*catalogue, patterns) : std::vector<quint8>();
+    const std::vector<quint8> inUser = user ? matchArena(*user, patterns) : std::vector<quint8>();
+    QList<TitleList::Ref> found;
+    for (const TitleList::Ref ref : titles.refs()) {
+        if (ref & TitleList::userRef ? inUser[ref & ~TitleList::userRef] : inCatalogue[ref])
+            found.append(ref);
+    }
+    return titles.withRefs(std::move(found));
 }
 
 } // namespace melodrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TextFold.h"
+#include "TitleArena.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -71,5 +72,8 @@ private:
 
 // The titles that hold every word of the query, in their order.
 QStringList filterTitles(const QStringList& titles, QStringView query, Folding folding = Folding::AsciiCase);
+// The same on a title list: the finds refer to the same titles. Letters compared A to Z
+// are found in the text of the list's arenas at once, not title by title.
+TitleList filterTitles(const TitleList& titles, QStringView query, Folding folding = Folding::AsciiCase);
 
 } // namespace melodrix

@@ -1,7 +1,8 @@
 #include "Titles.h"
 
-#include "CodePage.h"
+#include "AsciiCase.h"
 #include "EntryNames.h"
+#include "TitleArena.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,35 +10,83 @@
 #include <QSet>
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 #include <utility>
-#include <vector>
 
 namespace melodrix {
 
 namespace {
 
-// Reads a title one character at a time and hands out the code units of its folded form.
-class FoldedUnits
+// Code units of a title held as UTF-16.
+class Utf16Units
 {
 public:
-    explicit FoldedUnits(QStringView text)
+    explicit Utf16Units(QStringView text)
         : m_text(text)
     {
     }
+    bool atEnd() const { return m_at >= m_text.size(); }
+    char16_t peek() const { return m_text[m_at].unicode(); }
+    char16_t next() { return m_text[m_at++].unicode(); }
 
-    bool atEnd() const { return m_pending == 0 && m_at >= m_text.size(); }
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
+
+// Code units of a title held as CESU-8 (well formed: title lists write it themselves).
+class Cesu8Units
+{
+public:
+    explicit Cesu8Units(QByteArrayView bytes)
+        : m_at(reinterpret_cast<const uchar*>(bytes.data()))
+        , m_end(m_at + bytes.size())
+    {
+    }
+    bool atEnd() const { return m_at >= m_end; }
+    char16_t peek() const
+    {
+        const uchar lead = m_at[0];
+        if (lead < 0x80)
+            return lead;
+        if (lead < 0xE0)
+            return m_end - m_at < 2 ? char16_t(0xFFFD) : char16_t((lead & 0x1F) << 6 | (m_at[1] & 0x3F));
+        return m_end - m_at < 3 ? char16_t(0xFFFD)
+                                : char16_t((lead & 0x0F) << 12 | (m_at[1] & 0x3F) << 6 | (m_at[2] & 0x3F));
+    }
+    char16_t next()
+    {
+        const char16_t unit = peek();
+        const uchar lead = m_at[0];
+        m_at = std::min(m_end, m_at + (lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3));
+        return unit;
+    }
+
+private:
+    const uchar* m_at;
+    const uchar* m_end;
+};
+
+// Reads a title one character at a time and hands out the code units of its folded form.
+template <class Units> class FoldedUnits
+{
+public:
+    explicit FoldedUnits(Units units)
+        : m_units(units)
+    {
+    }
+
+    bool atEnd() const { return m_pending == 0 && m_units.atEnd(); }
 
     char16_t next()
     {
         if (m_pending != 0)
             return std::exchange(m_pending, char16_t(0));
-        const char16_t u = m_text[m_at++].unicode();
+        const char16_t u = m_units.next();
         if (u < 0x80)
             return char16_t(u - u'A') < 26u ? char16_t(u + 32) : u;
-        if (QChar::isHighSurrogate(u) && m_at < m_text.size()
-            && QChar::isLowSurrogate(m_text[m_at].unicode())) {
-            const char16_t low = m_text[m_at++].unicode();
+        if (QChar::isHighSurrogate(u) && !m_units.atEnd() && QChar::isLowSurrogate(m_units.peek())) {
+            const char16_t low = m_units.next();
             const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(u, low));
             if (!QChar::requiresSurrogates(folded)) { // would change the key's length
                 m_pending = low;
@@ -53,26 +102,14 @@ public:
     }
 
 private:
-    QStringView m_text;
-    qsizetype m_at = 0;
+    Units m_units;
     char16_t m_pending = 0;
 };
 
-} // namespace
-
-QString titleKey(QStringView title)
+template <class Units> int compareFolded(Units a, Units b)
 {
-    QString key(title.size(), Qt::Uninitialized);
-    QChar* out = key.data();
-    for (FoldedUnits units(title); !units.atEnd();)
-        *out++ = QChar(units.next());
-    return key;
-}
-
-int compareTitleKeys(QStringView a, QStringView b)
-{
-    FoldedUnits x(a);
-    FoldedUnits y(b);
+    FoldedUnits<Units> x(a);
+    FoldedUnits<Units> y(b);
     while (!x.atEnd() && !y.atEnd()) {
         const char16_t p = x.next();
         const char16_t q = y.next();
@@ -80,6 +117,53 @@ int compareTitleKeys(QStringView a, QStringView b)
             return p < q ? -1 : 1;
     }
     return x.atEnd() == y.atEnd() ? 0 : (x.atEnd() ? -1 : 1);
+}
+
+inline uchar foldAsciiByte(uchar c)
+{
+    return uchar(c - 'A') < 26u ? uchar(c + 32) : c;
+}
+
+void appendCesu8Unit(char16_t u, QByteArray& out)
+{
+    if (u < 0x80) {
+        out.append(char(u));
+    } else if (u < 0x800) {
+        const char bytes[] = { char(0xC0 | u >> 6), char(0x80 | (u & 0x3F)) };
+        out.append(bytes, 2);
+    } else {
+        const char bytes[] = { char(0xE0 | u >> 12), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F)) };
+        out.append(bytes, 3);
+    }
+}
+
+// Negative, zero or positive as ASCII `a` folded sorts before, with or after `b` folded.
+int compareAsciiFolded(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar x = foldAsciiByte(uchar(a[i]));
+        const uchar y = foldAsciiByte(uchar(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
+QString titleKey(QStringView title)
+{
+    QString key(title.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (FoldedUnits units { Utf16Units(title) }; !units.atEnd();)
+        *out++ = QChar(units.next());
+    return key;
+}
+
+int compareTitleKeys(QStringView a, QStringView b)
+{
+    return compareFolded(Utf16Units(a), Utf16Units(b));
 }
 
 bool sameTitle(QStringView a, QStringView b)
@@ -93,139 +177,152 @@ bool titleLess(QStringView a, QStringView b)
     return c != 0 ? c < 0 : a < b;
 }
 
-void sortTitles(QStringList& titles)
+void appendCesu8(QStringView text, QByteArray& out)
 {
-    const qsizetype n = titles.size();
-    std::vector<QString> keys;
-    keys.reserve(size_t(n));
-    for (const QString& t : std::as_const(titles))
-        keys.push_back(titleKey(t));
-    std::vector<qsizetype> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const QString& ka = keys[size_t(a)];
-        const QString& kb = keys[size_t(b)];
-        if (ka != kb)
-            return ka < kb;
-        return titles.at(a) < titles.at(b);
-    });
-    QStringList sorted;
-    sorted.reserve(n);
-    for (qsizetype i : order)
-        sorted.append(std::move(titles[i]));
-    titles = std::move(sorted);
+    out.reserve(out.size() + text.size());
+    for (QChar c : text)
+        appendCesu8Unit(c.unicode(), out);
 }
 
-qsizetype sortedInsertPosition(const QStringList& sorted, QStringView title)
+QByteArray toCesu8(QStringView text)
 {
-    const auto it = std::upper_bound(sorted.cbegin(), sorted.cend(), title,
-        [](QStringView t, const QString& listed) { return titleLess(t, listed); });
-    return it - sorted.cbegin();
+    QByteArray out;
+    appendCesu8(text, out);
+    return out;
 }
 
-qsizetype indexOfSortedTitle(const QStringList& sorted, QStringView title)
+QString fromCesu8(QByteArrayView bytes)
 {
-    // Titles with equal keys lie together, ahead of their greater keys.
-    const auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), title,
-        [](const QString& listed, QStringView t) { return compareTitleKeys(listed, t) < 0; });
-    return it != sorted.cend() && sameTitle(*it, title) ? it - sorted.cbegin() : -1;
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (Cesu8Units units(bytes); !units.atEnd();)
+        *out++ = QChar(units.next());
+    text.truncate(out - text.constData());
+    return text;
 }
 
-qsizetype indexOfTitle(const QStringList& list, QStringView title)
+quint64 KeyHasher::value() const
 {
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (sameTitle(list.at(i), title))
-            return i;
+    quint64 h = m_hash;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+}
+
+quint64 keyBytesHash(QByteArrayView key)
+{
+    KeyHasher hasher(key.size());
+    qsizetype at = 0;
+    quint64 w;
+    for (; at + 8 <= key.size(); at += 8) {
+        std::memcpy(&w, key.data() + at, 8);
+        hasher.add(w);
     }
-    return -1;
+    w = 0;
+    std::memcpy(&w, key.data() + at, size_t(key.size() - at));
+    hasher.add(w);
+    return hasher.value();
 }
 
-QStringList splitLines(QStringView text)
+quint64 titleKeyHash(QByteArrayView title)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\r' || c == u'\n') {
-            lines.append(text.sliced(start, i - start).toString());
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
+    if (!isAsciiBytes(title)) {
+        thread_local QByteArray key;
+        key.resize(0);
+        appendTitleKey(title, key);
+        return keyBytesHash(key);
     }
-    if (start < n)
-        lines.append(text.sliced(start).toString());
-    return lines;
+    KeyHasher hasher(title.size());
+    qsizetype at = 0;
+    quint64 w;
+    for (; at + 8 <= title.size(); at += 8) {
+        std::memcpy(&w, title.data() + at, 8);
+        hasher.add(foldAsciiWord(w));
+    }
+    w = 0;
+    std::memcpy(&w, title.data() + at, size_t(title.size() - at));
+    hasher.add(foldAsciiWord(w));
+    return hasher.value();
 }
 
-QStringList parseTitleList(QByteArray bytes)
+bool isAsciiBytes(QByteArrayView bytes)
 {
-    bytes.truncate(untilFirstZero(bytes).size());
-    // The escapes are plain ASCII, which every supported code page keeps as it is.
-    return splitLines(CodePage::decode(DecodeEntryNames(std::move(bytes))));
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; n > 0; ++p, --n) {
+        if (uchar(*p) & 0x80)
+            return false;
+    }
+    return true;
 }
 
-void mergeUserTitles(QStringList& all, const QStringList& user)
+void appendTitleKey(QByteArrayView title, QByteArray& key)
 {
-    if (user.isEmpty())
+    if (isAsciiBytes(title)) {
+        const qsizetype at = key.size();
+        key.resize(at + title.size());
+        char* out = key.data() + at;
+        for (char c : title)
+            *out++ = char(foldAsciiByte(uchar(c)));
         return;
-
-    // User titles are distinct (letter case ignored), so each removes at most the first
-    // equal catalogue title. One pass over `all`, folding only titles of a user length.
-    QHash<QString, bool> pending; // key -> already matched
-    QSet<qsizetype> lengths;
-    for (const QString& t : user) {
-        pending.insert(titleKey(t), false);
-        lengths.insert(t.size());
     }
-
-    std::vector<bool> removed(size_t(all.size()), false);
-    qsizetype removedCount = 0;
-    for (qsizetype i = 0; i < all.size() && removedCount < pending.size(); ++i) {
-        const QString& title = all.at(i);
-        if (!lengths.contains(title.size()))
-            continue;
-        auto it = pending.find(titleKey(title));
-        if (it != pending.end() && !it.value()) {
-            it.value() = true;
-            removed[size_t(i)] = true;
-            ++removedCount;
-        }
-    }
-
-    if (removedCount > 0) {
-        QStringList kept;
-        kept.reserve(all.size() - removedCount + user.size());
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            if (!removed[size_t(i)])
-                kept.append(all.at(i));
-        }
-        all = std::move(kept);
-    }
-    all.append(user);
+    for (FoldedUnits units { Cesu8Units(title) }; !units.atEnd();)
+        appendCesu8Unit(units.next(), key);
 }
 
-void ListTitleFiles(const QString& folder, const QString& mask, QStringList& list)
+QByteArray titleKeyBytes(QByteArrayView title)
+{
+    QByteArray key;
+    appendTitleKey(title, key);
+    return key;
+}
+
+int compareTitleKeyBytes(QByteArrayView a, QByteArrayView b)
+{
+    return isAsciiBytes(a) && isAsciiBytes(b) ? compareAsciiFolded(a, b) : compareFolded(Cesu8Units(a), Cesu8Units(b));
+}
+
+int compareTitleBytes(QByteArrayView a, QByteArrayView b)
+{
+    const int c = compareTitleKeyBytes(a, b);
+    if (c != 0)
+        return c;
+    const int raw = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+    if (raw != 0)
+        return raw < 0 ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool sameTitleBytes(QByteArrayView a, QByteArrayView b)
+{
+    return compareTitleKeyBytes(a, b) == 0;
+}
+
+void ListTitleFiles(const QString& folder, const QString& mask, TitleArena& list)
 {
     const QString trimmed = folder.trimmed();
     if (trimmed.isEmpty())
         return;
 
-    QSet<QString> known;
-    known.reserve(list.size());
-    for (const QString& t : list)
-        known.insert(titleKey(t));
-
+    TitleSet known(list);
     QDirIterator it(trimmed, { mask }, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QByteArray title;
     while (it.hasNext()) {
         it.next();
-        const QString title = NameWithoutExt(it.fileName());
-        const QString key = titleKey(title);
-        if (known.contains(key))
+        title.resize(0);
+        appendCesu8(NameWithoutExt(it.fileName()), title);
+        if (known.contains(title))
             continue;
-        known.insert(key);
         list.append(title);
+        known.add(list.size() - 1);
     }
 }
 

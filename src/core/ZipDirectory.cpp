@@ -2,6 +2,7 @@
 
 #include "AsciiCase.h"
 #include "Error.h"
+#include "Titles.h"
 
 #include <QChar>
 #include <QFile>
@@ -284,7 +285,8 @@ DirectoryRecord parseRecord(const char* p, const QString& shown)
     return r;
 }
 
-// Reads the central directory in large blocks and hands each record to `visit`.
+// Reads the central directory in large blocks and hands each record to `visit`, with its
+// offset in the directory.
 template <class Visit>
 void walkDirectory(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const QString& shown, Visit visit)
 {
@@ -305,7 +307,7 @@ void walkDirectory(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const 
         const qint64 length = directoryRecordSize + le16(p + 28) + le16(p + 30) + le16(p + 32);
         if (block.size() - at < length)
             throw damagedDirectory(shown, QStringLiteral("entry %1 of the central directory is cut short").arg(i + 1));
-        visit(parseRecord(p, shown));
+        visit(parseRecord(p, shown), blockStart + at - end.offset);
         at += length;
     }
 }
@@ -419,35 +421,101 @@ void decodeName(const DirectoryRecord& r, Out out)
         out(codePage437[quint8(c)]);
 }
 
-// The folded form of one code unit: "\" is "/", and letters compare as in titles.
-char16_t foldUnit(char16_t u)
+// The key a name is looked up by: "\\" as "/", letters folded as in titles (CESU-8).
+void appendNameKey(QStringView name, QByteArray& key)
 {
-    if (u == u'\\')
-        return u'/';
-    if (u < 0x80)
-        return foldAscii(u);
-    return QChar::toCaseFolded(u);
+    QString slashed = name.toString();
+    slashed.replace(u'\\', u'/');
+    appendTitleKey(toCesu8(slashed), key);
 }
 
-// A 64-bit hash of folded code units (FNV-1a, then mixed so that its low bits, which
-// pick the slot, depend on every unit).
-class NameHash
+// Whether a stored name is plain ASCII (bytes 0x20 to 0x7F), which every way of storing a
+// name keeps as it is.
+bool isPlainName(const DirectoryRecord& r)
 {
-public:
-    void add(char16_t u) { m_hash = (m_hash ^ foldUnit(u)) * 0x100000001b3ull; }
-    quint64 value() const
-    {
-        quint64 h = m_hash;
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdull;
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ull;
-        return h ^ (h >> 33);
+    constexpr quint64 high = asciiByteOnes * 0x80;
+    qsizetype at = 0;
+    for (; at + 8 <= r.nameLength; at += 8) {
+        quint64 w;
+        std::memcpy(&w, r.name + at, 8);
+        if ((w & high) || ((w - asciiByteOnes * 0x20) & ~w & high))
+            return false;
     }
+    for (; at < r.nameLength; ++at) {
+        if (uchar(r.name[at]) < 0x20 || uchar(r.name[at]) >= 0x80)
+            return false;
+    }
+    return (r.flags & utf8Flag) || unicodePath(r).isNull();
+}
 
-private:
-    quint64 m_hash = 0xcbf29ce484222325ull;
-};
+// Eight bytes of a plain name as its key has them: "\\" as "/", A to Z lowered.
+quint64 plainNameWord(quint64 w)
+{
+    return foldAsciiWord(w - (asciiBytesEqual(w, '\\') >> 7) * quint64('\\' - '/'));
+}
+
+// The key of a stored name.
+void appendNameKey(const DirectoryRecord& r, QByteArray& key)
+{
+    if (isPlainName(r)) {
+        const qsizetype at = key.size();
+        key.resize(at + r.nameLength);
+        char* out = key.data() + at;
+        for (qsizetype i = 0; i < r.nameLength; ++i) {
+            const uchar c = uchar(r.name[i]);
+            out[i] = char(c == '\\' ? '/' : (uchar(c - 'A') < 26u ? c + 32 : c));
+        }
+        return;
+    }
+    QString name;
+    name.reserve(r.nameLength);
+    decodeName(r, [&name](char16_t u) { name.append(QChar(u)); });
+    appendNameKey(name, key);
+}
+
+// The hash of a stored name's key (keyBytesHash); a plain name is hashed as it is read.
+quint64 nameHash(const DirectoryRecord& r, QByteArray& scratch)
+{
+    if (!isPlainName(r)) {
+        scratch.resize(0);
+        appendNameKey(r, scratch);
+        return keyBytesHash(scratch);
+    }
+    KeyHasher hasher(r.nameLength);
+    qsizetype at = 0;
+    quint64 w;
+    for (; at + 8 <= r.nameLength; at += 8) {
+        std::memcpy(&w, r.name + at, 8);
+        hasher.add(plainNameWord(w));
+    }
+    w = 0;
+    std::memcpy(&w, r.name + at, size_t(r.nameLength - at));
+    hasher.add(plainNameWord(w));
+    return hasher.value();
+}
+
+// A record read again for a look-up. It lies in the window: valid until its next read.
+DirectoryRecord readRecord(const ArchiveBytes& bytes, quint64 generation, ReadWindow& window, qint64 at, const QString& shown)
+{
+    constexpr qint64 directoryWindow = 64 * 1024;
+    QByteArrayView got = window.read(bytes, generation, at, directoryRecordSize, directoryWindow);
+    const auto changed = [&shown] {
+        return damagedDirectory(shown, QStringLiteral("an entry of the central directory no longer reads as it did"));
+    };
+    if (got.size() < directoryRecordSize || le32(got.data()) != directorySignature)
+        throw changed();
+    const qint64 length = directoryRecordSize + le16(got.data() + 28) + le16(got.data() + 30);
+    if (got.size() < length)
+        got = window.read(bytes, generation, at, length, directoryWindow);
+    if (got.size() < length)
+        throw changed();
+    return parseRecord(got.data(), shown);
+}
+
+quint32 tagOf(quint64 hash)
+{
+    return quint32(hash >> 32) | 1u;
+}
 
 quint32 saturated(quint64 size)
 {
@@ -455,6 +523,18 @@ quint32 saturated(quint64 size)
 }
 
 } // namespace
+
+QByteArrayView ReadWindow::read(const ArchiveBytes& bytes, quint64 generation, qint64 offset, qint64 length, qint64 window)
+{
+    if (generation != m_generation || offset < m_start || offset + length > m_start + m_length) {
+        const qint64 wanted = std::min(bytes.size() - offset, std::max(length, window));
+        m_bytes.resize(size_t(std::max<qint64>(wanted, 0)));
+        m_generation = generation;
+        m_start = offset;
+        m_length = wanted > 0 ? std::max<qint64>(bytes.readAt(offset, m_bytes.data(), wanted), 0) : 0;
+    }
+    return QByteArrayView(m_bytes.data() + (offset - m_start), std::clamp<qint64>(m_start + m_length - offset, 0, length));
+}
 
 std::shared_ptr<ArchiveBytes> ArchiveBytes::fromMemory(QByteArray bytes)
 {
@@ -488,50 +568,44 @@ std::shared_ptr<ArchiveBytes> ArchiveBytes::openFile(const QString& path)
 
 ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
     : m_end(findDirectoryEnd(bytes, shownName))
+    , m_shownName(shownName)
 {
-    m_entries.reserve(size_t(m_end.count));
-    quint64 slots = 16;
-    while (slots < quint64(m_end.count) * 3 / 2)
-        slots *= 2;
-    m_slots.assign(slots, 0);
-    m_mask = slots - 1;
-    walkDirectory(bytes, m_end, shownName, [this](const DirectoryRecord& r) {
-        NameHash hash;
-        decodeName(r, [&hash](char16_t u) { hash.add(u); });
-        m_entries.push_back({ hash.value(), r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method, r.flags });
-    });
-    // In directory order, so that of equal names the first is met first. The slots of
-    // the entries a little ahead are fetched early: at a million entries, waiting for
-    // each slot's memory in turn was most of the time spent here.
-    constexpr size_t ahead = 16;
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (i + ahead < m_entries.size())
-            __builtin_prefetch(&m_slots[m_entries[i + ahead].nameHash & m_mask], 1);
-        insert(quint32(i));
-    }
+    if (m_end.size > qint64(0xFFFFFFFFll))
+        throw notAZip(shownName, QStringLiteral("its central directory is larger than 4 GiB"));
+    // At most seven slots in ten are used, which keeps probe runs short.
+    m_slots.assign(size_t(std::max<qint64>(16, m_end.count + m_end.count * 3 / 7 + 1)), Slot { 0, 0 });
+    QByteArray scratch;
+    walkDirectory(bytes, m_end, shownName,
+        [&](const DirectoryRecord& r, qint64 record) { insert(nameHash(r, scratch), quint32(record)); });
 }
 
-void ZipIndex::insert(quint32 entry)
+// In directory order, so that of equal names the first is met first.
+void ZipIndex::insert(quint64 hash, quint32 record)
 {
-    quint64 slot = m_entries[entry].nameHash & m_mask;
-    while (m_slots[slot] != 0)
-        slot = (slot + 1) & m_mask;
-    m_slots[slot] = entry + 1;
+    size_t slot = slotOf(hash);
+    while (m_slots[slot].tag != 0)
+        slot = slot + 1 == m_slots.size() ? 0 : slot + 1;
+    m_slots[slot] = { record, tagOf(hash) };
 }
 
-const ZipDirectoryEntry* ZipIndex::find(QStringView name) const
+std::optional<ZipDirectoryEntry> ZipIndex::find(
+    QStringView name, const ArchiveBytes& bytes, quint64 generation, ReadWindow& window) const
 {
-    NameHash hash;
-    for (QChar c : name)
-        hash.add(c.unicode());
-    const quint64 wanted = hash.value();
-    // Entries went in in directory order, so the first one met is the first of its name.
-    for (quint64 slot = wanted & m_mask; m_slots[slot] != 0; slot = (slot + 1) & m_mask) {
-        const ZipDirectoryEntry& entry = m_entries[m_slots[slot] - 1];
-        if (entry.nameHash == wanted)
-            return &entry;
+    QByteArray wanted;
+    appendNameKey(name, wanted);
+    const quint64 hash = keyBytesHash(wanted);
+    const quint32 tag = tagOf(hash);
+    QByteArray key;
+    for (size_t slot = slotOf(hash); m_slots[slot].tag != 0; slot = slot + 1 == m_slots.size() ? 0 : slot + 1) {
+        if (m_slots[slot].tag != tag)
+            continue;
+        const DirectoryRecord r = readRecord(bytes, generation, window, m_end.offset + m_slots[slot].record, m_shownName);
+        key.resize(0);
+        appendNameKey(r, key);
+        if (key == wanted)
+            return ZipDirectoryEntry { r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method, r.flags };
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 QStringList ZipIndex::names(const ArchiveBytes& bytes, const QString& shownName)
@@ -539,7 +613,7 @@ QStringList ZipIndex::names(const ArchiveBytes& bytes, const QString& shownName)
     const ZipDirectoryEnd end = findDirectoryEnd(bytes, shownName);
     QStringList names;
     names.reserve(qsizetype(end.count));
-    walkDirectory(bytes, end, shownName, [&names](const DirectoryRecord& r) {
+    walkDirectory(bytes, end, shownName, [&names](const DirectoryRecord& r, qint64) {
         QString name;
         name.reserve(r.nameLength);
         decodeName(r, [&name](char16_t u) { name.append(QChar(u)); });

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace melodrix {
@@ -41,11 +42,10 @@ struct ZipDirectoryEnd
     qint64 recordAt = 0;
 };
 
-// One entry of the central directory, as the index keeps it: no name, no time. Sizes at
-// or above 4 GiB are kept as 0xFFFFFFFF; no such entry can be read anyway.
+// One entry of the central directory: where its data lies and what it should inflate to.
+// Sizes at or above 4 GiB are kept as 0xFFFFFFFF; no such entry can be read anyway.
 struct ZipDirectoryEntry
 {
-    quint64 nameHash = 0; // of the folded name, see ZipIndex::key
     quint64 offset = 0; // of the local header
     quint32 compressedSize = 0;
     quint32 size = 0;
@@ -54,10 +54,28 @@ struct ZipDirectoryEntry
     quint16 flags = 0; // general purpose bits
 };
 
+// A thread's private copy of a stretch of an archive: reads that come in file order, as
+// a pass over many entries makes them, are served by one positioned read each few dozen.
+class ReadWindow
+{
+public:
+    // The bytes [offset, offset + length) of the archive state `generation`, read with up
+    // to `window` bytes more; fewer than `length` when the file ends first.
+    QByteArrayView read(const ArchiveBytes& bytes, quint64 generation, qint64 offset, qint64 length, qint64 window);
+
+private:
+    std::vector<char> m_bytes;
+    quint64 m_generation = 0;
+    qint64 m_start = 0;
+    qint64 m_length = 0;
+};
+
 // The central directory read into a compact, case-blind look-up table. Names are
 // decoded as the ZIP format says (code page 437 unless the UTF-8 flag or an Info-ZIP
 // Unicode path field gives UTF-8); "\" and "/" are the same; letters are compared as in
-// titles. Only a 64-bit hash of each folded name is kept.
+// titles. The table keeps only where each record lies and a part of its name's hash: a
+// look-up reads the candidate's record again and compares its name, so a name is found
+// exactly when it is stored.
 class ZipIndex final
 {
 public:
@@ -66,20 +84,28 @@ public:
     ZipIndex(const ArchiveBytes& bytes, const QString& shownName);
 
     const ZipDirectoryEnd& end() const { return m_end; }
-    qsizetype count() const { return qsizetype(m_entries.size()); }
-    // The first entry of that name in directory order, or null.
-    const ZipDirectoryEntry* find(QStringView name) const;
+    qsizetype count() const { return qsizetype(m_end.count); }
+    // The first entry of that name in directory order. The records are read from `bytes`,
+    // which must be in the state the index was made from (`generation` names it for the
+    // window); a record that no longer reads as it did throws Error.
+    std::optional<ZipDirectoryEntry> find(
+        QStringView name, const ArchiveBytes& bytes, quint64 generation, ReadWindow& window) const;
 
     // Every stored name, decoded, in directory order. Throws Error like the constructor.
     static QStringList names(const ArchiveBytes& bytes, const QString& shownName);
 
 private:
-    void insert(quint32 entry);
+    struct Slot
+    {
+        quint32 record; // offset of the record in the directory
+        quint32 tag; // high half of the name's hash, never 0 in a used slot
+    };
+    size_t slotOf(quint64 hash) const { return size_t((quint64(quint32(hash)) * m_slots.size()) >> 32); }
+    void insert(quint64 hash, quint32 record);
 
     ZipDirectoryEnd m_end;
-    std::vector<ZipDirectoryEntry> m_entries;
-    std::vector<quint32> m_slots; // entry index + 1, 0 when free; linear probing
-    quint64 m_mask = 0;
+    QString m_shownName;
+    std::vector<Slot> m_slots; // linear probing
 };
 
 } // namespace melodrix

@@ -1,5 +1,6 @@
 #include "core/ArchiveReader.h"
 #include "core/Error.h"
+#include "core/Titles.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -7,8 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unordered_map>
 #include <zip.h>
 
 using namespace melodrix;
@@ -109,6 +112,17 @@ QString damagedArchive(const char* name)
     return QStringLiteral(MELODRIX_TEST_DATA_DIR "/archives/") + QString::fromLatin1(name);
 }
 
+// An entry read piece by piece, as title lists are.
+QByteArray inPieces(const ArchiveReader& reader, const QString& name)
+{
+    QByteArray whole;
+    reader.extract(name, [&whole](QByteArrayView piece, qint64 size) {
+        EXPECT_LE(whole.size() + piece.size(), size);
+        whole += piece;
+    });
+    return whole;
+}
+
 QString errorOf(const std::function<void()>& call)
 {
     try {
@@ -140,6 +154,7 @@ TEST_F(ArchiveReaderTest, ReadsWhatLibzipReadsFromArchivesOfEveryKind)
             names.append(entry);
             if (!entry.endsWith(u'/')) {
                 EXPECT_EQ(reader.extract(entry), data) << entry.toStdString();
+                EXPECT_EQ(inPieces(reader, entry), data) << entry.toStdString();
             }
         }
         EXPECT_EQ(reader.entryNames(), names);
@@ -215,6 +230,7 @@ TEST_F(ArchiveReaderTest, DamagedArchivesGiveErrorsNotCrashes)
     ArchiveReader reader;
     reader.open(zipPath());
     EXPECT_TRUE(errorOf([&] { reader.extract("English/Hello.txt"); }).contains("is damaged"));
+    EXPECT_TRUE(errorOf([&] { inPieces(reader, "English/Hello.txt"); }).contains("is damaged"));
 }
 
 // Sizes in the central directory that the file cannot hold: an error naming the entry
@@ -233,14 +249,69 @@ TEST_F(ArchiveReaderTest, SizesThatDoNotFitTheArchiveAreReportedAsDamage)
     for (const auto& c : cases) {
         ArchiveReader reader;
         reader.open(damagedArchive(c.file));
-        const QString message = errorOf([&] { reader.extract("English\\Hello.txt"); });
-        EXPECT_TRUE(message.contains("English\\Hello.txt") && message.contains("is damaged") && message.contains(c.says))
-            << c.file << ": " << message.toStdString();
+        for (const QString& message : { errorOf([&] { reader.extract("English\\Hello.txt"); }),
+                 errorOf([&] { inPieces(reader, "English\\Hello.txt"); }) }) {
+            EXPECT_TRUE(message.contains("English\\Hello.txt") && message.contains("is damaged") && message.contains(c.says))
+                << c.file << ": " << message.toStdString();
+        }
         // The same through the in-memory entry point.
         const QStringList problems = readEveryEntry(test::readFile(damagedArchive(c.file)));
         ASSERT_EQ(problems.size(), 1) << c.file;
         EXPECT_TRUE(problems[0].contains(c.says)) << problems[0].toStdString();
     }
+}
+
+// The index keeps only part of each name's hash: a look-up reads the stored name back
+// and compares it, so names that differ in one letter, or are missing, are never taken
+// for one another.
+TEST_F(ArchiveReaderTest, LookUpsCompareTheStoredName)
+{
+    QList<ZipEntry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.append({ QString("English/Song %1.txt").arg(i), QByteArray::number(i) });
+    const QByteArray big = QByteArray("A long lyric line, over and over. ").repeated(30000); // several pieces
+    entries.append({ QStringLiteral("English/Big.txt"), big });
+    test::makeZip(zipPath(), entries);
+    ArchiveReader reader;
+    reader.open(zipPath());
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(reader.extract(QString("english\\SONG %1.TXT").arg(i)), QByteArray::number(i)) << i;
+        EXPECT_FALSE(reader.contains(QString("English/Song %1.txt ").arg(i)));
+        EXPECT_FALSE(reader.contains(QString("English/Song %1.txt").arg(i + 3000)));
+        EXPECT_FALSE(reader.contains(QString("English/Sang %1.txt").arg(i)));
+    }
+    EXPECT_EQ(inPieces(reader, "English/Big.txt"), big);
+}
+
+// Two names whose hashes agree in every bit a small index keeps: the high half (its tag,
+// lowest bit aside) and the top four bits of the low half (its slot among sixteen). Found
+// by trying names until two meet, some 200 000 on average.
+std::pair<QString, QString> namesWithEqualHashParts()
+{
+    constexpr quint64 kept = 0xFFFF'FFFE'F000'0000ull;
+    std::unordered_map<quint64, int> seen;
+    char key[32];
+    for (int i = 0;; ++i) {
+        const int length = std::snprintf(key, sizeof key, "english/song %d.txt", i);
+        const auto [at, added] = seen.emplace(keyBytesHash(QByteArrayView(key, length)) & kept, i);
+        if (!added)
+            return { QString("English/Song %1.txt").arg(at->second), QString("English/Song %1.txt").arg(i) };
+    }
+}
+
+TEST_F(ArchiveReaderTest, NamesWithEqualHashesAreToldApart)
+{
+    const auto [first, second] = namesWithEqualHashParts();
+    test::makeZip(zipPath(), { { first, "first" } });
+    ArchiveReader reader;
+    reader.open(zipPath());
+    EXPECT_EQ(reader.extract(first), QByteArray("first"));
+    EXPECT_FALSE(reader.contains(second)) << second.toStdString();
+
+    test::makeZip(zipPath(), { { first, "first" }, { second, "second" } });
+    reader.open(zipPath());
+    EXPECT_EQ(reader.extract(first.toUpper()), QByteArray("first"));
+    EXPECT_EQ(reader.extract(second), QByteArray("second"));
 }
 
 TEST_F(ArchiveReaderTest, FirstOfTwoEqualNamesWins)

@@ -2,6 +2,7 @@
 #include "core/Catalogue.h"
 #include "core/CataloguePack.h"
 #include "core/Error.h"
+#include "core/TitleArena.h"
 #include "core/Titles.h"
 #include "support/Fixtures.h"
 
@@ -36,7 +37,7 @@ TEST(CataloguePack, PacksTheSampleLyricsInTheCatalogueFormat)
     const QByteArray list = reader.extract("English.txt");
     EXPECT_TRUE(list.contains("What Shall We Do with the Drunken Sailor%3F\r\n"));
     EXPECT_TRUE(list.contains("Fr\xE8re Jacques\r\n")); // code page, not UTF-8
-    EXPECT_TRUE(parseTitleList(list).contains("What Shall We Do with the Drunken Sailor?"));
+    EXPECT_TRUE(parseTitleList(list).toStringList().contains("What Shall We Do with the Drunken Sailor?"));
     EXPECT_TRUE(reader.extract("Japanese\\Sakura Sakura.txt").startsWith("\xFF\xFE"));
     for (const char* language : { "English", "Indian", "Indonesian", "Japanese", "Korean" })
         EXPECT_TRUE(reader.contains(QString::fromLatin1(language) + ".txt")) << language;
@@ -155,7 +156,7 @@ TEST(CataloguePack, PacksOnlyWhatItsCheckAccepts)
         ArchiveReader reader;
         reader.open(db);
         EXPECT_EQ(reader.extract("English.txt"), QByteArray(c.listed) + "\r\n");
-        EXPECT_EQ(reader.extract(Catalogue::entryName("English", parseTitleList(c.listed).value(0))), c.text);
+        EXPECT_EQ(reader.extract(Catalogue::entryName("English", parseTitleList(c.listed).title(0))), c.text);
     }
 }
 

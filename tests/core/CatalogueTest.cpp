@@ -47,11 +47,11 @@ TEST_F(CatalogueTest, LanguageSwitchMergesCatalogueAndUserTitles)
     Catalogue c = catalogue();
     c.switchLanguage(0, true);
 
-    QStringList all = c.all();
+    QStringList all = c.all().toStringList();
     all.sort();
     // One "Hello" gives way to the user's "hello"; "What%3F" does not replace "What?".
     EXPECT_EQ(all, (QStringList { "Hello", "Mine", "What%3F", "What?", "World", "hello" }));
-    EXPECT_EQ(c.catalogueTitles(0), (QStringList { "Hello", "World", "What?", "Hello" }));
+    EXPECT_EQ(c.catalogueTitles(0).toStringList(), (QStringList { "Hello", "World", "What?", "Hello" }));
     EXPECT_TRUE(c.isUserTitle(0, "HELLO"));
     EXPECT_TRUE(c.isUserTitle(0, "What?")); // its encoded form is a user title
     EXPECT_FALSE(c.isUserTitle(0, "World"));
@@ -62,7 +62,7 @@ TEST_F(CatalogueTest, TitleListsAreReadOnceAndUserFoldersEveryTime)
     Catalogue c = catalogue();
     c.switchLanguage(0, true);
     c.switchLanguage(4, true);
-    EXPECT_EQ(c.all(), QStringList { "Arirang" });
+    EXPECT_EQ(c.all().toStringList(), QStringList { "Arirang" });
 
     // With the archive gone the loaded lists still serve; a new user file shows up.
     c.archive(); // stays open, as the program keeps it
@@ -70,7 +70,7 @@ TEST_F(CatalogueTest, TitleListsAreReadOnceAndUserFoldersEveryTime)
     userFile("English", "Fresh.txt");
     c.switchLanguage(0, true);
     EXPECT_EQ(c.all().size(), 5);
-    EXPECT_TRUE(c.all().contains("Fresh"));
+    EXPECT_TRUE(c.all().toStringList().contains("Fresh"));
     EXPECT_TRUE(c.userTitles(4).isEmpty()); // every switch empties every user list
 }
 
@@ -91,7 +91,7 @@ TEST_F(CatalogueTest, MissingArchiveListsOnlyUserTitles)
     userFile("Indian", "Mine.txt");
     Catalogue c = catalogue();
     c.switchLanguage(1, true);
-    EXPECT_EQ(c.all(), QStringList { "Mine" });
+    EXPECT_EQ(c.all().toStringList(), QStringList { "Mine" });
 }
 
 TEST_F(CatalogueTest, MissingTitleListIsAnErrorNamingIt)
@@ -147,7 +147,7 @@ TEST_F(CatalogueTest, ACatalogueRewrittenInPlaceIsReadAfreshAtTheNextSwitch)
         EXPECT_EQ(e.message(), ArchiveReader::changedMessage());
     }
     c.switchLanguage(0, true);
-    EXPECT_EQ(c.all(), (QStringList { "Fresh", "World" }));
+    EXPECT_EQ(c.all().toStringList(), (QStringList { "Fresh", "World" }));
     EXPECT_EQ(c.extract("English", "World"), QByteArray("new world"));
 }
 
@@ -175,25 +175,26 @@ TEST_F(CatalogueTest, ForgettingAUserTitleTakesItOutOfBothLists)
 
     const auto hellos = [&c] {
         return c.all()
+            .toStringList()
             .filter(QRegularExpression("^hello$", QRegularExpression::CaseInsensitiveOption))
             .size();
     };
     ASSERT_EQ(hellos(), 2);
     EXPECT_TRUE(c.forgetUserTitle(0, "HELLO"));
-    EXPECT_FALSE(c.userTitles(0).contains("hello"));
+    EXPECT_FALSE(c.userTitles(0).toStringList().contains("hello"));
     EXPECT_EQ(hellos(), 1); // one equal title goes, the other catalogue copy stays
 
     // A user title is listed as its file is named.
     EXPECT_TRUE(c.forgetUserTitle(0, "What%3F"));
     EXPECT_TRUE(c.userTitles(0).isEmpty());
-    EXPECT_FALSE(c.all().contains("What%3F"));
-    EXPECT_TRUE(c.all().contains("What?"));
+    EXPECT_FALSE(c.all().toStringList().contains("What%3F"));
+    EXPECT_TRUE(c.all().toStringList().contains("What?"));
 
     // No user title of that name: nothing changes.
-    const QStringList before = c.all();
+    const QStringList before = c.all().toStringList();
     EXPECT_FALSE(c.forgetUserTitle(0, "World"));
     EXPECT_FALSE(c.forgetUserTitle(7, "World"));
-    EXPECT_EQ(c.all(), before);
+    EXPECT_EQ(c.all().toStringList(), before);
 }
 
 TEST_F(CatalogueTest, RememberingASavedTitleMergesItAsTheSwitchWould)
@@ -204,16 +205,16 @@ TEST_F(CatalogueTest, RememberingASavedTitleMergesItAsTheSwitchWould)
     EXPECT_TRUE(c.rememberUserTitle(0, "What? Now")); // listed as its file is named
     EXPECT_FALSE(c.rememberUserTitle(0, "hello")); // a user title already
     EXPECT_FALSE(c.rememberUserTitle(9, "Nine"));
-    EXPECT_EQ(c.userTitles(0), (QStringList { "HELLO", "What%3F Now" }));
-    EXPECT_EQ(c.all(), (QStringList { "World", "What?", "Hello", "HELLO", "What%3F Now" }));
+    EXPECT_EQ(c.userTitles(0).toStringList(), (QStringList { "HELLO", "What%3F Now" }));
+    EXPECT_EQ(c.all().toStringList(), (QStringList { "World", "What?", "Hello", "HELLO", "What%3F Now" }));
     EXPECT_TRUE(c.isUserTitle(0, "What%3F Now"));
 
     // The next switch lists the same from the folder once the files are there.
     userFile("English", "HELLO.txt");
     userFile("English", "What%3F Now.txt");
-    const QStringList remembered = c.all();
+    const QStringList remembered = c.all().toStringList();
     c.switchLanguage(0, true);
-    QStringList listed = c.all();
+    QStringList listed = c.all().toStringList();
     QStringList expected = remembered;
     listed.sort();
     expected.sort();
@@ -261,7 +262,7 @@ TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
     const int result = asOrdinaryUser([&] {
         Catalogue c = catalogue();
         c.switchLanguage(0, true);
-        if (c.all() != QStringList { "Hello", "World", "What?", "Hello" })
+        if (c.all().toStringList() != QStringList { "Hello", "World", "What?", "Hello" })
             return 1; // the catalogue titles are there all the same
         if (c.takeUnreadableFolders() != QStringList { folder })
             return 2;

@@ -46,10 +46,10 @@ protected:
         input.exact = exact;
         input.folding = folding;
         input.languageName = u"English"_s;
-        input.titles = titles.isEmpty()
-            ? QStringList { u"Exact"_s, u"Reversed"_s, u"Wide"_s, u"What?"_s, u"Mine"_s, u"Mine Wide"_s }
-            : titles;
-        input.userTitles = { u"mine"_s, u"Mine Wide"_s, u"Noel"_s };
+        input.titles = TitleList(titles.isEmpty()
+                ? QStringList { u"Exact"_s, u"Reversed"_s, u"Wide"_s, u"What?"_s, u"Mine"_s, u"Mine Wide"_s }
+                : titles);
+        input.userTitles = std::make_shared<const TitleArena>(QStringList { u"mine"_s, u"Mine Wide"_s, u"Noel"_s });
         input.userFolder = userFolder();
         input.archive = &archive;
         return FullTextSearch(input);
@@ -58,7 +58,7 @@ protected:
     static QStringList found(const FullTextSearch& s)
     {
         QStringList titles;
-        EXPECT_TRUE(s.run([] { return false; }, [&](const QString& t) { titles.append(t); }));
+        EXPECT_TRUE(s.run([] { return false; }, [&](qsizetype t) { titles.append(s.titles().at(t)); }));
         return titles;
     }
 
@@ -97,7 +97,8 @@ TEST_F(FullTextSearchTest, StopIsAskedBeforeEachTitle)
 {
     QStringList titles;
     int asked = 0;
-    const bool completed = search(u"love"_s, false).run([&] { return ++asked > 1; }, [&](const QString& t) { titles.append(t); });
+    const FullTextSearch s = search(u"love"_s, false);
+    const bool completed = s.run([&] { return ++asked > 1; }, [&](qsizetype t) { titles.append(s.titles().at(t)); });
     EXPECT_FALSE(completed);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(titles, QStringList { u"Exact"_s });
@@ -114,8 +115,8 @@ TEST_F(FullTextSearchTest, AnUnreadableLyricEndsTheRunWithAnErrorNamingItAndKeep
     for (const auto& c : cases) {
         QStringList titles;
         try {
-            search(u"love"_s, false, { u"Exact"_s, c.title, u"Reversed"_s })
-                .run([] { return false; }, [&](const QString& t) { titles.append(t); });
+            const FullTextSearch s = search(u"love"_s, false, { u"Exact"_s, c.title, u"Reversed"_s });
+            s.run([] { return false; }, [&](qsizetype t) { titles.append(s.titles().at(t)); });
             ADD_FAILURE() << "no error for " << c.title.toStdString();
         } catch (const Error& e) {
             EXPECT_TRUE(e.message().contains(c.named)) << e.message().toStdString();
@@ -140,7 +141,7 @@ TEST_F(FullTextSearchTest, ACatalogueRewrittenDuringTheSearchEndsItWithTheChange
                 }
                 return false;
             },
-            [](const QString&) { });
+            [](qsizetype) { });
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), ArchiveReader::changedMessage());

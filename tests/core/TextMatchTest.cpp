@@ -120,3 +120,23 @@ TEST(FilterTitles, KeepsTheMatchingTitlesInTheirOrder)
     EXPECT_EQ(filterTitles(titles, u"story love"), (QStringList { u"Love Story"_s, u"Story of Love"_s }));
     EXPECT_TRUE(filterTitles(titles, u" ").isEmpty());
 }
+
+// A title list is searched in its arenas' text at once; it finds what the title by title
+// search finds, in the list's order, whether the list holds all of its arenas or a few.
+TEST(FilterTitleList, FindsWhatTheTitleByTitleSearchFinds)
+{
+    const QStringList catalogue { u"Love Story"_s, u"Glove"_s, u"Slow"_s, u"Story of Love"_s, u"LOVE\0hidden"_s,
+        u"ÉLAN love"_s, u"élan"_s, u"love"_s };
+    TitleList all(std::make_shared<const TitleArena>(catalogue));
+    mergeUserTitles(all, std::make_shared<const TitleArena>(QStringList { u"love"_s, u"My Love Story"_s }));
+    const QStringList titles = all.toStringList();
+    const QString queries[] = { u"love"_s, u"story love"_s, u"LOVE  story"_s, u"élan"_s, u"hidden"_s, u" "_s,
+        u"e"_s, u"ove sto"_s };
+    for (const QString& query : queries) {
+        EXPECT_EQ(filterTitles(all, query).toStringList(), filterTitles(titles, query)) << query.toStdString();
+        const TitleList some = all.withRefs({ all.ref(0), all.ref(5) });
+        EXPECT_EQ(filterTitles(some, query).toStringList(), filterTitles(some.toStringList(), query));
+        EXPECT_EQ(filterTitles(all, query, Folding::IgnoreAccents).toStringList(),
+            filterTitles(titles, query, Folding::IgnoreAccents));
+    }
+}

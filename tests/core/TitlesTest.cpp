@@ -1,49 +1,174 @@
-#include "core/Titles.h"
+#include "core/TitleArena.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace melodrix;
 
+static QStringList parsed(const QByteArray& list)
+{
+    return parseTitleList(list).toStringList();
+}
+
 TEST(ParseTitleList, SplitsAtEveryLineEndAndStopsAtZero)
 {
-    EXPECT_EQ(parseTitleList("A\r\nB\rC\nD"), (QStringList { "A", "B", "C", "D" }));
-    EXPECT_EQ(parseTitleList("A\r\n\r\nB\r\n"), (QStringList { "A", "", "B" }));
-    EXPECT_EQ(parseTitleList(QByteArray("A\r\nB\0C\r\nD", 10)), (QStringList { "A", "B" }));
-    EXPECT_EQ(parseTitleList(""), QStringList());
-    EXPECT_EQ(parseTitleList("\r\n"), (QStringList { "" }));
+    EXPECT_EQ(parsed("A\r\nB\rC\nD"), (QStringList { "A", "B", "C", "D" }));
+    EXPECT_EQ(parsed("A\r\n\r\nB\r\n"), (QStringList { "A", "", "B" }));
+    EXPECT_EQ(parsed(QByteArray("A\r\nB\0C\r\nD", 10)), (QStringList { "A", "B" }));
+    EXPECT_EQ(parsed(""), QStringList());
+    EXPECT_EQ(parsed("\r\n"), (QStringList { "" }));
 }
 
 TEST(ParseTitleList, DecodesEscapesAndTheCodePage)
 {
-    EXPECT_EQ(parseTitleList("What%3F\r\nAC%2FDC\r\n100%\r\n%3f\r\n\xC9lan\r\n"),
-        (QStringList { "What?", "AC/DC", "100%", "%3f", QStringLiteral("Élan") }));
+    EXPECT_EQ(parsed("What%3F\r\nAC%2FDC\r\n100%\r\n%3f\r\n\xC9lan\r\n%%3A%2A%\r\n50%2"),
+        (QStringList { "What?", "AC/DC", "100%", "%3f", QStringLiteral("Élan"), "%:*%", "50%2" }));
+}
+
+// The list arrives as it is inflated: cut anywhere, even inside an escape or a CR LF, it
+// reads the same.
+TEST(ParseTitleList, PiecesCutAnywhereReadAsTheWhole)
+{
+    const QByteArray list("Caf\xE9%3F\r\n\r\nAC%2FDC\r%\n%2\rx%3A\r\nEnd\0After\r\n");
+    const QStringList whole = parsed(list);
+    ASSERT_EQ(whole, (QStringList { QStringLiteral("Café?"), "", "AC/DC", "%", "%2", "x:", "End" }));
+    for (qsizetype cut = 0; cut <= list.size(); ++cut) {
+        for (qsizetype second = cut; second <= list.size(); ++second) {
+            TitleListReader reader;
+            reader.add(QByteArrayView(list).first(cut));
+            reader.add(QByteArrayView(list).sliced(cut, second - cut));
+            reader.add(QByteArrayView(list).sliced(second));
+            EXPECT_EQ(reader.finish().toStringList(), whole) << cut << " " << second;
+        }
+    }
+}
+
+TEST(TitleArena, KeepsAnyTextAsItIs)
+{
+    const QStringList titles { "plain", QStringLiteral("Élan"), QString::fromUcs4(U"\U00010400 Song"),
+        QString(QChar(0xD801)) + "half", QString(QChar(0xDC00)), "", QStringLiteral("さくら") };
+    const TitleArena arena(titles);
+    EXPECT_EQ(arena.toStringList(), titles);
+    EXPECT_TRUE(arena.isAscii(0));
+    EXPECT_FALSE(arena.isAscii(1));
+    EXPECT_TRUE(arena.isAscii(5));
+    EXPECT_EQ(arena.titleAt(arena.start(1)), 1);
+    EXPECT_EQ(arena.titleAt(arena.start(2) - 1), 1); // its line feed
+}
+
+// Catalogue titles in a shared arena, the user's in another.
+static TitleList merged(const QStringList& catalogue, const QStringList& user)
+{
+    TitleList all(std::make_shared<const TitleArena>(catalogue));
+    mergeUserTitles(all, std::make_shared<const TitleArena>(user));
+    return all;
 }
 
 TEST(MergeUserTitles, UserTitleReplacesTheFirstEqualCatalogueTitle)
 {
-    QStringList all { "Hello", "World", "hello", "What?", "Zebra" };
-    mergeUserTitles(all, { "HELLO", "What%3F", "New" });
+    const TitleList all = merged({ "Hello", "World", "hello", "What?", "Zebra" }, { "HELLO", "What%3F", "New" });
     // Only the first of two equal titles goes; an escaped user title replaces nothing.
-    EXPECT_EQ(all, (QStringList { "World", "hello", "What?", "Zebra", "HELLO", "What%3F", "New" }));
+    EXPECT_EQ(all.toStringList(), (QStringList { "World", "hello", "What?", "Zebra", "HELLO", "What%3F", "New" }));
 }
 
 TEST(MergeUserTitles, LettersBeyondAsciiCompareWithoutCase)
 {
-    QStringList all { QStringLiteral("Élan"), "Other" };
-    mergeUserTitles(all, { QStringLiteral("élan") });
-    EXPECT_EQ(all, (QStringList { "Other", QStringLiteral("élan") }));
+    EXPECT_EQ(merged({ QStringLiteral("Élan"), "Other" }, { QStringLiteral("élan") }).toStringList(),
+        (QStringList { "Other", QStringLiteral("élan") }));
 }
 
-TEST(MergeUserTitles, NoUserTitlesLeavesTheListShared)
+TEST(MergeUserTitles, NoUserTitlesLeavesTheListAsItIs)
 {
-    const QStringList catalogue { "A", "B" };
-    QStringList all = catalogue;
-    mergeUserTitles(all, {});
-    EXPECT_EQ(all, catalogue);
-    EXPECT_EQ(all.constData(), catalogue.constData());
+    const TitleList all = merged({ "A", "B" }, {});
+    EXPECT_EQ(all.toStringList(), (QStringList { "A", "B" }));
+    EXPECT_EQ(all.userArena(), nullptr);
+}
+
+TEST(MergeUserTitles, AListThatHoldsUserTitlesAlreadyKeepsThem)
+{
+    TitleList all = merged({ "A", "B" }, { "Mine" });
+    mergeUserTitles(all, std::make_shared<const TitleArena>(QStringList { "b", "Other" }));
+    EXPECT_EQ(all.toStringList(), (QStringList { "A", "Mine", "b", "Other" }));
+}
+
+TEST(TitleList, TitlesFromAnotherListAreCopiedIn)
+{
+    TitleList visible = merged({ "A", "C" }, {});
+    const TitleList elsewhere(QStringList { "B", "D" });
+    visible.insert(1, elsewhere, 0);
+    visible.insert(3, visible, 0); // a title of its own arena again
+    EXPECT_EQ(visible.toStringList(), (QStringList { "A", "B", "C", "A" }));
+    EXPECT_EQ(elsewhere.toStringList(), (QStringList { "B", "D" }));
+
+    TitleList empty;
+    empty.insert(0, elsewhere, 1); // an empty list takes the other's arenas
+    EXPECT_EQ(empty.catalogueArena(), elsewhere.catalogueArena());
+    EXPECT_EQ(empty.toStringList(), QStringList { "D" });
+}
+
+TEST(TitleLookUps, FindTheFirstEqualTitle)
+{
+    const QStringList titles { "Hello", "hello", QStringLiteral("Élan"), "What?", "" };
+    const TitleArena arena(titles);
+    const struct
+    {
+        QString title;
+        qsizetype at;
+    } cases[] = { { "HELLO", 0 }, { QStringLiteral("éLAN"), 2 }, { "what?", 3 }, { "", 4 }, { "Hell", -1 },
+        { "Hello ", -1 }, { "Elan", -1 } };
+    const TitleList list = merged(titles, {});
+    for (const auto& c : cases) {
+        EXPECT_EQ(arena.indexOf(c.title), c.at) << c.title.toStdString();
+        EXPECT_EQ(list.indexOf(c.title), c.at) << c.title.toStdString();
+    }
+}
+
+// The sort reads keys eight bytes at a time: titles that share long beginnings, differ
+// only in case, hold letters beyond ASCII or end where others go on must still come in
+// the order of titleLess.
+TEST(SortTitles, AgreesWithTheTitleOrderOnManyTitles)
+{
+    const QStringList stems { "The Love Hearts - ", "the love hearts - ", "The Love Heart", QStringLiteral("Él"),
+        QStringLiteral("él"), "A", "a", QStringLiteral("ÉLAN "), "Zebra", QString::fromUcs4(U"\U00010428 x") };
+    QStringList titles;
+    for (int i = 0; i < 600; ++i) {
+        QString t = stems[i % stems.size()];
+        if (i % 3)
+            t += QString::number(i % 37);
+        if (i % 5 == 0)
+            t += QStringLiteral(" Song");
+        titles.append(t);
+    }
+    TitleList list(titles);
+    sortTitles(list);
+    QStringList expected = titles;
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return titleLess(a, b); });
+    EXPECT_EQ(list.toStringList(), expected);
+}
+
+// Every title of a large catalogue is sorted eight bytes at a time, not twenty-four.
+TEST(SortTitles, SortsAListOfEveryTitleInTheSameOrder)
+{
+    QStringList titles;
+    for (int i = 0; i < 300'000; ++i) {
+        const int n = int(qint64(i) * 7919 % 300'000);
+        titles.append((n % 3 ? QStringLiteral("The Love Hearts - Song ") : QStringLiteral("the love hearts - song "))
+            + QString::number(n % 1000) + (n % 7 ? QString() : QStringLiteral(" Él")));
+    }
+    TitleList list(titles);
+    sortTitles(list);
+    ASSERT_EQ(list.size(), titles.size());
+    std::vector<bool> seen(titles.size(), false);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        seen[list.ref(i)] = true;
+        if (i > 0) {
+            ASSERT_LE(compareTitleBytes(list.bytes(i - 1), list.bytes(i)), 0) << i;
+        }
+    }
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }));
 }
 
 TEST(ListTitleFiles, ListsFilesWithoutExtensionOnceEach)
@@ -57,12 +182,13 @@ TEST(ListTitleFiles, ListsFilesWithoutExtensionOnceEach)
     test::writeFile(folder + "/notes.doc", "x");
     QDir(folder).mkdir("Folder.txt");
 
-    QStringList list { "hello", "Existing" };
+    TitleArena list(QStringList { "hello", "Existing" });
     ListTitleFiles(folder, "*.txt", list);
-    list.sort();
-    EXPECT_EQ(list, (QStringList { ".Hidden", "Existing", "Loud", "What%3F", "hello" }));
+    QStringList titles = list.toStringList();
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList { ".Hidden", "Existing", "Loud", "What%3F", "hello" }));
 
-    QStringList untouched;
+    TitleArena untouched;
     ListTitleFiles("  \t", "*.txt", untouched);
     ListTitleFiles(folder + "/missing", "*.txt", untouched);
     EXPECT_TRUE(untouched.isEmpty());
@@ -106,44 +232,49 @@ TEST_F(SupplementaryTitles, EqualityAndKeysAgree)
         for (const QString& b : titles) {
             EXPECT_EQ(sameTitle(a, b), titleKey(a) == titleKey(b));
             EXPECT_EQ(compareTitleKeys(a, b) < 0, titleKey(a) < titleKey(b));
+            // Titles held as bytes follow the same rules.
+            EXPECT_EQ(sameTitleBytes(toCesu8(a), toCesu8(b)), sameTitle(a, b));
+            EXPECT_EQ(compareTitleBytes(toCesu8(a), toCesu8(b)) < 0, titleLess(a, b));
+            EXPECT_EQ(titleKeyBytes(toCesu8(a)), toCesu8(titleKey(a)));
         }
     }
 }
 
 TEST_F(SupplementaryTitles, SortedListInsertionAndLookUpsAgree)
 {
-    QStringList sorted = titles;
+    TitleList sorted(titles);
     sortTitles(sorted);
-    for (qsizetype i = 1; i < sorted.size(); ++i)
-        EXPECT_TRUE(titleLess(sorted.at(i - 1), sorted.at(i))) << i;
+    const QStringList order = sorted.toStringList();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        EXPECT_TRUE(titleLess(order.at(i - 1), order.at(i))) << i;
 
     // Inserting one by one at the found place gives the same list.
-    QStringList built;
-    for (const QString& t : titles)
-        built.insert(sortedInsertPosition(built, t), t);
-    EXPECT_EQ(built, sorted);
+    const TitleList source(titles);
+    TitleList built;
+    for (qsizetype i = 0; i < source.size(); ++i)
+        built.insert(sortedInsertPosition(built, source.bytes(i)), source, i);
+    EXPECT_EQ(built.toStringList(), order);
 
     // The binary search and the linear search find the same first equal title.
     for (const QString& t : titles) {
         const qsizetype at = indexOfSortedTitle(sorted, t.toUpper());
         ASSERT_GE(at, 0) << t.toStdString();
-        EXPECT_EQ(at, indexOfTitle(sorted, t.toUpper()));
+        EXPECT_EQ(at, sorted.indexOf(t.toUpper()));
     }
-    EXPECT_EQ(indexOfSortedTitle(sorted, adlamCapital), indexOfTitle(sorted, adlamSmall));
+    EXPECT_EQ(indexOfSortedTitle(sorted, adlamCapital), sorted.indexOf(adlamSmall));
     EXPECT_EQ(indexOfSortedTitle(sorted, u"missing"), -1);
 }
 
 TEST_F(SupplementaryTitles, MergeAndFolderListingUseTheSameEquality)
 {
-    QStringList all { deseretCapital, adlamCapital, "Other" };
-    mergeUserTitles(all, { deseretSmall, adlamSmall });
-    EXPECT_EQ(all, (QStringList { "Other", deseretSmall, adlamSmall }));
+    EXPECT_EQ(merged({ deseretCapital, adlamCapital, "Other" }, { deseretSmall, adlamSmall }).toStringList(),
+        (QStringList { "Other", deseretSmall, adlamSmall }));
 
     QTemporaryDir dir;
     test::writeFile(dir.path() + "/" + deseretSmall + ".txt", "x");
-    QStringList listed { deseretCapital };
+    TitleArena listed(QStringList { deseretCapital });
     ListTitleFiles(dir.path(), "*.txt", listed);
-    EXPECT_EQ(listed, QStringList { deseretCapital });
+    EXPECT_EQ(listed.toStringList(), QStringList { deseretCapital });
     EXPECT_EQ(
         findFileIgnoringCase(dir.path(), deseretCapital + ".TXT"), dir.path() + "/" + deseretSmall + ".txt");
 }

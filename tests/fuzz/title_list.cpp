@@ -1,10 +1,13 @@
 // Catalogue title lists: split and unescaped, then merged with user titles the way a
 // language switch merges them.
 #include "core/Catalogue.h"
+#include "core/TitleArena.h"
 #include "core/Titles.h"
 #include "FuzzSupport.h"
 
 #include <QSet>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -15,9 +18,9 @@ using namespace melodrix;
 QStringList plainMerge(QStringList all, const QStringList& user)
 {
     for (const QString& t : user) {
-        const qsizetype at = indexOfTitle(all, t);
-        if (at >= 0)
-            all.removeAt(at);
+        const auto at = std::find_if(all.begin(), all.end(), [&](const QString& a) { return sameTitle(a, t); });
+        if (at != all.end())
+            all.erase(at);
     }
     return all + user;
 }
@@ -28,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Input input(data, size);
     const QByteArrayView userBytes = input.until('\0');
-    const QStringList all = parseTitleList(input.rest().toByteArray());
+    auto arena = std::make_shared<const TitleArena>(parseTitleList(input.rest()));
+    const QStringList all = arena->toStringList();
     for (const QString& title : all) {
         if (title.contains(u'\r') || title.contains(u'\n') || title.contains(QChar(0)))
             fuzz::fail(QStringLiteral("a title holds a line break or zero"));
@@ -39,15 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // User titles are distinct, letter case ignored, as a folder listing gives them.
     QStringList user;
     QSet<QString> seen;
-    for (const QString& t : parseTitleList(userBytes.toByteArray())) {
+    for (const QString& t : parseTitleList(userBytes).toStringList()) {
         if (!seen.contains(titleKey(t))) {
             seen.insert(titleKey(t));
             user.append(t);
         }
     }
-    QStringList merged = all;
-    mergeUserTitles(merged, user);
-    if (merged != plainMerge(all, user))
+    TitleList merged(arena);
+    mergeUserTitles(merged, std::make_shared<const TitleArena>(user));
+    if (merged.toStringList() != plainMerge(all, user))
         fuzz::fail(QStringLiteral("the merge differs from the plain one"));
     return 0;
 }

@@ -202,8 +202,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.folder.file("MyChord/Indonesian/Hello.txt")));
         QVERIFY(!d.titles("ChoList").contains("Hello"));
         QCOMPARE(d.get<QLabel>("ChoTot")->text(), "3 Chord(s)");
-        QVERIFY(!f.page().catalogue().all().contains("Hello"));
-        QVERIFY(!f.page().catalogue().userTitles(1).contains("Hello"));
+        QVERIFY(!f.page().catalogue().all().toStringList().contains("Hello"));
+        QVERIFY(!f.page().catalogue().userTitles(1).toStringList().contains("Hello"));
         // Gone from the search too.
         d.get<QLineEdit>("txtChoSearch")->setText("hello");
         d.click("btnChoSearch");

@@ -235,7 +235,7 @@ private Q_SLOTS:
         TMyLibFrm& w = f.open();
         w.lyricPage()->loadUserTitles(QStringLiteral("Korean"));
         QCOMPARE(count(w), QStringLiteral("[ 0 ]"));
-        QCOMPARE(w.lyricPage()->catalogue().userTitles(4), QStringList { QStringLiteral("Mine") });
+        QCOMPARE(w.lyricPage()->catalogue().userTitles(4).toStringList(), QStringList { QStringLiteral("Mine") });
     }
 };
 

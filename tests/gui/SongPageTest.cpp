@@ -590,7 +590,7 @@ private Q_SLOTS:
         // Switched to Japanese by hand: the next look-up goes back to English, so that
         // the box, the lists and the viewer agree and a listed title can be clicked.
         f.pickLyricLanguage(Japanese);
-        QCOMPARE(lyrics.catalogue().all(), QStringList { "Sakura" });
+        QCOMPARE(lyrics.catalogue().all().toStringList(), QStringList { "Sakura" });
         w.showPage(SidePage::Songs);
         f.press("btnSeeL");
         QCOMPARE(f.control<QComboBox>("CmbCat")->currentText(), QString("English"));

@@ -620,7 +620,7 @@ void CataloguePage::listSavedTitle(int language, const QString& title)
         const bool belongs = m_listing == Listing::All
             || (m_listing == Listing::Titles && MatchAllWords(m_listQuery, title));
         if (belongs && m_model->findTitle(title) < 0) {
-            m_model->addTitle(title);
+            m_model->addTitle(TitleList(QStringList { title }), 0);
             setCountText();
         }
     }

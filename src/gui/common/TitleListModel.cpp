@@ -1,7 +1,5 @@
 #include "TitleListModel.h"
 
-#include "core/Titles.h"
-
 namespace melodrix {
 
 int TitleListModel::rowCount(const QModelIndex& parent) const
@@ -18,7 +16,7 @@ QVariant TitleListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-void TitleListModel::setTitles(QStringList titles)
+void TitleListModel::setTitles(TitleList titles)
 {
     sortTitles(titles);
     beginResetModel();
@@ -26,11 +24,11 @@ void TitleListModel::setTitles(QStringList titles)
     endResetModel();
 }
 
-int TitleListModel::addTitle(const QString& title)
+int TitleListModel::addTitle(const TitleList& from, qsizetype index)
 {
-    const int row = int(sortedInsertPosition(m_titles, title));
+    const int row = int(sortedInsertPosition(m_titles, from.bytes(index)));
     beginInsertRows({}, row, row);
-    m_titles.insert(row, title);
+    m_titles.insert(row, from, index);
     endInsertRows();
     return row;
 }

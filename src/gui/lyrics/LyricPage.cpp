@@ -153,7 +153,7 @@ void LyricPage::startLyricSearch()
     const int language = ui().languageBox->currentIndex();
     if (language >= 0 && language < traits().languages.size()) {
         input.languageName = traits().languages.at(language).name;
-        input.userTitles = catalogue().userTitles(language);
+        input.userTitles = catalogue().sharedUserTitles(language);
         input.userFolder = catalogue().userFolderOf(input.languageName);
     }
     if (!input.titles.isEmpty() && catalogue().archiveExists())
@@ -193,16 +193,16 @@ void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, 
         }
         return false;
     };
-    search.run(stop, [this, &worker, &seen](const QString& title) {
-        worker.post([this, title, sent = seen] { addFind(title, sent); });
+    search.run(stop, [this, &worker, &search, &seen](qsizetype title) {
+        worker.post([this, titles = search.titles(), title, sent = seen] { addFind(titles, title, sent); });
     });
 }
 
-void LyricPage::addFind(const QString& title, quint64 aborts)
+void LyricPage::addFind(const TitleList& titles, qsizetype title, quint64 aborts)
 {
     if (aborts != m_aborts.load())
         return;
-    titleModel().addTitle(title);
+    titleModel().addTitle(titles, title);
     if (m_abortRequested)
         setCountText();
     else

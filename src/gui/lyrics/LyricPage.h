@@ -66,7 +66,7 @@ private:
     void SBLWorkComplete(bool cancelled);
     // A find, sent when the ABORT count was `aborts`: finds sent before the latest ABORT
     // are dropped, so that an aborted search adds at most the titles it had in hand.
-    void addFind(const QString& title, quint64 aborts);
+    void addFind(const TitleList& titles, qsizetype title, quint64 aborts);
     // The count label while a search runs: titles searched of all, and finds so far.
     void showProgress(qsizetype searched);
     // The language box, SHOW ALL, the list, E and R: off while a search runs.
