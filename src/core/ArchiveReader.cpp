@@ -5,6 +5,7 @@
 
 #include <melodrix/BuildConfig.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <atomic>
@@ -134,7 +135,7 @@ quint16 le16(const char* p)
 
 Error damaged(const QString& archive, const QString& entry, const QString& why)
 {
-    return Error(QStringLiteral("The archive %1 is damaged: the entry \"%2\" %3").arg(archive, entry, why));
+    return Error(QCoreApplication::translate("ArchiveReader", "The archive %1 is damaged: the entry \"%2\" %3").arg(archive, entry, why));
 }
 
 // Reads one entry: the local header only to find the data, every size and offset from
@@ -198,15 +199,15 @@ void EntryReader::read(qint64 cap, const ArchiveReader::Sink& sink)
 void EntryReader::checkReadable(qint64 cap) const
 {
     if (m_entry.flags & 0x0001)
-        throw Error(QStringLiteral("The entry \"%1\" is encrypted, which this program cannot read").arg(m_name));
+        throw Error(QCoreApplication::translate("ArchiveReader", "The entry \"%1\" is encrypted, which this program cannot read").arg(m_name));
     if (m_entry.method != 0 && m_entry.method != Z_DEFLATED)
-        throw Error(QStringLiteral("The entry \"%1\" uses compression method %2, which this program cannot read")
+        throw Error(QCoreApplication::translate("ArchiveReader", "The entry \"%1\" uses compression method %2, which this program cannot read")
                         .arg(m_name)
                         .arg(m_entry.method));
     if (qint64(m_entry.size) > cap)
-        throw Error(QStringLiteral("Entry \"%1\" is too large (%2 bytes, at most %3 allowed)")
+        throw Error(QCoreApplication::translate("ArchiveReader", "Entry \"%1\" is too large (%2 bytes, at most %3 allowed)")
                         .arg(m_name)
-                        .arg(m_entry.size == 0xFFFFFFFFu ? QStringLiteral("4 GiB or more") : QString::number(m_entry.size))
+                        .arg(m_entry.size == 0xFFFFFFFFu ? QCoreApplication::translate("ArchiveReader", "4 GiB or more") : QString::number(m_entry.size))
                         .arg(cap));
 }
 
@@ -214,19 +215,19 @@ void EntryReader::locateData()
 {
     const qint64 fileSize = m_bytes.size();
     if (m_entry.offset > quint64(std::max<qint64>(fileSize - localHeaderSize, 0)))
-        throw damaged(QStringLiteral("starts outside the file"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "starts outside the file"));
     const qint64 offset = qint64(m_entry.offset);
     const qint64 wanted = std::min(fileSize - offset, localHeaderSize + headerSlack + std::min<qint64>(m_entry.compressedSize, readChunk));
     const QByteArrayView got = threadReader.data.read(m_bytes, m_generation, offset, wanted, readWindow);
     const char* header = got.data();
     if (got.size() < localHeaderSize || le16(header) != (localSignature & 0xFFFF) || le16(header + 2) != (localSignature >> 16))
-        throw damaged(QStringLiteral("has no local header where the directory says"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "has no local header where the directory says"));
     m_dataStart = offset + localHeaderSize + le16(header + 26) + le16(header + 28);
     // The fault this guards against: a compressed size of terabytes must not become an
     // allocation of terabytes.
     if (m_dataStart > fileSize || qint64(m_entry.compressedSize) > fileSize - m_dataStart)
-        throw damaged(QStringLiteral("claims %1 bytes of compressed data, more than the archive holds")
-                          .arg(m_entry.compressedSize == 0xFFFFFFFFu ? QStringLiteral("4 GiB or more")
+        throw damaged(QCoreApplication::translate("ArchiveReader", "claims %1 bytes of compressed data, more than the archive holds")
+                          .arg(m_entry.compressedSize == 0xFFFFFFFFu ? QCoreApplication::translate("ArchiveReader", "4 GiB or more")
                                                                      : QString::number(m_entry.compressedSize)));
     const qint64 at = m_dataStart - offset;
     m_first = got.sliced(std::min<qint64>(at, got.size()));
@@ -236,19 +237,19 @@ void EntryReader::locateData()
 void EntryReader::checkCrc(const QByteArray& bytes) const
 {
     if (crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())) != m_entry.crc)
-        throw damaged(QStringLiteral("fails its CRC check"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "fails its CRC check"));
 }
 
 QByteArray EntryReader::stored()
 {
     if (m_entry.compressedSize != m_entry.size)
-        throw damaged(QStringLiteral("has a size that does not match its header"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "has a size that does not match its header"));
     QByteArray bytes(qsizetype(m_entry.size), Qt::Uninitialized);
     if (!m_first.isEmpty())
         std::memcpy(bytes.data(), m_first.data(), size_t(m_first.size()));
     const qint64 rest = qint64(m_entry.size) - m_first.size();
     if (rest > 0 && m_bytes.readAt(m_dataStart + m_first.size(), bytes.data() + m_first.size(), rest) != rest)
-        throw damaged(QStringLiteral("is cut short"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "is cut short"));
     checkCrc(bytes);
     return bytes;
 }
@@ -268,7 +269,7 @@ bool EntryReader::refill(z_stream& z)
     const qint64 n = std::min(left, readChunk);
     char* buffer = threadReader.buffer(readChunk);
     if (m_bytes.readAt(m_dataStart + m_dataRead, buffer, n) != n)
-        throw damaged(QStringLiteral("is cut short"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "is cut short"));
     z.next_in = reinterpret_cast<Bytef*>(buffer);
     z.avail_in = uInt(n);
     m_dataRead += n;
@@ -279,7 +280,7 @@ QByteArray EntryReader::inflated()
 {
     z_stream* z = threadReader.inflater();
     if (!z)
-        throw Error(QStringLiteral("Cannot read \"%1\": not enough memory").arg(m_name));
+        throw Error(QCoreApplication::translate("ArchiveReader", "Cannot read \"%1\": not enough memory").arg(m_name));
     // Room for one byte more than declared: data that inflates past its size shows up
     // there instead of inflating without bound.
     QByteArray bytes(qsizetype(m_entry.size) + 1, Qt::Uninitialized);
@@ -289,15 +290,15 @@ QByteArray EntryReader::inflated()
     int result = Z_OK;
     while (result == Z_OK) {
         if (z->avail_in == 0 && !refill(*z))
-            throw damaged(QStringLiteral("does not inflate: its compressed data ends too early"));
+            throw damaged(QCoreApplication::translate("ArchiveReader", "does not inflate: its compressed data ends too early"));
         result = inflate(z, Z_NO_FLUSH);
         if (z->avail_out == 0 && result != Z_STREAM_END)
-            throw damaged(QStringLiteral("has a size that does not match its header: it inflates to more"));
+            throw damaged(QCoreApplication::translate("ArchiveReader", "has a size that does not match its header: it inflates to more"));
     }
     if (result != Z_STREAM_END)
-        throw damaged(QStringLiteral("does not inflate: its compressed data is invalid"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "does not inflate: its compressed data is invalid"));
     if (qint64(z->total_out) != qint64(m_entry.size))
-        throw damaged(QStringLiteral("has a size that does not match its header"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "has a size that does not match its header"));
     bytes.truncate(qsizetype(m_entry.size));
     checkCrc(bytes);
     return bytes;
@@ -306,27 +307,27 @@ QByteArray EntryReader::inflated()
 void EntryReader::storedPieces(const ArchiveReader::Sink& sink)
 {
     if (m_entry.compressedSize != m_entry.size)
-        throw damaged(QStringLiteral("has a size that does not match its header"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "has a size that does not match its header"));
     uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(m_first.data()), size_t(m_first.size()));
     sink(m_first, m_entry.size);
     for (qint64 done = m_first.size(); done < qint64(m_entry.size);) {
         const qint64 n = std::min(qint64(m_entry.size) - done, readChunk);
         char* buffer = threadReader.buffer(readChunk);
         if (m_bytes.readAt(m_dataStart + done, buffer, n) != n)
-            throw damaged(QStringLiteral("is cut short"));
+            throw damaged(QCoreApplication::translate("ArchiveReader", "is cut short"));
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(buffer), size_t(n));
         sink(QByteArrayView(buffer, n), m_entry.size);
         done += n;
     }
     if (crc != m_entry.crc)
-        throw damaged(QStringLiteral("fails its CRC check"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "fails its CRC check"));
 }
 
 void EntryReader::inflatedPieces(const ArchiveReader::Sink& sink)
 {
     z_stream* z = threadReader.inflater();
     if (!z)
-        throw Error(QStringLiteral("Cannot read \"%1\": not enough memory").arg(m_name));
+        throw Error(QCoreApplication::translate("ArchiveReader", "Cannot read \"%1\": not enough memory").arg(m_name));
     char* piece = threadReader.piece(readChunk);
     z->avail_in = 0;
     uLong crc = crc32_z(0, nullptr, 0);
@@ -337,22 +338,22 @@ void EntryReader::inflatedPieces(const ArchiveReader::Sink& sink)
         z->avail_out = uInt(readChunk);
         while (result == Z_OK && z->avail_out > 0) {
             if (z->avail_in == 0 && !refill(*z))
-                throw damaged(QStringLiteral("does not inflate: its compressed data ends too early"));
+                throw damaged(QCoreApplication::translate("ArchiveReader", "does not inflate: its compressed data ends too early"));
             result = inflate(z, Z_NO_FLUSH);
         }
         const qint64 produced = readChunk - z->avail_out;
         total += produced;
         if (total > qint64(m_entry.size))
-            throw damaged(QStringLiteral("has a size that does not match its header: it inflates to more"));
+            throw damaged(QCoreApplication::translate("ArchiveReader", "has a size that does not match its header: it inflates to more"));
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece), size_t(produced));
         sink(QByteArrayView(piece, produced), m_entry.size);
     }
     if (result != Z_STREAM_END)
-        throw damaged(QStringLiteral("does not inflate: its compressed data is invalid"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "does not inflate: its compressed data is invalid"));
     if (total != qint64(m_entry.size))
-        throw damaged(QStringLiteral("has a size that does not match its header"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "has a size that does not match its header"));
     if (crc != m_entry.crc)
-        throw damaged(QStringLiteral("fails its CRC check"));
+        throw damaged(QCoreApplication::translate("ArchiveReader", "fails its CRC check"));
 }
 
 } // namespace
@@ -382,7 +383,7 @@ qint64 ArchiveReader::defaultEntryCap()
 
 QString ArchiveReader::changedMessage()
 {
-    return QStringLiteral("the catalogue changed while it was read; pick the language again");
+    return QCoreApplication::translate("ArchiveReader", "the catalogue changed while it was read; pick the language again");
 }
 
 std::shared_ptr<const ArchiveReader::Opened> ArchiveReader::load(const QString& path) const
@@ -469,7 +470,7 @@ std::shared_ptr<const ArchiveReader::Opened> ArchiveReader::current(bool reopen)
         opened = m_opened;
     }
     if (!opened)
-        throw Error(QStringLiteral("Archive is not open"));
+        throw Error(QCoreApplication::translate("ArchiveReader", "Archive is not open"));
     if (!reopen || !changedSince(*opened, false, false))
         return opened;
     QMutexLocker locker(&m_lock);
@@ -498,7 +499,7 @@ QByteArray ArchiveReader::read(const Opened& opened, const QString& name, const 
     try {
         const auto entry = opened.index->find(name, *opened.bytes, opened.generation, threadReader.directory);
         if (!entry)
-            throw Error(QStringLiteral("File \"%1\" not found in archive %2").arg(name, m_shownName));
+            throw Error(QCoreApplication::translate("ArchiveReader", "File \"%1\" not found in archive %2").arg(name, m_shownName));
         EntryReader reader(*opened.bytes, opened.generation, *entry, m_shownName, name);
         if (!sink)
             return reader.read(m_entryCap);
@@ -549,7 +550,7 @@ QStringList readEveryEntry(const QByteArray& archiveBytes)
 {
     ArchiveReader reader;
     try {
-        reader.openBytes(archiveBytes, QStringLiteral("in memory"));
+        reader.openBytes(archiveBytes, QCoreApplication::translate("ArchiveReader", "in memory"));
     } catch (const Error& e) {
         return { e.message() };
     }

@@ -3,6 +3,7 @@
 #include "EntryNames.h"
 #include "Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -151,9 +152,10 @@ QString Catalogue::unreadableFoldersMessage(const QStringList& folders)
     QStringList quoted;
     for (const QString& folder : folders)
         quoted.append(u'"' + folder + u'"');
-    return QStringLiteral("Cannot read the %1 %2: the titles in %3 are not listed")
-        .arg(folders.size() == 1 ? QStringLiteral("folder") : QStringLiteral("folders"), quoted.join(QStringLiteral(", ")),
-            folders.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    const QString list = quoted.join(QStringLiteral(", "));
+    return folders.size() == 1
+        ? QCoreApplication::translate("Catalogue", "Cannot read the folder %1: the titles in it are not listed").arg(list)
+        : QCoreApplication::translate("Catalogue", "Cannot read the folders %1: the titles in them are not listed").arg(list);
 }
 
 void Catalogue::switchLanguage(qsizetype index, bool fromBox)

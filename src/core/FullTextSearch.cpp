@@ -7,6 +7,7 @@
 #include "TextFile.h"
 #include "Titles.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <new>
 #include <system_error>
@@ -142,7 +143,7 @@ QByteArray FullTextSearch::read(qsizetype index, bool& userFile) const
     }
     const QString entry = Catalogue::entryName(m_input.languageName, title);
     if (!m_input.archive)
-        throw Error(QStringLiteral("File \"%1\" not found: there is no catalogue archive").arg(entry));
+        throw Error(QCoreApplication::translate("FullTextSearch", "File \"%1\" not found: there is no catalogue archive").arg(entry));
     if (m_input.archiveGeneration == 0)
         return m_input.archive->extract(entry);
     return m_input.archive->extract(entry, m_input.archiveGeneration, ArchiveReader::Freshness::Throttled);
@@ -158,7 +159,7 @@ void FullTextSearch::searchOn(Run& run) const
         } catch (const Error& e) {
             run.failed(i, e.message());
         } catch (const std::bad_alloc&) {
-            run.failed(i, QStringLiteral("Not enough memory to search \"%1\"").arg(m_input.titles.at(i)));
+            run.failed(i, QCoreApplication::translate("FullTextSearch", "Not enough memory to search \"%1\"").arg(m_input.titles.at(i)));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "AsciiCase.h"
 #include "Error.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QtEndian>
 #include <QSet>
@@ -135,7 +136,7 @@ void TitleArena::endTitle(qsizetype end, bool wide)
 {
     const qsizetype n = size();
     if (quint64(end) > 0xFFFFFFFFull)
-        throw Error(QStringLiteral("The title list is too large"));
+        throw Error(QCoreApplication::translate("TitleArena", "The title list is too large"));
     m_starts.push_back(quint32(end));
     if (size_t(n / 64) >= m_wide.size())
         m_wide.push_back(0);

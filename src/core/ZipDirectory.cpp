@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "Titles.h"
 
+#include <QCoreApplication>
 #include <QChar>
 #include <QFile>
 #include <zlib.h>
@@ -136,12 +137,12 @@ constexpr quint16 utf8Flag = 0x0800;
 
 Error notAZip(const QString& shown, const QString& why)
 {
-    return Error(QStringLiteral("Cannot open archive %1: %2").arg(shown, why));
+    return Error(QCoreApplication::translate("ZipDirectory", "Cannot open archive %1: %2").arg(shown, why));
 }
 
 Error damagedDirectory(const QString& shown, const QString& why)
 {
-    return notAZip(shown, QStringLiteral("the archive is damaged (%1)").arg(why));
+    return notAZip(shown, QCoreApplication::translate("ZipDirectory", "the archive is damaged (%1)").arg(why));
 }
 
 QByteArray readBlock(const ArchiveBytes& bytes, qint64 offset, qint64 length, const QString& shown)
@@ -149,9 +150,9 @@ QByteArray readBlock(const ArchiveBytes& bytes, qint64 offset, qint64 length, co
     QByteArray block(qsizetype(length), Qt::Uninitialized);
     const qint64 got = bytes.readAt(offset, block.data(), length);
     if (got < 0)
-        throw notAZip(shown, QStringLiteral("it cannot be read"));
+        throw notAZip(shown, QCoreApplication::translate("ZipDirectory", "it cannot be read"));
     if (got != length)
-        throw damagedDirectory(shown, QStringLiteral("it ends too early"));
+        throw damagedDirectory(shown, QCoreApplication::translate("ZipDirectory", "it ends too early"));
     return block;
 }
 
@@ -159,21 +160,21 @@ QByteArray readBlock(const ArchiveBytes& bytes, qint64 offset, qint64 length, co
 void readZip64End(const ArchiveBytes& bytes, const char* locator, qint64 limit, ZipDirectoryEnd& end, const QString& shown)
 {
     if (le32(locator + 4) != 0 || le32(locator + 16) > 1)
-        throw notAZip(shown, QStringLiteral("archives split over several files are not supported"));
+        throw notAZip(shown, QCoreApplication::translate("ZipDirectory", "archives split over several files are not supported"));
     const quint64 at = le64(locator + 8);
     if (at > quint64(limit - zip64EndSize))
-        throw damagedDirectory(shown, QStringLiteral("the ZIP64 end record lies outside the file"));
+        throw damagedDirectory(shown, QCoreApplication::translate("ZipDirectory", "the ZIP64 end record lies outside the file"));
     const QByteArray record = readBlock(bytes, qint64(at), zip64EndSize, shown);
     const char* r = record.constData();
     if (le32(r) != zip64EndSignature)
-        throw damagedDirectory(shown, QStringLiteral("no ZIP64 end record where the locator points"));
+        throw damagedDirectory(shown, QCoreApplication::translate("ZipDirectory", "no ZIP64 end record where the locator points"));
     if (le32(r + 16) != 0 || le32(r + 20) != 0)
-        throw notAZip(shown, QStringLiteral("archives split over several files are not supported"));
+        throw notAZip(shown, QCoreApplication::translate("ZipDirectory", "archives split over several files are not supported"));
     const quint64 count = le64(r + 32);
     const quint64 size = le64(r + 40);
     const quint64 offset = le64(r + 48);
     if (offset > quint64(at) || size > quint64(at) - offset || count > size / directoryRecordSize)
-        throw damagedDirectory(shown, QStringLiteral("the central directory does not fit the file"));
+        throw damagedDirectory(shown, QCoreApplication::translate("ZipDirectory", "the central directory does not fit the file"));
     end.offset = qint64(offset);
     end.size = qint64(size);
     end.count = qint64(count);
@@ -182,7 +183,7 @@ void readZip64End(const ArchiveBytes& bytes, const char* locator, qint64 limit, 
 ZipDirectoryEnd findDirectoryEnd(const ArchiveBytes& bytes, const QString& shown)
 {
     if (bytes.size() < directoryEndSize)
-        throw notAZip(shown, QStringLiteral("it is not a ZIP archive"));
+        throw notAZip(shown, QCoreApplication::translate("ZipDirectory", "it is not a ZIP archive"));
     // The end record is the last thing in the file but for a comment of up to 64 KiB.
     const qint64 tailSize = std::min<qint64>(bytes.size(), directoryEndSize + 0xFFFF + zip64LocatorSize);
     const qint64 tailStart = bytes.size() - tailSize;
@@ -194,7 +195,7 @@ ZipDirectoryEnd findDirectoryEnd(const ArchiveBytes& bytes, const QString& shown
             break;
     }
     if (at < 0)
-        throw notAZip(shown, QStringLiteral("it is not a ZIP archive"));
+        throw notAZip(shown, QCoreApplication::translate("ZipDirectory", "it is not a ZIP archive"));
 
     const char* p = tail.constData() + at;
     ZipDirectoryEnd end;
@@ -205,13 +206,13 @@ ZipDirectoryEnd findDirectoryEnd(const ArchiveBytes& bytes, const QString& shown
         return end;
     }
     if (le16(p + 4) != 0 || le16(p + 6) != 0)
-        throw notAZip(shown, QStringLiteral("archives split over several files are not supported"));
+        throw notAZip(shown, QCoreApplication::translate("ZipDirectory", "archives split over several files are not supported"));
     end.count = le16(p + 10);
     end.size = le32(p + 12);
     end.offset = le32(p + 16);
     const qint64 endAt = tailStart + at;
     if (end.offset > endAt || end.size > endAt - end.offset || end.count > end.size / directoryRecordSize)
-        throw damagedDirectory(shown, QStringLiteral("the central directory does not fit the file"));
+        throw damagedDirectory(shown, QCoreApplication::translate("ZipDirectory", "the central directory does not fit the file"));
     return end;
 }
 
@@ -281,7 +282,7 @@ DirectoryRecord parseRecord(const char* p, const QString& shown)
             zip64 = applyZip64Extra(r, data, length);
     });
     if (!zip64)
-        throw damagedDirectory(shown, QStringLiteral("a ZIP64 field is cut short"));
+        throw damagedDirectory(shown, QCoreApplication::translate("ZipDirectory", "a ZIP64 field is cut short"));
     return r;
 }
 
@@ -303,10 +304,10 @@ void walkDirectory(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const 
         }
         const char* p = block.constData() + at;
         if (block.size() - at < directoryRecordSize || le32(p) != directorySignature)
-            throw damagedDirectory(shown, QStringLiteral("entry %1 of the central directory is missing").arg(i + 1));
+            throw damagedDirectory(shown, QCoreApplication::translate("ZipDirectory", "entry %1 of the central directory is missing").arg(i + 1));
         const qint64 length = directoryRecordSize + le16(p + 28) + le16(p + 30) + le16(p + 32);
         if (block.size() - at < length)
-            throw damagedDirectory(shown, QStringLiteral("entry %1 of the central directory is cut short").arg(i + 1));
+            throw damagedDirectory(shown, QCoreApplication::translate("ZipDirectory", "entry %1 of the central directory is cut short").arg(i + 1));
         visit(parseRecord(p, shown), blockStart + at - end.offset);
         at += length;
     }
@@ -500,7 +501,7 @@ DirectoryRecord readRecord(const ArchiveBytes& bytes, quint64 generation, ReadWi
     constexpr qint64 directoryWindow = 64 * 1024;
     QByteArrayView got = window.read(bytes, generation, at, directoryRecordSize, directoryWindow);
     const auto changed = [&shown] {
-        return damagedDirectory(shown, QStringLiteral("an entry of the central directory no longer reads as it did"));
+        return damagedDirectory(shown, QCoreApplication::translate("ZipDirectory", "an entry of the central directory no longer reads as it did"));
     };
     if (got.size() < directoryRecordSize || le32(got.data()) != directorySignature)
         throw changed();
@@ -555,7 +556,7 @@ std::shared_ptr<ArchiveBytes> ArchiveBytes::openFile(const QString& path)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw notAZip(shown, QStringLiteral("it is not a file"));
+        throw notAZip(shown, QCoreApplication::translate("ZipDirectory", "it is not a file"));
     }
     return std::make_shared<FileBytes>(fd, qint64(st.st_size));
 #else
@@ -571,7 +572,7 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
     , m_shownName(shownName)
 {
     if (m_end.size > qint64(0xFFFFFFFFll))
-        throw notAZip(shownName, QStringLiteral("its central directory is larger than 4 GiB"));
+        throw notAZip(shownName, QCoreApplication::translate("ZipDirectory", "its central directory is larger than 4 GiB"));
     // At most seven slots in ten are used, which keeps probe runs short.
     m_slots.assign(size_t(std::max<qint64>(16, m_end.count + m_end.count * 3 / 7 + 1)), Slot { 0, 0 });
     QByteArray scratch;
