@@ -54,6 +54,7 @@ fuzz:
 	JOBS=$(JOBS) scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 check-format:
+	@scripts/install-deps.sh
 	scripts/format.sh
 
 format:

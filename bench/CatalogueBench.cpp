@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <iostream>
@@ -25,7 +26,8 @@ QString benchDir()
 Catalogue makeCatalogue()
 {
     const QDir dir(benchDir());
-    return Catalogue(dir.filePath(QStringLiteral("Lyric.db")), dir.filePath(QStringLiteral("MyLyric")), lyricLanguages());
+    return Catalogue(dir.filePath(QStringLiteral("Lyric.db")), dir.filePath(QStringLiteral("MyLyric")),
+        lyricLanguages());
 }
 
 void BM_FirstSwitch(benchmark::State& state)

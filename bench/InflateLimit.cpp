@@ -3,8 +3,6 @@
 // A-Z to lower case and look for the query with memmem. Prints the number of matches.
 // usage: inflate_limit ARCHIVE FOLDER/ QUERY
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -66,7 +65,8 @@ int main(int argc, char** argv)
     for (uint32_t i = 0, n = le16(zip + end + 10); i < n; ++i) {
         const uint32_t nameLength = le16(record + 28);
         const uint32_t length = 46 + nameLength + le16(record + 30) + le16(record + 32);
-        if (nameLength > folder.size() && std::memcmp(record + 46, folder.data(), folder.size()) == 0 && le16(record + 10) == 8) {
+        if (nameLength > folder.size() && std::memcmp(record + 46, folder.data(), folder.size()) == 0
+            && le16(record + 10) == 8) {
             const unsigned char* local = zip + le32(record + 42);
             text.resize(le32(record + 24));
             inflateReset(&z);

@@ -10,16 +10,16 @@
 #include "core/TitleArena.h"
 #include "gui/common/TitleListModel.h"
 
-#include <benchmark/benchmark.h>
-#include <zip.h>
-#include <zlib.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <benchmark/benchmark.h>
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <zip.h>
+#include <zlib.h>
 
 using namespace melodrix;
 
@@ -36,12 +36,12 @@ QString dataDir()
 
 // Words holding "love" are drawn one time in a hundred and fifty.
 const char* const loveWords[] = { "love", "Love", "glove", "clover", "lovely" };
-const char* const words[] = { "heart", "night", "dance", "rain", "fire",
-    "summer", "river", "blue", "moon", "dream", "road", "home", "baby", "time", "light", "gold", "wild", "song",
-    "city", "angel", "stay", "forever", "hold", "shine", "you", "me", "my", "your", "and", "the", "of", "in", "on",
-    "with", "tonight", "again", "never", "always", "sweet", "little", "girl", "boy", "world", "star", "sky", "sea",
-    "wind", "fly", "run", "walk", "cry", "smile", "kiss", "touch", "feel", "know", "want", "need", "give", "take",
-    "back", "down", "away", "over", "Árbol", "Señor", "Café", "Noël" };
+const char* const words[] = { "heart", "night", "dance", "rain", "fire", "summer", "river", "blue", "moon", "dream",
+    "road", "home", "baby", "time", "light", "gold", "wild", "song", "city", "angel", "stay", "forever", "hold",
+    "shine", "you", "me", "my", "your", "and", "the", "of", "in", "on", "with", "tonight", "again", "never", "always",
+    "sweet", "little", "girl", "boy", "world", "star", "sky", "sea", "wind", "fly", "run", "walk", "cry", "smile",
+    "kiss", "touch", "feel", "know", "want", "need", "give", "take", "back", "down", "away", "over", "Árbol", "Señor",
+    "Café", "Noël" };
 constexpr int wordCount = int(sizeof words / sizeof *words);
 
 QByteArray phrase(std::mt19937& random, int n)
@@ -165,15 +165,15 @@ void BM_TitleSearchIntoList(benchmark::State& state)
 }
 BENCHMARK(BM_TitleSearchIntoList)->Unit(benchmark::kMillisecond);
 
-struct Catalogue
-{
+struct Catalogue {
     ArchiveReader reader;
     TitleList titles;
 
     Catalogue()
     {
         reader.open(QDir(dataDir()).filePath(QStringLiteral("Lyric.db")));
-        titles = TitleList(std::make_shared<const TitleArena>(parseTitleList(reader.extract(QStringLiteral("English.txt")))));
+        titles = TitleList(
+            std::make_shared<const TitleArena>(parseTitleList(reader.extract(QStringLiteral("English.txt")))));
     }
 };
 
@@ -233,10 +233,12 @@ void BM_LyricMatchFolding(benchmark::State& state)
         QList<QByteArray> all;
         const TitleList& titles = catalogue().titles;
         for (qsizetype i = 0; i < titles.size(); ++i)
-            all.append(catalogue().reader.extract(melodrix::Catalogue::entryName(QStringLiteral("English"), titles.at(i))));
+            all.append(
+                catalogue().reader.extract(melodrix::Catalogue::entryName(QStringLiteral("English"), titles.at(i))));
         return all;
     }();
-    const TextQuery query(u"love you", TextQuery::Mode::Phrase, state.range(0) ? Folding::IgnoreAccents : Folding::AsciiCase);
+    const TextQuery query(u"love you", TextQuery::Mode::Phrase,
+        state.range(0) ? Folding::IgnoreAccents : Folding::AsciiCase);
     int found = 0;
     for (auto _ : state) {
         found = 0;
@@ -249,8 +251,7 @@ BENCHMARK(BM_LyricMatchFolding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor: the archive file read into memory and each English entry inflated with zlib,
 // found through the central directory read beforehand.
-struct RawEntry
-{
+struct RawEntry {
     qint64 headerOffset;
     qint64 compressedSize;
     qint64 size;

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 using namespace melodrix;
@@ -37,8 +38,7 @@ std::vector<SongRow> makeRows()
     return rows;
 }
 
-struct Data
-{
+struct Data {
     QTemporaryDir dir;
     QString file;
     std::vector<SongRow> rows = makeRows();

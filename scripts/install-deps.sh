@@ -13,6 +13,7 @@ packages=(
     libgtest-dev libgmock-dev
     zip unzip python3 poppler-utils
     clang-format
+    qt6-tools-dev qt6-l10n-tools
     dpkg-dev file desktop-file-utils appstream groff-base
 )
 # The benchmarks need Google Benchmark; the whole-program one drives the real window under

@@ -2,6 +2,85 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>ArchiveReader</name>
+    <message>
+        <source>The archive %1 is damaged: the entry &quot;%2&quot; %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; is encrypted, which this program cannot read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The entry &quot;%1&quot; uses compression method %2, which this program cannot read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entry &quot;%1&quot; is too large (%2 bytes, at most %3 allowed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4 GiB or more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>starts outside the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no local header where the directory says</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>claims %1 bytes of compressed data, more than the archive holds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fails its CRC check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has a size that does not match its header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is cut short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: not enough memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>does not inflate: its compressed data ends too early</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has a size that does not match its header: it inflates to more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>does not inflate: its compressed data is invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the catalogue changed while it was read; pick the language again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archive is not open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; not found in archive %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BackgroundWorker</name>
     <message>
         <source>%1 is already working</source>
@@ -9,6 +88,17 @@
     </message>
     <message>
         <source>%1 cannot start: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Catalogue</name>
+    <message>
+        <source>Cannot read the folder %1: the titles in it are not listed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read the folders %1: the titles in them are not listed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -254,6 +344,36 @@
     <name>DataPaths</name>
     <message>
         <source>Cannot create folder &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Error</name>
+    <message>
+        <source>There is not enough memory to finish this action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system refused this action: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An unexpected error stopped this action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An unexpected error stopped this action (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FullTextSearch</name>
+    <message>
+        <source>File &quot;%1&quot; not found: there is no catalogue archive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to search &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -629,6 +749,29 @@
     </message>
 </context>
 <context>
+    <name>TextFile</name>
+    <message>
+        <source>Cannot open file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; is too large (at most %2 bytes allowed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot save file &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TfrmDonate</name>
     <message>
         <source>Support &quot;%s&quot;</source>
@@ -770,6 +913,130 @@
     </message>
 </context>
 <context>
+    <name>TitleArena</name>
+    <message>
+        <source>The title list is too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZipDirectory</name>
+    <message>
+        <source>Cannot open archive %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive is damaged (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it ends too early</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>archives split over several files are not supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the ZIP64 end record lies outside the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no ZIP64 end record where the locator points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the central directory does not fit the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a ZIP archive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a ZIP64 field is cut short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entry %1 of the central directory is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entry %1 of the central directory is cut short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an entry of the central directory no longer reads as it did</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its central directory is larger than 4 GiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>melodrix::CataloguePage</name>
+    <message>
+        <source>Untitled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was saved: the second line, the title, is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot; as a text file: the title cannot name a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot;: no language is selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot;: the title cannot name a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot delete file &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>melodrix::ChordPage</name>
+    <message>
+        <source> Chord(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t load Chord(s) until I Search It</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chord List :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to Delete this Chord?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No chord catalogue found: Chord.db is missing beside the program</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>melodrix::ContributorPage</name>
     <message>
         <source>Name</source>
@@ -793,6 +1060,57 @@
     </message>
     <message>
         <source>Contribution</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>melodrix::LyricPage</name>
+    <message>
+        <source> Lyric(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t load Lyric(s) until I Search It</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lyric List :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to Delete this Lyric?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No lyric catalogue found: Lyric.db is missing beside the program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type artist name or song title here!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type song lyric here!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SEARCH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ABORT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searched %1 of %2: %3 found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searching process ABORTED!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searching process Completed!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -847,6 +1165,41 @@
     </message>
 </context>
 <context>
+    <name>melodrix::SongPage</name>
+    <message>
+        <source>Total Song : %1 Song(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create folder &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Song(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MP3 File (*.mp3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This will remove Songs with &quot;Invalid Location&quot; from List, are you sure you want to do this?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1 Song(s)&quot; with Invalid Location deleted from List!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>melodrix::SupportPage</name>
     <message>
         <source>Support Us</source>
@@ -874,6 +1227,65 @@ when We run out of Money, Sooner or Later )</source>
     </message>
     <message>
         <source>4. Make a Donation &amp; &quot;Save us from Collapse&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>melodrix::TMyLibFrm</name>
+    <message>
+        <source>Chord Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Song Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Support Us!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More Software</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contributor List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory Usage : 100%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power : 100%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Uptime : -</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error creating system registry entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type artist name or song title here!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory Usage : %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power : %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Uptime : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -926,6 +1338,43 @@ Thanks!</source>
         <source>If you want to support our Software Development, you can send a Donation to Our BitCoin Address
 
 Thanks!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>melodrix::TfrmUCheck</name>
+    <message>
+        <source>Server %1 : %2 (DEAD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Check failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Check failed!
+
+Please check your Internet Connection or Choose another Server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re not Connected to Internet!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NEW Updates Available, Click here to Download!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NO Updates Available</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4,10 +4,10 @@
 #include "core/Error.h"
 #include "core/Identity.h"
 
-#include <melodrix/BuildConfig.h>
-
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <melodrix/BuildConfig.h>
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include "platform/DataPaths.h"
 #include "platform/Platform.h"
 
-#include <melodrix/BuildConfig.h>
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -17,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <melodrix/BuildConfig.h>
 #include <string_view>
 
 namespace {

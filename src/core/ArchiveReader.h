@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -23,8 +24,7 @@ struct ZipDirectoryEntry;
 // the archive, or, for a read tied to an earlier state (see generation()), reports
 // changedMessage(). Any number of threads may read entries at once; each has its own
 // inflater.
-class ArchiveReader final
-{
+class ArchiveReader final {
 public:
     explicit ArchiveReader(qint64 entryCap = defaultEntryCap());
     ~ArchiveReader();

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <QtGlobal>
+
 #include <algorithm>
 
 namespace melodrix {

@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <QMetaObject>
+
 #include <system_error>
 
 namespace melodrix {
@@ -36,7 +37,8 @@ void BackgroundWorker::start(Work work)
             } catch (...) {
                 m_error = messageOf();
             }
-            QMetaObject::invokeMethod(this, [this, run] { finish(run); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, run] { finish(run); }, Qt::QueuedConnection);
         });
     } catch (const std::system_error& e) {
         m_working = false;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QString>
+
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -16,8 +17,7 @@ namespace melodrix {
 //
 // An error that escapes the work marks the run cancelled; it is handed to the error
 // handler and the completion follows as usual.
-class BackgroundWorker final : public QObject
-{
+class BackgroundWorker final : public QObject {
     Q_DECLARE_TR_FUNCTIONS(BackgroundWorker)
 
 public:

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
 #include <algorithm>
 #include <utility>
 
@@ -34,11 +35,11 @@ const QList<Language>& chordLanguages()
 
 namespace {
 
-const std::shared_ptr<const TitleArena>& emptyArena()
-{
-    static const auto empty = std::make_shared<const TitleArena>();
-    return empty;
-}
+    const std::shared_ptr<const TitleArena>& emptyArena()
+    {
+        static const auto empty = std::make_shared<const TitleArena>();
+        return empty;
+    }
 
 } // namespace
 
@@ -154,8 +155,10 @@ QString Catalogue::unreadableFoldersMessage(const QStringList& folders)
         quoted.append(u'"' + folder + u'"');
     const QString list = quoted.join(QStringLiteral(", "));
     return folders.size() == 1
-        ? QCoreApplication::translate("Catalogue", "Cannot read the folder %1: the titles in it are not listed").arg(list)
-        : QCoreApplication::translate("Catalogue", "Cannot read the folders %1: the titles in them are not listed").arg(list);
+        ? QCoreApplication::translate("Catalogue", "Cannot read the folder %1: the titles in it are not listed")
+              .arg(list)
+        : QCoreApplication::translate("Catalogue", "Cannot read the folders %1: the titles in them are not listed")
+              .arg(list);
 }
 
 void Catalogue::switchLanguage(qsizetype index, bool fromBox)

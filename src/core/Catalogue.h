@@ -6,13 +6,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <memory>
 #include <vector>
 
 namespace melodrix {
 
-struct Language
-{
+struct Language {
     QString name; // item text, user sub-folder, title-list entry and catalogue folder
     QString code; // picks the language's catalogue title list
 };
@@ -28,8 +28,7 @@ qsizetype indexOfName(const QList<Language>& languages, const QString& name);
 // One catalogue: an archive of title lists and texts beside the program plus the
 // user's own texts in per-language folders, merged into one title list per selected
 // language. The lyric and the chord page each own one.
-class Catalogue final
-{
+class Catalogue final {
 public:
     Catalogue(QString archivePath, QString userFolder, QList<Language> languages);
 

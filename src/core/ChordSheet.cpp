@@ -1,6 +1,7 @@
 #include "ChordSheet.h"
 
 #include <QList>
+
 #include <array>
 #include <functional>
 
@@ -8,305 +9,301 @@ namespace melodrix {
 
 namespace {
 
-constexpr std::array<const char16_t*, 12> sharpNames { u"C", u"C#", u"D", u"D#", u"E", u"F", u"F#", u"G",
-    u"G#", u"A", u"A#", u"B" };
-constexpr std::array<const char16_t*, 12> flatNames { u"C", u"Db", u"D", u"Eb", u"E", u"F", u"Gb", u"G",
-    u"Ab", u"A", u"Bb", u"B" };
+    constexpr std::array<const char16_t*, 12> sharpNames { u"C", u"C#", u"D", u"D#", u"E", u"F", u"F#", u"G", u"G#",
+        u"A", u"A#", u"B" };
+    constexpr std::array<const char16_t*, 12> flatNames { u"C", u"Db", u"D", u"Eb", u"E", u"F", u"Gb", u"G", u"Ab",
+        u"A", u"Bb", u"B" };
 
-int pitchClass(int n)
-{
-    return ((n % 12) + 12) % 12;
-}
-
-bool startsWithAt(QStringView s, qsizetype i, QStringView word)
-{
-    return s.sliced(i).startsWith(word);
-}
-
-// A note name at `i`: a letter A to G and at most one accidental. -1 when there is none.
-int readNote(QStringView s, qsizetype& i)
-{
-    if (i >= s.size())
-        return -1;
-    static constexpr int naturals[] = { 9, 11, 0, 2, 4, 5, 7 }; // A B C D E F G
-    const char16_t letter = s[i].unicode();
-    if (letter < u'A' || letter > u'G')
-        return -1;
-    int note = naturals[letter - u'A'];
-    ++i;
-    if (i < s.size() && s[i] == u'#') {
-        ++note;
-        ++i;
-    } else if (i < s.size() && s[i] == u'b') {
-        --note;
-        ++i;
+    int pitchClass(int n)
+    {
+        return ((n % 12) + 12) % 12;
     }
-    return pitchClass(note);
-}
 
-// Digits naming a chord degree: 2 4 5 6 7 9 11 13, or 69.
-bool readDegree(QStringView s, qsizetype& i)
-{
-    qsizetype end = i;
-    int value = 0;
-    while (end < s.size() && s[end].isDigit() && s[end].unicode() < 0x80 && end - i < 3)
-        value = value * 10 + (s[end++].unicode() - u'0');
-    if (end == i || (end < s.size() && s[end].isDigit()))
-        return false;
-    static constexpr int degrees[] = { 2, 4, 5, 6, 7, 9, 11, 13, 69 };
-    if (std::find(std::begin(degrees), std::end(degrees), value) == std::end(degrees))
-        return false;
-    i = end;
-    return true;
-}
+    bool startsWithAt(QStringView s, qsizetype i, QStringView word)
+    {
+        return s.sliced(i).startsWith(word);
+    }
 
-// One piece of a chord's quality after its family: a degree, maj7, sus4, add9, dim7,
-// an alteration such as b5 or #9, 6/9, or a group in parentheses.
-bool readElement(QStringView s, qsizetype& i)
-{
-    if (i >= s.size())
-        return false;
-    if (readDegree(s, i))
+    // A note name at `i`: a letter A to G and at most one accidental. -1 when there is none.
+    int readNote(QStringView s, qsizetype& i)
+    {
+        if (i >= s.size())
+            return -1;
+        static constexpr int naturals[] = { 9, 11, 0, 2, 4, 5, 7 }; // A B C D E F G
+        const char16_t letter = s[i].unicode();
+        if (letter < u'A' || letter > u'G')
+            return -1;
+        int note = naturals[letter - u'A'];
+        ++i;
+        if (i < s.size() && s[i] == u'#') {
+            ++note;
+            ++i;
+        } else if (i < s.size() && s[i] == u'b') {
+            --note;
+            ++i;
+        }
+        return pitchClass(note);
+    }
+
+    // Digits naming a chord degree: 2 4 5 6 7 9 11 13, or 69.
+    bool readDegree(QStringView s, qsizetype& i)
+    {
+        qsizetype end = i;
+        int value = 0;
+        while (end < s.size() && s[end].isDigit() && s[end].unicode() < 0x80 && end - i < 3)
+            value = value * 10 + (s[end++].unicode() - u'0');
+        if (end == i || (end < s.size() && s[end].isDigit()))
+            return false;
+        static constexpr int degrees[] = { 2, 4, 5, 6, 7, 9, 11, 13, 69 };
+        if (std::find(std::begin(degrees), std::end(degrees), value) == std::end(degrees))
+            return false;
+        i = end;
         return true;
-    for (QStringView word : { u"maj", u"Maj", u"MAJ", u"M", u"dim", u"aug" }) {
-        if (startsWithAt(s, i, word)) {
-            i += word.size();
-            readDegree(s, i);
+    }
+
+    // One piece of a chord's quality after its family: a degree, maj7, sus4, add9, dim7,
+    // an alteration such as b5 or #9, 6/9, or a group in parentheses.
+    bool readElement(QStringView s, qsizetype& i)
+    {
+        if (i >= s.size())
+            return false;
+        if (readDegree(s, i))
+            return true;
+        for (QStringView word : { u"maj", u"Maj", u"MAJ", u"M", u"dim", u"aug" }) {
+            if (startsWithAt(s, i, word)) {
+                i += word.size();
+                readDegree(s, i);
+                return true;
+            }
+        }
+        if (startsWithAt(s, i, u"sus")) {
+            i += 3;
+            if (i < s.size() && (s[i] == u'2' || s[i] == u'4'))
+                ++i;
             return true;
         }
-    }
-    if (startsWithAt(s, i, u"sus")) {
-        i += 3;
-        if (i < s.size() && (s[i] == u'2' || s[i] == u'4'))
-            ++i;
-        return true;
-    }
-    qsizetype at = i + 3;
-    if (startsWithAt(s, i, u"add") && readDegree(s, at)) {
-        i = at;
-        return true;
-    }
-    const char16_t c = s[i].unicode();
-    at = i + 1;
-    if ((c == u'#' || c == u'b' || c == u'+' || c == u'-' || c == u'/') && readDegree(s, at)) {
-        i = at;
-        return true;
-    }
-    if (c == u'°' || c == u'ø') {
-        ++i;
-        return true;
-    }
-    if (c == u'(') {
-        at = i + 1;
-        bool any = false;
-        while (at < s.size() && s[at] != u')') {
-            if (s[at] == u',') {
-                ++at;
-                continue;
-            }
-            if (!readElement(s, at))
-                return false;
-            any = true;
+        qsizetype at = i + 3;
+        if (startsWithAt(s, i, u"add") && readDegree(s, at)) {
+            i = at;
+            return true;
         }
-        if (!any || at >= s.size())
-            return false;
-        i = at + 1;
-        return true;
+        const char16_t c = s[i].unicode();
+        at = i + 1;
+        if ((c == u'#' || c == u'b' || c == u'+' || c == u'-' || c == u'/') && readDegree(s, at)) {
+            i = at;
+            return true;
+        }
+        if (c == u'°' || c == u'ø') {
+            ++i;
+            return true;
+        }
+        if (c == u'(') {
+            at = i + 1;
+            bool any = false;
+            while (at < s.size() && s[at] != u')') {
+                if (s[at] == u',') {
+                    ++at;
+                    continue;
+                }
+                if (!readElement(s, at))
+                    return false;
+                any = true;
+            }
+            if (!any || at >= s.size())
+                return false;
+            i = at + 1;
+            return true;
+        }
+        return false;
     }
-    return false;
-}
 
-// The family that may open a quality: minor, or a plus for augmented. "maj" is left to
-// readElement, so that "maj7" is not read as "ma" and "j7".
-void readFamily(QStringView s, qsizetype& i)
-{
-    if (startsWithAt(s, i, u"maj"))
-        return;
-    // "ma" alone would take in words such as "Ema"; it opens a quality only before digits.
-    if (startsWithAt(s, i, u"ma") && i + 2 < s.size() && s[i + 2].isDigit()) {
-        i += 2;
-        return;
-    }
-    for (QStringView word : { u"min", u"mi", u"m", u"+" }) {
-        if (startsWithAt(s, i, word)) {
-            i += word.size();
+    // The family that may open a quality: minor, or a plus for augmented. "maj" is left to
+    // readElement, so that "maj7" is not read as "ma" and "j7".
+    void readFamily(QStringView s, qsizetype& i)
+    {
+        if (startsWithAt(s, i, u"maj"))
+            return;
+        // "ma" alone would take in words such as "Ema"; it opens a quality only before digits.
+        if (startsWithAt(s, i, u"ma") && i + 2 < s.size() && s[i + 2].isDigit()) {
+            i += 2;
             return;
         }
+        for (QStringView word : { u"min", u"mi", u"m", u"+" }) {
+            if (startsWithAt(s, i, word)) {
+                i += word.size();
+                return;
+            }
+        }
     }
-}
 
-bool isRepeatCount(QStringView s)
-{
-    const auto isTimes = [](QChar c) { return c == u'x' || c == u'X' || c == u'×'; };
-    if (s.size() < 2)
-        return false;
-    const QStringView digits = isTimes(s.front()) ? s.sliced(1)
-        : isTimes(s.back())                       ? s.chopped(1)
-                                                  : QStringView();
-    if (digits.isEmpty() || digits.size() > 2)
-        return false;
-    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
+    bool isRepeatCount(QStringView s)
+    {
+        const auto isTimes = [](QChar c) { return c == u'x' || c == u'X' || c == u'×'; };
+        if (s.size() < 2)
+            return false;
+        const QStringView digits = isTimes(s.front()) ? s.sliced(1) : isTimes(s.back()) ? s.chopped(1) : QStringView();
+        if (digits.isEmpty() || digits.size() > 2)
+            return false;
+        return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
 
-// A word that may stand between chords without being one.
-bool isMark(QStringView s)
-{
-    if (s.isEmpty() || isRepeatCount(s))
-        return true;
-    for (QStringView noChord : { u"N.C.", u"N.C", u"NC" }) {
-        if (s.compare(noChord, Qt::CaseInsensitive) == 0)
+    // A word that may stand between chords without being one.
+    bool isMark(QStringView s)
+    {
+        if (s.isEmpty() || isRepeatCount(s))
             return true;
+        for (QStringView noChord : { u"N.C.", u"N.C", u"NC" }) {
+            if (s.compare(noChord, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return QStringView(u"-/.%*~=>").contains(c); });
     }
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return QStringView(u"-/.%*~=>").contains(c); });
-}
 
-bool isSpace(QChar c)
-{
-    return c.isSpace();
-}
+    bool isSpace(QChar c)
+    {
+        return c.isSpace();
+    }
 
-struct Word
-{
-    qsizetype start = 0;
-    qsizetype end = 0;
-    qsizetype coreStart = 0; // the chord or mark inside bars and brackets
-    qsizetype coreEnd = 0;
-    std::optional<ChordSymbol> chord;
-    bool mark = false;
-};
+    struct Word {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        qsizetype coreStart = 0; // the chord or mark inside bars and brackets
+        qsizetype coreEnd = 0;
+        std::optional<ChordSymbol> chord;
+        bool mark = false;
+    };
 
-// Splits a word into its bars and brackets and the chord or mark they hold.
-Word classify(QStringView line, qsizetype start, qsizetype end)
-{
-    Word w { start, end, start, end, std::nullopt, false };
-    const QStringView whole = line.sliced(start, end - start);
-    if (isMark(whole)) {
-        w.mark = true;
+    // Splits a word into its bars and brackets and the chord or mark they hold.
+    Word classify(QStringView line, qsizetype start, qsizetype end)
+    {
+        Word w { start, end, start, end, std::nullopt, false };
+        const QStringView whole = line.sliced(start, end - start);
+        if (isMark(whole)) {
+            w.mark = true;
+            return w;
+        }
+        while (w.coreStart < w.coreEnd && QStringView(u"|:[({").contains(line[w.coreStart]))
+            ++w.coreStart;
+        while (w.coreStart < w.coreEnd) {
+            const QChar last = line[w.coreEnd - 1];
+            const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
+            const bool unbalanced = last == u')' && core.count(u'(') < core.count(u')');
+            if (!QStringView(u"|:]},").contains(last) && !unbalanced)
+                break;
+            --w.coreEnd;
+        }
+        const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
+        w.chord = parseChord(core);
+        w.mark = !w.chord && isMark(core);
         return w;
     }
-    while (w.coreStart < w.coreEnd && QStringView(u"|:[({").contains(line[w.coreStart]))
-        ++w.coreStart;
-    while (w.coreStart < w.coreEnd) {
-        const QChar last = line[w.coreEnd - 1];
-        const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
-        const bool unbalanced = last == u')' && core.count(u'(') < core.count(u')');
-        if (!QStringView(u"|:]},").contains(last) && !unbalanced)
+
+    // The words of a chord line, or nothing when the line is lyrics.
+    std::optional<QList<Word>> chordLineWords(QStringView line)
+    {
+        QList<Word> words;
+        for (qsizetype i = 0; i < line.size();) {
+            if (isSpace(line[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < line.size() && !isSpace(line[end]))
+                ++end;
+            words.append(classify(line, i, end));
+            i = end;
+        }
+        // A label ending in a colon among the first three words ("Intro :", "Reff:",
+        // "Chorus 2:") stays as it is, when it is more than bars and chords.
+        qsizetype first = 0;
+        for (qsizetype k = 0; k < std::min<qsizetype>(3, words.size()); ++k) {
+            if (line[words[k].end - 1] != u':')
+                continue;
+            const bool label
+                = std::any_of(words.begin(), words.begin() + k + 1, [](const Word& w) { return !w.chord && !w.mark; });
+            if (label)
+                first = k + 1;
             break;
-        --w.coreEnd;
-    }
-    const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
-    w.chord = parseChord(core);
-    w.mark = !w.chord && isMark(core);
-    return w;
-}
-
-// The words of a chord line, or nothing when the line is lyrics.
-std::optional<QList<Word>> chordLineWords(QStringView line)
-{
-    QList<Word> words;
-    for (qsizetype i = 0; i < line.size();) {
-        if (isSpace(line[i])) {
-            ++i;
-            continue;
         }
-        qsizetype end = i;
-        while (end < line.size() && !isSpace(line[end]))
-            ++end;
-        words.append(classify(line, i, end));
-        i = end;
-    }
-    // A label ending in a colon among the first three words ("Intro :", "Reff:",
-    // "Chorus 2:") stays as it is, when it is more than bars and chords.
-    qsizetype first = 0;
-    for (qsizetype k = 0; k < std::min<qsizetype>(3, words.size()); ++k) {
-        if (line[words[k].end - 1] != u':')
-            continue;
-        const bool label = std::any_of(
-            words.begin(), words.begin() + k + 1, [](const Word& w) { return !w.chord && !w.mark; });
-        if (label)
-            first = k + 1;
-        break;
-    }
-    bool anyChord = false;
-    for (qsizetype k = first; k < words.size(); ++k) {
-        if (!words[k].chord && !words[k].mark)
+        bool anyChord = false;
+        for (qsizetype k = first; k < words.size(); ++k) {
+            if (!words[k].chord && !words[k].mark)
+                return std::nullopt;
+            anyChord = anyChord || words[k].chord.has_value();
+        }
+        if (!anyChord)
             return std::nullopt;
-        anyChord = anyChord || words[k].chord.has_value();
+        return words;
     }
-    if (!anyChord)
-        return std::nullopt;
-    return words;
-}
 
-// Calls `visit` with each line of the sheet and the line break after it.
-void forEachLine(QStringView sheet, const std::function<void(QStringView, QStringView)>& visit)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < sheet.size(); ++i) {
-        const QChar c = sheet[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        const qsizetype breakEnd
-            = c == u'\r' && i + 1 < sheet.size() && sheet[i + 1] == u'\n' ? i + 2 : i + 1;
-        visit(sheet.sliced(start, i - start), sheet.sliced(i, breakEnd - i));
-        start = breakEnd;
-        i = breakEnd - 1;
-    }
-    if (start < sheet.size())
-        visit(sheet.sliced(start), QStringView());
-}
-
-QString chordName(const ChordSymbol& chord, int semitones, bool flats)
-{
-    const auto& names = flats ? flatNames : sharpNames;
-    QString name = QString::fromUtf16(names[size_t(pitchClass(chord.root + semitones))]) + chord.quality;
-    if (chord.bass >= 0)
-        name += u'/' + QString::fromUtf16(names[size_t(pitchClass(chord.bass + semitones))]);
-    return name;
-}
-
-bool isTab(QChar c)
-{
-    return c == u'\t';
-}
-
-// Rewrites the chords of one chord line, keeping each word's column where the gap before
-// it has room; `drift` is how far the output runs ahead of (or behind) the input.
-QString transposeLine(QStringView line, const QList<Word>& words, int semitones, bool flats)
-{
-    QString out;
-    out.reserve(line.size() + 8);
-    qsizetype drift = 0;
-    qsizetype at = 0;
-    for (const Word& w : words) {
-        QStringView gap = line.sliced(at, w.start - at);
-        if (std::any_of(gap.begin(), gap.end(), isTab)) {
-            out += gap; // a tab lines the next word up on its own
-            drift = 0;
-        } else if (drift > 0) {
-            const qsizetype removed = std::min(drift, gap.size() - 1);
-            out += gap.chopped(std::max<qsizetype>(removed, 0));
-            drift -= std::max<qsizetype>(removed, 0);
-        } else {
-            out += gap;
-            out += QString(-drift, u' ');
-            drift = 0;
+    // Calls `visit` with each line of the sheet and the line break after it.
+    void forEachLine(QStringView sheet, const std::function<void(QStringView, QStringView)>& visit)
+    {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < sheet.size(); ++i) {
+            const QChar c = sheet[i];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            const qsizetype breakEnd = c == u'\r' && i + 1 < sheet.size() && sheet[i + 1] == u'\n' ? i + 2 : i + 1;
+            visit(sheet.sliced(start, i - start), sheet.sliced(i, breakEnd - i));
+            start = breakEnd;
+            i = breakEnd - 1;
         }
-        out += line.sliced(w.start, w.coreStart - w.start);
-        const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
-        if (w.chord) {
-            const QString name = chordName(*w.chord, semitones, flats);
-            out += name;
-            drift += name.size() - core.size();
-        } else {
-            out += core;
-        }
-        out += line.sliced(w.coreEnd, w.end - w.coreEnd);
-        at = w.end;
+        if (start < sheet.size())
+            visit(sheet.sliced(start), QStringView());
     }
-    out += line.sliced(at);
-    return out;
-}
+
+    QString chordName(const ChordSymbol& chord, int semitones, bool flats)
+    {
+        const auto& names = flats ? flatNames : sharpNames;
+        QString name = QString::fromUtf16(names[size_t(pitchClass(chord.root + semitones))]) + chord.quality;
+        if (chord.bass >= 0)
+            name += u'/' + QString::fromUtf16(names[size_t(pitchClass(chord.bass + semitones))]);
+        return name;
+    }
+
+    bool isTab(QChar c)
+    {
+        return c == u'\t';
+    }
+
+    // Rewrites the chords of one chord line, keeping each word's column where the gap before
+    // it has room; `drift` is how far the output runs ahead of (or behind) the input.
+    QString transposeLine(QStringView line, const QList<Word>& words, int semitones, bool flats)
+    {
+        QString out;
+        out.reserve(line.size() + 8);
+        qsizetype drift = 0;
+        qsizetype at = 0;
+        for (const Word& w : words) {
+            QStringView gap = line.sliced(at, w.start - at);
+            if (std::any_of(gap.begin(), gap.end(), isTab)) {
+                out += gap; // a tab lines the next word up on its own
+                drift = 0;
+            } else if (drift > 0) {
+                const qsizetype removed = std::min(drift, gap.size() - 1);
+                out += gap.chopped(std::max<qsizetype>(removed, 0));
+                drift -= std::max<qsizetype>(removed, 0);
+            } else {
+                out += gap;
+                out += QString(-drift, u' ');
+                drift = 0;
+            }
+            out += line.sliced(w.start, w.coreStart - w.start);
+            const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
+            if (w.chord) {
+                const QString name = chordName(*w.chord, semitones, flats);
+                out += name;
+                drift += name.size() - core.size();
+            } else {
+                out += core;
+            }
+            out += line.sliced(w.coreEnd, w.end - w.coreEnd);
+            at = w.end;
+        }
+        out += line.sliced(at);
+        return out;
+    }
 
 } // namespace
 
@@ -344,8 +341,7 @@ bool isChordLine(QStringView line)
 
 bool suggestsFlats(QStringView sheet, int semitones)
 {
-    struct Key
-    {
+    struct Key {
         int root;
         bool minor;
         int count;
@@ -370,13 +366,13 @@ bool suggestsFlats(QStringView sheet, int semitones)
     if (keys.isEmpty())
         return false;
     // max_element keeps the first of equal counts.
-    const Key key = *std::max_element(
-        keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.count < b.count; });
+    const Key key
+        = *std::max_element(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.count < b.count; });
     const int target = pitchClass(key.root + semitones);
-    static constexpr std::array<bool, 12> flatMajor { false, true, false, true, false, true, true, false,
-        true, false, true, false };
-    static constexpr std::array<bool, 12> flatMinor { true, false, true, true, false, true, false, true,
-        false, false, true, false };
+    static constexpr std::array<bool, 12> flatMajor { false, true, false, true, false, true, true, false, true, false,
+        true, false };
+    static constexpr std::array<bool, 12> flatMinor { true, false, true, true, false, true, false, true, false, false,
+        true, false };
     return (key.minor ? flatMinor : flatMajor)[size_t(target)];
 }
 
@@ -384,8 +380,8 @@ QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling)
 {
     if (spelling == ChordSpelling::Auto && pitchClass(semitones) == 0)
         return sheet.toString();
-    const bool flats = spelling == ChordSpelling::Auto ? suggestsFlats(sheet, semitones)
-                                                       : spelling == ChordSpelling::Flats;
+    const bool flats
+        = spelling == ChordSpelling::Auto ? suggestsFlats(sheet, semitones) : spelling == ChordSpelling::Flats;
     QString out;
     out.reserve(sheet.size() + sheet.size() / 16);
     forEachLine(sheet, [&](QStringView line, QStringView lineBreak) {

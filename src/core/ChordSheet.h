@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <optional>
 
 namespace melodrix {
@@ -24,8 +25,7 @@ enum class ChordSpelling {
     Flats,
 };
 
-struct ChordSymbol
-{
+struct ChordSymbol {
     int root = 0; // pitch class, C = 0
     QString quality; // as written, between the root and the slash bass
     int bass = -1; // pitch class of the slash bass; -1 without one

@@ -1,47 +1,47 @@
 #include "CodePage.h"
 
-#include <melodrix/BuildConfig.h>
-
 #include <QStringDecoder>
 #include <QStringEncoder>
+
 #include <cstring>
+#include <melodrix/BuildConfig.h>
 
 namespace melodrix {
 
 namespace CodePage {
 
-const char* name()
-{
-    return build::codePage;
-}
-
-QString decode(QByteArrayView bytes)
-{
-    thread_local QStringDecoder decoder(build::codePage, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
-}
-
-QByteArray encode(QStringView text)
-{
-    thread_local QStringEncoder encoder(build::codePage, QStringConverter::Flag::Stateless);
-    return encoder.encode(text);
-}
-
-bool canEncode(QStringView text)
-{
-    // A plain ASCII text always fits; everything else is checked by a round trip,
-    // which also catches characters that the converter replaces silently.
-    bool ascii = true;
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
+    const char* name()
+    {
+        return build::codePage;
     }
-    if (ascii)
-        return true;
-    return decode(encode(text)) == text;
-}
+
+    QString decode(QByteArrayView bytes)
+    {
+        thread_local QStringDecoder decoder(build::codePage, QStringConverter::Flag::Stateless);
+        return decoder.decode(bytes);
+    }
+
+    QByteArray encode(QStringView text)
+    {
+        thread_local QStringEncoder encoder(build::codePage, QStringConverter::Flag::Stateless);
+        return encoder.encode(text);
+    }
+
+    bool canEncode(QStringView text)
+    {
+        // A plain ASCII text always fits; everything else is checked by a round trip,
+        // which also catches characters that the converter replaces silently.
+        bool ascii = true;
+        for (QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+        }
+        if (ascii)
+            return true;
+        return decode(encode(text)) == text;
+    }
 
 } // namespace CodePage
 

@@ -10,16 +10,16 @@ namespace melodrix {
 // Windows-1252 by default). The program is Unicode inside; it converts only at file edges.
 namespace CodePage {
 
-const char* name();
+    const char* name();
 
-// Decodes 8-bit text. Every byte gives one character.
-QString decode(QByteArrayView bytes);
+    // Decodes 8-bit text. Every byte gives one character.
+    QString decode(QByteArrayView bytes);
 
-// Encodes text to 8-bit. Characters the code page lacks become "?".
-QByteArray encode(QStringView text);
+    // Encodes text to 8-bit. Characters the code page lacks become "?".
+    QByteArray encode(QStringView text);
 
-// True when every character of the text survives a trip through the code page.
-bool canEncode(QStringView text);
+    // True when every character of the text survives a trip through the code page.
+    bool canEncode(QStringView text);
 
 } // namespace CodePage
 

@@ -8,15 +8,15 @@ namespace melodrix {
 
 namespace {
 
-// The provider's fixed texts, sent exactly so: the blanks of the description go
-// unencoded, the rest of the text is escaped the way the provider documents it.
-const QString skrillTail = QStringLiteral(
-    "&currency=USD&detail1_description=Donation for Zentaro&detail1_text=Your%20donation%20are%20greatly"
-    "%20appreciated%20%26%20It%20will%20Keep%20our%20Software%20Development%20going%2C%20Help%20Our"
-    "%20Company%20to%20Grow%20%26%20Save%20it%20from%20Collapse%21");
-const QString coinPaymentsItem
-    = QStringLiteral("&item_name=Donation%20for%20%22Zentaro%20Software%22%20Development&currency=USD");
-const QString coinPaymentsTail = QStringLiteral("&allow_amount=1&want_shipping=0&allow_extra=1");
+    // The provider's fixed texts, sent exactly so: the blanks of the description go
+    // unencoded, the rest of the text is escaped the way the provider documents it.
+    const QString skrillTail = QStringLiteral(
+        "&currency=USD&detail1_description=Donation for Zentaro&detail1_text=Your%20donation%20are%20greatly"
+        "%20appreciated%20%26%20It%20will%20Keep%20our%20Software%20Development%20going%2C%20Help%20Our"
+        "%20Company%20to%20Grow%20%26%20Save%20it%20from%20Collapse%21");
+    const QString coinPaymentsItem
+        = QStringLiteral("&item_name=Donation%20for%20%22Zentaro%20Software%22%20Development&currency=USD");
+    const QString coinPaymentsTail = QStringLiteral("&allow_amount=1&want_shipping=0&allow_extra=1");
 
 } // namespace
 
@@ -39,8 +39,8 @@ QString skrillDonationUrl(const QString& payBase, const QString& email, const QS
 QString coinPaymentsDonationUrl(const QString& base, const QString& merchant, const QString& amount)
 {
     return base + QStringLiteral("/index.php?")
-        + encodedQuery({ { QStringLiteral("cmd"), QStringLiteral("_donate") }, { QStringLiteral("reset"), QStringLiteral("1") },
-            { QStringLiteral("merchant"), merchant } })
+        + encodedQuery({ { QStringLiteral("cmd"), QStringLiteral("_donate") },
+            { QStringLiteral("reset"), QStringLiteral("1") }, { QStringLiteral("merchant"), merchant } })
         + coinPaymentsItem + QStringLiteral("&amountf=") + donationAmount(amount) + coinPaymentsTail;
 }
 

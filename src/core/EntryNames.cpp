@@ -8,11 +8,20 @@ QString EncodeEntryName(QStringView title)
     out.reserve(title.size() + 8);
     for (QChar c : title) {
         switch (c.unicode()) {
-        case u'*': out += QLatin1String("%2A"); break;
-        case u'/': out += QLatin1String("%2F"); break;
-        case u':': out += QLatin1String("%3A"); break;
-        case u'?': out += QLatin1String("%3F"); break;
-        default: out += c;
+        case u'*':
+            out += QLatin1String("%2A");
+            break;
+        case u'/':
+            out += QLatin1String("%2F");
+            break;
+        case u':':
+            out += QLatin1String("%3A");
+            break;
+        case u'?':
+            out += QLatin1String("%3F");
+            break;
+        default:
+            out += c;
         }
     }
     return out;

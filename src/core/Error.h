@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -10,8 +11,7 @@ namespace melodrix {
 
 // The one error type of the program. A handler that lets it escape ends there, and
 // the window shows the message in the standard error box.
-class Error : public std::runtime_error
-{
+class Error : public std::runtime_error {
 public:
     explicit Error(const QString& message)
         : std::runtime_error(message.toStdString())
@@ -35,7 +35,8 @@ inline QString messageOf(const std::exception& e)
     if (dynamic_cast<const std::bad_alloc*>(&e))
         return QCoreApplication::translate("Error", "There is not enough memory to finish this action");
     if (const auto* system = dynamic_cast<const std::system_error*>(&e))
-        return QCoreApplication::translate("Error", "The system refused this action: %1").arg(QString::fromLocal8Bit(system->code().message()));
+        return QCoreApplication::translate("Error", "The system refused this action: %1")
+            .arg(QString::fromLocal8Bit(system->code().message()));
     const QString detail = QString::fromLocal8Bit(e.what());
     if (detail.isEmpty())
         return QCoreApplication::translate("Error", "An unexpected error stopped this action");

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+
 #include <new>
 #include <system_error>
 #include <thread>
@@ -18,8 +19,7 @@ namespace melodrix {
 
 // What the threads of one run share, behind one lock: the next title to take, what each
 // title gave, how far the finds have been handed on, and why the run ended early.
-class FullTextSearch::Run
-{
+class FullTextSearch::Run {
 public:
     Run(const TitleList& titles, const std::function<bool()>& stop, const std::function<void(qsizetype)>& found)
         : m_titles(titles)
@@ -143,7 +143,9 @@ QByteArray FullTextSearch::read(qsizetype index, bool& userFile) const
     }
     const QString entry = Catalogue::entryName(m_input.languageName, title);
     if (!m_input.archive)
-        throw Error(QCoreApplication::translate("FullTextSearch", "File \"%1\" not found: there is no catalogue archive").arg(entry));
+        throw Error(
+            QCoreApplication::translate("FullTextSearch", "File \"%1\" not found: there is no catalogue archive")
+                .arg(entry));
     if (m_input.archiveGeneration == 0)
         return m_input.archive->extract(entry);
     return m_input.archive->extract(entry, m_input.archiveGeneration, ArchiveReader::Freshness::Throttled);
@@ -159,7 +161,9 @@ void FullTextSearch::searchOn(Run& run) const
         } catch (const Error& e) {
             run.failed(i, e.message());
         } catch (const std::bad_alloc&) {
-            run.failed(i, QCoreApplication::translate("FullTextSearch", "Not enough memory to search \"%1\"").arg(m_input.titles.at(i)));
+            run.failed(i,
+                QCoreApplication::translate("FullTextSearch", "Not enough memory to search \"%1\"")
+                    .arg(m_input.titles.at(i)));
         }
     }
 }
@@ -175,8 +179,7 @@ bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<
             helper.join();
         }
     };
-    struct Guard
-    {
+    struct Guard {
         const decltype(joinHelper)& join;
         ~Guard() { join(); }
     } guard { joinHelper };

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -17,11 +18,9 @@ class ArchiveReader;
 // so it can run on a worker thread while the page goes on: it reads no list the page
 // may change, only the archive and the user's files. It reads and matches on two
 // threads (the caller's and one of its own), since inflating is most of its cost.
-class FullTextSearch final
-{
+class FullTextSearch final {
 public:
-    struct Input
-    {
+    struct Input {
         QString query;
         bool exact = true; // catalogue lyrics: the whole query as a phrase, else every word
         Folding folding = Folding::AsciiCase; // how letters compare, in both kinds of match

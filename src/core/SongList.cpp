@@ -13,19 +13,19 @@ namespace melodrix {
 
 namespace {
 
-const QChar separator = QLatin1Char(':');
-const QChar marker = QLatin1Char('|');
+    const QChar separator = QLatin1Char(':');
+    const QChar marker = QLatin1Char('|');
 
-bool endsWithDelimiter(const QString& folder)
-{
-    return folder.endsWith(pathDelimiter()) || folder.endsWith(QLatin1Char('/'));
-}
+    bool endsWithDelimiter(const QString& folder)
+    {
+        return folder.endsWith(pathDelimiter()) || folder.endsWith(QLatin1Char('/'));
+    }
 
-// Negative, zero or positive as a sorts before, with or after b.
-int compareColumn(QStringView a, QStringView b, bool caseless)
-{
-    return caseless ? compareAsciiCaseless(a, b) : a.compare(b);
-}
+    // Negative, zero or positive as a sorts before, with or after b.
+    int compareColumn(QStringView a, QStringView b, bool caseless)
+    {
+        return caseless ? compareAsciiCaseless(a, b) : a.compare(b);
+    }
 
 } // namespace
 
@@ -71,8 +71,7 @@ std::vector<int> songOrder(const std::vector<SongRow>& rows, SongColumn column, 
     // (folded for Song Name) packed so that integer order is text order; only keys equal
     // that far look at the texts.
     constexpr int packs = 3;
-    struct Key
-    {
+    struct Key {
         quint64 head[packs];
         const QString* text;
         int index;

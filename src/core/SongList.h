@@ -2,14 +2,14 @@
 
 #include <QString>
 #include <QtGlobal>
+
 #include <vector>
 
 namespace melodrix {
 
 // One row of a song list: the file's name with its extension, and its folder, which
 // ends with a path delimiter when the program wrote it.
-struct SongRow
-{
+struct SongRow {
     QString name;
     QString location;
 

@@ -27,13 +27,12 @@ namespace melodrix {
 // missing ones are empty. The first `skipLines` lines are skipped.
 
 // Parses the bytes of a table text file.
-QList<QStringList> parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines,
-                                  int columns);
+QList<QStringList> parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines, int columns);
 
 // The same for readers that keep rows in a form of their own: `addRow()` begins each row
 // and `setCell(column, text)` fills its non-empty fields below `columns`.
 void parseTableText(QByteArrayView bytes, QChar separator, QChar marker, int skipLines, int columns,
-                    const std::function<void()>& addRow, const std::function<void(int column, QString text)>& setCell);
+    const std::function<void()>& addRow, const std::function<void(int column, QString text)>& setCell);
 
 // The bytes of a table text file: the mark FF FE, then each row as UTF-16LE, CR LF after
 // each. A text written and read back with the same parameters comes back unchanged, except
@@ -43,19 +42,18 @@ QByteArray formatTableText(const QList<QStringList>& rows, QChar separator, QCha
 // The text of one cell, for writers that keep their rows in a form of their own.
 using TableCell = std::function<QStringView(qsizetype row, qsizetype column)>;
 QByteArray formatTableText(qsizetype rowCount, qsizetype columnCount, const TableCell& cell, QChar separator,
-                           QChar marker);
+    QChar marker);
 
 // Reads a table text file. Throws melodrix::Error when it cannot be read.
-QList<QStringList> ReadTableText(const QString& file, QChar separator, QChar marker, int skipLines,
-                                 int columns);
+QList<QStringList> ReadTableText(const QString& file, QChar separator, QChar marker, int skipLines, int columns);
 void ReadTableText(const QString& file, QChar separator, QChar marker, int skipLines, int columns,
-                   const std::function<void()>& addRow, const std::function<void(int column, QString text)>& setCell);
+    const std::function<void()>& addRow, const std::function<void(int column, QString text)>& setCell);
 
 // Writes a table text file as UTF-16LE with its mark. The text is written beside the file
 // and put in its place only when complete, so a failed write leaves the old file whole.
 // Throws melodrix::Error when it cannot be written.
 void WriteTableText(const QString& file, const QList<QStringList>& rows, QChar separator, QChar marker);
 void WriteTableText(const QString& file, qsizetype rowCount, qsizetype columnCount, const TableCell& cell,
-                    QChar separator, QChar marker);
+    QChar separator, QChar marker);
 
 } // namespace melodrix

@@ -12,17 +12,17 @@ namespace melodrix {
 
 namespace {
 
-QString withLineFeeds(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
+    QString withLineFeeds(QString text)
+    {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(u'\r', u'\n');
+        return text;
+    }
 
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+    QString shown(const QString& path)
+    {
+        return QDir::toNativeSeparators(path);
+    }
 
 } // namespace
 
@@ -72,9 +72,12 @@ QByteArray readTextFile(const QString& path, qint64 cap)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QCoreApplication::translate("TextFile", "Cannot open file \"%1\": %2").arg(shown(path), file.errorString()));
+        throw Error(QCoreApplication::translate("TextFile", "Cannot open file \"%1\": %2")
+                        .arg(shown(path), file.errorString()));
     const auto tooLarge = [&] {
-        return Error(QCoreApplication::translate("TextFile", "File \"%1\" is too large (at most %2 bytes allowed)").arg(shown(path)).arg(cap));
+        return Error(QCoreApplication::translate("TextFile", "File \"%1\" is too large (at most %2 bytes allowed)")
+                         .arg(shown(path))
+                         .arg(cap));
     };
     if (!file.isSequential() && file.size() > cap)
         throw tooLarge();
@@ -88,7 +91,8 @@ QByteArray readTextFile(const QString& path, qint64 cap)
     for (;;) {
         const qint64 got = file.read(chunk, sizeof chunk);
         if (got < 0)
-            throw Error(QCoreApplication::translate("TextFile", "Cannot read file \"%1\": %2").arg(shown(path), file.errorString()));
+            throw Error(QCoreApplication::translate("TextFile", "Cannot read file \"%1\": %2")
+                            .arg(shown(path), file.errorString()));
         if (got == 0)
             break;
         if (bytes.size() + got > cap)
@@ -102,7 +106,8 @@ void saveTextFile(const QString& path, QStringView text)
 {
     QString crlf = withLineFeeds(text.toString());
     crlf.replace(u'\n', QLatin1String("\r\n"));
-    writeFileWhole(path, encodeUserText(crlf), QCoreApplication::translate("TextFile", "Cannot save file \"%1\"").arg(shown(path)));
+    writeFileWhole(path, encodeUserText(crlf),
+        QCoreApplication::translate("TextFile", "Cannot save file \"%1\"").arg(shown(path)));
 }
 
 void writeFileWhole(const QString& path, QByteArrayView bytes, const QString& failure)
@@ -118,7 +123,9 @@ void writeFileWhole(const QString& path, QByteArrayView bytes, const QString& fa
     for (qsizetype done = 0; done < bytes.size();) {
         const qint64 wrote = file.write(bytes.data() + done, bytes.size() - done);
         if (wrote <= 0)
-            throw failed(file.error() != QFileDevice::NoError ? file.errorString() : QCoreApplication::translate("TextFile", "the disk is full"));
+            throw failed(file.error() != QFileDevice::NoError
+                    ? file.errorString()
+                    : QCoreApplication::translate("TextFile", "the disk is full"));
         done += wrote;
     }
     if (!file.commit())

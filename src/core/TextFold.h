@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+
 #include <array>
 #include <cstdint>
 
@@ -36,8 +37,7 @@ void appendFoldedAccents(QStringView text, QString& out, QList<qsizetype>* origi
 // are the lower-case letters; characters that no byte decodes to get codes from the
 // upper half. Folding bytes to codes and comparing codes gives the answer that folding
 // the decoded text would.
-class CodePageAccentFold final
-{
+class CodePageAccentFold final {
 public:
     static const CodePageAccentFold& instance();
 

@@ -6,68 +6,66 @@ namespace melodrix {
 
 namespace {
 
-// A text as a search compares it, with the position in the text of each character.
-struct FoldedText
-{
-    QString folded;
-    QList<qsizetype> origins;
-    qsizetype end = 0; // where the text ends: its length or its first zero
+    // A text as a search compares it, with the position in the text of each character.
+    struct FoldedText {
+        QString folded;
+        QList<qsizetype> origins;
+        qsizetype end = 0; // where the text ends: its length or its first zero
 
-    FoldedText(QStringView text, Folding folding)
+        FoldedText(QStringView text, Folding folding)
+        {
+            end = text.indexOf(QChar(0));
+            if (end < 0)
+                end = text.size();
+            if (folding == Folding::IgnoreAccents) {
+                appendFoldedAccents(text.first(end), folded, &origins);
+                return;
+            }
+            folded = text.first(end).toString();
+            origins.resize(end);
+            for (qsizetype i = 0; i < end; ++i) {
+                const char16_t c = folded[i].unicode();
+                if (c >= u'A' && c <= u'Z')
+                    folded[i] = QChar(char16_t(c + 32));
+                origins[i] = i;
+            }
+        }
+
+        // The text's range behind folded characters [from, to).
+        TextRange range(qsizetype from, qsizetype to) const
+        {
+            const qsizetype start = origins[from];
+            const qsizetype stop = std::max(origins[to - 1] + 1, to < origins.size() ? origins[to] : end);
+            return { start, stop - start };
+        }
+    };
+
+    QString foldQuery(QStringView query, Folding folding)
     {
-        end = text.indexOf(QChar(0));
-        if (end < 0)
-            end = text.size();
-        if (folding == Folding::IgnoreAccents) {
-            appendFoldedAccents(text.first(end), folded, &origins);
+        return FoldedText(query, folding).folded;
+    }
+
+    void addFinds(const FoldedText& text, QStringView pattern, QList<TextRange>& hits)
+    {
+        if (pattern.isEmpty())
             return;
-        }
-        folded = text.first(end).toString();
-        origins.resize(end);
-        for (qsizetype i = 0; i < end; ++i) {
-            const char16_t c = folded[i].unicode();
-            if (c >= u'A' && c <= u'Z')
-                folded[i] = QChar(char16_t(c + 32));
-            origins[i] = i;
-        }
+        for (qsizetype at = text.folded.indexOf(pattern); at >= 0;
+             at = text.folded.indexOf(pattern, at + pattern.size()))
+            hits.append(text.range(at, at + pattern.size()));
     }
 
-    // The text's range behind folded characters [from, to).
-    TextRange range(qsizetype from, qsizetype to) const
+    QList<TextRange> joined(QList<TextRange> hits)
     {
-        const qsizetype start = origins[from];
-        const qsizetype stop = std::max(origins[to - 1] + 1, to < origins.size() ? origins[to] : end);
-        return { start, stop - start };
+        std::sort(hits.begin(), hits.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+        QList<TextRange> out;
+        for (const TextRange& hit : std::as_const(hits)) {
+            if (!out.isEmpty() && hit.start < out.back().end())
+                out.back().length = std::max(out.back().end(), hit.end()) - out.back().start;
+            else
+                out.append(hit);
+        }
+        return out;
     }
-};
-
-QString foldQuery(QStringView query, Folding folding)
-{
-    return FoldedText(query, folding).folded;
-}
-
-void addFinds(const FoldedText& text, QStringView pattern, QList<TextRange>& hits)
-{
-    if (pattern.isEmpty())
-        return;
-    for (qsizetype at = text.folded.indexOf(pattern); at >= 0;
-         at = text.folded.indexOf(pattern, at + pattern.size()))
-        hits.append(text.range(at, at + pattern.size()));
-}
-
-QList<TextRange> joined(QList<TextRange> hits)
-{
-    std::sort(
-        hits.begin(), hits.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
-    QList<TextRange> out;
-    for (const TextRange& hit : std::as_const(hits)) {
-        if (!out.isEmpty() && hit.start < out.back().end())
-            out.back().length = std::max(out.back().end(), hit.end()) - out.back().start;
-        else
-            out.append(hit);
-    }
-    return out;
-}
 
 } // namespace
 

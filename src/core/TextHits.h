@@ -8,8 +8,7 @@
 namespace melodrix {
 
 // A run of a shown text to highlight, in the text's UTF-16 positions.
-struct TextRange
-{
+struct TextRange {
     qsizetype start = 0;
     qsizetype length = 0;
 
@@ -24,8 +23,8 @@ struct TextRange
 // that only touch stay apart. Where folding changes lengths ("ß" is "ss", an accent
 // written as a mark of its own folds to nothing) a range covers whole characters of the
 // text, marks after its last letter included. The text ends at its first zero character.
-QList<TextRange> searchHits(
-    QStringView text, QStringView query, TextQuery::Mode mode, Folding folding = Folding::AsciiCase);
+QList<TextRange> searchHits(QStringView text, QStringView query, TextQuery::Mode mode,
+    Folding folding = Folding::AsciiCase);
 
 // The find bar's hits: each occurrence of `needle` as typed, letter case ignored,
 // searched from the start and from the end of each hit. None for an empty needle.

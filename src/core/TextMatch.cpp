@@ -4,6 +4,7 @@
 #include "CodePage.h"
 
 #include <QHash>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -19,151 +20,151 @@ namespace melodrix {
 
 namespace {
 
-inline bool isTrimmed(char16_t c)
-{
-    return c <= u' ';
-}
-
-QStringView trimmed(QStringView s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && isTrimmed(s[begin].unicode()))
-        ++begin;
-    while (end > begin && isTrimmed(s[end - 1].unicode()))
-        --end;
-    return s.sliced(begin, end - begin);
-}
-
-// How the code page's bytes compare once folded: every byte maps to one byte standing for
-// all whose characters fold alike. In a code page where each byte is its own character
-// (the usual case) only A to Z map elsewhere, onto a to z; the classes keep byte matching
-// exact even where two bytes decode to one character.
-struct CodePageClasses
-{
-    bool singleByte = true;
-    bool asciiFolding = true; // only A to Z map elsewhere, onto a to z
-    std::array<std::uint8_t, 256> fold {};
-    QHash<char16_t, std::uint8_t> byCharacter;
-
-    CodePageClasses()
+    inline bool isTrimmed(char16_t c)
     {
-        std::array<char16_t, 256> characters {};
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            const QString s = CodePage::decode(QByteArrayView(&byte, 1));
-            if (s.size() != 1) {
-                singleByte = false;
-                return;
-            }
-            characters[size_t(b)] = s[0].unicode();
-        }
-        // A byte that is its own folded character stands for its class (a for A).
-        for (int b = 0; b < 256; ++b) {
-            const char16_t c = characters[size_t(b)];
-            if (foldAscii(c) == c && !byCharacter.contains(c))
-                byCharacter.insert(c, std::uint8_t(b));
-        }
-        for (int b = 0; b < 256; ++b) {
-            const char16_t c = foldAscii(characters[size_t(b)]);
-            const auto it = byCharacter.constFind(c);
-            if (it != byCharacter.constEnd()) {
-                fold[size_t(b)] = it.value();
-            } else {
-                byCharacter.insert(c, std::uint8_t(b));
-                fold[size_t(b)] = std::uint8_t(b);
-            }
-        }
-        for (int b = 0; b < 256; ++b)
-            asciiFolding = asciiFolding && fold[size_t(b)] == foldAscii(char16_t(b));
+        return c <= u' ';
     }
-};
 
-const CodePageClasses& codePageClasses()
-{
-    static const CodePageClasses classes;
-    return classes;
-}
+    QStringView trimmed(QStringView s)
+    {
+        qsizetype begin = 0;
+        qsizetype end = s.size();
+        while (begin < end && isTrimmed(s[begin].unicode()))
+            ++begin;
+        while (end > begin && isTrimmed(s[end - 1].unicode()))
+            --end;
+        return s.sliced(begin, end - begin);
+    }
 
-// Horspool's search over a folded text. The shift table is indexed by the low byte of a
-// folded character, so characters sharing a low byte share the smaller shift.
-template <typename Char, typename Fold>
-qsizetype findFolded(const Char* text, qsizetype n, const Char* pattern, qsizetype m,
-    const std::array<std::uint8_t, 256>& skip, Fold foldOf)
-{
-    if (m > n)
-        return -1;
-    if (m == 1) {
-        const Char p = pattern[0];
-        for (qsizetype i = 0; i < n; ++i) {
-            if (foldOf(text[i]) == p)
-                return i;
+    // How the code page's bytes compare once folded: every byte maps to one byte standing for
+    // all whose characters fold alike. In a code page where each byte is its own character
+    // (the usual case) only A to Z map elsewhere, onto a to z; the classes keep byte matching
+    // exact even where two bytes decode to one character.
+    struct CodePageClasses {
+        bool singleByte = true;
+        bool asciiFolding = true; // only A to Z map elsewhere, onto a to z
+        std::array<std::uint8_t, 256> fold {};
+        QHash<char16_t, std::uint8_t> byCharacter;
+
+        CodePageClasses()
+        {
+            std::array<char16_t, 256> characters {};
+            for (int b = 0; b < 256; ++b) {
+                const char byte = char(b);
+                const QString s = CodePage::decode(QByteArrayView(&byte, 1));
+                if (s.size() != 1) {
+                    singleByte = false;
+                    return;
+                }
+                characters[size_t(b)] = s[0].unicode();
+            }
+            // A byte that is its own folded character stands for its class (a for A).
+            for (int b = 0; b < 256; ++b) {
+                const char16_t c = characters[size_t(b)];
+                if (foldAscii(c) == c && !byCharacter.contains(c))
+                    byCharacter.insert(c, std::uint8_t(b));
+            }
+            for (int b = 0; b < 256; ++b) {
+                const char16_t c = foldAscii(characters[size_t(b)]);
+                const auto it = byCharacter.constFind(c);
+                if (it != byCharacter.constEnd()) {
+                    fold[size_t(b)] = it.value();
+                } else {
+                    byCharacter.insert(c, std::uint8_t(b));
+                    fold[size_t(b)] = std::uint8_t(b);
+                }
+            }
+            for (int b = 0; b < 256; ++b)
+                asciiFolding = asciiFolding && fold[size_t(b)] == foldAscii(char16_t(b));
+        }
+    };
+
+    const CodePageClasses& codePageClasses()
+    {
+        static const CodePageClasses classes;
+        return classes;
+    }
+
+    // Horspool's search over a folded text. The shift table is indexed by the low byte of a
+    // folded character, so characters sharing a low byte share the smaller shift.
+    template <typename Char, typename Fold>
+    qsizetype findFolded(const Char* text, qsizetype n, const Char* pattern, qsizetype m,
+        const std::array<std::uint8_t, 256>& skip, Fold foldOf)
+    {
+        if (m > n)
+            return -1;
+        if (m == 1) {
+            const Char p = pattern[0];
+            for (qsizetype i = 0; i < n; ++i) {
+                if (foldOf(text[i]) == p)
+                    return i;
+            }
+            return -1;
+        }
+        const Char last = pattern[m - 1];
+        for (qsizetype i = m - 1; i < n;) {
+            const Char c = foldOf(text[i]);
+            if (c == last) {
+                const Char* start = text + i - m + 1;
+                qsizetype j = m - 2;
+                while (j >= 0 && foldOf(start[j]) == pattern[j])
+                    --j;
+                if (j < 0)
+                    return i - m + 1;
+            }
+            i += skip[std::uint8_t(c)];
         }
         return -1;
     }
-    const Char last = pattern[m - 1];
-    for (qsizetype i = m - 1; i < n;) {
-        const Char c = foldOf(text[i]);
-        if (c == last) {
-            const Char* start = text + i - m + 1;
-            qsizetype j = m - 2;
-            while (j >= 0 && foldOf(start[j]) == pattern[j])
-                --j;
-            if (j < 0)
-                return i - m + 1;
-        }
-        i += skip[std::uint8_t(c)];
-    }
-    return -1;
-}
 
 #if defined(__SSE2__)
-// For code pages that fold A to Z only: sixteen positions at a time are tested on the
-// first and the last byte of the pattern (a letter compared with its case bit set, which
-// takes in exactly its two cases), and only those candidates are compared whole.
-// Without `foldCase` the same finds the pattern as it is (`fold` then maps every byte to itself).
-qsizetype findAsciiFolded(const std::uint8_t* text, qsizetype n, const std::uint8_t* pattern, qsizetype m,
-    const std::array<std::uint8_t, 256>& fold, bool foldCase = true)
-{
-    const auto caseBit = [foldCase](std::uint8_t p) { return char(foldCase && p >= 'a' && p <= 'z' ? 0x20 : 0); };
-    const auto equalAt = [&](qsizetype at) {
-        for (qsizetype j = 0; j < m; ++j) {
-            if (fold[text[at + j]] != pattern[j])
-                return false;
+    // For code pages that fold A to Z only: sixteen positions at a time are tested on the
+    // first and the last byte of the pattern (a letter compared with its case bit set, which
+    // takes in exactly its two cases), and only those candidates are compared whole.
+    // Without `foldCase` the same finds the pattern as it is (`fold` then maps every byte to itself).
+    qsizetype findAsciiFolded(const std::uint8_t* text, qsizetype n, const std::uint8_t* pattern, qsizetype m,
+        const std::array<std::uint8_t, 256>& fold, bool foldCase = true)
+    {
+        const auto caseBit = [foldCase](std::uint8_t p) { return char(foldCase && p >= 'a' && p <= 'z' ? 0x20 : 0); };
+        const auto equalAt = [&](qsizetype at) {
+            for (qsizetype j = 0; j < m; ++j) {
+                if (fold[text[at + j]] != pattern[j])
+                    return false;
+            }
+            return true;
+        };
+        const __m128i first = _mm_set1_epi8(char(pattern[0]));
+        const __m128i last = _mm_set1_epi8(char(pattern[m - 1]));
+        const __m128i firstCase = _mm_set1_epi8(caseBit(pattern[0]));
+        const __m128i lastCase = _mm_set1_epi8(caseBit(pattern[m - 1]));
+        qsizetype at = 0;
+        for (; at + m - 1 + 16 <= n; at += 16) {
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), firstCase);
+            const __m128i b
+                = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + m - 1)), lastCase);
+            unsigned candidates
+                = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+            while (candidates) {
+                const qsizetype found = at + std::countr_zero(candidates);
+                if (equalAt(found))
+                    return found;
+                candidates &= candidates - 1;
+            }
         }
-        return true;
-    };
-    const __m128i first = _mm_set1_epi8(char(pattern[0]));
-    const __m128i last = _mm_set1_epi8(char(pattern[m - 1]));
-    const __m128i firstCase = _mm_set1_epi8(caseBit(pattern[0]));
-    const __m128i lastCase = _mm_set1_epi8(caseBit(pattern[m - 1]));
-    qsizetype at = 0;
-    for (; at + m - 1 + 16 <= n; at += 16) {
-        const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), firstCase);
-        const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + m - 1)), lastCase);
-        unsigned candidates = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-        while (candidates) {
-            const qsizetype found = at + std::countr_zero(candidates);
-            if (equalAt(found))
-                return found;
-            candidates &= candidates - 1;
+        for (; at + m <= n; ++at) {
+            if (equalAt(at))
+                return at;
         }
+        return -1;
     }
-    for (; at + m <= n; ++at) {
-        if (equalAt(at))
-            return at;
-    }
-    return -1;
-}
 #endif
 
-template <typename Char>
-void fillSkip(std::array<std::uint8_t, 256>& skip, const Char* pattern, qsizetype m)
-{
-    skip.fill(std::uint8_t(std::min<qsizetype>(m, 255)));
-    for (qsizetype j = 0; j + 1 < m; ++j)
-        skip[std::uint8_t(pattern[j])] = std::uint8_t(std::min<qsizetype>(m - 1 - j, 255));
-}
+    template <typename Char> void fillSkip(std::array<std::uint8_t, 256>& skip, const Char* pattern, qsizetype m)
+    {
+        skip.fill(std::uint8_t(std::min<qsizetype>(m, 255)));
+        for (qsizetype j = 0; j + 1 < m; ++j)
+            skip[std::uint8_t(pattern[j])] = std::uint8_t(std::min<qsizetype>(m - 1 - j, 255));
+    }
 
 } // namespace
 
@@ -321,7 +322,8 @@ void TextQuery::addAccentPattern(QStringView text)
         QByteArray folded;
         for (int b = 0x80; b < 256; ++b) {
             codes.codesOf(std::uint8_t(b), folded);
-            p.nearBytes[size_t(b)] = std::any_of(folded.begin(), folded.end(), [&p](char c) { return p.bytes.contains(c); });
+            p.nearBytes[size_t(b)]
+                = std::any_of(folded.begin(), folded.end(), [&p](char c) { return p.bytes.contains(c); });
         }
     }
     m_patterns.append(std::move(p));
@@ -329,27 +331,27 @@ void TextQuery::addAccentPattern(QStringView text)
 
 namespace {
 
-bool isAscii(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
+    bool isAscii(QStringView text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
 
-bool isAscii(QByteArrayView text)
-{
-    const char* p = text.data();
-    qsizetype n = text.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ull)
-            return false;
+    bool isAscii(QByteArrayView text)
+    {
+        const char* p = text.data();
+        qsizetype n = text.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                return false;
+        }
+        for (; n > 0; ++p, --n) {
+            if (std::uint8_t(*p) & 0x80)
+                return false;
+        }
+        return true;
     }
-    for (; n > 0; ++p, --n) {
-        if (std::uint8_t(*p) & 0x80)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -360,7 +362,10 @@ bool TextQuery::matchesAccents(QStringView text) const
         text = text.first(zero);
     if (isAscii(text)) {
         for (const Pattern& p : m_patterns) {
-            if (!p.ascii || findFolded(text.utf16(), text.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, foldAscii) < 0)
+            if (!p.ascii
+                || findFolded(text.utf16(), text.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip,
+                       foldAscii)
+                    < 0)
                 return false;
         }
         return true;
@@ -379,50 +384,50 @@ bool TextQuery::matchesAccents(QStringView text) const
 
 namespace {
 
-std::array<std::uint8_t, 256> byteTable(bool lowerAToZ)
-{
-    std::array<std::uint8_t, 256> table {};
-    for (int b = 0; b < 256; ++b)
-        table[size_t(b)] = std::uint8_t(lowerAToZ ? foldAscii(char16_t(b)) : b);
-    return table;
-}
+    std::array<std::uint8_t, 256> byteTable(bool lowerAToZ)
+    {
+        std::array<std::uint8_t, 256> table {};
+        for (int b = 0; b < 256; ++b)
+            table[size_t(b)] = std::uint8_t(lowerAToZ ? foldAscii(char16_t(b)) : b);
+        return table;
+    }
 
-// Finds codes in codes, or (with `foldCase`) ASCII codes in a text folded A to Z only.
-qsizetype findCodes(QByteArrayView text, const QByteArray& pattern, const std::array<std::uint8_t, 256>& skip, bool foldCase)
-{
-    static const std::array<std::uint8_t, 256> same = byteTable(false);
-    static const std::array<std::uint8_t, 256> lower = byteTable(true);
-    const auto* t = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto* p = reinterpret_cast<const std::uint8_t*>(pattern.constData());
+    // Finds codes in codes, or (with `foldCase`) ASCII codes in a text folded A to Z only.
+    qsizetype findCodes(QByteArrayView text, const QByteArray& pattern, const std::array<std::uint8_t, 256>& skip,
+        bool foldCase)
+    {
+        static const std::array<std::uint8_t, 256> same = byteTable(false);
+        static const std::array<std::uint8_t, 256> lower = byteTable(true);
+        const auto* t = reinterpret_cast<const std::uint8_t*>(text.data());
+        const auto* p = reinterpret_cast<const std::uint8_t*>(pattern.constData());
 #if defined(__SSE2__)
-    Q_UNUSED(skip);
-    return findAsciiFolded(t, text.size(), p, pattern.size(), foldCase ? lower : same, foldCase);
+        Q_UNUSED(skip);
+        return findAsciiFolded(t, text.size(), p, pattern.size(), foldCase ? lower : same, foldCase);
 #else
-    const auto& table = foldCase ? lower : same;
-    return findFolded(t, text.size(), p, pattern.size(), skip, [&table](std::uint8_t b) { return table[b]; });
+        const auto& table = foldCase ? lower : same;
+        return findFolded(t, text.size(), p, pattern.size(), skip, [&table](std::uint8_t b) { return table[b]; });
 #endif
-}
+    }
 
-// Calls `visit` with the position of each byte beyond ASCII, in order, until it says stop.
-template <typename Visit>
-void forEachHighByte(QByteArrayView text, Visit visit)
-{
-    const auto* t = reinterpret_cast<const std::uint8_t*>(text.data());
-    qsizetype at = 0;
+    // Calls `visit` with the position of each byte beyond ASCII, in order, until it says stop.
+    template <typename Visit> void forEachHighByte(QByteArrayView text, Visit visit)
+    {
+        const auto* t = reinterpret_cast<const std::uint8_t*>(text.data());
+        qsizetype at = 0;
 #if defined(__SSE2__)
-    for (; at + 16 <= text.size(); at += 16) {
-        unsigned high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at))));
-        for (; high; high &= high - 1) {
-            if (!visit(at + std::countr_zero(high)))
+        for (; at + 16 <= text.size(); at += 16) {
+            unsigned high = unsigned(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at))));
+            for (; high; high &= high - 1) {
+                if (!visit(at + std::countr_zero(high)))
+                    return;
+            }
+        }
+#endif
+        for (; at < text.size(); ++at) {
+            if ((t[at] & 0x80) && !visit(at))
                 return;
         }
     }
-#endif
-    for (; at < text.size(); ++at) {
-        if ((t[at] & 0x80) && !visit(at))
-            return;
-    }
-}
 
 } // namespace
 
@@ -528,146 +533,151 @@ QStringList filterTitles(const QStringList& titles, QStringView query, Folding f
 
 namespace {
 
-// The words of a query as they are found in title text: CESU-8 with A to Z lowered.
-// Empty when some word can never be found.
-QList<QByteArray> titlePatterns(QStringView query)
-{
-    QList<QByteArray> patterns;
-    for (QStringView word : searchWords(query)) {
-        if (word.isEmpty() || word.contains(QChar(0)))
-            return {};
-        QByteArray pattern = toCesu8(word);
-        for (char& c : pattern)
-            c = char(fold(char16_t(uchar(c))));
-        patterns.append(std::move(pattern));
+    // The words of a query as they are found in title text: CESU-8 with A to Z lowered.
+    // Empty when some word can never be found.
+    QList<QByteArray> titlePatterns(QStringView query)
+    {
+        QList<QByteArray> patterns;
+        for (QStringView word : searchWords(query)) {
+            if (word.isEmpty() || word.contains(QChar(0)))
+                return {};
+            QByteArray pattern = toCesu8(word);
+            for (char& c : pattern)
+                c = char(fold(char16_t(uchar(c))));
+            patterns.append(std::move(pattern));
+        }
+        return patterns;
     }
-    return patterns;
-}
 
-const std::array<std::uint8_t, 256>& lowerTable()
-{
-    static const std::array<std::uint8_t, 256> lower = [] {
-        std::array<std::uint8_t, 256> table {};
-        for (int b = 0; b < 256; ++b)
-            table[size_t(b)] = std::uint8_t(b >= 'A' && b <= 'Z' ? b + 32 : b);
-        return table;
-    }();
-    return lower;
-}
+    const std::array<std::uint8_t, 256>& lowerTable()
+    {
+        static const std::array<std::uint8_t, 256> lower = [] {
+            std::array<std::uint8_t, 256> table {};
+            for (int b = 0; b < 256; ++b)
+                table[size_t(b)] = std::uint8_t(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            return table;
+        }();
+        return lower;
+    }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// findAsciiFolded thirty-two positions at a time, for processors that have AVX2: a
-// million titles are one long text, and this loop is most of a title search.
-__attribute__((target("avx2"))) qsizetype findLoweredWide(const std::uint8_t* text, qsizetype n, const std::uint8_t* pattern, qsizetype m)
-{
-    const auto caseBit = [](std::uint8_t p) { return char(p >= 'a' && p <= 'z' ? 0x20 : 0); };
-    const __m256i first = _mm256_set1_epi8(char(pattern[0]));
-    const __m256i last = _mm256_set1_epi8(char(pattern[m - 1]));
-    const __m256i firstCase = _mm256_set1_epi8(caseBit(pattern[0]));
-    const __m256i lastCase = _mm256_set1_epi8(caseBit(pattern[m - 1]));
-    qsizetype at = 0;
-    for (; at + m - 1 + 32 <= n; at += 32) {
-        const __m256i a = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at)), firstCase);
-        const __m256i b = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at + m - 1)), lastCase);
-        unsigned candidates = unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
-        for (; candidates; candidates &= candidates - 1) {
-            const qsizetype found = at + std::countr_zero(candidates);
-            if (std::equal(pattern, pattern + m, text + found, [](std::uint8_t p, std::uint8_t t) { return lowerTable()[t] == p; }))
-                return found;
+    // findAsciiFolded thirty-two positions at a time, for processors that have AVX2: a
+    // million titles are one long text, and this loop is most of a title search.
+    __attribute__((target("avx2"))) qsizetype findLoweredWide(const std::uint8_t* text, qsizetype n,
+        const std::uint8_t* pattern, qsizetype m)
+    {
+        const auto caseBit = [](std::uint8_t p) { return char(p >= 'a' && p <= 'z' ? 0x20 : 0); };
+        const __m256i first = _mm256_set1_epi8(char(pattern[0]));
+        const __m256i last = _mm256_set1_epi8(char(pattern[m - 1]));
+        const __m256i firstCase = _mm256_set1_epi8(caseBit(pattern[0]));
+        const __m256i lastCase = _mm256_set1_epi8(caseBit(pattern[m - 1]));
+        qsizetype at = 0;
+        for (; at + m - 1 + 32 <= n; at += 32) {
+            const __m256i a
+                = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at)), firstCase);
+            const __m256i b
+                = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at + m - 1)), lastCase);
+            unsigned candidates = unsigned(
+                _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+            for (; candidates; candidates &= candidates - 1) {
+                const qsizetype found = at + std::countr_zero(candidates);
+                if (std::equal(pattern, pattern + m, text + found,
+                        [](std::uint8_t p, std::uint8_t t) { return lowerTable()[t] == p; }))
+                    return found;
+            }
         }
+        const qsizetype rest = findAsciiFolded(text + at, n - at, pattern, m, lowerTable());
+        return rest < 0 ? -1 : at + rest;
     }
-    const qsizetype rest = findAsciiFolded(text + at, n - at, pattern, m, lowerTable());
-    return rest < 0 ? -1 : at + rest;
-}
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
+    bool hasAvx2()
+    {
+        static const bool has = __builtin_cpu_supports("avx2");
+        return has;
+    }
 #endif
 
-// Finds a pattern of lowered bytes in text whose letters A to Z may be of either case.
-qsizetype findLowered(const char* text, qsizetype n, const QByteArray& pattern)
-{
-    const std::array<std::uint8_t, 256>& lower = lowerTable();
-    const auto* t = reinterpret_cast<const std::uint8_t*>(text);
-    const auto* p = reinterpret_cast<const std::uint8_t*>(pattern.constData());
+    // Finds a pattern of lowered bytes in text whose letters A to Z may be of either case.
+    qsizetype findLowered(const char* text, qsizetype n, const QByteArray& pattern)
+    {
+        const std::array<std::uint8_t, 256>& lower = lowerTable();
+        const auto* t = reinterpret_cast<const std::uint8_t*>(text);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(pattern.constData());
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (n >= 256 && hasAvx2())
-        return findLoweredWide(t, n, p, pattern.size());
+        if (n >= 256 && hasAvx2())
+            return findLoweredWide(t, n, p, pattern.size());
 #endif
 #if defined(__SSE2__)
-    return findAsciiFolded(t, n, p, pattern.size(), lower);
+        return findAsciiFolded(t, n, p, pattern.size(), lower);
 #else
-    std::array<std::uint8_t, 256> skip;
-    fillSkip(skip, p, pattern.size());
-    return findFolded(t, n, p, pattern.size(), skip, [](std::uint8_t b) { return lower[b]; });
+        std::array<std::uint8_t, 256> skip;
+        fillSkip(skip, p, pattern.size());
+        return findFolded(t, n, p, pattern.size(), skip, [](std::uint8_t b) { return lower[b]; });
 #endif
-}
-
-bool holdsAll(QByteArrayView title, const QList<QByteArray>& patterns, qsizetype skip)
-{
-    if (const void* zero = std::memchr(title.data(), 0, size_t(title.size()))) {
-        title.truncate(static_cast<const char*>(zero) - title.data()); // a title ends at a zero
-        skip = -1;
     }
-    for (qsizetype i = 0; i < patterns.size(); ++i) {
-        if (i != skip && findLowered(title.data(), title.size(), patterns.at(i)) < 0)
-            return false;
-    }
-    return true;
-}
 
-// Marks the titles of an arena that hold every pattern: its whole text is searched for
-// the longest pattern (a line feed ends each title, and no pattern holds one), and only
-// the titles it is found in are looked at.
-std::vector<quint8> matchArena(const TitleArena& arena, const QList<QByteArray>& patterns)
-{
-    std::vector<quint8> marks(size_t(arena.size()), 0);
-    const qsizetype longest = std::max_element(patterns.cbegin(), patterns.cend(),
-                                  [](const QByteArray& a, const QByteArray& b) { return a.size() < b.size(); })
-        - patterns.cbegin();
-    const QByteArrayView text = arena.text();
-    qsizetype at = 0;
-    while (at < text.size()) {
-        const qsizetype hit = findLowered(text.data() + at, text.size() - at, patterns.at(longest));
-        if (hit < 0)
-            break;
-        const qsizetype title = arena.titleAt(at + hit);
-        if (holdsAll(arena.bytes(title), patterns, longest))
-            marks[size_t(title)] = 1;
-        at = arena.start(title + 1);
+    bool holdsAll(QByteArrayView title, const QList<QByteArray>& patterns, qsizetype skip)
+    {
+        if (const void* zero = std::memchr(title.data(), 0, size_t(title.size()))) {
+            title.truncate(static_cast<const char*>(zero) - title.data()); // a title ends at a zero
+            skip = -1;
+        }
+        for (qsizetype i = 0; i < patterns.size(); ++i) {
+            if (i != skip && findLowered(title.data(), title.size(), patterns.at(i)) < 0)
+                return false;
+        }
+        return true;
     }
-    return marks;
-}
 
-// Whether an 8-bit text of ASCII bytes reads as the same ASCII text in the code page.
-bool codePageKeepsAscii()
-{
-    static const bool keeps = [] {
-        QByteArray ascii(128, Qt::Uninitialized);
-        for (int b = 0; b < 128; ++b)
-            ascii[b] = char(b);
-        return CodePage::decode(ascii) == QString::fromLatin1(ascii);
-    }();
-    return keeps;
-}
-
-TitleList filterEachTitle(const TitleList& titles, QStringView query, Folding folding)
-{
-    const TextQuery q(query, TextQuery::Mode::AllWords, folding);
-    const bool asciiAsCodePage = codePageKeepsAscii();
-    QList<TitleList::Ref> found;
-    for (qsizetype i = 0; i < titles.size(); ++i) {
-        const TitleList::Ref ref = titles.ref(i);
-        const QByteArrayView bytes = titles.bytesOf(ref);
-        // ASCII titles are matched as the 8-bit text they are, without a decoded copy.
-        if (asciiAsCodePage && titles.isAscii(ref) ? q.matchesCodePage(bytes) : q.matches(fromCesu8(bytes)))
-            found.append(ref);
+    // Marks the titles of an arena that hold every pattern: its whole text is searched for
+    // the longest pattern (a line feed ends each title, and no pattern holds one), and only
+    // the titles it is found in are looked at.
+    std::vector<quint8> matchArena(const TitleArena& arena, const QList<QByteArray>& patterns)
+    {
+        std::vector<quint8> marks(size_t(arena.size()), 0);
+        const qsizetype longest = std::max_element(patterns.cbegin(), patterns.cend(),
+                                      [](const QByteArray& a, const QByteArray& b) { return a.size() < b.size(); })
+            - patterns.cbegin();
+        const QByteArrayView text = arena.text();
+        qsizetype at = 0;
+        while (at < text.size()) {
+            const qsizetype hit = findLowered(text.data() + at, text.size() - at, patterns.at(longest));
+            if (hit < 0)
+                break;
+            const qsizetype title = arena.titleAt(at + hit);
+            if (holdsAll(arena.bytes(title), patterns, longest))
+                marks[size_t(title)] = 1;
+            at = arena.start(title + 1);
+        }
+        return marks;
     }
-    return titles.withRefs(std::move(found));
-}
+
+    // Whether an 8-bit text of ASCII bytes reads as the same ASCII text in the code page.
+    bool codePageKeepsAscii()
+    {
+        static const bool keeps = [] {
+            QByteArray ascii(128, Qt::Uninitialized);
+            for (int b = 0; b < 128; ++b)
+                ascii[b] = char(b);
+            return CodePage::decode(ascii) == QString::fromLatin1(ascii);
+        }();
+        return keeps;
+    }
+
+    TitleList filterEachTitle(const TitleList& titles, QStringView query, Folding folding)
+    {
+        const TextQuery q(query, TextQuery::Mode::AllWords, folding);
+        const bool asciiAsCodePage = codePageKeepsAscii();
+        QList<TitleList::Ref> found;
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            const TitleList::Ref ref = titles.ref(i);
+            const QByteArrayView bytes = titles.bytesOf(ref);
+            // ASCII titles are matched as the 8-bit text they are, without a decoded copy.
+            if (asciiAsCodePage && titles.isAscii(ref) ? q.matchesCodePage(bytes) : q.matches(fromCesu8(bytes)))
+                found.append(ref);
+        }
+        return titles.withRefs(std::move(found));
+    }
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <array>
 #include <cstdint>
 
@@ -34,8 +35,7 @@ bool MatchAllWords(QStringView query, QStringView text, Folding folding = Foldin
 bool MatchPhrase(QStringView query, QStringView text, Folding folding = Folding::AsciiCase);
 
 // A query prepared once and matched against many texts.
-class TextQuery final
-{
+class TextQuery final {
 public:
     enum class Mode { AllWords, Phrase };
 
@@ -48,8 +48,7 @@ public:
     bool matchesCodePage(QByteArrayView text) const;
 
 private:
-    struct Pattern
-    {
+    struct Pattern {
         QString folded; // letters A to Z lowered, or accents folded
         std::array<std::uint8_t, 256> skip {}; // by low byte of a folded character
         QByteArray bytes; // the folded pattern in code page classes, or accent codes

@@ -1,13 +1,14 @@
 #include "TitleArena.h"
 
-#include "CodePage.h"
 #include "AsciiCase.h"
+#include "CodePage.h"
 #include "Error.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QtEndian>
 #include <QSet>
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -22,107 +23,105 @@ namespace melodrix {
 
 namespace {
 
-// The code page's bytes in CESU-8, when each byte is one UTF-16 code unit (the usual
-// case); otherwise each title is decoded whole once read.
-struct CodePageBytes
-{
-    bool singleUnit = true;
-    std::array<std::array<char, 3>, 256> bytes {};
-    std::array<quint8, 256> length {};
+    // The code page's bytes in CESU-8, when each byte is one UTF-16 code unit (the usual
+    // case); otherwise each title is decoded whole once read.
+    struct CodePageBytes {
+        bool singleUnit = true;
+        std::array<std::array<char, 3>, 256> bytes {};
+        std::array<quint8, 256> length {};
 
-    CodePageBytes()
-    {
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            const QString c = CodePage::decode(QByteArrayView(&byte, 1));
-            if (c.size() != 1) {
-                singleUnit = false;
-                return;
+        CodePageBytes()
+        {
+            for (int b = 0; b < 256; ++b) {
+                const char byte = char(b);
+                const QString c = CodePage::decode(QByteArrayView(&byte, 1));
+                if (c.size() != 1) {
+                    singleUnit = false;
+                    return;
+                }
+                const QByteArray encoded = toCesu8(c);
+                std::memcpy(bytes[size_t(b)].data(), encoded.constData(), size_t(encoded.size()));
+                length[size_t(b)] = quint8(encoded.size());
             }
-            const QByteArray encoded = toCesu8(c);
-            std::memcpy(bytes[size_t(b)].data(), encoded.constData(), size_t(encoded.size()));
-            length[size_t(b)] = quint8(encoded.size());
         }
+    };
+
+    const CodePageBytes& codePageBytes()
+    {
+        static const CodePageBytes table;
+        return table;
     }
-};
 
-const CodePageBytes& codePageBytes()
-{
-    static const CodePageBytes table;
-    return table;
-}
-
-// Where the next byte that needs a look lies: a line end, a zero, "%" or one beyond ASCII.
-qsizetype nextSpecial(const char* p, qsizetype n)
-{
-    qsizetype at = 0;
+    // Where the next byte that needs a look lies: a line end, a zero, "%" or one beyond ASCII.
+    qsizetype nextSpecial(const char* p, qsizetype n)
+    {
+        qsizetype at = 0;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i percent = _mm_set1_epi8('%');
-    const __m128i zero = _mm_setzero_si128();
-    for (; at + 16 <= n; at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-            _mm_or_si128(_mm_cmpeq_epi8(v, percent), _mm_cmpeq_epi8(v, zero)));
-        const unsigned mask = unsigned(_mm_movemask_epi8(hit) | _mm_movemask_epi8(v));
-        if (mask)
-            return at + std::countr_zero(mask);
-    }
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i percent = _mm_set1_epi8('%');
+        const __m128i zero = _mm_setzero_si128();
+        for (; at + 16 <= n; at += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                _mm_or_si128(_mm_cmpeq_epi8(v, percent), _mm_cmpeq_epi8(v, zero)));
+            const unsigned mask = unsigned(_mm_movemask_epi8(hit) | _mm_movemask_epi8(v));
+            if (mask)
+                return at + std::countr_zero(mask);
+        }
 #endif
-    for (; at < n; ++at) {
-        const uchar c = uchar(p[at]);
-        if (c == '\r' || c == '\n' || c == '%' || c == 0 || c >= 0x80)
-            return at;
+        for (; at < n; ++at) {
+            const uchar c = uchar(p[at]);
+            if (c == '\r' || c == '\n' || c == '%' || c == 0 || c >= 0x80)
+                return at;
+        }
+        return n;
     }
-    return n;
-}
 
-// The character of a "%" escape ("%3F", "%2F", "%2A", "%3A", upper case only), or 0.
-char escaped(char a, char b)
-{
-    if (a == '3' && b == 'F')
-        return '?';
-    if (a == '2' && b == 'F')
-        return '/';
-    if (a == '2' && b == 'A')
-        return '*';
-    if (a == '3' && b == 'A')
-        return ':';
-    return 0;
-}
+    // The character of a "%" escape ("%3F", "%2F", "%2A", "%3A", upper case only), or 0.
+    char escaped(char a, char b)
+    {
+        if (a == '3' && b == 'F')
+            return '?';
+        if (a == '2' && b == 'F')
+            return '/';
+        if (a == '2' && b == 'A')
+            return '*';
+        if (a == '3' && b == 'A')
+            return ':';
+        return 0;
+    }
 
-// Compares a title with a key: its bytes lowered A to Z must be the key's.
-bool asciiMatchesKey(QByteArrayView title, QByteArrayView key)
-{
-    if (title.size() != key.size())
-        return false;
-    for (qsizetype i = 0; i < title.size(); ++i) {
-        const uchar c = uchar(title[i]);
-        if ((uchar(c - 'A') < 26u ? c + 32 : c) != uchar(key[i]))
+    // Compares a title with a key: its bytes lowered A to Z must be the key's.
+    bool asciiMatchesKey(QByteArrayView title, QByteArrayView key)
+    {
+        if (title.size() != key.size())
             return false;
-    }
-    return true;
-}
-
-// Finds titles equal to one title: ASCII titles by their length and lowered bytes alone.
-class TitleMatcher
-{
-public:
-    explicit TitleMatcher(QStringView title)
-        : m_title(toCesu8(title))
-        , m_key(titleKeyBytes(m_title))
-    {
-    }
-    bool matches(QByteArrayView bytes, bool ascii) const
-    {
-        return ascii ? asciiMatchesKey(bytes, m_key) : sameTitleBytes(bytes, m_title);
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            const uchar c = uchar(title[i]);
+            if ((uchar(c - 'A') < 26u ? c + 32 : c) != uchar(key[i]))
+                return false;
+        }
+        return true;
     }
 
-private:
-    QByteArray m_title;
-    QByteArray m_key;
-};
+    // Finds titles equal to one title: ASCII titles by their length and lowered bytes alone.
+    class TitleMatcher {
+    public:
+        explicit TitleMatcher(QStringView title)
+            : m_title(toCesu8(title))
+            , m_key(titleKeyBytes(m_title))
+        {
+        }
+        bool matches(QByteArrayView bytes, bool ascii) const
+        {
+            return ascii ? asciiMatchesKey(bytes, m_key) : sameTitleBytes(bytes, m_title);
+        }
+
+    private:
+        QByteArray m_title;
+        QByteArray m_key;
+    };
 
 } // namespace
 
@@ -275,7 +274,8 @@ void TitleListReader::endLine()
 {
     QByteArray& text = m_arena.m_text;
     if (m_wide && !codePageBytes().singleUnit) {
-        const QByteArray title = toCesu8(CodePage::decode(QByteArrayView(text).sliced(m_titleStart, m_used - m_titleStart)));
+        const QByteArray title
+            = toCesu8(CodePage::decode(QByteArrayView(text).sliced(m_titleStart, m_used - m_titleStart)));
         m_used = m_titleStart;
         put(title.constData(), title.size());
     }
@@ -402,7 +402,8 @@ void mergeUserTitles(TitleList& all, const std::shared_ptr<const TitleArena>& us
     }
     all.m_refs = std::move(kept);
 
-    const bool userRefsLeft = std::any_of(all.m_refs.cbegin(), all.m_refs.cend(), [](TitleList::Ref r) { return r & TitleList::userRef; });
+    const bool userRefsLeft
+        = std::any_of(all.m_refs.cbegin(), all.m_refs.cend(), [](TitleList::Ref r) { return r & TitleList::userRef; });
     TitleList::Ref first = TitleList::userRef;
     if (!all.m_user || !userRefsLeft) {
         all.m_user = user;
@@ -417,97 +418,96 @@ void mergeUserTitles(TitleList& all, const std::shared_ptr<const TitleArena>& us
 
 namespace {
 
-// Sorting: each title's key is read Words * 8 bytes at a time, as numbers; titles are
-// sorted by the numbers, and each run of titles whose numbers are equal is sorted by their
-// next bytes, and so on. Only such runs ever look at a title again: the titles lie all
-// over their arena, and reading them is most of the cost.
-template <int Words> struct SortItem
-{
-    std::array<quint64, Words> words;
-    TitleList::Ref ref;
-};
+    // Sorting: each title's key is read Words * 8 bytes at a time, as numbers; titles are
+    // sorted by the numbers, and each run of titles whose numbers are equal is sorted by their
+    // next bytes, and so on. Only such runs ever look at a title again: the titles lie all
+    // over their arena, and reading them is most of the cost.
+    template <int Words> struct SortItem {
+        std::array<quint64, Words> words;
+        TitleList::Ref ref;
+    };
 
-template <int Words> class TitleSorter
-{
-public:
-    using Item = SortItem<Words>;
-    static constexpr qsizetype step = 8 * Words;
+    template <int Words> class TitleSorter {
+    public:
+        using Item = SortItem<Words>;
+        static constexpr qsizetype step = 8 * Words;
 
-    explicit TitleSorter(const TitleList& list)
-        : m_list(list)
-    {
-    }
-
-    void sort(Item* begin, Item* end, qsizetype depth)
-    {
-        for (Item* it = begin; it != end; ++it)
-            readWords(*it, depth);
-        std::sort(begin, end, [](const Item& a, const Item& b) { return a.words < b.words; });
-        for (Item* run = begin; run != end;) {
-            Item* runEnd = run + 1;
-            while (runEnd != end && runEnd->words == run->words)
-                ++runEnd;
-            if (runEnd - run > 1)
-                sortRun(run, runEnd, depth);
-            run = runEnd;
+        explicit TitleSorter(const TitleList& list)
+            : m_list(list)
+        {
         }
-    }
 
-private:
-    void sortRun(Item* begin, Item* end, qsizetype depth)
-    {
-        // Keys that go on are sorted by their next bytes; keys that all ended here are
-        // equal (bar zero bytes), and their titles go by their own bytes.
-        if (std::any_of(begin, end, [&](const Item& i) { return keyLength(i.ref) > depth + step; })) {
-            sort(begin, end, depth + step);
-            return;
+        void sort(Item* begin, Item* end, qsizetype depth)
+        {
+            for (Item* it = begin; it != end; ++it)
+                readWords(*it, depth);
+            std::sort(begin, end, [](const Item& a, const Item& b) { return a.words < b.words; });
+            for (Item* run = begin; run != end;) {
+                Item* runEnd = run + 1;
+                while (runEnd != end && runEnd->words == run->words)
+                    ++runEnd;
+                if (runEnd - run > 1)
+                    sortRun(run, runEnd, depth);
+                run = runEnd;
+            }
         }
-        std::sort(begin, end, [this](const Item& a, const Item& b) {
-            return compareTitleBytes(m_list.bytesOf(a.ref), m_list.bytesOf(b.ref)) < 0;
-        });
-    }
 
-    QByteArrayView key(TitleList::Ref ref)
-    {
-        m_key.resize(0);
-        appendTitleKey(m_list.bytesOf(ref), m_key);
-        return m_key;
-    }
-
-    qsizetype keyLength(TitleList::Ref ref)
-    {
-        return m_list.isAscii(ref) ? m_list.bytesOf(ref).size() : key(ref).size();
-    }
-
-    // Bytes [depth, depth + step) of the key, the first the most significant, zeros past its end.
-    void readWords(Item& item, qsizetype depth)
-    {
-        const bool ascii = m_list.isAscii(item.ref);
-        const QByteArrayView bytes = ascii ? m_list.bytesOf(item.ref) : key(item.ref);
-        std::array<char, step> chunk {};
-        if (depth < bytes.size())
-            std::memcpy(chunk.data(), bytes.data() + depth, size_t(std::min<qsizetype>(step, bytes.size() - depth)));
-        for (int i = 0; i < Words; ++i) {
-            quint64 w;
-            std::memcpy(&w, chunk.data() + 8 * i, 8);
-            item.words[size_t(i)] = qFromBigEndian(ascii ? foldAsciiWord(w) : w);
+    private:
+        void sortRun(Item* begin, Item* end, qsizetype depth)
+        {
+            // Keys that go on are sorted by their next bytes; keys that all ended here are
+            // equal (bar zero bytes), and their titles go by their own bytes.
+            if (std::any_of(begin, end, [&](const Item& i) { return keyLength(i.ref) > depth + step; })) {
+                sort(begin, end, depth + step);
+                return;
+            }
+            std::sort(begin, end, [this](const Item& a, const Item& b) {
+                return compareTitleBytes(m_list.bytesOf(a.ref), m_list.bytesOf(b.ref)) < 0;
+            });
         }
+
+        QByteArrayView key(TitleList::Ref ref)
+        {
+            m_key.resize(0);
+            appendTitleKey(m_list.bytesOf(ref), m_key);
+            return m_key;
+        }
+
+        qsizetype keyLength(TitleList::Ref ref)
+        {
+            return m_list.isAscii(ref) ? m_list.bytesOf(ref).size() : key(ref).size();
+        }
+
+        // Bytes [depth, depth + step) of the key, the first the most significant, zeros past its end.
+        void readWords(Item& item, qsizetype depth)
+        {
+            const bool ascii = m_list.isAscii(item.ref);
+            const QByteArrayView bytes = ascii ? m_list.bytesOf(item.ref) : key(item.ref);
+            std::array<char, step> chunk {};
+            if (depth < bytes.size())
+                std::memcpy(chunk.data(), bytes.data() + depth,
+                    size_t(std::min<qsizetype>(step, bytes.size() - depth)));
+            for (int i = 0; i < Words; ++i) {
+                quint64 w;
+                std::memcpy(&w, chunk.data() + 8 * i, 8);
+                item.words[size_t(i)] = qFromBigEndian(ascii ? foldAsciiWord(w) : w);
+            }
+        }
+
+        const TitleList& m_list;
+        QByteArray m_key;
+    };
+
+    template <int Words> void sortRefs(QList<TitleList::Ref>& refs, const TitleList& titles)
+    {
+        const qsizetype n = refs.size();
+        std::vector<SortItem<Words>> items(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i)
+            items[size_t(i)].ref = refs[i];
+        TitleSorter<Words>(titles).sort(items.data(), items.data() + n, 0);
+        for (qsizetype i = 0; i < n; ++i)
+            refs[i] = items[size_t(i)].ref;
     }
-
-    const TitleList& m_list;
-    QByteArray m_key;
-};
-
-template <int Words> void sortRefs(QList<TitleList::Ref>& refs, const TitleList& titles)
-{
-    const qsizetype n = refs.size();
-    std::vector<SortItem<Words>> items(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        items[size_t(i)].ref = refs[i];
-    TitleSorter<Words>(titles).sort(items.data(), items.data() + n, 0);
-    for (qsizetype i = 0; i < n; ++i)
-        refs[i] = items[size_t(i)].ref;
-}
 
 } // namespace
 

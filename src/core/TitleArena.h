@@ -3,9 +3,10 @@
 #include "Titles.h"
 
 #include <QByteArray>
-#include <QMultiHash>
 #include <QList>
+#include <QMultiHash>
 #include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -14,8 +15,7 @@ namespace melodrix {
 // One list of titles held as text: every title in one buffer, one after the other, each
 // followed by a line feed, in CESU-8 (Titles.h), and where each begins. Nothing is
 // allocated per title: a title costs its bytes and five more.
-class TitleArena final
-{
+class TitleArena final {
 public:
     TitleArena() = default;
     explicit TitleArena(const QStringList& titles);
@@ -24,7 +24,8 @@ public:
     bool isEmpty() const { return size() == 0; }
     QByteArrayView bytes(qsizetype i) const
     {
-        return QByteArrayView(m_text.constData() + m_starts[size_t(i)], m_starts[size_t(i) + 1] - m_starts[size_t(i)] - 1);
+        return QByteArrayView(m_text.constData() + m_starts[size_t(i)],
+            m_starts[size_t(i) + 1] - m_starts[size_t(i)] - 1);
     }
     QString title(qsizetype i) const { return fromCesu8(bytes(i)); }
     // False when the title holds a byte beyond ASCII.
@@ -54,8 +55,7 @@ private:
 
 // The titles of an arena by their keys, to find one equal to a given title (letter case
 // ignored). It reads the arena, which must outlive it; titles are added by index.
-class TitleSet final
-{
+class TitleSet final {
 public:
     // Every title of the arena.
     explicit TitleSet(const TitleArena& arena);
@@ -75,8 +75,7 @@ private:
 // and its titles are never held both: text in the code page, one title a line (CR LF, CR
 // or LF), ending at the first zero byte, the four entry-name escapes decoded. A final line
 // break adds no title; an empty line is an empty title.
-class TitleListReader final
-{
+class TitleListReader final {
 public:
     // `expectedBytes`: the size of the whole list, when known.
     explicit TitleListReader(qsizetype expectedBytes = 0);
@@ -104,8 +103,7 @@ TitleArena parseTitleList(QByteArrayView bytes);
 // title is ever copied for them. An arena never changes once a list refers to it: a list
 // changes only which titles it refers to, and a title from elsewhere goes into a new
 // arena of its own.
-class TitleList final
-{
+class TitleList final {
 public:
     // Index in the catalogue arena, or, with userRef set, in the user arena.
     using Ref = quint32;

@@ -17,138 +17,135 @@ namespace melodrix {
 
 namespace {
 
-// Code units of a title held as UTF-16.
-class Utf16Units
-{
-public:
-    explicit Utf16Units(QStringView text)
-        : m_text(text)
-    {
-    }
-    bool atEnd() const { return m_at >= m_text.size(); }
-    char16_t peek() const { return m_text[m_at].unicode(); }
-    char16_t next() { return m_text[m_at++].unicode(); }
-
-private:
-    QStringView m_text;
-    qsizetype m_at = 0;
-};
-
-// Code units of a title held as CESU-8 (well formed: title lists write it themselves).
-class Cesu8Units
-{
-public:
-    explicit Cesu8Units(QByteArrayView bytes)
-        : m_at(reinterpret_cast<const uchar*>(bytes.data()))
-        , m_end(m_at + bytes.size())
-    {
-    }
-    bool atEnd() const { return m_at >= m_end; }
-    char16_t peek() const
-    {
-        const uchar lead = m_at[0];
-        if (lead < 0x80)
-            return lead;
-        if (lead < 0xE0)
-            return m_end - m_at < 2 ? char16_t(0xFFFD) : char16_t((lead & 0x1F) << 6 | (m_at[1] & 0x3F));
-        return m_end - m_at < 3 ? char16_t(0xFFFD)
-                                : char16_t((lead & 0x0F) << 12 | (m_at[1] & 0x3F) << 6 | (m_at[2] & 0x3F));
-    }
-    char16_t next()
-    {
-        const char16_t unit = peek();
-        const uchar lead = m_at[0];
-        m_at = std::min(m_end, m_at + (lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3));
-        return unit;
-    }
-
-private:
-    const uchar* m_at;
-    const uchar* m_end;
-};
-
-// Reads a title one character at a time and hands out the code units of its folded form.
-template <class Units> class FoldedUnits
-{
-public:
-    explicit FoldedUnits(Units units)
-        : m_units(units)
-    {
-    }
-
-    bool atEnd() const { return m_pending == 0 && m_units.atEnd(); }
-
-    char16_t next()
-    {
-        if (m_pending != 0)
-            return std::exchange(m_pending, char16_t(0));
-        const char16_t u = m_units.next();
-        if (u < 0x80)
-            return char16_t(u - u'A') < 26u ? char16_t(u + 32) : u;
-        if (QChar::isHighSurrogate(u) && !m_units.atEnd() && QChar::isLowSurrogate(m_units.peek())) {
-            const char16_t low = m_units.next();
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(u, low));
-            if (!QChar::requiresSurrogates(folded)) { // would change the key's length
-                m_pending = low;
-                return u;
-            }
-            m_pending = QChar::lowSurrogate(folded);
-            return QChar::highSurrogate(folded);
+    // Code units of a title held as UTF-16.
+    class Utf16Units {
+    public:
+        explicit Utf16Units(QStringView text)
+            : m_text(text)
+        {
         }
-        if (QChar::isSurrogate(u))
-            return u; // a lone half stays as it is
-        const char32_t folded = QChar::toCaseFolded(char32_t(u));
-        return QChar::requiresSurrogates(folded) ? u : char16_t(folded);
+        bool atEnd() const { return m_at >= m_text.size(); }
+        char16_t peek() const { return m_text[m_at].unicode(); }
+        char16_t next() { return m_text[m_at++].unicode(); }
+
+    private:
+        QStringView m_text;
+        qsizetype m_at = 0;
+    };
+
+    // Code units of a title held as CESU-8 (well formed: title lists write it themselves).
+    class Cesu8Units {
+    public:
+        explicit Cesu8Units(QByteArrayView bytes)
+            : m_at(reinterpret_cast<const uchar*>(bytes.data()))
+            , m_end(m_at + bytes.size())
+        {
+        }
+        bool atEnd() const { return m_at >= m_end; }
+        char16_t peek() const
+        {
+            const uchar lead = m_at[0];
+            if (lead < 0x80)
+                return lead;
+            if (lead < 0xE0)
+                return m_end - m_at < 2 ? char16_t(0xFFFD) : char16_t((lead & 0x1F) << 6 | (m_at[1] & 0x3F));
+            return m_end - m_at < 3 ? char16_t(0xFFFD)
+                                    : char16_t((lead & 0x0F) << 12 | (m_at[1] & 0x3F) << 6 | (m_at[2] & 0x3F));
+        }
+        char16_t next()
+        {
+            const char16_t unit = peek();
+            const uchar lead = m_at[0];
+            m_at = std::min(m_end, m_at + (lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3));
+            return unit;
+        }
+
+    private:
+        const uchar* m_at;
+        const uchar* m_end;
+    };
+
+    // Reads a title one character at a time and hands out the code units of its folded form.
+    template <class Units> class FoldedUnits {
+    public:
+        explicit FoldedUnits(Units units)
+            : m_units(units)
+        {
+        }
+
+        bool atEnd() const { return m_pending == 0 && m_units.atEnd(); }
+
+        char16_t next()
+        {
+            if (m_pending != 0)
+                return std::exchange(m_pending, char16_t(0));
+            const char16_t u = m_units.next();
+            if (u < 0x80)
+                return char16_t(u - u'A') < 26u ? char16_t(u + 32) : u;
+            if (QChar::isHighSurrogate(u) && !m_units.atEnd() && QChar::isLowSurrogate(m_units.peek())) {
+                const char16_t low = m_units.next();
+                const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(u, low));
+                if (!QChar::requiresSurrogates(folded)) { // would change the key's length
+                    m_pending = low;
+                    return u;
+                }
+                m_pending = QChar::lowSurrogate(folded);
+                return QChar::highSurrogate(folded);
+            }
+            if (QChar::isSurrogate(u))
+                return u; // a lone half stays as it is
+            const char32_t folded = QChar::toCaseFolded(char32_t(u));
+            return QChar::requiresSurrogates(folded) ? u : char16_t(folded);
+        }
+
+    private:
+        Units m_units;
+        char16_t m_pending = 0;
+    };
+
+    template <class Units> int compareFolded(Units a, Units b)
+    {
+        FoldedUnits<Units> x(a);
+        FoldedUnits<Units> y(b);
+        while (!x.atEnd() && !y.atEnd()) {
+            const char16_t p = x.next();
+            const char16_t q = y.next();
+            if (p != q)
+                return p < q ? -1 : 1;
+        }
+        return x.atEnd() == y.atEnd() ? 0 : (x.atEnd() ? -1 : 1);
     }
 
-private:
-    Units m_units;
-    char16_t m_pending = 0;
-};
-
-template <class Units> int compareFolded(Units a, Units b)
-{
-    FoldedUnits<Units> x(a);
-    FoldedUnits<Units> y(b);
-    while (!x.atEnd() && !y.atEnd()) {
-        const char16_t p = x.next();
-        const char16_t q = y.next();
-        if (p != q)
-            return p < q ? -1 : 1;
+    inline uchar foldAsciiByte(uchar c)
+    {
+        return uchar(c - 'A') < 26u ? uchar(c + 32) : c;
     }
-    return x.atEnd() == y.atEnd() ? 0 : (x.atEnd() ? -1 : 1);
-}
 
-inline uchar foldAsciiByte(uchar c)
-{
-    return uchar(c - 'A') < 26u ? uchar(c + 32) : c;
-}
-
-void appendCesu8Unit(char16_t u, QByteArray& out)
-{
-    if (u < 0x80) {
-        out.append(char(u));
-    } else if (u < 0x800) {
-        const char bytes[] = { char(0xC0 | u >> 6), char(0x80 | (u & 0x3F)) };
-        out.append(bytes, 2);
-    } else {
-        const char bytes[] = { char(0xE0 | u >> 12), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F)) };
-        out.append(bytes, 3);
+    void appendCesu8Unit(char16_t u, QByteArray& out)
+    {
+        if (u < 0x80) {
+            out.append(char(u));
+        } else if (u < 0x800) {
+            const char bytes[] = { char(0xC0 | u >> 6), char(0x80 | (u & 0x3F)) };
+            out.append(bytes, 2);
+        } else {
+            const char bytes[] = { char(0xE0 | u >> 12), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F)) };
+            out.append(bytes, 3);
+        }
     }
-}
 
-// Negative, zero or positive as ASCII `a` folded sorts before, with or after `b` folded.
-int compareAsciiFolded(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar x = foldAsciiByte(uchar(a[i]));
-        const uchar y = foldAsciiByte(uchar(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
+    // Negative, zero or positive as ASCII `a` folded sorts before, with or after `b` folded.
+    int compareAsciiFolded(QByteArrayView a, QByteArrayView b)
+    {
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const uchar x = foldAsciiByte(uchar(a[i]));
+            const uchar y = foldAsciiByte(uchar(b[i]));
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 } // namespace
 

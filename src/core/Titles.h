@@ -43,8 +43,7 @@ bool sameTitleBytes(QByteArrayView a, QByteArrayView b);
 quint64 keyBytesHash(QByteArrayView key);
 quint64 titleKeyHash(QByteArrayView title);
 // Hashes a key eight bytes at a time, as keyBytesHash() does, for keys made on the fly.
-class KeyHasher
-{
+class KeyHasher {
 public:
     explicit KeyHasher(qsizetype length)
         : m_hash(quint64(length) * multiplier)

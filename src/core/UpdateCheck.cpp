@@ -5,24 +5,25 @@
 #include "TextFile.h"
 
 #include <QList>
+
 #include <array>
 
 namespace melodrix {
 
 namespace {
 
-std::array<int, 3> versionParts(QStringView text)
-{
-    const QString padded = text.toString() + QStringLiteral(".0.0");
-    const QList<QStringView> parts = QStringView(padded).split(u'.');
-    std::array<int, 3> numbers {};
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const int n = parts[i].toInt(&ok);
-        numbers[i] = ok ? n : 0;
+    std::array<int, 3> versionParts(QStringView text)
+    {
+        const QString padded = text.toString() + QStringLiteral(".0.0");
+        const QList<QStringView> parts = QStringView(padded).split(u'.');
+        std::array<int, 3> numbers {};
+        for (int i = 0; i < 3; ++i) {
+            bool ok = false;
+            const int n = parts[i].toInt(&ok);
+            numbers[i] = ok ? n : 0;
+        }
+        return numbers;
     }
-    return numbers;
-}
 
 } // namespace
 

@@ -11,8 +11,7 @@ namespace melodrix {
 bool IsNewerVersion(QStringView current, QStringView latest);
 
 // What the update server publishes for one product.
-struct UpdateEntry
-{
+struct UpdateEntry {
     QString version = QStringLiteral("-"); // "-" when the key is missing
     QString link; // the download page; empty when missing
 };

@@ -9,23 +9,23 @@ namespace melodrix {
 
 namespace {
 
-void appendEscape(QString& out, unsigned char byte)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    out += u'%';
-    out += QLatin1Char(hex[byte >> 4]);
-    out += QLatin1Char(hex[byte & 0xF]);
-}
+    void appendEscape(QString& out, unsigned char byte)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        out += u'%';
+        out += QLatin1Char(hex[byte >> 4]);
+        out += QLatin1Char(hex[byte & 0xF]);
+    }
 
-// "%", "&", "#" and "+" would end the value, start a fragment, or read as an escape or a
-// blank on the site's side: they go into a query percent-encoded.
-bool appendQueryBreaker(QString& out, QChar c)
-{
-    if (c != u'%' && c != u'&' && c != u'#' && c != u'+')
-        return false;
-    appendEscape(out, static_cast<unsigned char>(c.unicode()));
-    return true;
-}
+    // "%", "&", "#" and "+" would end the value, start a fragment, or read as an escape or a
+    // blank on the site's side: they go into a query percent-encoded.
+    bool appendQueryBreaker(QString& out, QChar c)
+    {
+        if (c != u'%' && c != u'&' && c != u'#' && c != u'+')
+            return false;
+        appendEscape(out, static_cast<unsigned char>(c.unicode()));
+        return true;
+    }
 
 } // namespace
 
@@ -76,7 +76,8 @@ QString FacebookShareUrl(const QString& facebookBase, const QString& programUrl)
 
 QString TwitterShareUrl(const QString& twitterBase, const QString& programUrl)
 {
-    return twitterBase + QStringLiteral("/home?status=Download%20FREE%20Software%20at%20") + PercentEncodeAll(programUrl);
+    return twitterBase + QStringLiteral("/home?status=Download%20FREE%20Software%20at%20")
+        + PercentEncodeAll(programUrl);
 }
 
 QString EncodeSearchText(QStringView text)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,8 +16,7 @@ namespace melodrix {
 // bytes held in memory. Positioned reads need no shared file position, so any number of
 // threads may read at once, and a file that shrinks under them gives short reads, never
 // a fault (as a memory mapping would).
-class ArchiveBytes
-{
+class ArchiveBytes {
 public:
     virtual ~ArchiveBytes() = default;
     qint64 size() const { return m_size; }
@@ -32,8 +32,7 @@ protected:
 };
 
 // Where the central directory lies, from the end-of-central-directory record (ZIP64 too).
-struct ZipDirectoryEnd
-{
+struct ZipDirectoryEnd {
     qint64 offset = 0;
     qint64 size = 0;
     qint64 count = 0;
@@ -44,8 +43,7 @@ struct ZipDirectoryEnd
 
 // One entry of the central directory: where its data lies and what it should inflate to.
 // Sizes at or above 4 GiB are kept as 0xFFFFFFFF; no such entry can be read anyway.
-struct ZipDirectoryEntry
-{
+struct ZipDirectoryEntry {
     quint64 offset = 0; // of the local header
     quint32 compressedSize = 0;
     quint32 size = 0;
@@ -56,8 +54,7 @@ struct ZipDirectoryEntry
 
 // A thread's private copy of a stretch of an archive: reads that come in file order, as
 // a pass over many entries makes them, are served by one positioned read each few dozen.
-class ReadWindow
-{
+class ReadWindow {
 public:
     // The bytes [offset, offset + length) of the archive state `generation`, read with up
     // to `window` bytes more; fewer than `length` when the file ends first.
@@ -76,8 +73,7 @@ private:
 // titles. The table keeps only where each record lies and a part of its name's hash: a
 // look-up reads the candidate's record again and compares its name, so a name is found
 // exactly when it is stored.
-class ZipIndex final
-{
+class ZipIndex final {
 public:
     // Reads the directory of `bytes`. Throws Error (with `shownName`) when it is not a
     // sound ZIP archive.
@@ -88,15 +84,14 @@ public:
     // The first entry of that name in directory order. The records are read from `bytes`,
     // which must be in the state the index was made from (`generation` names it for the
     // window); a record that no longer reads as it did throws Error.
-    std::optional<ZipDirectoryEntry> find(
-        QStringView name, const ArchiveBytes& bytes, quint64 generation, ReadWindow& window) const;
+    std::optional<ZipDirectoryEntry> find(QStringView name, const ArchiveBytes& bytes, quint64 generation,
+        ReadWindow& window) const;
 
     // Every stored name, decoded, in directory order. Throws Error like the constructor.
     static QStringList names(const ArchiveBytes& bytes, const QString& shownName);
 
 private:
-    struct Slot
-    {
+    struct Slot {
         quint32 record; // offset of the record in the directory
         quint32 tag; // high half of the name's hash, never 0 in a used slot
     };

@@ -2,39 +2,37 @@
 
 #include "SettingsStore.h"
 
-#include <melodrix/BuildConfig.h>
-
 #include <algorithm>
+#include <melodrix/BuildConfig.h>
 
 namespace melodrix {
 
 namespace {
 
-struct Entry
-{
-    const char* name;
-    const char* fallback;
-};
+    struct Entry {
+        const char* name;
+        const char* fallback;
+    };
 
-// One row per key, in the order of AppSettings::Key.
-constexpr Entry table[] = {
-    { "UpdateServer1", build::updateServer1 },
-    { "UpdateServer2", build::updateServer2 },
-    { "UpdateServer3", build::updateServer3 },
-    { "UpdateTimeoutSeconds", build::updateTimeoutSeconds },
-    { "UpdateMaxKiB", build::updateMaxKiB },
-    { "BitcoinAddress", build::bitcoinAddress },
-    { "LitecoinAddress", build::litecoinAddress },
-    { "DogecoinAddress", build::dogecoinAddress },
-    { "SkrillEmail", build::skrillEmail },
-    { "CoinPaymentsId", build::coinPaymentsId },
-    { "BitcoinWalletReferral", build::btcWalletReferral },
-    { "CryptoWalletReferral", build::cryptoWalletReferral },
-    { "PayeerPartner", build::payeerPartner },
-    { "SkrillReferral", build::skrillReferral },
-    { "DonationPhone", build::donationPhone },
-};
-static_assert(std::size(table) == AppSettings::KeyCount);
+    // One row per key, in the order of AppSettings::Key.
+    constexpr Entry table[] = {
+        { "UpdateServer1", build::updateServer1 },
+        { "UpdateServer2", build::updateServer2 },
+        { "UpdateServer3", build::updateServer3 },
+        { "UpdateTimeoutSeconds", build::updateTimeoutSeconds },
+        { "UpdateMaxKiB", build::updateMaxKiB },
+        { "BitcoinAddress", build::bitcoinAddress },
+        { "LitecoinAddress", build::litecoinAddress },
+        { "DogecoinAddress", build::dogecoinAddress },
+        { "SkrillEmail", build::skrillEmail },
+        { "CoinPaymentsId", build::coinPaymentsId },
+        { "BitcoinWalletReferral", build::btcWalletReferral },
+        { "CryptoWalletReferral", build::cryptoWalletReferral },
+        { "PayeerPartner", build::payeerPartner },
+        { "SkrillReferral", build::skrillReferral },
+        { "DonationPhone", build::donationPhone },
+    };
+    static_assert(std::size(table) == AppSettings::KeyCount);
 
 } // namespace
 

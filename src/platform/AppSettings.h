@@ -10,8 +10,7 @@ class SettingsStore;
 // maker's account values that the donation links carry. Each has a default from the
 // build configuration; a value stored under its key (in the group "Config" of the
 // settings store) overrides it. The program only reads them.
-class AppSettings
-{
+class AppSettings {
 public:
     enum Key {
         UpdateServer1,

@@ -7,19 +7,19 @@ namespace melodrix {
 
 namespace {
 
-bool anyInterfaceUp()
-{
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& i : interfaces) {
-        const auto flags = i.flags();
-        if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp)
-            || !flags.testFlag(QNetworkInterface::IsRunning))
-            continue;
-        if (!i.addressEntries().isEmpty())
-            return true;
+    bool anyInterfaceUp()
+    {
+        const auto interfaces = QNetworkInterface::allInterfaces();
+        for (const QNetworkInterface& i : interfaces) {
+            const auto flags = i.flags();
+            if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp)
+                || !flags.testFlag(QNetworkInterface::IsRunning))
+                continue;
+            if (!i.addressEntries().isEmpty())
+                return true;
+        }
+        return false;
     }
-    return false;
-}
 
 } // namespace
 

@@ -4,8 +4,7 @@ namespace melodrix {
 
 // Whether the computer has a network connection at all (not whether a given server
 // answers).
-class Connectivity
-{
+class Connectivity {
 public:
     virtual ~Connectivity() = default;
     virtual bool isConnected() = 0;
@@ -16,8 +15,7 @@ public:
 // interface other than loopback is up and running and has an address. Both answers work
 // without a display or a desktop session; the service alone is not trusted for "no",
 // since it reports interfaces it does not manage as disconnected.
-class HostConnectivity final : public Connectivity
-{
+class HostConnectivity final : public Connectivity {
 public:
     bool isConnected() override;
 };

@@ -13,23 +13,24 @@ namespace melodrix {
 
 namespace {
 
-QString asFolder(const QString& path)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(path) + QLatin1Char('/'));
-}
+    QString asFolder(const QString& path)
+    {
+        return QDir::toNativeSeparators(QDir::cleanPath(path) + QLatin1Char('/'));
+    }
 
-// Either archive will do: a folder that ships only one of them is still the catalogue folder.
-bool holdsCatalogues(const QString& folder)
-{
-    return QFileInfo::exists(folder + QStringLiteral("Lyric.db")) || QFileInfo::exists(folder + QStringLiteral("Chord.db"));
-}
+    // Either archive will do: a folder that ships only one of them is still the catalogue folder.
+    bool holdsCatalogues(const QString& folder)
+    {
+        return QFileInfo::exists(folder + QStringLiteral("Lyric.db"))
+            || QFileInfo::exists(folder + QStringLiteral("Chord.db"));
+    }
 
-void makeFolder(const QString& folder)
-{
-    if (!QDir().mkpath(folder))
-        throw Error(QCoreApplication::translate("DataPaths", "Cannot create folder \"%1\"")
-                        .arg(QDir::toNativeSeparators(folder)));
-}
+    void makeFolder(const QString& folder)
+    {
+        if (!QDir().mkpath(folder))
+            throw Error(QCoreApplication::translate("DataPaths", "Cannot create folder \"%1\"")
+                            .arg(QDir::toNativeSeparators(folder)));
+    }
 
 } // namespace
 

@@ -14,8 +14,7 @@ namespace melodrix {
 // Installed: the catalogues are read from the program folder, the install data folder
 // or a folder named on the command line, and the user's folders live in the user's
 // data folder, which is also the working folder that exports go to.
-struct DataPaths
-{
+struct DataPaths {
     enum class Mode { Portable, Installed };
 
     Mode mode = Mode::Portable;
@@ -26,8 +25,7 @@ struct DataPaths
 };
 
 // What the decision rests on; hostDataPathsInput() fills it from the running process.
-struct DataPathsInput
-{
+struct DataPathsInput {
     QString programFolder;
     QString installDataFolder; // share/melodrix/ of the installation
     QString dataOption; // a catalogue folder named on the command line, or empty

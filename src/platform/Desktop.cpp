@@ -28,7 +28,8 @@ void SystemDesktop::openPath(const QString& path)
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return;
     if (QFileInfo(path).isDir())
-        throw Error(QStringLiteral("No file manager could be started to open \"%1\"").arg(QDir::toNativeSeparators(path)));
+        throw Error(
+            QStringLiteral("No file manager could be started to open \"%1\"").arg(QDir::toNativeSeparators(path)));
     throw Error(QStringLiteral("No program could be started to open \"%1\"").arg(QDir::toNativeSeparators(path)));
 }
 

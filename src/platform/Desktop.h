@@ -7,8 +7,7 @@ namespace melodrix {
 // Hands addresses, files and folders to the desktop. When no program can be started for
 // them (no browser, no player, no file manager) each call throws Error saying so; what
 // the started program then does is not looked at.
-class Desktop
-{
+class Desktop {
 public:
     virtual ~Desktop() = default;
     // A web address, opened in the user's browser.
@@ -19,8 +18,7 @@ public:
     virtual void showInFileManager(const QString& file) = 0;
 };
 
-class SystemDesktop final : public Desktop
-{
+class SystemDesktop final : public Desktop {
 public:
     void openUrl(const QString& address) override;
     void openPath(const QString& path) override;

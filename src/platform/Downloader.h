@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -9,11 +10,9 @@ namespace melodrix {
 // Fetches a web address into a file in the background: the caller goes on at once and
 // hears of the end through the event loop of its thread, so the program keeps taking
 // clicks and keys while it waits.
-class Downloader
-{
+class Downloader {
 public:
-    struct Limits
-    {
+    struct Limits {
         int timeoutMs = 20'000; // the whole download, from request to last byte
         qint64 maxBytes = 64 * 1024;
     };
@@ -24,8 +23,7 @@ public:
     // A download under way. Dropping it ends the download at once: the connection closes,
     // no file of its making is left and `done` is not called. It may be dropped from
     // inside its own `done`.
-    class Transfer
-    {
+    class Transfer {
     public:
         virtual ~Transfer() = default;
     };
@@ -36,16 +34,16 @@ public:
     // answer, an error status, time-out, an answer larger than the limit, a file that
     // cannot be written, an address of another kind) `done` gets false and no file of
     // its making is left. Throws only when no download can be started at all.
-    virtual std::unique_ptr<Transfer> start(
-        const QString& address, const QString& file, const Limits& limits, Done done)
+    virtual std::unique_ptr<Transfer> start(const QString& address, const QString& file, const Limits& limits,
+        Done done)
         = 0;
 };
 
 // Qt Network.
-class NetworkDownloader final : public Downloader
-{
+class NetworkDownloader final : public Downloader {
 public:
-    std::unique_ptr<Transfer> start(const QString& address, const QString& file, const Limits& limits, Done done) override;
+    std::unique_ptr<Transfer> start(const QString& address, const QString& file, const Limits& limits,
+        Done done) override;
 };
 
 } // namespace melodrix

@@ -10,8 +10,7 @@ namespace melodrix {
 
 // The system services a main window uses. Tests hand in recorders for what would
 // leave the machine.
-struct Platform
-{
+struct Platform {
     SettingsStore& settings;
     Desktop& desktop;
     SystemStatus& status;

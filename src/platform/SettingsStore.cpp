@@ -3,6 +3,7 @@
 #include "core/Error.h"
 
 #include <QSettings>
+
 #include <memory>
 
 namespace melodrix {

@@ -8,8 +8,7 @@ namespace melodrix {
 // The user's small store of string values: on Windows the registry key
 // HKEY_CURRENT_USER\Software\Zentaro, elsewhere the platform's native settings file of
 // the organisation "Zentaro". Keys use "/" between levels ("Support/10").
-class SettingsStore
-{
+class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     // A missing value reads as empty text.
@@ -18,8 +17,7 @@ public:
     virtual void setValue(const QString& key, const QString& value) = 0;
 };
 
-class NativeSettingsStore final : public SettingsStore
-{
+class NativeSettingsStore final : public SettingsStore {
     Q_DECLARE_TR_FUNCTIONS(NativeSettingsStore)
 
 public:

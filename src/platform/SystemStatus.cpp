@@ -16,16 +16,16 @@ namespace melodrix {
 
 namespace {
 
-// A small file of the system's; one that is missing or cannot be read reads as empty.
-QByteArray readSystemFile(const QString& path)
-{
-    constexpr qint64 cap = 64 * 1024;
-    try {
-        return readTextFile(path, cap);
-    } catch (const Error&) {
-        return {};
+    // A small file of the system's; one that is missing or cannot be read reads as empty.
+    QByteArray readSystemFile(const QString& path)
+    {
+        constexpr qint64 cap = 64 * 1024;
+        try {
+            return readTextFile(path, cap);
+        } catch (const Error&) {
+            return {};
+        }
     }
-}
 
 } // namespace
 
@@ -39,9 +39,8 @@ std::optional<int> HostSystemStatus::batteryPercent() const
     const QDir supplies(QStringLiteral("/sys/class/power_supply"));
     for (const QString& name : supplies.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString base = supplies.filePath(name);
-        const std::optional<int> charge
-            = batteryChargeFromSupply(readSystemFile(base + QStringLiteral("/type")),
-                readSystemFile(base + QStringLiteral("/capacity")));
+        const std::optional<int> charge = batteryChargeFromSupply(readSystemFile(base + QStringLiteral("/type")),
+            readSystemFile(base + QStringLiteral("/capacity")));
         if (charge)
             return charge;
     }

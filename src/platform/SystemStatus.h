@@ -6,8 +6,7 @@
 namespace melodrix {
 
 // Live facts about the computer for the status bar.
-class SystemStatus
-{
+class SystemStatus {
 public:
     virtual ~SystemStatus() = default;
     // Percentage of physical memory in use, 0 to 100.
@@ -20,8 +19,7 @@ public:
 
 // Reads Linux's /proc/meminfo and /sys/class/power_supply; the text is parsed by
 // core/SystemText.h.
-class HostSystemStatus final : public SystemStatus
-{
+class HostSystemStatus final : public SystemStatus {
 public:
     int memoryLoad() const override;
     std::optional<int> batteryPercent() const override;

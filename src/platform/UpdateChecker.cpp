@@ -19,17 +19,17 @@ UpdateChecker::~UpdateChecker() = default;
 
 namespace {
 
-// What the downloaded file says, or the failure when nothing was downloaded.
-UpdateCheckResult readResult(UpdateCheckResult result, bool downloaded, const QString& file, quint8 productNo,
-    const QString& current)
-{
-    const UpdateEntry entry = downloaded ? ReadUpdateFile(file, productNo) : UpdateEntry {};
-    result.latest = entry.version;
-    result.newer = IsNewerVersion(current, result.latest);
-    if (result.newer && IsWebAddress(entry.link))
-        result.link = entry.link;
-    return result;
-}
+    // What the downloaded file says, or the failure when nothing was downloaded.
+    UpdateCheckResult readResult(UpdateCheckResult result, bool downloaded, const QString& file, quint8 productNo,
+        const QString& current)
+    {
+        const UpdateEntry entry = downloaded ? ReadUpdateFile(file, productNo) : UpdateEntry {};
+        result.latest = entry.version;
+        result.newer = IsNewerVersion(current, result.latest);
+        if (result.newer && IsWebAddress(entry.link))
+            result.link = entry.link;
+        return result;
+    }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Downloader.h"
 
 #include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -11,8 +12,7 @@ namespace melodrix {
 class Connectivity;
 
 // What one check of the update server found.
-struct UpdateCheckResult
-{
+struct UpdateCheckResult {
     bool connected = true; // false: nothing was asked, the computer has no connection
     bool downloadRaised = false; // preparing or running the download failed unexpectedly
     QString latest = QStringLiteral("-"); // the published version; "-" when none was read
@@ -28,8 +28,7 @@ struct UpdateCheckResult
 // (replacing what an earlier check left there), and read the product's section of it.
 // Only what this check downloaded is read, and only a web address is offered as the
 // download link, since both come from the network. The download runs in the background.
-class UpdateChecker final
-{
+class UpdateChecker final {
 public:
     using Finished = std::function<void(const UpdateCheckResult& result)>;
 

@@ -1,4 +1,5 @@
 #include "core/ArchiveReader.h"
+
 #include "core/Error.h"
 #include "core/Titles.h"
 #include "support/Fixtures.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -27,7 +29,8 @@ void run(const QString& program, const QStringList& args, const QString& folder,
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error((program + u' ' + args.join(u' ')).toStdString() + ": " + p.readAllStandardError().toStdString());
+        throw std::runtime_error(
+            (program + u' ' + args.join(u' ')).toStdString() + ": " + p.readAllStandardError().toStdString());
 }
 
 // What libzip reads from an archive: names (decoded as the ZIP format says) and contents.
@@ -102,7 +105,8 @@ with zipfile.ZipFile("unicode-path.zip", "w") as z:
     run(QStringLiteral(PYTHON_EXECUTABLE), { "-c", QString::fromUtf8(script) }, folder);
 
     // The catalogue tool's own output.
-    run(QStringLiteral(MELODRIX_PACK), { QStringLiteral(MELODRIX_DATA_DIR "/lyrics"), dir.filePath("pack.zip") }, folder);
+    run(QStringLiteral(MELODRIX_PACK), { QStringLiteral(MELODRIX_DATA_DIR "/lyrics"), dir.filePath("pack.zip") },
+        folder);
     return { "python.zip", "infozip.zip", "infozip64.zip", "infozip-stream.zip", "python64.zip", "python-stream.zip",
         "unicode-path.zip", "pack.zip" };
 }
@@ -135,8 +139,7 @@ QString errorOf(const std::function<void()>& call)
 
 } // namespace
 
-class ArchiveReaderTest : public testing::Test
-{
+class ArchiveReaderTest : public testing::Test {
 protected:
     QString zipPath(const QString& name = QStringLiteral("Lyric.db")) const { return dir.filePath(name); }
     QTemporaryDir dir;
@@ -164,8 +167,9 @@ TEST_F(ArchiveReaderTest, ReadsWhatLibzipReadsFromArchivesOfEveryKind)
 
 TEST_F(ArchiveReaderTest, FindsEntriesIgnoringCaseAndBackslashes)
 {
-    test::makeZip(zipPath(), { { "English.txt", "Hello\r\n" }, { "English/What%3f.txt", "lyric" },
-                                  { "Korean/Stored.txt", "plain", false, true } });
+    test::makeZip(zipPath(),
+        { { "English.txt", "Hello\r\n" }, { "English/What%3f.txt", "lyric" },
+            { "Korean/Stored.txt", "plain", false, true } });
     ArchiveReader reader;
     reader.open(zipPath());
     EXPECT_EQ(reader.extract("English.txt"), QByteArray("Hello\r\n"));
@@ -177,13 +181,14 @@ TEST_F(ArchiveReaderTest, FindsEntriesIgnoringCaseAndBackslashes)
 
 TEST_F(ArchiveReaderTest, DecodesNamesAsCodePage437UnlessFlaggedUtf8)
 {
-    test::makeZip(zipPath(), { { QStringLiteral("English/Frère.txt"), "cp437" },
-                                  { QStringLiteral("Japanese/さくら.txt"), "utf8", true },
-                                  { QStringLiteral("English/Ça.txt"), "flagged", true } });
+    test::makeZip(zipPath(),
+        { { QStringLiteral("English/Frère.txt"), "cp437" }, { QStringLiteral("Japanese/さくら.txt"), "utf8", true },
+            { QStringLiteral("English/Ça.txt"), "flagged", true } });
     ArchiveReader reader;
     reader.open(zipPath());
     EXPECT_EQ(reader.entryNames(),
-        (QStringList { QStringLiteral("English/Frère.txt"), QStringLiteral("Japanese/さくら.txt"), QStringLiteral("English/Ça.txt") }));
+        (QStringList { QStringLiteral("English/Frère.txt"), QStringLiteral("Japanese/さくら.txt"),
+            QStringLiteral("English/Ça.txt") }));
     EXPECT_EQ(reader.extract(QStringLiteral("English\\FRÈRE.txt")), QByteArray("cp437"));
     EXPECT_EQ(reader.extract(QStringLiteral("Japanese\\さくら.txt")), QByteArray("utf8"));
     EXPECT_EQ(reader.extract(QStringLiteral("english\\ça.txt")), QByteArray("flagged"));
@@ -237,8 +242,7 @@ TEST_F(ArchiveReaderTest, DamagedArchivesGiveErrorsNotCrashes)
 // and the damage, before anything is allocated from them.
 TEST_F(ArchiveReaderTest, SizesThatDoNotFitTheArchiveAreReportedAsDamage)
 {
-    const struct
-    {
+    const struct {
         const char* file;
         const char* says;
     } cases[] = {
@@ -251,7 +255,8 @@ TEST_F(ArchiveReaderTest, SizesThatDoNotFitTheArchiveAreReportedAsDamage)
         reader.open(damagedArchive(c.file));
         for (const QString& message : { errorOf([&] { reader.extract("English\\Hello.txt"); }),
                  errorOf([&] { inPieces(reader, "English\\Hello.txt"); }) }) {
-            EXPECT_TRUE(message.contains("English\\Hello.txt") && message.contains("is damaged") && message.contains(c.says))
+            EXPECT_TRUE(
+                message.contains("English\\Hello.txt") && message.contains("is damaged") && message.contains(c.says))
                 << c.file << ": " << message.toStdString();
         }
         // The same through the in-memory entry point.
@@ -326,7 +331,8 @@ TEST_F(ArchiveReaderTest, TwoThreadsExtractAtOnce)
 {
     QList<ZipEntry> entries;
     for (int i = 0; i < 200; ++i)
-        entries.append({ QString("English/%1.txt").arg(i), QByteArray("lyric number ").repeated(i + 1) + QByteArray::number(i) });
+        entries.append(
+            { QString("English/%1.txt").arg(i), QByteArray("lyric number ").repeated(i + 1) + QByteArray::number(i) });
     test::makeZip(zipPath(), entries);
     ArchiveReader reader;
     reader.open(zipPath());
@@ -347,7 +353,8 @@ TEST_F(ArchiveReaderTest, TwoThreadsExtractAtOnce)
 TEST_F(ArchiveReaderTest, AnArchiveRewrittenInPlaceIsReopenedOrReportedAsChanged)
 {
     test::makeZip(zipPath("old.zip"), { { "English.txt", "Old\r\n" }, { "English/Old.txt", "old lyric" } });
-    test::makeZip(zipPath("new.zip"), { { "English.txt", "New\r\nOther\r\n" }, { "English/New.txt", "new lyric, longer" } });
+    test::makeZip(zipPath("new.zip"),
+        { { "English.txt", "New\r\nOther\r\n" }, { "English/New.txt", "new lyric, longer" } });
     QFile::copy(zipPath("old.zip"), zipPath());
     ArchiveReader reader;
     reader.open(zipPath());
@@ -374,8 +381,9 @@ TEST_F(ArchiveReaderTest, ReadsRacingARewriteEndCleanly)
     const QByteArray oldText = QByteArray("old words ").repeated(3000);
     const QByteArray newText = QByteArray("new words, other length ").repeated(2000);
     test::makeZip(zipPath("old.zip"), { { "English.txt", "Song\r\n" }, { "English/Song.txt", oldText } });
-    test::makeZip(zipPath("new.zip"), { { "English/Pad.txt", QByteArray(5000, 'p'), false, true },
-                                          { "English.txt", "Song\r\n" }, { "English/Song.txt", newText } });
+    test::makeZip(zipPath("new.zip"),
+        { { "English/Pad.txt", QByteArray(5000, 'p'), false, true }, { "English.txt", "Song\r\n" },
+            { "English/Song.txt", newText } });
     const QByteArray versions[] = { test::readFile(zipPath("old.zip")), test::readFile(zipPath("new.zip")) };
     test::writeFile(zipPath(), versions[0]);
     ArchiveReader reader;
@@ -400,7 +408,8 @@ TEST_F(ArchiveReaderTest, ReadsRacingARewriteEndCleanly)
                     unexpected += text != oldText && text != newText;
                 } catch (const Error& e) {
                     // Changed, or caught half written while reopening.
-                    unexpected += e.message() != ArchiveReader::changedMessage() && !e.message().startsWith("Cannot open archive");
+                    unexpected += e.message() != ArchiveReader::changedMessage()
+                        && !e.message().startsWith("Cannot open archive");
                 }
             }
         }

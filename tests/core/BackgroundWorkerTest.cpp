@@ -1,19 +1,19 @@
 #include "core/BackgroundWorker.h"
-#include "core/Error.h"
 
-#include <gtest/gtest.h>
+#include "core/Error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
 #include <atomic>
+#include <gtest/gtest.h>
 
 using namespace melodrix;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class BackgroundWorkerTest : public ::testing::Test
-{
+class BackgroundWorkerTest : public ::testing::Test {
 protected:
     BackgroundWorkerTest()
     {
@@ -64,7 +64,7 @@ TEST_F(BackgroundWorkerTest, RefusesASecondStartNamingItself)
             std::this_thread::yield();
     });
     try {
-        worker.start([](BackgroundWorker&) { });
+        worker.start([](BackgroundWorker&) {});
         ADD_FAILURE() << "started twice";
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().contains(u"SBL"_s));
@@ -90,7 +90,7 @@ TEST_F(BackgroundWorkerTest, AcceptedCancellationMarksTheRunCancelled)
 TEST_F(BackgroundWorkerTest, AnErrorIsReportedAndCountsAsCancelled)
 {
     worker.start([](BackgroundWorker& w) {
-        w.post([] { });
+        w.post([] {});
         throw Error(u"File \"Gone.txt\" is missing"_s);
     });
     waitForCompletion();
@@ -98,7 +98,7 @@ TEST_F(BackgroundWorkerTest, AnErrorIsReportedAndCountsAsCancelled)
 
     // The next run starts clean.
     events.clear();
-    worker.start([](BackgroundWorker&) { });
+    worker.start([](BackgroundWorker&) {});
     waitForCompletion();
     EXPECT_EQ(events, QStringList { u"completed"_s });
 }

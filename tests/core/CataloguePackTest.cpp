@@ -1,6 +1,7 @@
+#include "core/CataloguePack.h"
+
 #include "core/ArchiveReader.h"
 #include "core/Catalogue.h"
-#include "core/CataloguePack.h"
 #include "core/Error.h"
 #include "core/TitleArena.h"
 #include "core/Titles.h"
@@ -8,6 +9,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace melodrix;
@@ -51,8 +53,9 @@ TEST(CataloguePack, VerifyNamesEveryProblem)
 {
     QTemporaryDir dir;
     const QString db = dir.filePath("Chord.db");
-    test::makeZip(db, { { "English.txt", "Listed\r\nGone\r\nWhat%3F\r\n" }, { "English/Listed.txt", "ok" },
-                          { "English/what%3f.txt", "escapes in either case" }, { "English/Stray.txt", "x" } });
+    test::makeZip(db,
+        { { "English.txt", "Listed\r\nGone\r\nWhat%3F\r\n" }, { "English/Listed.txt", "ok" },
+            { "English/what%3f.txt", "escapes in either case" }, { "English/Stray.txt", "x" } });
     const QStringList problems = verifyCatalogue(db);
     ASSERT_EQ(problems.size(), 2) << problems.join('\n').toStdString();
     EXPECT_TRUE(problems[0].contains("English\\Gone.txt"));
@@ -120,8 +123,7 @@ TEST(CataloguePack, AFailureHalfWayLeavesTheOldCatalogueAlone)
 // cannot pack it refuses, naming the file or folder.
 TEST(CataloguePack, PacksOnlyWhatItsCheckAccepts)
 {
-    struct Case
-    {
+    struct Case {
         const char* file; // under the source folder
         QByteArray text;
         const char* refusal; // empty when it packs
@@ -163,12 +165,14 @@ TEST(CataloguePack, PacksOnlyWhatItsCheckAccepts)
 TEST(CataloguePack, RefusesNamesEqualButForLetterCase)
 {
     for (const QStringList& files : { QStringList { "English/Hello.txt", "English/hello.txt" },
-             QStringList { "English/Bye.TXT", "English/Bye.txt" }, QStringList { "English/What%3F.txt", "English/What?.txt" },
+             QStringList { "English/Bye.TXT", "English/Bye.txt" },
+             QStringList { "English/What%3F.txt", "English/What?.txt" },
              QStringList { "English/A.txt", "english/B.txt" } }) {
         QTemporaryDir dir;
         for (const QString& file : files)
             test::writeFile(dir.filePath("src/" + file), "x");
-        EXPECT_THROW(packCatalogue(dir.filePath("src"), dir.filePath("Lyric.db")), Error) << files.join(' ').toStdString();
+        EXPECT_THROW(packCatalogue(dir.filePath("src"), dir.filePath("Lyric.db")), Error)
+            << files.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("Lyric.db")));
     }
 }
@@ -177,8 +181,9 @@ TEST(CataloguePack, VerifyReportsDuplicateEntryNames)
 {
     QTemporaryDir dir;
     const QString db = dir.filePath("Lyric.db");
-    test::makeZip(db, { { "English.txt", "Hello\r\n" }, { "English/Hello.txt", "one" }, { "english\\HELLO.TXT", "two" },
-                          { "English/Hello.txt", "three" } });
+    test::makeZip(db,
+        { { "English.txt", "Hello\r\n" }, { "English/Hello.txt", "one" }, { "english\\HELLO.TXT", "two" },
+            { "English/Hello.txt", "three" } });
     const QStringList problems = verifyCatalogue(db);
     ASSERT_EQ(problems.size(), 2) << problems.join('\n').toStdString();
     EXPECT_TRUE(problems[0].startsWith("duplicate entry english\\HELLO.TXT")) << problems[0].toStdString();

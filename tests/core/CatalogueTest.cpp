@@ -1,4 +1,5 @@
 #include "core/Catalogue.h"
+
 #include "core/Error.h"
 #include "support/Fixtures.h"
 
@@ -6,16 +7,15 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace melodrix;
 
-class CatalogueTest : public testing::Test
-{
+class CatalogueTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -26,10 +26,7 @@ protected:
             QDir(dir.path()).mkpath("MyLyric/" + l.name);
     }
 
-    Catalogue catalogue()
-    {
-        return Catalogue(dir.filePath("Lyric.db"), dir.filePath("MyLyric"), lyricLanguages());
-    }
+    Catalogue catalogue() { return Catalogue(dir.filePath("Lyric.db"), dir.filePath("MyLyric"), lyricLanguages()); }
 
     void userFile(const QString& language, const QString& name)
     {
@@ -256,7 +253,8 @@ int asOrdinaryUser(const std::function<int()>& check)
 TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
 {
     userFile("English", "Mine.txt");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(dir.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(dir.filePath("MyLyric/English"), {});
     const QString folder = QDir::toNativeSeparators(dir.filePath("MyLyric/English"));
     const int result = asOrdinaryUser([&] {

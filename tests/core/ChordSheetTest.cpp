@@ -21,8 +21,7 @@ std::string str(QStringView s)
 
 TEST(ParseChord, ReadsRootQualityAndBass)
 {
-    struct Case
-    {
+    struct Case {
         const char16_t* word;
         int root;
         const char16_t* quality;
@@ -83,10 +82,9 @@ TEST(ParseChord, ReadsRootQualityAndBass)
 
 TEST(ParseChord, RejectsWordsThatAreNoChords)
 {
-    for (const char16_t* word :
-        { u"", u"Aku", u"Di", u"Dan", u"Dia", u"Cinta", u"Bila", u"Engkau", u"Ada", u"Emas", u"Ema", u"Bagai",
-            u"Gadis", u"Add", u"Bad", u"Fab", u"Ebb", u"H", u"c", u"am", u"C/", u"C/H", u"Cadd", u"C-", u"C8",
-            u"C135", u"C7/", u"Cmaj7x", u"C(", u"C()", u"C(b9", u"Am,", u"I" }) {
+    for (const char16_t* word : { u"", u"Aku", u"Di", u"Dan", u"Dia", u"Cinta", u"Bila", u"Engkau", u"Ada", u"Emas",
+             u"Ema", u"Bagai", u"Gadis", u"Add", u"Bad", u"Fab", u"Ebb", u"H", u"c", u"am", u"C/", u"C/H", u"Cadd",
+             u"C-", u"C8", u"C135", u"C7/", u"Cmaj7x", u"C(", u"C()", u"C(b9", u"Am,", u"I" }) {
         EXPECT_FALSE(parseChord(word).has_value()) << str(word);
     }
 }
@@ -137,8 +135,7 @@ TEST(ChordLines, AreLinesOfChordsBarsAndMarksOnly)
 
 TEST(Transpose, RewritesChordLinesKeepingColumnsAndLeavesLyricsAlone)
 {
-    struct Case
-    {
+    struct Case {
         int semitones;
         ChordSpelling spelling;
         const char16_t* sheet;
@@ -156,8 +153,7 @@ TEST(Transpose, RewritesChordLinesKeepingColumnsAndLeavesLyricsAlone)
         { 1, Auto, u"D/F#  G", u"Eb/G  Ab" },
         { 5, Auto, u"Cmaj7  Dm7b5  G7(b9)", u"Fmaj7  Gm7b5  C7(b9)" }, // qualities kept as written
         { 2, Auto, u"| C . . . | G . . . |", u"| D . . . | A . . . |" },
-        { 2, Auto, u"|: Am | F :|  x2", u"|: Bm | G :|  x2" },
-        { 2, Auto, u"(Am)  [F]  G|", u"(Bm)  [G]  A|" },
+        { 2, Auto, u"|: Am | F :|  x2", u"|: Bm | G :|  x2" }, { 2, Auto, u"(Am)  [F]  G|", u"(Bm)  [G]  A|" },
         { 2, Auto, u"N.C.  C  %  -  G", u"N.C.  D  %  -  A" },
         { 2, Auto, u"Intro : C  G  Am  F", u"Intro : D  A  Bm  G" }, // the label stays
         { 3, Auto, u"Am  F\r\nAku cinta padamu\r\n", u"Cm  Ab\r\nAku cinta padamu\r\n" },
@@ -198,8 +194,7 @@ TEST(Transpose, UpThenDownGivesTheSheetBack)
 
 TEST(Transpose, KeySpellingFollowsTheTargetKey)
 {
-    struct Case
-    {
+    struct Case {
         const char16_t* sheet;
         int semitones;
         bool flats;

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <QUrlQuery>
+
 #include <gtest/gtest.h>
 
 using namespace melodrix;
@@ -71,8 +72,9 @@ TEST(DonationLinks, AccountValuesAreEscapedAndReadBackWhole)
 
 TEST(DonationLinks, AZeroOrUnreadableAmountBecomesFive)
 {
-    const std::pair<const char*, const char*> cases[] = { { "", "5" }, { "0", "5" }, { "-0", "5" }, { "2147483648", "5" },
-        { "12&x=1", "5" }, { "4 2", "5" }, { "-3", "-3" }, { "+007", "+007" }, { "2147483647", "2147483647" } };
+    const std::pair<const char*, const char*> cases[]
+        = { { "", "5" }, { "0", "5" }, { "-0", "5" }, { "2147483648", "5" }, { "12&x=1", "5" }, { "4 2", "5" },
+              { "-3", "-3" }, { "+007", "+007" }, { "2147483647", "2147483647" } };
     for (const auto& [typed, sent] : cases)
         EXPECT_EQ(donationAmount(QString::fromLatin1(typed)), QString::fromLatin1(sent)) << typed;
 }

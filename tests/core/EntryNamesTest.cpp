@@ -4,8 +4,7 @@
 
 using namespace melodrix;
 
-struct EncodeCase
-{
+struct EncodeCase {
     const char16_t* title;
     const char16_t* encoded;
 };

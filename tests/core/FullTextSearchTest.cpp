@@ -1,13 +1,14 @@
+#include "core/FullTextSearch.h"
+
 #include "core/ArchiveReader.h"
 #include "core/Error.h"
-#include "core/FullTextSearch.h"
 #include "support/Fixtures.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -16,8 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A catalogue of English lyrics and a user folder beside it.
-class FullTextSearchTest : public ::testing::Test
-{
+class FullTextSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -106,8 +106,7 @@ TEST_F(FullTextSearchTest, StopIsAskedBeforeEachTitle)
 
 TEST_F(FullTextSearchTest, AnUnreadableLyricEndsTheRunWithAnErrorNamingItAndKeepsTheFinds)
 {
-    const struct
-    {
+    const struct {
         QString title;
         QString named;
     } cases[] = { { u"Gone"_s, u"English\\Gone.txt"_s }, { u"Mine"_s, u"Mine.txt"_s } };
@@ -128,7 +127,8 @@ TEST_F(FullTextSearchTest, AnUnreadableLyricEndsTheRunWithAnErrorNamingItAndKeep
 TEST_F(FullTextSearchTest, ACatalogueRewrittenDuringTheSearchEndsItWithTheChangedError)
 {
     const FullTextSearch running = search(u"love"_s, false, { u"Exact"_s, u"Reversed"_s, u"Wide"_s });
-    makeCatalogue(dir.filePath(u"new.db"_s), { { u"English"_s, { { u"Exact"_s, lyricText(u"Exact"_s, u"love again"_s) } } } });
+    makeCatalogue(dir.filePath(u"new.db"_s),
+        { { u"English"_s, { { u"Exact"_s, lyricText(u"Exact"_s, u"love again"_s) } } } });
     const QByteArray replacement = readFile(dir.filePath(u"new.db"_s));
     int asked = 0;
     try {
@@ -141,7 +141,7 @@ TEST_F(FullTextSearchTest, ACatalogueRewrittenDuringTheSearchEndsItWithTheChange
                 }
                 return false;
             },
-            [](qsizetype) { });
+            [](qsizetype) {});
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), ArchiveReader::changedMessage());
@@ -164,8 +164,7 @@ TEST_F(FullTextSearchTest, FindsArriveInTitleOrderWhateverThreadReadsThem)
 TEST_F(FullTextSearchTest, IgnoringAccentsReachesEveryKindOfLyric)
 {
     const QStringList titles { u"Exact"_s, u"Frere"_s, u"Summer"_s, u"Noel"_s };
-    const struct
-    {
+    const struct {
         QString query;
         bool exact;
         QStringList blind;

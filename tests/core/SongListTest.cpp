@@ -1,11 +1,12 @@
 #include "core/SongList.h"
+
 #include "core/AsciiCase.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace melodrix;
 

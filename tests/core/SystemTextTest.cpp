@@ -1,7 +1,9 @@
 #include "core/SystemText.h"
+
 #include "support/Fixtures.h"
 
 #include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace melodrix;
@@ -16,10 +18,8 @@ TEST(UptimeText, ShowsEveryPartAlsoWhenZero)
 TEST(UptimeText, DoesNotWrapAfterFortyNineDays)
 {
     // A 32-bit millisecond count wraps at 4 294 967 296 ms (49 days 17 hours ...).
-    EXPECT_EQ(
-        UptimeText(4'294'967'296ULL + 1000), QStringLiteral("49 Day(s) 17 Hour(s) 2 Minute(s) 48 Second(s)"));
-    EXPECT_EQ(
-        UptimeText(100ULL * 86'400'000), QStringLiteral("100 Day(s) 0 Hour(s) 0 Minute(s) 0 Second(s)"));
+    EXPECT_EQ(UptimeText(4'294'967'296ULL + 1000), QStringLiteral("49 Day(s) 17 Hour(s) 2 Minute(s) 48 Second(s)"));
+    EXPECT_EQ(UptimeText(100ULL * 86'400'000), QStringLiteral("100 Day(s) 0 Hour(s) 0 Minute(s) 0 Second(s)"));
 }
 
 TEST(TempFolder, EndsWithTheSeparator)
@@ -52,8 +52,8 @@ TEST(SystemFiles, MemoryLoadIsTheShareNotAvailable)
 TEST(SystemFiles, OnlyABatteryWithANumericCapacityHasACharge)
 {
     const auto charge = [](const QString& supply) {
-        return batteryChargeFromSupply(
-            sample("power_supply/" + supply + "/type"), sample("power_supply/" + supply + "/capacity"));
+        return batteryChargeFromSupply(sample("power_supply/" + supply + "/type"),
+            sample("power_supply/" + supply + "/capacity"));
     };
     EXPECT_EQ(charge("BAT0"), 87);
     EXPECT_EQ(charge("AC"), std::nullopt); // mains, no capacity file

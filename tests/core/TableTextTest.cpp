@@ -1,5 +1,6 @@
-#include "core/Error.h"
 #include "core/TableText.h"
+
+#include "core/Error.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace melodrix;
@@ -30,18 +32,18 @@ Rows songRows(const QByteArray& bytes)
     return parseTableText(bytes, ':', '|', 0, 2);
 }
 
-struct ReadCase
-{
+struct ReadCase {
     const char* name;
     QByteArray bytes;
     Rows rows;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
-
-class TableTextRead : public testing::TestWithParam<ReadCase>
+void PrintTo(const ReadCase& c, std::ostream* os)
 {
-};
+    *os << c.name;
+}
+
+class TableTextRead : public testing::TestWithParam<ReadCase> { };
 
 TEST_P(TableTextRead, GivesTheRows)
 {
@@ -51,8 +53,7 @@ TEST_P(TableTextRead, GivesTheRows)
 using test::utf16le;
 
 INSTANTIATE_TEST_SUITE_P(SongLists, TableTextRead,
-    testing::Values(
-        ReadCase { "empty_file", QByteArray(), {} },
+    testing::Values(ReadCase { "empty_file", QByteArray(), {} },
         ReadCase { "only_the_mark", QByteArray("\xFF\xFE"), {} },
         ReadCase { "typical_lines", utf16le("Song.mp3:\"C:\\Music\\\"\r\nB.mp3:/home/me/\r\n"),
             { { "Song.mp3", "C:\\Music\\" }, { "B.mp3", "/home/me/" } } },
@@ -62,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(SongLists, TableTextRead,
             { { "A", "x" }, { "B", "y" } } },
         ReadCase { "empty_line_is_an_empty_row", utf16le("A:x\r\n\r\nB:y\r\n"),
             { { "A", "x" }, { "", "" }, { "B", "y" } } },
-        ReadCase { "quotes_doubled_and_a_lone_quote_written_as_four",
-            utf16le("\"say \"\"hi\"\"\":\"\"\"\"\r\n"), { { "say \"hi\"", "\"" } } },
+        ReadCase { "quotes_doubled_and_a_lone_quote_written_as_four", utf16le("\"say \"\"hi\"\"\":\"\"\"\"\r\n"),
+            { { "say \"hi\"", "\"" } } },
         ReadCase { "marker_becomes_a_line_break", utf16le("Part|two:x\r\n"), { { "Part\r\ntwo", "x" } } },
         // Unbalanced quotes end at the line's end: the next line is read as usual.
         ReadCase { "unbalanced_quote", utf16le("\"Open:quote\r\nNext.mp3:/m/\r\n"),
@@ -84,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(SongLists, TableTextRead,
 TEST(TableText, SkipsLeadingLinesAndUsesTheGivenSeparator)
 {
     const QByteArray bytes("Name\tLink\r\nOne\t\"a\tb\"\r\nTwo\thttp://x|y\r\n");
-    EXPECT_EQ(parseTableText(bytes, '\t', '|', 1, 3),
-        (Rows { { "One", "a\tb", "" }, { "Two", "http://x\r\ny", "" } }));
+    EXPECT_EQ(parseTableText(bytes, '\t', '|', 1, 3), (Rows { { "One", "a\tb", "" }, { "Two", "http://x\r\ny", "" } }));
     EXPECT_EQ(parseTableText(bytes, '\t', '|', 5, 2), Rows {});
 }
 
@@ -163,13 +163,15 @@ TEST(TableText, PythonCsvReadsTheWrittenList)
     WriteTableText(path, rows, ':', '|');
 
     QProcess python;
-    python.start(PYTHON_EXECUTABLE, { "-c", R"PY(
+    python.start(PYTHON_EXECUTABLE,
+        { "-c", R"PY(
 import csv, json, sys
 with open(sys.argv[1], encoding='utf-16', newline='') as f:
     data = f.read()
 rows = list(csv.reader(data.splitlines(True), delimiter=':', quotechar='"', doublequote=True))
 sys.stdout.write(json.dumps(rows))
-)PY", path });
+)PY",
+            path });
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();

@@ -1,14 +1,14 @@
-#include "core/Error.h"
 #include "core/TextFile.h"
-#include "support/Fixtures.h"
 
-#include <gtest/gtest.h>
+#include "core/Error.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 using namespace melodrix;
@@ -37,13 +37,17 @@ TEST(ViewerText, Utf16TextsKeepEveryCharacterAndTakeTheirThirdLineFirst)
     // which the third replaces.
     EXPECT_EQ(viewerText(utf16le(lines), TextOrigin::Catalogue, true), u"third\nさくら – \u20AC\nthird\nfourth"_s);
     // An odd last byte is dropped.
-    EXPECT_EQ(viewerText(utf16le(lines) + "x", TextOrigin::Catalogue, true), u"third\nさくら – \u20AC\nthird\nfourth"_s);
+    EXPECT_EQ(viewerText(utf16le(lines) + "x", TextOrigin::Catalogue, true),
+        u"third\nさくら – \u20AC\nthird\nfourth"_s);
     EXPECT_EQ(viewerText(utf16le(u"a\r\nb"_s), TextOrigin::Catalogue, true), u"\nb"_s);
     EXPECT_EQ(viewerText(utf16le(QString()), TextOrigin::Catalogue, true), QString()); // only the mark
 
     EXPECT_EQ(viewerText(utf16le(lines), TextOrigin::UserFile, true), u"third\nさくら – \u20AC\nthird\nfourth"_s);
     // A user file that starts with 0xFF but has no whole mark is 8-bit text.
-    EXPECT_EQ(viewerText(bytes("\xFF" "first\r\nsecond\r\nthird", 21), TextOrigin::UserFile, true),
+    EXPECT_EQ(viewerText(bytes("\xFF"
+                               "first\r\nsecond\r\nthird",
+                             21),
+                  TextOrigin::UserFile, true),
         u"third\nsecond\nthird"_s);
 }
 
@@ -76,7 +80,11 @@ TEST(SavedUserText, ReadsBackWhatWasSavedWhole)
         EXPECT_EQ(savedUserText(readFile(path)), text);
     }
     // Without a whole mark the bytes are 8-bit text, a first byte 0xFF included.
-    EXPECT_EQ(savedUserText(bytes("\xFF" "a\r\nb\r\nc", 8)), u"\u00FF" "a\nb\nc"_s);
+    EXPECT_EQ(savedUserText(bytes("\xFF"
+                                  "a\r\nb\r\nc",
+                  8)),
+        u"\u00FF"
+        "a\nb\nc"_s);
     EXPECT_EQ(savedUserText(bytes("\xFE\xFFh\0i", 5)), u"\u00FE\u00FFh"_s);
 }
 
@@ -139,7 +147,8 @@ TEST(SaveTextFile, AWriteThatRunsOutOfRoomSaysWhyAndKeepsTheOldFile)
 
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
     for (const QString& message : messages)
-        EXPECT_EQ(message.toStdString(), u"Cannot save file \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), reason).toStdString());
+        EXPECT_EQ(message.toStdString(),
+            u"Cannot save file \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), reason).toStdString());
     EXPECT_EQ(readFile(path), "the old text");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"Song.txt"_s });
 }

@@ -1,10 +1,11 @@
 #include "core/TextFold.h"
+
 #include "core/CodePage.h"
 #include "core/TextMatch.h"
 
-#include <gtest/gtest.h>
-
 #include <QRandomGenerator>
+
+#include <gtest/gtest.h>
 
 using namespace melodrix;
 
@@ -20,8 +21,7 @@ TEST(FoldAccents, DropsDiacriticsAndFoldsCaseAcrossUnicode)
     const std::pair<QString, QString> cases[] = {
         { u"Frère"_s, u"frere"_s }, { u"ÉTÉ"_s, u"ete"_s }, { u"Noël Señor Çà"_s, u"noel senor ca"_s },
         { u"Cafe\u0301"_s, u"cafe"_s }, // an accent written as a mark of its own
-        { u"Straße ẞ"_s, u"strasse ss"_s }, { u"ﬁn"_s, u"fin"_s },
-        { u"Ａｂ１"_s, u"ab1"_s }, // full-width forms
+        { u"Straße ẞ"_s, u"strasse ss"_s }, { u"ﬁn"_s, u"fin"_s }, { u"Ａｂ１"_s, u"ab1"_s }, // full-width forms
         { u"İstanbul"_s, u"istanbul"_s }, { u"Ελλάδα Ёлка"_s, u"ελλαδα елка"_s },
         { u"ŒUVRE Æ Ø"_s, u"œuvre æ ø"_s }, // letters of their own, not accented ones
         { u"µ … ™"_s, u"μ ... tm"_s },
@@ -44,8 +44,7 @@ TEST(FoldAccents, TellsWhereEachFoldedCharacterCameFrom)
 
 TEST(IgnoreAccents, MatchesWordsAndPhrasesAccentBlindAndLeavesTheDefaultAsItWas)
 {
-    struct Case
-    {
+    struct Case {
         TextQuery::Mode mode;
         const char16_t* query;
         QString text;

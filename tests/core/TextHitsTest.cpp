@@ -21,8 +21,7 @@ std::string show(const Ranges& ranges)
 
 TEST(SearchHits, MarkEveryFindUnderTheSearchsRules)
 {
-    struct Case
-    {
+    struct Case {
         TextQuery::Mode mode;
         Folding folding;
         const char16_t* query;
@@ -34,8 +33,7 @@ TEST(SearchHits, MarkEveryFindUnderTheSearchsRules)
     const Case cases[] = {
         { AllWords, AsciiCase, u"love you", u"You Love Me, I love you"_s,
             { { 0, 3 }, { 4, 4 }, { 15, 4 }, { 20, 3 } } },
-        { AllWords, AsciiCase, u"love hate", u"Love Story"_s,
-            { { 0, 4 } } }, // a word shows without the others
+        { AllWords, AsciiCase, u"love hate", u"Love Story"_s, { { 0, 4 } } }, // a word shows without the others
         { AllWords, AsciiCase, u"ana nan", u"banana"_s, { { 1, 4 } } }, // overlapping finds join
         { AllWords, AsciiCase, u"love", u"lovelove"_s, { { 0, 4 }, { 4, 4 } } }, // touching finds stay apart
         { AllWords, AsciiCase, u"aa", u"aaaa"_s, { { 0, 2 }, { 2, 2 } } },
@@ -47,8 +45,7 @@ TEST(SearchHits, MarkEveryFindUnderTheSearchsRules)
         { Phrase, AsciiCase, u"you love", u"you, I love"_s, {} },
         { AllWords, IgnoreAccents, u"frere", u"Frère Jacques, FRERE"_s, { { 0, 5 }, { 15, 5 } } },
         { AllWords, IgnoreAccents, u"ete", u"L'ÉTÉ"_s, { { 2, 3 } } },
-        { AllWords, IgnoreAccents, u"cafe", u"un cafe\u0301!"_s,
-            { { 3, 5 } } }, // the accent mark goes with it
+        { AllWords, IgnoreAccents, u"cafe", u"un cafe\u0301!"_s, { { 3, 5 } } }, // the accent mark goes with it
         { AllWords, IgnoreAccents, u"strasse", u"Große Straße"_s, { { 6, 6 } } }, // ß counts once
         { AllWords, IgnoreAccents, u"s", u"ß"_s, { { 0, 1 } } }, // half of ß marks all of it
         { AllWords, IgnoreAccents, u"fin", u"la ﬁn"_s, { { 3, 2 } } },
@@ -57,8 +54,8 @@ TEST(SearchHits, MarkEveryFindUnderTheSearchsRules)
     };
     for (const Case& c : cases) {
         const Ranges hits = searchHits(c.text, c.query, c.mode, c.folding);
-        EXPECT_EQ(hits, c.expected) << QString::fromUtf16(c.query).toStdString() << " in "
-                                    << c.text.toStdString() << ": " << show(hits);
+        EXPECT_EQ(hits, c.expected) << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString()
+                                    << ": " << show(hits);
     }
 }
 
@@ -74,8 +71,7 @@ TEST(FindHits, FindTheTypedTextIgnoringCase)
 TEST(NextHit, MovesForwardAndBackwardAndWrapsAround)
 {
     const Ranges hits { { 2, 3 }, { 10, 3 }, { 20, 3 } };
-    struct Case
-    {
+    struct Case {
         qsizetype from;
         bool backward;
         qsizetype expected;
@@ -89,7 +85,6 @@ TEST(NextHit, MovesForwardAndBackwardAndWrapsAround)
         { 30, true, 2 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(nextHit(hits, c.from, c.backward), c.expected)
-            << c.from << (c.backward ? " back" : " forward");
+        EXPECT_EQ(nextHit(hits, c.from, c.backward), c.expected) << c.from << (c.backward ? " back" : " forward");
     EXPECT_EQ(nextHit({}, 0, false), -1);
 }

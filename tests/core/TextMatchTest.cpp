@@ -1,17 +1,17 @@
-#include "core/CodePage.h"
 #include "core/TextMatch.h"
 
-#include <gtest/gtest.h>
+#include "core/CodePage.h"
 
 #include <QRandomGenerator>
+
+#include <gtest/gtest.h>
 
 using namespace melodrix;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Case
-{
+struct Case {
     const char16_t* query;
     QString text;
     bool expected;
@@ -130,8 +130,8 @@ TEST(FilterTitleList, FindsWhatTheTitleByTitleSearchFinds)
     TitleList all(std::make_shared<const TitleArena>(catalogue));
     mergeUserTitles(all, std::make_shared<const TitleArena>(QStringList { u"love"_s, u"My Love Story"_s }));
     const QStringList titles = all.toStringList();
-    const QString queries[] = { u"love"_s, u"story love"_s, u"LOVE  story"_s, u"élan"_s, u"hidden"_s, u" "_s,
-        u"e"_s, u"ove sto"_s };
+    const QString queries[]
+        = { u"love"_s, u"story love"_s, u"LOVE  story"_s, u"élan"_s, u"hidden"_s, u" "_s, u"e"_s, u"ove sto"_s };
     for (const QString& query : queries) {
         EXPECT_EQ(filterTitles(all, query).toStringList(), filterTitles(titles, query)) << query.toStdString();
         const TitleList some = all.withRefs({ all.ref(0), all.ref(5) });

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -113,8 +114,7 @@ TEST(TitleLookUps, FindTheFirstEqualTitle)
 {
     const QStringList titles { "Hello", "hello", QStringLiteral("Élan"), "What?", "" };
     const TitleArena arena(titles);
-    const struct
-    {
+    const struct {
         QString title;
         qsizetype at;
     } cases[] = { { "HELLO", 0 }, { QStringLiteral("éLAN"), 2 }, { "what?", 3 }, { "", 4 }, { "Hell", -1 },
@@ -208,16 +208,15 @@ TEST(FindFileIgnoringCase, FindsTheFileWhateverTheCaseOfItsName)
 // U+1E922). Fullwidth A (U+FF21) and Greek capital sigma sit between the surrogates in
 // code unit order, so a rule that folds only the BMP or compares code points would put
 // them elsewhere.
-class SupplementaryTitles : public testing::Test
-{
+class SupplementaryTitles : public testing::Test {
 protected:
     const QString deseretCapital = QString::fromUcs4(U"\U00010400 Song");
     const QString deseretSmall = QString::fromUcs4(U"\U00010428 song");
     const QString adlamCapital = QString::fromUcs4(U"\U0001E900");
     const QString adlamSmall = QString::fromUcs4(U"\U0001E922");
     const QStringList titles { QString::fromUcs4(U"\uFF21 wide"), deseretCapital, "zebra",
-        QString::fromUcs4(U"\u03A3 sigma"), adlamSmall, "Apple", QString::fromUcs4(U"\uFF41 WIDE"),
-        deseretSmall, QString::fromUcs4(U"\u03C3 SIGMA"), "apple" };
+        QString::fromUcs4(U"\u03A3 sigma"), adlamSmall, "Apple", QString::fromUcs4(U"\uFF41 WIDE"), deseretSmall,
+        QString::fromUcs4(U"\u03C3 SIGMA"), "apple" };
 };
 
 TEST_F(SupplementaryTitles, EqualityAndKeysAgree)
@@ -275,6 +274,5 @@ TEST_F(SupplementaryTitles, MergeAndFolderListingUseTheSameEquality)
     TitleArena listed(QStringList { deseretCapital });
     ListTitleFiles(dir.path(), "*.txt", listed);
     EXPECT_EQ(listed.toStringList(), QStringList { deseretCapital });
-    EXPECT_EQ(
-        findFileIgnoringCase(dir.path(), deseretCapital + ".TXT"), dir.path() + "/" + deseretSmall + ".txt");
+    EXPECT_EQ(findFileIgnoringCase(dir.path(), deseretCapital + ".TXT"), dir.path() + "/" + deseretSmall + ".txt");
 }

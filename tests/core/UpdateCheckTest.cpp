@@ -1,13 +1,14 @@
 #include "core/UpdateCheck.h"
+
 #include "support/Fixtures.h"
 
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace melodrix;
 
-struct VersionCase
-{
+struct VersionCase {
     const char* current;
     const char* latest;
     bool newer;

@@ -8,8 +8,7 @@ using namespace Qt::StringLiterals;
 TEST(SearchAddress, BlanksBecomePlusAndCharactersThatWouldCutTheQueryAreEncoded)
 {
     const QString site = u"https://video.example/results?search_query=%s"_s;
-    const struct
-    {
+    const struct {
         QString title;
         QString query;
     } cases[] = {
@@ -33,7 +32,8 @@ TEST(ShareLinks, EncodeTheProgramAddressDotsIncluded)
         QStringLiteral("https://www.facebook.com/sharer.php?u=http%3A%2F%2Fa%2Eexample%2Ecom%2Fp%2D1"
                        "&t=Download%20FREE%20Software"));
     EXPECT_EQ(TwitterShareUrl(QStringLiteral("https://twitter.com"), QStringLiteral("http://a.example.com")),
-        QStringLiteral("https://twitter.com/home?status=Download%20FREE%20Software%20at%20http%3A%2F%2Fa%2Eexample%2Ecom"));
+        QStringLiteral(
+            "https://twitter.com/home?status=Download%20FREE%20Software%20at%20http%3A%2F%2Fa%2Eexample%2Ecom"));
     EXPECT_EQ(PercentEncodeAll(u"\u00e9 x"), QStringLiteral("%C3%A9%20x"));
 }
 

@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 
 #include <QSet>
+
 #include <algorithm>
 #include <memory>
 

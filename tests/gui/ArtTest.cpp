@@ -1,4 +1,5 @@
 #include "gui/common/Art.h"
+
 #include "gui/common/Badges.h"
 #include "gui/common/Pictures.h"
 #include "support/GuiFixture.h"
@@ -22,8 +23,7 @@ int inked(const QImage& image)
 
 } // namespace
 
-class ArtTest : public QObject
-{
+class ArtTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -1,4 +1,5 @@
 #include "gui/chords/ChordPage.h"
+
 #include "gui/common/Dialogs.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "support/Fixtures.h"
@@ -18,13 +19,11 @@ using namespace melodrix::test;
 
 // The chord page shares the lyric page's design; these tests follow its own names and
 // the places where it differs: two languages, every title listed at once, no UTF-16.
-class ChordPageTest : public QObject
-{
+class ChordPageTest : public QObject {
     Q_OBJECT
 
 private:
-    struct Window : TestWindow
-    {
+    struct Window : TestWindow {
 
         Window()
         {
@@ -123,10 +122,10 @@ private Q_SLOTS:
         d.click("ChoWW");
         QCOMPARE(d.get<QPlainTextEdit>("ChoPrev")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 
-        const std::pair<const char*, const char*> hints[] = { { "ChoAdd", "Add New Lyric" }, { "ChoDel", "Delete Lyric" },
-            { "ChoEdit", "Edit Lyric" }, { "ChoSave", "Save Lyric" }, { "ChoCancel", "Cancel Edit/Add" },
-            { "ChoText", "Save Lyrics to Text File" }, { "ChoClipboard", "Copy Lyrics to Clipboard" },
-            { "ChoWatch", "Watch This Song On YouTube" } };
+        const std::pair<const char*, const char*> hints[] = { { "ChoAdd", "Add New Lyric" },
+            { "ChoDel", "Delete Lyric" }, { "ChoEdit", "Edit Lyric" }, { "ChoSave", "Save Lyric" },
+            { "ChoCancel", "Cancel Edit/Add" }, { "ChoText", "Save Lyrics to Text File" },
+            { "ChoClipboard", "Copy Lyrics to Clipboard" }, { "ChoWatch", "Watch This Song On YouTube" } };
         for (const auto& [button, hint] : hints)
             QCOMPARE(d.get<QToolButton>(button)->toolTip(), QString(hint));
     }
@@ -187,7 +186,8 @@ private Q_SLOTS:
         d.click("ChoSave");
         QCOMPARE(d.enabled(buttons), "11100");
         const QString sep(57, u'=');
-        QCOMPARE(readFile(f.folder.file("MyChord/Indonesian/Hello.txt")), (sep + "\r\nHello\r\n" + sep + "\r\n\r\n").toLatin1());
+        QCOMPARE(readFile(f.folder.file("MyChord/Indonesian/Hello.txt")),
+            (sep + "\r\nHello\r\n" + sep + "\r\n\r\n").toLatin1());
         // Listed at once, in its sorted place, and selected.
         QCOMPARE(d.titles("ChoList"), (QStringList { "Burung Kakatua", "Hello", "Lebar", "rasa sayange" }));
         QCOMPARE(d.selected("ChoList"), "Hello");

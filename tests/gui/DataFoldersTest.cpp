@@ -31,8 +31,7 @@ QStringList contentOf(const QString& folder)
 // An installed program under a temporary root: a program folder that holds the catalogues
 // but cannot be written, and a home with an empty data folder. Root writes through
 // permission bits, so the writability check is told the answer as well.
-struct Installation
-{
+struct Installation {
     QTemporaryDir root;
     const QString program = root.filePath("opt/Melodrix");
     const QString appData = root.filePath("home/.local/share/Melodrix");
@@ -42,8 +41,10 @@ struct Installation
     Installation()
     {
         QDir().mkpath(program);
-        makeCatalogue(program + "/Lyric.db", { { "English", { { "Amazing Grace", lyricText("Amazing Grace", "how sweet") } } } });
-        makeCatalogue(program + "/Chord.db", { { "English", { { "Amazing Grace", lyricText("Amazing Grace", "G C") } } } });
+        makeCatalogue(program + "/Lyric.db",
+            { { "English", { { "Amazing Grace", lyricText("Amazing Grace", "how sweet") } } } });
+        makeCatalogue(program + "/Chord.db",
+            { { "English", { { "Amazing Grace", lyricText("Amazing Grace", "G C") } } } });
         QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
         const DataPathsInput input { program, root.filePath("usr/share/melodrix"), {}, appData, root.path() };
         paths = resolveDataPaths(input, [](const QString&) { return false; });
@@ -60,8 +61,7 @@ struct Installation
 
 } // namespace
 
-class DataFoldersTest : public QObject
-{
+class DataFoldersTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

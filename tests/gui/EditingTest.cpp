@@ -19,8 +19,7 @@ namespace {
 const QString separator(57, u'=');
 
 // The names of one page's controls: the lyric and the chord page edit alike.
-struct PageNames
-{
+struct PageNames {
     const char* language;
     const char* list;
     const char* count;
@@ -36,22 +35,23 @@ struct PageNames
     const char* countSuffix;
 };
 
-const PageNames lyricNames { "CmbCat", "Judul", "JJ", "Info", "txtSearch", "Button2", "btnAdd", "btnDel",
-    "btnEdit", "btnSave", "btnCancel", "MyLyric", " Lyric(s)" };
+const PageNames lyricNames { "CmbCat", "Judul", "JJ", "Info", "txtSearch", "Button2", "btnAdd", "btnDel", "btnEdit",
+    "btnSave", "btnCancel", "MyLyric", " Lyric(s)" };
 const PageNames chordNames { "ChoCat", "ChoList", "ChoTot", "ChoPrev", "txtChoSearch", "ChoSA", "ChoAdd", "ChoDel",
     "ChoEdit", "ChoSave", "ChoCancel", "MyChord", " Chord(s)" };
 
 // Both catalogues with English and Korean texts, and a user text "Mine" in English on
 // each page.
-struct Window : TestWindow
-{
+struct Window : TestWindow {
     Window()
     {
         static QTemporaryDir made;
         static const bool once = [] {
             for (const char* name : { "Lyric.db", "Chord.db" })
                 makeCatalogue(made.filePath(name),
-                    { { "English", { { "Love Story", lyricText("Love Story", "love") }, { "Slow", lyricText("Slow", "slow") } } },
+                    { { "English",
+                          { { "Love Story", lyricText("Love Story", "love") },
+                              { "Slow", lyricText("Slow", "slow") } } },
                         { "Indonesian", { { "Rasa", "r" } } }, { "Korean", { { "Arirang", "a" } } } });
             return true;
         }();
@@ -88,13 +88,13 @@ void typeAtEnd(PageDriver& d, const char* viewer, const QString& text)
 
 QString question(const QList<Dialogs::Shown>& shown)
 {
-    return shown.size() == 1 && shown[0].icon == QMessageBox::Question ? shown[0].text : QString("%1 boxes").arg(shown.size());
+    return shown.size() == 1 && shown[0].icon == QMessageBox::Question ? shown[0].text
+                                                                       : QString("%1 boxes").arg(shown.size());
 }
 
 } // namespace
 
-class EditingTest : public QObject
-{
+class EditingTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -263,7 +263,8 @@ private Q_SLOTS:
         d.click(n.add);
         d.typeTitle(n.viewer, "Keyed");
         QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(readFile(f.userFile(n, "Keyed.txt")), (separator + "\r\nKeyed\r\n" + separator + "\r\n\r\n").toLatin1());
+        QCOMPARE(readFile(f.userFile(n, "Keyed.txt")),
+            (separator + "\r\nKeyed\r\n" + separator + "\r\n\r\n").toLatin1());
         QVERIFY(editor->isReadOnly());
         QCOMPARE(d.enabled({ n.add, n.del, n.edit, n.save, n.cancel }), "11100");
 
@@ -329,8 +330,8 @@ private Q_SLOTS:
         // Delete acts on the shown text's title and names it.
         Dialogs::setNextAnswer(QMessageBox::Yes);
         d.click(n.del);
-        QCOMPARE(Dialogs::takeShown().value(0).text, QString("Are you sure you want to Delete this %1?\n\nQuick")
-                                                         .arg(lyrics ? "Lyric" : "Chord"));
+        QCOMPARE(Dialogs::takeShown().value(0).text,
+            QString("Are you sure you want to Delete this %1?\n\nQuick").arg(lyrics ? "Lyric" : "Chord"));
         QVERIFY(!QFile::exists(f.userFile(n, "Quick.txt")));
         QVERIFY(QFile::exists(f.userFile(n, "Slower.txt")));
         QVERIFY(d.clickTitle(n.list, "Slower"));

@@ -36,8 +36,7 @@ void forget(const QString& key)
 
 } // namespace
 
-class HeaderDialogsTest : public QObject
-{
+class HeaderDialogsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -98,10 +97,12 @@ private Q_SLOTS:
         DialogDriver driver([&](QDialog* d) {
             QCOMPARE(d->objectName(), QStringLiteral("frmDonate"));
             QCOMPARE(d->windowTitle(), QStringLiteral("Support \"Melodrix\""));
-            QCOMPARE(child<QLabel>(d, "Label4")->text(), QStringLiteral("Your support & contributions are greatly appreciated!"));
+            QCOMPARE(child<QLabel>(d, "Label4")->text(),
+                QStringLiteral("Your support & contributions are greatly appreciated!"));
             QCOMPARE(child<QLabel>(d, "Label2")->text(), QStringLiteral("Thanks!"));
             QVERIFY(child<QLabel>(d, "Label11")->text().contains(QStringLiteral("Melodrix")));
-            QCOMPARE(child<QAbstractButton>(d, "chkShow")->text(), QStringLiteral("Show this dialog when \"Melodrix\" starts"));
+            QCOMPARE(child<QAbstractButton>(d, "chkShow")->text(),
+                QStringLiteral("Show this dialog when \"Melodrix\" starts"));
             QCOMPARE(child<QAbstractButton>(d, "Button2")->text(), QStringLiteral("Donate"));
             QVERIFY(child<QWidget>(d, "Button2")->hasFocus());
             QVERIFY(child<QCheckBox>(d, "chkShow")->isChecked());
@@ -134,7 +135,8 @@ private Q_SLOTS:
     void donationDialogLinksOpenAndKeepItOpen()
     {
         TestPlatform p;
-        presetSetting(AppSettings::keyName(AppSettings::BitcoinAddress), QStringLiteral("1OverrideAddressOverrideAddress123"));
+        presetSetting(AppSettings::keyName(AppSettings::BitcoinAddress),
+            QStringLiteral("1OverrideAddressOverrideAddress123"));
         TfrmDonate d(p.platform);
         d.setHelpKeyword(QStringLiteral("Melodrix"));
         d.setTag(10);
@@ -145,7 +147,8 @@ private Q_SLOTS:
         QCOMPARE(p.desktop.urls.size(), 5);
         QVERIFY(p.desktop.urls[1].contains(QStringLiteral("/sharer.php?u=http%3A%2F%2F")));
         QVERIFY(p.desktop.urls[1].endsWith(QStringLiteral("&t=Download%20FREE%20Software")));
-        QVERIFY(p.desktop.urls[2].contains(QStringLiteral("/home?status=Download%20FREE%20Software%20at%20http%3A%2F%2F")));
+        QVERIFY(
+            p.desktop.urls[2].contains(QStringLiteral("/home?status=Download%20FREE%20Software%20at%20http%3A%2F%2F")));
         QVERIFY(p.desktop.urls[3].contains(AppSettings::defaultValue(AppSettings::BitcoinWalletReferral)));
         for (const QString& url : p.desktop.urls)
             QVERIFY2(url.startsWith(QStringLiteral("http")), qPrintable(url));
@@ -156,8 +159,9 @@ private Q_SLOTS:
         const auto shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Support Us"));
-        QCOMPARE(shown[0].text, QStringLiteral("If you want to Support Our Software Development, you can Send a Donation to "
-                                               "Our BitCoin Address\n\nThanks!"));
+        QCOMPARE(shown[0].text,
+            QStringLiteral("If you want to Support Our Software Development, you can Send a Donation to "
+                           "Our BitCoin Address\n\nThanks!"));
         QCOMPARE(shown[0].preset, QStringLiteral("1OverrideAddressOverrideAddress123"));
         QVERIFY(d.isVisible());
         d.close();
@@ -246,8 +250,9 @@ private Q_SLOTS:
             clickOn(d, "Image1");
             const auto shown = Dialogs::takeShown();
             QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown[0].text, QStringLiteral("If you want to support our Software Development, you can send a Donation "
-                                                   "to Our BitCoin Address\n\nThanks!"));
+            QCOMPARE(shown[0].text,
+                QStringLiteral("If you want to support our Software Development, you can send a Donation "
+                               "to Our BitCoin Address\n\nThanks!"));
             QCOMPARE(shown[0].preset, AppSettings::defaultValue(AppSettings::BitcoinAddress));
 
             // Esc leaves it open; Alt+C, the shortcut of "&Close", closes it.

@@ -16,13 +16,11 @@
 using namespace melodrix;
 using namespace melodrix::test;
 
-class LyricCatalogueTest : public QObject
-{
+class LyricCatalogueTest : public QObject {
     Q_OBJECT
 
 private:
-    struct Window : TestWindow
-    {
+    struct Window : TestWindow {
 
         Window()
         {
@@ -92,8 +90,9 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(child<QListView>(&w, "Judul")->model());
         w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
         pick(w, 0);
-        QCOMPARE(listed(w), (QStringList { QStringLiteral("glove"), QStringLiteral("hello"), QStringLiteral("Love Story"),
-                                QStringLiteral("What%3F"), QStringLiteral("What?") }));
+        QCOMPARE(listed(w),
+            (QStringList { QStringLiteral("glove"), QStringLiteral("hello"), QStringLiteral("Love Story"),
+                QStringLiteral("What%3F"), QStringLiteral("What?") }));
         QCOMPARE(count(w), QStringLiteral("5 Lyric(s)"));
 
         pick(w, 4);

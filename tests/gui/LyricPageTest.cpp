@@ -1,6 +1,7 @@
+#include "gui/lyrics/LyricPage.h"
+
 #include "core/EntryNames.h"
 #include "gui/common/Dialogs.h"
-#include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
@@ -35,8 +36,7 @@ QString shown(const QByteArray& eightBit)
 
 // A user lyric that blocks the search that reads it until the test writes its text:
 // the file is listed as an ordinary file, then replaced by a pipe.
-class BlockingLyric
-{
+class BlockingLyric {
 public:
     explicit BlockingLyric(const QString& path)
         : m_path(path)
@@ -74,13 +74,11 @@ private:
 
 } // namespace
 
-class LyricPageTest : public QObject
-{
+class LyricPageTest : public QObject {
     Q_OBJECT
 
 private:
-    struct Window : TestWindow
-    {
+    struct Window : TestWindow {
 
         Window()
         {
@@ -103,12 +101,14 @@ private:
                 { "Mark", "\xFF\xFE" },
             };
             QList<ZipEntry> entries;
-            for (const auto& [language, texts] : { std::pair { QString("English"), english }, std::pair { QString("Indian"), indian } }) {
+            for (const auto& [language, texts] :
+                { std::pair { QString("English"), english }, std::pair { QString("Indian"), indian } }) {
                 QByteArray list;
                 for (const auto& [title, text] : texts) {
                     list += title.toLatin1() + "\r\n";
                     if (title != "Missing")
-                        entries.append(ZipEntry { language + "/" + EncodeEntryName(DecodeEntryNames(title)) + ".txt", text });
+                        entries.append(
+                            ZipEntry { language + "/" + EncodeEntryName(DecodeEntryNames(title)) + ".txt", text });
                 }
                 entries.append(ZipEntry { language + ".txt", list });
             }
@@ -206,13 +206,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text"); // empty with an error
         QTest::addColumn<QString>("error");
-        QTest::newRow("UTF-16 in full, third line first") << 0 << "Wide"
-                                                         << "=== さくら ===\nWide さくら\n=== さくら ===\n\nさくら love you"
-                                                         << "";
-        QTest::newRow("empty") << 1 << "Empty" << "" << "";
-        QTest::newRow("UTF-16 of an odd size") << 1 << "Odd" << "third\nb\nthird" << "";
-        QTest::newRow("only a mark") << 1 << "Mark" << "" << "";
-        QTest::newRow("missing") << 1 << "Missing" << "" << "Indian\\Missing.txt";
+        QTest::newRow("UTF-16 in full, third line first")
+            << 0 << "Wide"
+            << "=== さくら ===\nWide さくら\n=== さくら ===\n\nさくら love you"
+            << "";
+        QTest::newRow("empty") << 1 << "Empty"
+                               << ""
+                               << "";
+        QTest::newRow("UTF-16 of an odd size") << 1 << "Odd"
+                                               << "third\nb\nthird"
+                                               << "";
+        QTest::newRow("only a mark") << 1 << "Mark"
+                                     << ""
+                                     << "";
+        QTest::newRow("missing") << 1 << "Missing"
+                                 << ""
+                                 << "Indian\\Missing.txt";
     }
 
     void catalogueEntries()
@@ -606,11 +615,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error"); // shown, or empty
         QTest::addColumn<QString>("after"); // button states after Save
         // A Save that fails goes on editing, so that the title or the folder can be put right.
-        QTest::newRow("empty title line") << 0 << "" << "" << "" << "00011";
-        QTest::newRow("beyond the code page") << 0 << "さくら" << "さくら.txt" << "" << "11100";
-        QTest::newRow("backslash") << 0 << "up\\..\\x" << "" << "up\\..\\x" << "00011";
-        QTest::newRow("only dots") << 0 << ".." << "" << ".." << "00011";
-        QTest::newRow("language folder missing") << 4 << "Hello" << "" << "Hello.txt" << "00011";
+        QTest::newRow("empty title line") << 0 << ""
+                                          << ""
+                                          << ""
+                                          << "00011";
+        QTest::newRow("beyond the code page") << 0 << "さくら"
+                                              << "さくら.txt"
+                                              << ""
+                                              << "11100";
+        QTest::newRow("backslash") << 0 << "up\\..\\x"
+                                   << ""
+                                   << "up\\..\\x"
+                                   << "00011";
+        QTest::newRow("only dots") << 0 << ".."
+                                   << ""
+                                   << ".."
+                                   << "00011";
+        QTest::newRow("language folder missing") << 4 << "Hello"
+                                                 << ""
+                                                 << "Hello.txt"
+                                                 << "00011";
     }
 
     void saveEdgeCases()

@@ -21,14 +21,15 @@
 using namespace melodrix;
 using namespace melodrix::test;
 
-class MainWindowTest : public QObject
-{
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
     QString setting(const QString& key)
     {
-        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).value(key).toString();
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro"))
+            .value(key)
+            .toString();
     }
 
 private Q_SLOTS:
@@ -61,7 +62,8 @@ private Q_SLOTS:
     void settingsThatCannotBeWrittenShowTheErrorAndKeepTheTabs()
     {
         // A folder where the settings file should be makes every write fail, also as root.
-        const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).fileName();
+        const QString file
+            = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).fileName();
         const QByteArray saved = QFile::exists(file) ? [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
         QFile::remove(file);
         QVERIFY(QDir().mkpath(file));
@@ -107,7 +109,9 @@ private Q_SLOTS:
         QTest::mouseClick(lyrics, Qt::LeftButton);
         QVERIFY(lyrics->isChecked());
         QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("shtLL"));
-        QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("spdSU"))->toolTip().startsWith(QStringLiteral("           Our time")));
+        QVERIFY(w.findChild<QAbstractButton*>(QStringLiteral("spdSU"))
+                    ->toolTip()
+                    .startsWith(QStringLiteral("           Our time")));
     }
 
     // A 1280 x 1024 screen at scale factor 2 gives 640 x 512 logical pixels, title bar and
@@ -127,7 +131,8 @@ private Q_SLOTS:
 
         w.resize(100, 100);
         QTRY_COMPARE(w.size(), w.minimumSize());
-        QVERIFY2(w.width() <= 620 && w.height() <= 460, qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
+        QVERIFY2(w.width() <= 620 && w.height() <= 460,
+            qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
         QVERIFY(w.minimumSizeHint().width() <= w.width() && w.minimumSizeHint().height() <= w.height());
         QTest::qWait(50);
         for (QAbstractButton* b : sideButtons)
@@ -180,7 +185,8 @@ private Q_SLOTS:
         const QString folder = message([&] { desktop.openPath(empty.path()); });
         qputenv("PATH", path);
         QCOMPARE(url, "No web browser could be started to open https://example.com/x");
-        QCOMPARE(folder, QString("No file manager could be started to open \"%1\"").arg(QDir::toNativeSeparators(empty.path())));
+        QCOMPARE(folder,
+            QString("No file manager could be started to open \"%1\"").arg(QDir::toNativeSeparators(empty.path())));
     }
 
     void headerOpensHomePageAndProgramFolder()
@@ -290,7 +296,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(panel(2) != QStringLiteral("System Uptime : -"), 3000);
         QVERIFY(QRegularExpression(QStringLiteral("^Memory Usage : \\d{1,3}%$")).match(panel(0)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^Power : \\d{1,3}%$")).match(panel(1)).hasMatch());
-        QVERIFY(QRegularExpression(QStringLiteral("^System Uptime : \\d+ Day\\(s\\) \\d+ Hour\\(s\\) \\d+ Minute\\(s\\) \\d+ Second\\(s\\)$"))
+        QVERIFY(QRegularExpression(
+            QStringLiteral("^System Uptime : \\d+ Day\\(s\\) \\d+ Hour\\(s\\) \\d+ Minute\\(s\\) \\d+ Second\\(s\\)$"))
                     .match(panel(2))
                     .hasMatch());
         QCOMPARE(panel(3), address);
@@ -302,7 +309,8 @@ private Q_SLOTS:
     void handlerErrorsReachTheBoxInWords()
     {
         const QList<QPair<std::function<void()>, QString>> cases {
-            { [] { throw Error(QStringLiteral("Cannot open archive Lyric.db")); }, QStringLiteral("Cannot open archive Lyric.db.") },
+            { [] { throw Error(QStringLiteral("Cannot open archive Lyric.db")); },
+                QStringLiteral("Cannot open archive Lyric.db.") },
             { [] { throw std::bad_alloc(); }, QStringLiteral("There is not enough memory to finish this action.") },
             { [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
                 QStringLiteral("The system refused this action: Resource temporarily unavailable.") },

@@ -51,12 +51,10 @@ bool shown(QWidget* w)
 
 } // namespace
 
-class MorePagesTest : public QObject
-{
+class MorePagesTest : public QObject {
     Q_OBJECT
 
-    struct Window : TestWindow
-    {
+    struct Window : TestWindow {
 
         TMyLibFrm& open()
         {
@@ -77,10 +75,11 @@ private Q_SLOTS:
 
     void gridModelSortsByEachColumnsRule()
     {
-        TextGridModel model({ { "Name", TextGridModel::Order::AsciiCaseless }, { "Code", TextGridModel::Order::CharacterCodes },
-            { "Stars", TextGridModel::Order::Number } });
+        TextGridModel model({ { "Name", TextGridModel::Order::AsciiCaseless },
+            { "Code", TextGridModel::Order::CharacterCodes }, { "Stars", TextGridModel::Order::Number } });
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setRows({ { "beta", "b", "10" }, { "Alpha", "B", "9" }, { "alpha", "a", "-1" }, { "Gamma" }, { "x", "y", "z", "extra" } });
+        model.setRows({ { "beta", "b", "10" }, { "Alpha", "B", "9" }, { "alpha", "a", "-1" }, { "Gamma" },
+            { "x", "y", "z", "extra" } });
         QCOMPARE(model.columnCount(), 3);
         QCOMPARE(model.row(3), QStringList({ "Gamma", "", "" }));
         QCOMPARE(model.row(4).size(), 3);
@@ -97,7 +96,8 @@ private Q_SLOTS:
 
     void starsStandForTheRating()
     {
-        const std::pair<const char*, int> cases[] = { { "0", 0 }, { "3", 3 }, { "5", 5 }, { "7", 5 }, { "-1", 0 }, { "x", 0 }, { "", 0 } };
+        const std::pair<const char*, int> cases[]
+            = { { "0", 0 }, { "3", 3 }, { "5", 5 }, { "7", 5 }, { "-1", 0 }, { "x", 0 }, { "", 0 } };
         for (const auto& [field, stars] : cases)
             QCOMPARE(StarRatingDelegate::starsOf(QString::fromLatin1(field)), stars);
 
@@ -117,7 +117,8 @@ private Q_SLOTS:
             int count = 0;
             for (int y = cell.top(); y <= cell.bottom(); ++y)
                 for (int x = cell.left(); x <= cell.right(); ++x) {
-                    const QColor c = image.pixelColor(x * image.width() / view.viewport()->width(), y * image.height() / view.viewport()->height());
+                    const QColor c = image.pixelColor(x * image.width() / view.viewport()->width(),
+                        y * image.height() / view.viewport()->height());
                     count += c.red() > 230 && c.green() > 160 && c.green() < 210 && c.blue() < 80;
                 }
             return count;
@@ -142,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(versions, newestFirst);
         QCOMPARE(grid->horizontalHeader()->sortIndicatorSection(), 1);
 
-        const QStringList headers = { "Program Name", "Version", "Description", "Rating", "Download Link", "ID", "Share Link" };
+        const QStringList headers
+            = { "Program Name", "Version", "Description", "Rating", "Download Link", "ID", "Share Link" };
         for (int c = 0; c < 7; ++c) {
             QCOMPARE(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headers[c]);
             QCOMPARE(grid->isColumnHidden(c), c >= 4);
@@ -174,7 +176,8 @@ private Q_SLOTS:
         // No share link: the box is hidden and the download link is opened, ticked or not.
         clickRow(grid, QStringLiteral("FolderMate"));
         QCOMPARE(child<QLabel>(&w, "lblPName")->text(), QStringLiteral("FolderMate 2015.11"));
-        QCOMPARE(child<QLabel>(&w, "lblPDetails")->text(), QStringLiteral("Tidy up folders: finds duplicate files and empty folders"));
+        QCOMPARE(child<QLabel>(&w, "lblPDetails")->text(),
+            QStringLiteral("Tidy up folders: finds duplicate files and empty folders"));
         QVERIFY(shown(icon) && !icon->pixmap().isNull());
         QVERIFY(shown(child<QWidget>(&w, "msDownload")));
         QVERIFY(!shown(share));

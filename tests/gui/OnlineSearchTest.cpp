@@ -11,12 +11,10 @@
 using namespace melodrix;
 using namespace melodrix::test;
 
-class OnlineSearchTest : public QObject
-{
+class OnlineSearchTest : public QObject {
     Q_OBJECT
 
-    struct Window
-    {
+    struct Window {
         TestPlatform p;
         ProgramFolder folder;
         TMyLibFrm w { p.platform, folder.paths() };
@@ -56,9 +54,12 @@ private Q_SLOTS:
     {
         Window f;
         QCOMPARE(f.page->objectName(), QStringLiteral("shtOLS"));
-        QCOMPARE(f.page->findChild<QGroupBox*>(QStringLiteral("GroupBox9"))->title(), QStringLiteral(" Artist && Song Title "));
-        QCOMPARE(f.page->findChild<QGroupBox*>(QStringLiteral("GroupBox7"))->title(), QStringLiteral(" Find Lyric on ... "));
-        QCOMPARE(f.page->findChild<QGroupBox*>(QStringLiteral("GroupBox8"))->title(), QStringLiteral(" Find Chord on ... "));
+        QCOMPARE(f.page->findChild<QGroupBox*>(QStringLiteral("GroupBox9"))->title(),
+            QStringLiteral(" Artist && Song Title "));
+        QCOMPARE(f.page->findChild<QGroupBox*>(QStringLiteral("GroupBox7"))->title(),
+            QStringLiteral(" Find Lyric on ... "));
+        QCOMPARE(f.page->findChild<QGroupBox*>(QStringLiteral("GroupBox8"))->title(),
+            QStringLiteral(" Find Chord on ... "));
         QVERIFY(f.page->findChild<QLineEdit*>(QStringLiteral("txtAST"))->text().isEmpty());
 
         const QStringList lyricCaptions = { "AZLyrics", "LetsSingIt", "", "", "LyricsBox", "LyricsMode", "LyricWikia",
@@ -105,19 +106,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("tail"); // the end of the address, after the base
-        QTest::newRow("entry-name escapes, blank kept")
-            << "Rain/Snow: Why?" << "sBitBtn8" << "/search.php?q=Rain%2FSnow%3A Why%3F";
-        QTest::newRow("blanks only") << "   " << "sBitBtn7" << "/search.php?search=   ";
-        QTest::newRow("ampersand escaped") << "Rock & Roll" << "sBitBtn9" << "/search.html?search=Rock %26 Roll";
-        QTest::newRow("between the keys")
-            << "Let it be" << "sBitBtn15" << "/wiki/Special:Search?search=Let it be&fulltext=Search";
-        QTest::newRow("last step of the path") << "Let it be" << "sBitBtn14" << "/search/Let it be";
-        QTest::newRow("percent, number sign and plus")
-            << "100% #1 C+C" << "sBitBtn13" << "/fetch/?type=tab&query=100%25 %231 C%2BC";
+        QTest::newRow("entry-name escapes, blank kept") << "Rain/Snow: Why?"
+                                                        << "sBitBtn8"
+                                                        << "/search.php?q=Rain%2FSnow%3A Why%3F";
+        QTest::newRow("blanks only") << "   "
+                                     << "sBitBtn7"
+                                     << "/search.php?search=   ";
+        QTest::newRow("ampersand escaped") << "Rock & Roll"
+                                           << "sBitBtn9"
+                                           << "/search.html?search=Rock %26 Roll";
+        QTest::newRow("between the keys") << "Let it be"
+                                          << "sBitBtn15"
+                                          << "/wiki/Special:Search?search=Let it be&fulltext=Search";
+        QTest::newRow("last step of the path") << "Let it be"
+                                               << "sBitBtn14"
+                                               << "/search/Let it be";
+        QTest::newRow("percent, number sign and plus") << "100% #1 C+C"
+                                                       << "sBitBtn13"
+                                                       << "/fetch/?type=tab&query=100%25 %231 C%2BC";
         QTest::newRow("repeated keys sent as they are")
-            << "Hey Jude" << "sBitBtn11"
+            << "Hey Jude"
+            << "sBitBtn11"
             << "/results.php?q=Hey Jude&np=0&ps=10&wf=2221&s=RPD&wf=2221&wm=wrd&type=&sp=1&sy=1&cat=&ul=&np=0";
-        QTest::newRow("custom search engine") << "Hey Jude" << "sBitBtn12" << "&ie=UTF-8&q=Hey Jude";
+        QTest::newRow("custom search engine") << "Hey Jude"
+                                              << "sBitBtn12"
+                                              << "&ie=UTF-8&q=Hey Jude";
     }
 
     void typedTextGoesIntoTheSitesAddress()

@@ -1,3 +1,5 @@
+#include "gui/songs/SongPage.h"
+
 #include "core/SongList.h"
 #include "core/TableText.h"
 #include "gui/chords/ChordPage.h"
@@ -5,9 +7,8 @@
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "gui/songs/SongListModel.h"
-#include "gui/songs/SongPage.h"
-#include "support/Fixtures.h"
 #include "support/Controls.h"
+#include "support/Fixtures.h"
 #include "support/GuiFixture.h"
 #include "support/PageDriver.h"
 
@@ -20,8 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTableView>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace melodrix;
@@ -34,8 +35,7 @@ const char* const languageNames[] = { "English", "Indian", "Indonesian", "Japane
 
 // A program folder with both catalogues, a folder of real music files and a main
 // window on the song page.
-struct Window : TestWindow
-{
+struct Window : TestWindow {
     QTemporaryDir music;
 
     Window()
@@ -44,8 +44,9 @@ struct Window : TestWindow
         static QTemporaryDir made;
         static const bool once = [] {
             makeCatalogue(made.filePath("Lyric.db"),
-                { { "English", { { "Amazing Grace", lyricText("Amazing Grace", "how sweet the sound") },
-                                   { "hello - world", "h" }, { "Hello - World Tour", "t" } } },
+                { { "English",
+                      { { "Amazing Grace", lyricText("Amazing Grace", "how sweet the sound") },
+                          { "hello - world", "h" }, { "Hello - World Tour", "t" } } },
                     { "Japanese", { { "Sakura", "s" } } } });
             makeCatalogue(made.filePath("Chord.db"),
                 { { "English", { { "Amazing Grace", lyricText("Amazing Grace", "G C G") } } },
@@ -83,11 +84,7 @@ struct Window : TestWindow
     SongPage& page() const { return *w->songPage(); }
     QTableView* grid() const { return control<QTableView>("nxSL"); }
     SongListModel& model() const { return *static_cast<SongListModel*>(grid()->model()); }
-    template <typename T = QWidget>
-    T* control(const char* name) const
-    {
-        return child<T>(w.get(), name);
-    }
+    template <typename T = QWidget> T* control(const char* name) const { return child<T>(w.get(), name); }
     // The titles listed on the lyric or chord page.
     QStringList listed(const char* list) const { return PageDriver(*w).titles(list); }
     QString selected(const char* list) const { return PageDriver(*w).selected(list); }
@@ -147,8 +144,7 @@ QString actionStates(const Window& f)
 
 } // namespace
 
-class SongPageTest : public QObject
-{
+class SongPageTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -215,7 +211,8 @@ private Q_SLOTS:
         QTest::newRow("no file") << QByteArray() << QStringList {} << QStringList {} << "Total Song : 0 Song(s)";
         // A hand-edited list: a bare colon, an unbalanced quote, an extra field, a missing
         // field, a marker and a half character at the end.
-        QTest::newRow("hand-edited") << utf16le("A.mp3:C:\\Music\\\r\n\"B.mp3:/m/\r\nC.mp3:/m/:extra\r\nD.mp3\r\nE|F:/m/")
+        QTest::newRow("hand-edited") << utf16le(
+                                            "A.mp3:C:\\Music\\\r\n\"B.mp3:/m/\r\nC.mp3:/m/:extra\r\nD.mp3\r\nE|F:/m/")
                 + QByteArray("\x0A", 1)
                                      << QStringList { "A.mp3", "B.mp3:/m/", "C.mp3", "D.mp3", "E\r\nF" }
                                      << QStringList { "C", "", "/m/", "", "/m/" } << "Total Song : 5 Song(s)";
@@ -281,22 +278,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QString>("states");
 
-        QTest::newRow("in both catalogues") << int(English) << "Amazing Grace.mp3" << true
-                                            << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC+";
-        QTest::newRow("letter case ignored") << int(English) << "HELLO - WORLD.mp3" << true
-                                             << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC-";
+        QTest::newRow("in both catalogues")
+            << int(English) << "Amazing Grace.mp3" << true << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC+";
+        QTest::newRow("letter case ignored")
+            << int(English) << "HELLO - WORLD.mp3" << true << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC-";
         QTest::newRow("file gone") << int(English) << "Amazing Grace.mp3" << false
                                    << "btnFT- btnRemS+ btnPlay- btnSeeL+ btnSeeC+";
-        QTest::newRow("no catalogue title") << int(English) << "Unknown.mp3" << true
-                                            << "btnFT+ btnRemS+ btnPlay+ btnSeeL- btnSeeC-";
-        QTest::newRow("only the last extension goes") << int(English) << "Amazing Grace.mp3.mp3" << true
-                                                      << "btnFT+ btnRemS+ btnPlay+ btnSeeL- btnSeeC-";
-        QTest::newRow("user lyric and user chord sheet") << int(English) << "Mine.mp3" << true
-                                                         << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC+";
-        QTest::newRow("japanese lyric, never a chord") << int(Japanese) << "sakura.mp3" << true
-                                                       << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC-";
-        QTest::newRow("english chord title in an indonesian list") << int(Indonesian) << "Amazing Grace.mp3" << true
-                                                                   << "btnFT+ btnRemS+ btnPlay+ btnSeeL- btnSeeC-";
+        QTest::newRow("no catalogue title")
+            << int(English) << "Unknown.mp3" << true << "btnFT+ btnRemS+ btnPlay+ btnSeeL- btnSeeC-";
+        QTest::newRow("only the last extension goes")
+            << int(English) << "Amazing Grace.mp3.mp3" << true << "btnFT+ btnRemS+ btnPlay+ btnSeeL- btnSeeC-";
+        QTest::newRow("user lyric and user chord sheet")
+            << int(English) << "Mine.mp3" << true << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC+";
+        QTest::newRow("japanese lyric, never a chord")
+            << int(Japanese) << "sakura.mp3" << true << "btnFT+ btnRemS+ btnPlay+ btnSeeL+ btnSeeC-";
+        QTest::newRow("english chord title in an indonesian list")
+            << int(Indonesian) << "Amazing Grace.mp3" << true << "btnFT+ btnRemS+ btnPlay+ btnSeeL- btnSeeC-";
     }
 
     void selectionEnablesTheActionsThatHaveATarget()
@@ -417,9 +414,10 @@ private Q_SLOTS:
         QCOMPARE(f.names(), (QStringList { "A.mp3", "b.mp3", "Song.mp3.mp3" }));
         QCOMPARE(f.count(), QString("Total Song : 3 Song(s)"));
         QCOMPARE(Dialogs::takeShown().size(), 1);
-        QCOMPARE(readFile(f.listFile(English)), formatTableText({ { "A.mp3", f.musicFolder() + "sub/" },
-                                                      { "b.mp3", f.musicFolder() }, { "Song.mp3.mp3", f.musicFolder() } },
-                                                    ':', '|'));
+        QCOMPARE(readFile(f.listFile(English)),
+            formatTableText({ { "A.mp3", f.musicFolder() + "sub/" }, { "b.mp3", f.musicFolder() },
+                                { "Song.mp3.mp3", f.musicFolder() } },
+                ':', '|'));
 
         // A listed name (letter case ignored, any folder) is not added: its row becomes
         // current. A listed name that only begins with the new name does not block it.
@@ -457,8 +455,9 @@ private Q_SLOTS:
         Window f;
         f.song("here.mp3");
         f.song("bare.mp3");
-        f.writeList(English, { { "here.mp3", f.musicFolder() }, { "gone.mp3", f.musicFolder() },
-                                 { "bare.mp3", f.music.path() }, { "", f.musicFolder() } });
+        f.writeList(English,
+            { { "here.mp3", f.musicFolder() }, { "gone.mp3", f.musicFolder() }, { "bare.mp3", f.music.path() },
+                { "", f.musicFolder() } });
         const QByteArray before = readFile(f.listFile(English));
         f.open();
 

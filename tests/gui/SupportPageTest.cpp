@@ -6,8 +6,6 @@
 #include "support/Controls.h"
 #include "support/GuiFixture.h"
 
-#include <melodrix/BuildConfig.h>
-
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QLabel>
@@ -15,15 +13,15 @@
 #include <QSettings>
 #include <QTabWidget>
 
+#include <melodrix/BuildConfig.h>
+
 using namespace melodrix;
 using namespace melodrix::test;
 
-class SupportPageTest : public QObject
-{
+class SupportPageTest : public QObject {
     Q_OBJECT
 
-    struct Window : TestWindow
-    {
+    struct Window : TestWindow {
         QWidget* page = nullptr;
 
         Window()
@@ -44,7 +42,8 @@ private Q_SLOTS:
     {
         Dialogs::setTestMode(true);
         presetSetting(QStringLiteral("Support/10"), QStringLiteral("0"));
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).remove(QStringLiteral("Config"));
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro"))
+            .remove(QStringLiteral("Config"));
     }
 
     void pageShowsTheSevenWaysAndThePayeerTab()
@@ -83,7 +82,8 @@ private Q_SLOTS:
 
         for (const char* box : { "amCP", "amSkrill" }) {
             QCOMPARE(f.find<QLineEdit>(box)->text(), QStringLiteral("5"));
-            QCOMPARE(f.find<QLineEdit>(box)->toolTip(), QStringLiteral("You may change this Value into \"Larger\" or \"Smaller\" amount"));
+            QCOMPARE(f.find<QLineEdit>(box)->toolTip(),
+                QStringLiteral("You may change this Value into \"Larger\" or \"Smaller\" amount"));
         }
         QCOMPARE(f.find<QAbstractButton>("sBitBtn3")->text(), QStringLiteral("Contributor List"));
         QVERIFY(f.find<QWidget>("btnDInfo")->toolTip().isEmpty());
@@ -97,13 +97,19 @@ private Q_SLOTS:
         const QString program = QString::fromLatin1(build::programUrl);
         const std::pair<const char*, QString> links[] = {
             { "Image1", QString::fromLatin1(build::facebookUrl) + "/sharer.php?u=http%3A%2F%2F" },
-            { "Image4", QString::fromLatin1(build::twitterUrl) + "/home?status=Download%20FREE%20Software%20at%20http%3A%2F%2F" },
+            { "Image4",
+                QString::fromLatin1(build::twitterUrl)
+                    + "/home?status=Download%20FREE%20Software%20at%20http%3A%2F%2F" },
             { "Image3", QString::fromLatin1(build::alternativeToUrl) + "/browse/search/?p=1&q=zentaro" },
             { "Image2", QString::fromLatin1(build::fanpageUrl) },
-            { "Label19", QString::fromLatin1(build::cryptoWalletUrl) + "?r=" + setting(AppSettings::CryptoWalletReferral) },
-            { "Label24", QString::fromLatin1(build::coinPaymentsUrl) + "/index.php?ref=" + setting(AppSettings::CoinPaymentsId) },
+            { "Label19",
+                QString::fromLatin1(build::cryptoWalletUrl) + "?r=" + setting(AppSettings::CryptoWalletReferral) },
+            { "Label24",
+                QString::fromLatin1(build::coinPaymentsUrl)
+                    + "/index.php?ref=" + setting(AppSettings::CoinPaymentsId) },
             { "Label15", QString::fromLatin1(build::payeerUrl) + "/?partner=7654321" },
-            { "Label29", QString::fromLatin1(build::skrillSignupUrl) + "/signup?rid=" + setting(AppSettings::SkrillReferral) },
+            { "Label29",
+                QString::fromLatin1(build::skrillSignupUrl) + "/signup?rid=" + setting(AppSettings::SkrillReferral) },
         };
         for (const auto& [name, start] : links) {
             f.click(name);
@@ -139,13 +145,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("emptied") << "btnSkrill" << "amSkrill" << "" << "5";
-        QTest::newRow("zero") << "imgCP" << "amCP" << "0" << "5";
-        QTest::newRow("negative") << "btnSkrill" << "amSkrill" << "-3" << "-3";
-        QTest::newRow("leading zeros and sign") << "imgCP" << "amCP" << "+007" << "+007";
-        QTest::newRow("past 32 bits") << "btnSkrill" << "amSkrill" << "2147483648" << "5";
-        QTest::newRow("pasted text") << "imgCP" << "amCP" << "12&x=1" << "5";
-        QTest::newRow("largest") << "imgCP" << "amCP" << "2147483647" << "2147483647";
+        QTest::newRow("emptied") << "btnSkrill"
+                                 << "amSkrill"
+                                 << ""
+                                 << "5";
+        QTest::newRow("zero") << "imgCP"
+                              << "amCP"
+                              << "0"
+                              << "5";
+        QTest::newRow("negative") << "btnSkrill"
+                                  << "amSkrill"
+                                  << "-3"
+                                  << "-3";
+        QTest::newRow("leading zeros and sign") << "imgCP"
+                                                << "amCP"
+                                                << "+007"
+                                                << "+007";
+        QTest::newRow("past 32 bits") << "btnSkrill"
+                                      << "amSkrill"
+                                      << "2147483648"
+                                      << "5";
+        QTest::newRow("pasted text") << "imgCP"
+                                     << "amCP"
+                                     << "12&x=1"
+                                     << "5";
+        QTest::newRow("largest") << "imgCP"
+                                 << "amCP"
+                                 << "2147483647"
+                                 << "2147483647";
     }
 
     void amountDonationsCarryTheBoxText()
@@ -162,15 +189,17 @@ private Q_SLOTS:
         if (picture == u"btnSkrill") {
             const QString email = setting(AppSettings::SkrillEmail);
             QCOMPARE(f.lastUrl(),
-                QString::fromLatin1(build::skrillPayUrl) + "/app/payment.pl?pay_to_email=" + email + "&status_url=" + email
-                    + "&language=EN&amount=" + sent
-                    + "&currency=USD&detail1_description=Donation for Zentaro&detail1_text=Your%20donation%20are%20greatly%20"
-                      "appreciated%20%26%20It%20will%20Keep%20our%20Software%20Development%20going%2C%20Help%20Our%20Company%20"
+                QString::fromLatin1(build::skrillPayUrl) + "/app/payment.pl?pay_to_email=" + email
+                    + "&status_url=" + email + "&language=EN&amount=" + sent
+                    + "&currency=USD&detail1_description=Donation for "
+                      "Zentaro&detail1_text=Your%20donation%20are%20greatly%20"
+                      "appreciated%20%26%20It%20will%20Keep%20our%20Software%20Development%20going%2C%20Help%20Our%"
+                      "20Company%20"
                       "to%20Grow%20%26%20Save%20it%20from%20Collapse%21");
         } else {
             QCOMPARE(f.lastUrl(),
-                QString::fromLatin1(build::coinPaymentsUrl) + "/index.php?cmd=_donate&reset=1&merchant="
-                    + setting(AppSettings::CoinPaymentsId)
+                QString::fromLatin1(build::coinPaymentsUrl)
+                    + "/index.php?cmd=_donate&reset=1&merchant=" + setting(AppSettings::CoinPaymentsId)
                     + "&item_name=Donation%20for%20%22Zentaro%20Software%22%20Development&currency=USD&amountf=" + sent
                     + "&allow_amount=1&want_shipping=0&allow_extra=1");
         }
@@ -182,11 +211,13 @@ private Q_SLOTS:
         presetSetting(AppSettings::keyName(AppSettings::PayeerPartner), QStringLiteral("12 34%"));
         Window f;
         f.click("btnSkrill");
-        QVERIFY2(f.lastUrl().contains(QStringLiteral("?pay_to_email=me%2Bx%26y%3D1%23z@mail.example.com&status_url=me%2Bx%26y")),
+        QVERIFY2(f.lastUrl().contains(
+                     QStringLiteral("?pay_to_email=me%2Bx%26y%3D1%23z@mail.example.com&status_url=me%2Bx%26y")),
             qPrintable(f.lastUrl()));
         f.click("Label15");
         QCOMPARE(f.lastUrl(), QString::fromLatin1(build::payeerUrl) + "/?partner=12%2034%25");
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro")).remove(QStringLiteral("Config"));
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro"))
+            .remove(QStringLiteral("Config"));
     }
 
     void amountBoxesTakeDigitsAndSignsOnly()
@@ -212,7 +243,8 @@ private Q_SLOTS:
 
     void copyButtonsCopyTheWholeAddress()
     {
-        presetSetting(AppSettings::keyName(AppSettings::LitecoinAddress), QStringLiteral("LOverrideAddressOverrideAddress123"));
+        presetSetting(AppSettings::keyName(AppSettings::LitecoinAddress),
+            QStringLiteral("LOverrideAddressOverrideAddress123"));
         Window f;
         const std::tuple<const char*, const char*, QString, QChar> coins[] = {
             { "suBTC", "subBTC", setting(AppSettings::BitcoinAddress), u'1' },
@@ -246,16 +278,18 @@ private Q_SLOTS:
         const auto shown = Dialogs::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].title, QStringLiteral("Support Us"));
-        QCOMPARE(shown[0].text, QStringLiteral("If you live in \"Indonesia\" and want to support our Software Development.\n\n"
-                                               "You can send a Donation to Our \"Tri\" Modem Number :"));
+        QCOMPARE(shown[0].text,
+            QStringLiteral("If you live in \"Indonesia\" and want to support our Software Development.\n\n"
+                           "You can send a Donation to Our \"Tri\" Modem Number :"));
         QCOMPARE(shown[0].preset, setting(AppSettings::DonationPhone));
         QCOMPARE(shown[0].preset.size(), 12);
         QCOMPARE(shown[1].icon, QMessageBox::Information);
         QCOMPARE(shown[1].text,
-            QStringLiteral("Your Donation will be used to :\n\n1. Keep our Software Development going\n\n2. Buy our own Domain & "
-                           "Web Hosting\n( Currently We still using Subdomain & Free Webhosting\nwhich can be Suspended anytime "
-                           ")\n\n3. Save our Company from Collapsed\n( Our funds was limited, and our Company will be "
-                           "Collapsed\nwhen We run out of Money, Sooner or Later )"));
+            QStringLiteral(
+                "Your Donation will be used to :\n\n1. Keep our Software Development going\n\n2. Buy our own Domain & "
+                "Web Hosting\n( Currently We still using Subdomain & Free Webhosting\nwhich can be Suspended anytime "
+                ")\n\n3. Save our Company from Collapsed\n( Our funds was limited, and our Company will be "
+                "Collapsed\nwhen We run out of Money, Sooner or Later )"));
         QVERIFY(f.p.desktop.urls.isEmpty());
     }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,8 +42,7 @@ void pick(TMyLibFrm& w, const char* box, int index)
 
 } // namespace
 
-class UnreadableFolderTest : public QObject
-{
+class UnreadableFolderTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:

@@ -20,8 +20,7 @@ using namespace melodrix::test;
 namespace {
 
 // The update server: tests/support/update_server.py on a free loopback port.
-class UpdateServer
-{
+class UpdateServer {
 public:
     UpdateServer()
     {
@@ -63,12 +62,12 @@ QColor textColour(QWidget* parent, const char* name)
     return label->palette().color(QPalette::WindowText);
 }
 
-const QString failure = QStringLiteral("Update Check failed!\n\nPlease check your Internet Connection or Choose another Server!");
+const QString failure
+    = QStringLiteral("Update Check failed!\n\nPlease check your Internet Connection or Choose another Server!");
 
 } // namespace
 
-class UpdateCheckerTest : public QObject
-{
+class UpdateCheckerTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_temp; // the temporary folder of this test run
@@ -178,9 +177,10 @@ private Q_SLOTS:
         QTest::newRow("same") << "same" << QByteArray("[10]\nVersion=2016.8\nDLink=http://dl.example.com/get\n")
                               << "2016.8" << none << "";
         QTest::newRow("older") << "older" << QByteArray("[10]\nVersion=2015.12\n") << "2015.12" << none << "";
-        QTest::newRow("fourth part ignored") << "fourth" << QByteArray("[10]\nVersion=2016.8.0.5\n") << "2016.8.0.5" << none
-                                             << "";
-        QTest::newRow("newer without link") << "nolink" << QByteArray("[10]\nVersion=2016.8.1\n") << "2016.8.1" << newer << "";
+        QTest::newRow("fourth part ignored")
+            << "fourth" << QByteArray("[10]\nVersion=2016.8.0.5\n") << "2016.8.0.5" << none << "";
+        QTest::newRow("newer without link")
+            << "nolink" << QByteArray("[10]\nVersion=2016.8.1\n") << "2016.8.1" << newer << "";
         QTest::newRow("link that is no web address")
             << "filelink" << QByteArray("[10]\nVersion=2017\nDLink=file:///etc/passwd\n") << "2017" << newer << "";
         QTest::newRow("empty version") << "emptyversion" << QByteArray("[10]\nVersion=\n") << "" << none << "";
@@ -294,7 +294,8 @@ private Q_SLOTS:
         QCOMPARE(text(d.get(), "lblRes"), QStringLiteral("Checking\u2026"));
         QCOMPARE(text(d.get(), "lblLatest"), QStringLiteral("-"));
         QStringList asked;
-        QTRY_VERIFY2((asked += m_server->requests()).contains(QStringLiteral("/slow/update.php")), qPrintable(asked.join(", ")));
+        QTRY_VERIFY2((asked += m_server->requests()).contains(QStringLiteral("/slow/update.php")),
+            qPrintable(asked.join(", ")));
         QTest::mouseClick(child<QWidget>(d.get(), "lblRes"), Qt::LeftButton);
         QVERIFY(p.desktop.urls.isEmpty());
 

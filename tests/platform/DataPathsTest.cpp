@@ -1,5 +1,6 @@
-#include "core/Error.h"
 #include "platform/DataPaths.h"
+
+#include "core/Error.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -17,8 +18,7 @@ QString folder(const QString& path)
 }
 
 // A temporary root with a portable program folder, an installation under usr/ and a home.
-class DataPathsTest : public ::testing::Test
-{
+class DataPathsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -50,8 +50,7 @@ TEST_F(DataPathsTest, ModeFollowsCataloguesAndWritability)
 {
     const auto writable = [](const QString&) { return true; };
     const auto readOnly = [](const QString&) { return false; };
-    struct Case
-    {
+    struct Case {
         const char* name;
         QString programFolder;
         WritableCheck check;

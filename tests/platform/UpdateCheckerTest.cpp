@@ -1,10 +1,12 @@
-#include "platform/Connectivity.h"
 #include "platform/UpdateChecker.h"
+
+#include "platform/Connectivity.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
@@ -13,8 +15,7 @@ using namespace melodrix;
 
 namespace {
 
-class FixedConnectivity final : public Connectivity
-{
+class FixedConnectivity final : public Connectivity {
 public:
     bool isConnected() override { return connected; }
     bool connected = true;
@@ -22,11 +23,9 @@ public:
 
 // Answers with a fixed body, or fails (no body), or throws; records what it was asked.
 // Its downloads end when the test says so, as the event loop would let them.
-class ScriptedDownloader final : public Downloader
-{
+class ScriptedDownloader final : public Downloader {
 public:
-    class Pending final : public Transfer
-    {
+    class Pending final : public Transfer {
     public:
         explicit Pending(ScriptedDownloader& owner)
             : m_owner(owner)
@@ -42,7 +41,8 @@ public:
         ScriptedDownloader& m_owner;
     };
 
-    std::unique_ptr<Transfer> start(const QString& address, const QString& file, const Limits& limits, Done done) override
+    std::unique_ptr<Transfer> start(const QString& address, const QString& file, const Limits& limits,
+        Done done) override
     {
         asked.append(address);
         askedLimits = limits;
@@ -75,8 +75,7 @@ private:
     Done m_done;
 };
 
-struct Check : testing::Test
-{
+struct Check : testing::Test {
     QTemporaryDir dir;
     FixedConnectivity connectivity;
     ScriptedDownloader downloader;
@@ -124,8 +123,7 @@ TEST_F(Check, ReadsTheProductSectionOfTheDownloadedFile)
 
 TEST_F(Check, OffersALinkOnlyForANewerVersionAndOnlyAWebAddress)
 {
-    const struct
-    {
+    const struct {
         const char* body;
         const char* latest;
         bool newer;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QApplication>
-#include <QWidget>
 #include <QtTest>
+#include <QWidget>
 
 namespace melodrix::test {
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QtTest>
+
 #include <functional>
 
 namespace melodrix::test {
@@ -11,8 +12,7 @@ namespace melodrix::test {
 // Drives the program's own dialogs: each one that the program runs is shown without a
 // modal loop and handed to `body`, which works it as a user would. A dialog that the
 // body leaves open is closed through its close box afterwards. Counts the dialogs run.
-class DialogDriver
-{
+class DialogDriver {
 public:
     explicit DialogDriver(std::function<void(QDialog*)> body = {})
         : m_body(std::move(body))

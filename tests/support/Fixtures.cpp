@@ -9,13 +9,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
 #include <stdexcept>
 
 namespace melodrix::test {
 
 namespace {
 
-const char zipScript[] = R"PY(
+    const char zipScript[] = R"PY(
 import base64, json, sys, zipfile
 job = json.load(sys.stdin)
 class Info(zipfile.ZipInfo):
@@ -39,8 +40,8 @@ void makeZip(const QString& path, const QList<ZipEntry>& entries)
     QJsonArray list;
     for (const ZipEntry& e : entries) {
         list.append(QJsonObject { { QStringLiteral("name"), e.name },
-            { QStringLiteral("data"), QString::fromLatin1(e.data.toBase64()) },
-            { QStringLiteral("utf8"), e.utf8Flag }, { QStringLiteral("stored"), e.stored } });
+            { QStringLiteral("data"), QString::fromLatin1(e.data.toBase64()) }, { QStringLiteral("utf8"), e.utf8Flag },
+            { QStringLiteral("stored"), e.stored } });
     }
     const QJsonObject job { { QStringLiteral("path"), path }, { QStringLiteral("entries"), list } };
 
@@ -94,7 +95,8 @@ void makeCatalogue(const QString& path, const QList<CatalogueText>& languages)
         QByteArray list;
         for (const auto& [title, text] : language.texts) {
             list += title.toLatin1() + "\r\n";
-            entries.append({ language.language + u'/' + EncodeEntryName(DecodeEntryNames(title)) + QStringLiteral(".txt"), text });
+            entries.append(
+                { language.language + u'/' + EncodeEntryName(DecodeEntryNames(title)) + QStringLiteral(".txt"), text });
         }
         entries.append({ language.language + QStringLiteral(".txt"), list });
     }

@@ -7,8 +7,7 @@
 
 namespace melodrix::test {
 
-struct ZipEntry
-{
+struct ZipEntry {
     QString name;
     QByteArray data;
     // How the name is stored: plain code page 437 (the default of ZIP files without the
@@ -30,8 +29,7 @@ QByteArray utf16le(const QString& text, bool mark = true);
 QByteArray lyricText(const QString& title, const QString& words);
 
 // A catalogue with title lists and entries: {language, {title, text}}.
-struct CatalogueText
-{
+struct CatalogueText {
     QString language;
     QList<QPair<QString, QByteArray>> texts; // titles as they stand in the title list
 };

@@ -55,9 +55,10 @@ void useOffscreenScreenOf(int width, int height)
         return;
     static QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("screens.json"));
-    const QJsonObject screen { { QStringLiteral("name"), QStringLiteral("OffscreenScreen") }, { QStringLiteral("x"), 0 },
-        { QStringLiteral("y"), 0 }, { QStringLiteral("width"), width }, { QStringLiteral("height"), height },
-        { QStringLiteral("logicalDpi"), 96 }, { QStringLiteral("logicalBaseDpi"), 96 }, { QStringLiteral("dpr"), 1 } };
+    const QJsonObject screen { { QStringLiteral("name"), QStringLiteral("OffscreenScreen") },
+        { QStringLiteral("x"), 0 }, { QStringLiteral("y"), 0 }, { QStringLiteral("width"), width },
+        { QStringLiteral("height"), height }, { QStringLiteral("logicalDpi"), 96 },
+        { QStringLiteral("logicalBaseDpi"), 96 }, { QStringLiteral("dpr"), 1 } };
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly)
         || out.write(QJsonDocument(QJsonObject { { QStringLiteral("screens"), QJsonArray { screen } } }).toJson()) < 0)

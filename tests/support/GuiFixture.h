@@ -7,14 +7,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <memory>
 
 namespace melodrix::test {
 
 // Records what would leave the machine: the browser and the file manager. Told to fail,
 // it throws instead, as a system service that breaks down would.
-class RecordingDesktop final : public Desktop
-{
+class RecordingDesktop final : public Desktop {
 public:
     void openUrl(const QString& address) override { urls.append(checked(address)); }
     void openPath(const QString& path) override { paths.append(checked(path)); }
@@ -35,8 +35,7 @@ private:
 };
 
 // The machine's network connection cannot be pulled by a test: this one answers as told.
-class SwitchableConnectivity final : public Connectivity
-{
+class SwitchableConnectivity final : public Connectivity {
 public:
     bool isConnected() override { return connected; }
     bool connected = true;
@@ -44,8 +43,7 @@ public:
 
 // Real settings (a settings file under the temporary config home that the test main
 // sets up), real system status, real downloads, a recording desktop.
-struct TestPlatform
-{
+struct TestPlatform {
     NativeSettingsStore settings;
     RecordingDesktop desktop;
     HostSystemStatus status;
@@ -55,8 +53,7 @@ struct TestPlatform
 };
 
 // A program folder in a temporary place, with the user folders of every language.
-class ProgramFolder
-{
+class ProgramFolder {
 public:
     ProgramFolder();
     QString path() const; // with a trailing separator
@@ -70,8 +67,7 @@ private:
 
 // A main window over a program folder of its own. Tests derive from it to lay out the
 // catalogues and user files the window should find, then open it.
-struct TestWindow
-{
+struct TestWindow {
     TestPlatform p;
     ProgramFolder folder;
     std::unique_ptr<TMyLibFrm> w;

@@ -14,8 +14,7 @@
 namespace melodrix::test {
 
 // Drives a catalogue page the way a user does: by the objectNames of its controls.
-class PageDriver
-{
+class PageDriver {
 public:
     explicit PageDriver(QWidget& page)
         : m_page(page)
@@ -92,8 +91,7 @@ private:
 };
 
 // Makes a temporary folder the working folder for as long as it lives.
-class WorkingFolder
-{
+class WorkingFolder {
 public:
     WorkingFolder()
         : m_old(QDir::currentPath())

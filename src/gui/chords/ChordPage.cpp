@@ -20,11 +20,10 @@ CataloguePageTraits ChordPage::pageTraits()
     traits.transpose = true;
     traits.settingsGroup = QStringLiteral("ChordPage");
     traits.names = { QStringLiteral("ChoCat"), QStringLiteral("chkDS2"), QStringLiteral("ChoList"),
-        QStringLiteral("ChoTot"), QStringLiteral("ChoPrev"), QStringLiteral("ChoWW"),
-        QStringLiteral("ChoText"), QStringLiteral("ChoClipboard"), QStringLiteral("ChoWatch"),
-        QStringLiteral("txtChoSearch"), QStringLiteral("btnChoSearch"), QStringLiteral("ChoSA"),
-        QStringLiteral("ChoAdd"), QStringLiteral("ChoDel"), QStringLiteral("ChoEdit"),
-        QStringLiteral("ChoSave"), QStringLiteral("ChoCancel") };
+        QStringLiteral("ChoTot"), QStringLiteral("ChoPrev"), QStringLiteral("ChoWW"), QStringLiteral("ChoText"),
+        QStringLiteral("ChoClipboard"), QStringLiteral("ChoWatch"), QStringLiteral("txtChoSearch"),
+        QStringLiteral("btnChoSearch"), QStringLiteral("ChoSA"), QStringLiteral("ChoAdd"), QStringLiteral("ChoDel"),
+        QStringLiteral("ChoEdit"), QStringLiteral("ChoSave"), QStringLiteral("ChoCancel") };
     return traits;
 }
 

@@ -6,8 +6,7 @@ namespace melodrix {
 
 // The chord page: English and Indonesian, Chord.db and MyChord, title search only, and
 // chord sheets shown as 8-bit text.
-class ChordPage final : public CataloguePage
-{
+class ChordPage final : public CataloguePage {
     Q_OBJECT
 
 public:

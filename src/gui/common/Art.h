@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
+
 #include <optional>
 
 namespace melodrix {

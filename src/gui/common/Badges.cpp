@@ -9,37 +9,46 @@ namespace melodrix {
 
 namespace {
 
-struct BadgeArt
-{
-    const char* badge; // the wide badge; none for a mark alone
-    const char* mark;
-};
+    struct BadgeArt {
+        const char* badge; // the wide badge; none for a mark alone
+        const char* mark;
+    };
 
-BadgeArt artOf(Badge badge)
-{
-    switch (badge) {
-    case Badge::FacebookPage: return { "facebook-page", "facebook" };
-    case Badge::FacebookShare: return { "facebook-share", "facebook" };
-    case Badge::TwitterShare: return { "twitter-share", "twitter" };
-    case Badge::Bitcoin: return { "bitcoin", "bitcoin" };
-    case Badge::AlternativeTo: return { "alternativeto", "alternativeto" };
-    case Badge::CoinPayments: return { "coinpayments", "coinpayments" };
-    case Badge::Payeer: return { "payeer", "payeer" };
-    case Badge::Skrill: return { "skrill", "skrill" };
-    case Badge::Mobile: return { "mobile", "mobile" };
-    case Badge::GooglePlus: return { nullptr, "googleplus" };
+    BadgeArt artOf(Badge badge)
+    {
+        switch (badge) {
+        case Badge::FacebookPage:
+            return { "facebook-page", "facebook" };
+        case Badge::FacebookShare:
+            return { "facebook-share", "facebook" };
+        case Badge::TwitterShare:
+            return { "twitter-share", "twitter" };
+        case Badge::Bitcoin:
+            return { "bitcoin", "bitcoin" };
+        case Badge::AlternativeTo:
+            return { "alternativeto", "alternativeto" };
+        case Badge::CoinPayments:
+            return { "coinpayments", "coinpayments" };
+        case Badge::Payeer:
+            return { "payeer", "payeer" };
+        case Badge::Skrill:
+            return { "skrill", "skrill" };
+        case Badge::Mobile:
+            return { "mobile", "mobile" };
+        case Badge::GooglePlus:
+            return { nullptr, "googleplus" };
+        }
+        return { nullptr, nullptr };
     }
-    return { nullptr, nullptr };
-}
 
-QByteArray markOf(Badge badge)
-{
-    return artSource(QStringLiteral(":/art/marks/%1.svg").arg(QLatin1String(artOf(badge).mark)));
-}
+    QByteArray markOf(Badge badge)
+    {
+        return artSource(QStringLiteral(":/art/marks/%1.svg").arg(QLatin1String(artOf(badge).mark)));
+    }
 
-// The More list's pictures by picture number.
-const char* const programFiles[] = { "melodrix", "notekeep", "foldermate", "quickfind", "tinyplayer", "safenote",
-    "websaver", "chordfinder" };
+    // The More list's pictures by picture number.
+    const char* const programFiles[]
+        = { "melodrix", "notekeep", "foldermate", "quickfind", "tinyplayer", "safenote", "websaver", "chordfinder" };
 
 } // namespace
 
@@ -76,7 +85,8 @@ QPixmap programPicture(int id, int size)
 {
     if (id < 0 || id >= int(std::size(programFiles)))
         return {};
-    return drawArt(artSource(QStringLiteral(":/art/programs/%1.svg").arg(QLatin1String(programFiles[id]))), QSize(size, size));
+    return drawArt(artSource(QStringLiteral(":/art/programs/%1.svg").arg(QLatin1String(programFiles[id]))),
+        QSize(size, size));
 }
 
 } // namespace melodrix

@@ -10,8 +10,7 @@ namespace melodrix {
 // What the song page asks of the lyric and the chord page: the main window hands it
 // both pages as lookups, so that it never touches their controls. A language is named as
 // in the language tables; a language that a page does not have is no error.
-class CatalogueLookup
-{
+class CatalogueLookup {
 public:
     // How the page treats its merged list when it shows a title.
     enum class Reload {
@@ -20,8 +19,7 @@ public:
     };
 
     // A look-up: the title of a song in the song's language, and the control it came from.
-    struct Request
-    {
+    struct Request {
         QString language;
         QString title;
         QObject* origin = nullptr;

@@ -1,21 +1,19 @@
 #include "CataloguePage.h"
 
-#include "Dialogs.h"
-#include "GuardedConnect.h"
-#include "PictureButton.h"
-#include "TitleListModel.h"
-#include "ViewerTools.h"
 #include "core/EntryNames.h"
 #include "core/Error.h"
 #include "core/Identity.h"
 #include "core/TextFile.h"
 #include "core/TextMatch.h"
 #include "core/WebAddress.h"
+#include "Dialogs.h"
+#include "GuardedConnect.h"
+#include "PictureButton.h"
 #include "platform/DataPaths.h"
 #include "platform/Desktop.h"
+#include "TitleListModel.h"
 #include "ui_CataloguePage.h"
-
-#include <melodrix/BuildConfig.h>
+#include "ViewerTools.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -29,12 +27,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <melodrix/BuildConfig.h>
+
 namespace melodrix {
 
 namespace {
 
-// The user file's template: a separator line, the title, another separator line.
-constexpr int separatorWidth = 57;
+    // The user file's template: a separator line, the title, another separator line.
+    constexpr int separatorWidth = 57;
 
 } // namespace
 
@@ -51,7 +51,8 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
     setUpForm();
     nameControls();
     setUpViewer();
-    m_tools = new ViewerTools(*m_ui, *this, [this] { return selectedRow() < 0 ? QString() : m_model->title(selectedRow()); },
+    m_tools = new ViewerTools(
+        *m_ui, *this, [this] { return selectedRow() < 0 ? QString() : m_model->title(selectedRow()); },
         m_traits.transpose);
     setUpEditKeys();
     setUpHint();
@@ -102,12 +103,12 @@ void CataloguePage::nameControls()
 {
     const CataloguePageTraits::Names& n = m_traits.names;
     const Ui::CataloguePage& ui = *m_ui;
-    const std::pair<QWidget*, const QString&> named[] = { { ui.languageBox, n.language },
-        { ui.lazyBox, n.lazy }, { ui.titleList, n.list }, { ui.countLabel, n.count }, { ui.viewer, n.viewer },
-        { ui.wordWrapBox, n.wordWrap }, { ui.exportButton, n.save }, { ui.copyButton, n.copy },
-        { ui.watchButton, n.watch }, { ui.searchBox, n.search }, { ui.searchButton, n.searchButton },
-        { ui.showAllButton, n.showAll }, { ui.addButton, n.add }, { ui.deleteButton, n.del },
-        { ui.editButton, n.edit }, { ui.acceptButton, n.accept }, { ui.cancelButton, n.cancel } };
+    const std::pair<QWidget*, const QString&> named[] = { { ui.languageBox, n.language }, { ui.lazyBox, n.lazy },
+        { ui.titleList, n.list }, { ui.countLabel, n.count }, { ui.viewer, n.viewer }, { ui.wordWrapBox, n.wordWrap },
+        { ui.exportButton, n.save }, { ui.copyButton, n.copy }, { ui.watchButton, n.watch }, { ui.searchBox, n.search },
+        { ui.searchButton, n.searchButton }, { ui.showAllButton, n.showAll }, { ui.addButton, n.add },
+        { ui.deleteButton, n.del }, { ui.editButton, n.edit }, { ui.acceptButton, n.accept },
+        { ui.cancelButton, n.cancel } };
     for (const auto& [control, name] : named)
         control->setObjectName(name);
 }
@@ -157,8 +158,8 @@ void CataloguePage::setUpHint()
 
 void CataloguePage::updateHint()
 {
-    m_hint->setVisible(!m_traits.missingArchiveHint.isEmpty() && m_model->rowCount() == 0
-        && !m_catalogue.archiveExists());
+    m_hint->setVisible(
+        !m_traits.missingArchiveHint.isEmpty() && m_model->rowCount() == 0 && !m_catalogue.archiveExists());
 }
 
 QAbstractButton* CataloguePage::buttonFor(Control control) const
@@ -218,8 +219,7 @@ bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto key = Qt::Key(static_cast<QKeyEvent*>(event)->key());
-        if (watched == m_ui->searchBox
-            && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+        if (watched == m_ui->searchBox && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
             if (m_searchKeys)
                 guarded(this, [this, key] { m_searchKeys(key); });
             return true;
@@ -322,8 +322,7 @@ void CataloguePage::showTitle(const Request& request)
     // Setting the index here runs no handler.
     language->setCurrentIndex(language->findText(request.language, Qt::MatchFixedString));
     // Lists of another language, picked by hand since, are no place to look for the title.
-    if (request.reload == Reload::Always || m_catalogue.all().isEmpty()
-        || m_listLanguage != language->currentIndex())
+    if (request.reload == Reload::Always || m_catalogue.all().isEmpty() || m_listLanguage != language->currentIndex())
         languageChange(language);
     m_ui->searchBox->setText(request.title);
     lookUpSearch(request.origin);
@@ -439,8 +438,7 @@ CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
         // A user's own text that was saved as UTF-16 comes back whole on either page.
         return { m_traits.utf16 ? viewerText(bytes, TextOrigin::UserFile, true) : savedUserText(bytes), true };
     }
-    return { viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_traits.utf16),
-        false };
+    return { viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_traits.utf16), false };
 }
 
 void CataloguePage::showSelected()
@@ -499,10 +497,8 @@ void CataloguePage::exportClick()
         return;
     const QString title = m_model->title(row);
     if (!isSafeFileName(title))
-        throw Error(
-            tr("Cannot save \"%1\" as a text file: the title cannot name a file").arg(title));
-    saveTextFile(QDir::current().filePath(QStringLiteral("Output/") + title + QStringLiteral(".txt")),
-        viewerContent());
+        throw Error(tr("Cannot save \"%1\" as a text file: the title cannot name a file").arg(title));
+    saveTextFile(QDir::current().filePath(QStringLiteral("Output/") + title + QStringLiteral(".txt")), viewerContent());
 }
 
 void CataloguePage::copyClick()
@@ -617,8 +613,8 @@ void CataloguePage::listSavedTitle(int language, const QString& title)
     // Lists of another language take the title from the folder at their next switch.
     if (language == m_listLanguage) {
         m_catalogue.rememberUserTitle(language, title);
-        const bool belongs = m_listing == Listing::All
-            || (m_listing == Listing::Titles && MatchAllWords(m_listQuery, title));
+        const bool belongs
+            = m_listing == Listing::All || (m_listing == Listing::Titles && MatchAllWords(m_listQuery, title));
         if (belongs && m_model->findTitle(title) < 0) {
             m_model->addTitle(TitleList(QStringList { title }), 0);
             setCountText();
@@ -637,7 +633,8 @@ void CataloguePage::deleteClick()
     if (!m_shownTitle)
         return;
     const QString title = *m_shownTitle;
-    if (!Dialogs::confirm(this, QString::fromLatin1(productName), m_traits.deleteQuestion + QStringLiteral("\n\n") + title))
+    if (!Dialogs::confirm(this, QString::fromLatin1(productName),
+            m_traits.deleteQuestion + QStringLiteral("\n\n") + title))
         return;
     const int language = m_ui->languageBox->currentIndex();
     // A title that could not name a file has no file to delete.

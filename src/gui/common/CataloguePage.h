@@ -4,6 +4,7 @@
 #include "core/Catalogue.h"
 
 #include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,8 +28,7 @@ struct DataPaths;
 // What tells the lyric page and the chord page apart. Both are one design: a catalogue
 // archive plus user folders, a language box, a merged title list, a viewer with its
 // export buttons, a title search and editing of the user's own texts.
-struct CataloguePageTraits
-{
+struct CataloguePageTraits {
     QString archiveFile; // "Lyric.db"
     QString userFolder; // "MyLyric"
     QList<Language> languages;
@@ -45,8 +45,7 @@ struct CataloguePageTraits
     QString settingsGroup; // where the page's own settings live in the settings store
 
     // objectNames of the controls, which the two pages name each in their own way
-    struct Names
-    {
+    struct Names {
         QString language, lazy, list, count, viewer, wordWrap, save, copy, watch;
         QString search, searchButton, showAll, add, del, edit, accept, cancel;
     } names;
@@ -55,8 +54,7 @@ struct CataloguePageTraits
 // The page's behaviour lies in small methods here; the lyric and the chord page connect
 // their own handlers, named as their controls are, to its controls and call these. Other
 // pages reach it only through CatalogueLookup.
-class CataloguePage : public QWidget, public CatalogueLookup
-{
+class CataloguePage : public QWidget, public CatalogueLookup {
     Q_OBJECT
 
 public:
@@ -177,8 +175,7 @@ private:
     void setUpViewer();
     void connectHandler(Control control, std::function<void(QObject* origin)> handler);
     QAbstractButton* buttonFor(Control control) const;
-    struct ShownText
-    {
+    struct ShownText {
         QString text;
         bool userFile = false;
     };

@@ -8,8 +8,7 @@ namespace melodrix {
 // keyboard focus, which Tab gives it; it shows where the focus is. It also tells the
 // pointer moving over it and leaving it, and shows the pointing hand. A label with the
 // property "link" set is drawn as a link by the program's style sheet.
-class ClickLabel final : public QLabel
-{
+class ClickLabel final : public QLabel {
     Q_OBJECT
 
 public:

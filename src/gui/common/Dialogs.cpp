@@ -12,125 +12,124 @@ namespace melodrix {
 
 namespace {
 
-struct TestState
-{
-    bool on = false;
-    QQueue<QMessageBox::StandardButton> answers;
-    QQueue<std::optional<QString>> texts;
-    QQueue<QStringList> files;
-    QQueue<QString> saveNames;
-    std::function<int(QDialog*)> dialogHandler;
-    QList<Dialogs::Shown> shown;
-};
+    struct TestState {
+        bool on = false;
+        QQueue<QMessageBox::StandardButton> answers;
+        QQueue<std::optional<QString>> texts;
+        QQueue<QStringList> files;
+        QQueue<QString> saveNames;
+        std::function<int(QDialog*)> dialogHandler;
+        QList<Dialogs::Shown> shown;
+    };
 
-TestState& test()
-{
-    static TestState state;
-    return state;
-}
+    TestState& test()
+    {
+        static TestState state;
+        return state;
+    }
 
 } // namespace
 
 namespace Dialogs {
 
-QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-    const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
-    if (test().on) {
-        test().shown.append({ icon, title, text, {} });
-        if (!test().answers.isEmpty())
-            return test().answers.dequeue();
-        return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+        const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+    {
+        if (test().on) {
+            test().shown.append({ icon, title, text, {} });
+            if (!test().answers.isEmpty())
+                return test().answers.dequeue();
+            return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+        }
+        QMessageBox box(icon, title, text, buttons, parent);
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
+        return QMessageBox::StandardButton(box.exec());
     }
-    QMessageBox box(icon, title, text, buttons, parent);
-    if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    return QMessageBox::StandardButton(box.exec());
-}
 
-bool confirm(QWidget* parent, const QString& title, const QString& text)
-{
-    return message(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
-}
-
-std::optional<QString> getText(QWidget* parent, const QString& title, const QString& prompt, const QString& preset)
-{
-    if (test().on) {
-        test().shown.append({ QMessageBox::NoIcon, title, prompt, preset });
-        if (!test().texts.isEmpty())
-            return test().texts.dequeue();
-        return std::nullopt;
+    bool confirm(QWidget* parent, const QString& title, const QString& text)
+    {
+        return message(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
     }
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, preset, &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
-}
 
-QStringList getOpenFileNames(QWidget* parent, const QString& title, const QString& filter)
-{
-    if (test().on) {
-        test().shown.append({ QMessageBox::NoIcon, title, filter, {} });
-        if (!test().files.isEmpty())
-            return test().files.dequeue();
-        return {};
+    std::optional<QString> getText(QWidget* parent, const QString& title, const QString& prompt, const QString& preset)
+    {
+        if (test().on) {
+            test().shown.append({ QMessageBox::NoIcon, title, prompt, preset });
+            if (!test().texts.isEmpty())
+                return test().texts.dequeue();
+            return std::nullopt;
+        }
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, preset, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
     }
-    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
-}
 
-QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
-{
-    if (test().on) {
-        test().shown.append({ QMessageBox::NoIcon, title, filter, suggested });
-        return test().saveNames.isEmpty() ? QString() : test().saveNames.dequeue();
+    QStringList getOpenFileNames(QWidget* parent, const QString& title, const QString& filter)
+    {
+        if (test().on) {
+            test().shown.append({ QMessageBox::NoIcon, title, filter, {} });
+            if (!test().files.isEmpty())
+                return test().files.dequeue();
+            return {};
+        }
+        return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
     }
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
-}
 
-int exec(QDialog* dialog)
-{
-    if (test().dialogHandler)
-        return test().dialogHandler(dialog);
-    return dialog->exec();
-}
+    QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+    {
+        if (test().on) {
+            test().shown.append({ QMessageBox::NoIcon, title, filter, suggested });
+            return test().saveNames.isEmpty() ? QString() : test().saveNames.dequeue();
+        }
+        return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    }
 
-void setTestMode(bool on)
-{
-    test() = TestState {};
-    test().on = on;
-}
+    int exec(QDialog* dialog)
+    {
+        if (test().dialogHandler)
+            return test().dialogHandler(dialog);
+        return dialog->exec();
+    }
 
-void setNextAnswer(QMessageBox::StandardButton answer)
-{
-    test().answers.enqueue(answer);
-}
+    void setTestMode(bool on)
+    {
+        test() = TestState {};
+        test().on = on;
+    }
 
-void setNextText(std::optional<QString> text)
-{
-    test().texts.enqueue(std::move(text));
-}
+    void setNextAnswer(QMessageBox::StandardButton answer)
+    {
+        test().answers.enqueue(answer);
+    }
 
-void setNextFileNames(const QStringList& files)
-{
-    test().files.enqueue(files);
-}
+    void setNextText(std::optional<QString> text)
+    {
+        test().texts.enqueue(std::move(text));
+    }
 
-void setNextSaveFileName(const QString& file)
-{
-    test().saveNames.enqueue(file);
-}
+    void setNextFileNames(const QStringList& files)
+    {
+        test().files.enqueue(files);
+    }
 
-void setDialogHandler(std::function<int(QDialog*)> handler)
-{
-    test().dialogHandler = std::move(handler);
-}
+    void setNextSaveFileName(const QString& file)
+    {
+        test().saveNames.enqueue(file);
+    }
 
-QList<Shown> takeShown()
-{
-    return std::exchange(test().shown, {});
-}
+    void setDialogHandler(std::function<int(QDialog*)> handler)
+    {
+        test().dialogHandler = std::move(handler);
+    }
+
+    QList<Shown> takeShown()
+    {
+        return std::exchange(test().shown, {});
+    }
 
 } // namespace Dialogs
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QWidget>
+
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -12,23 +13,23 @@ namespace melodrix {
 
 namespace detail {
 
-// Calls a slot with the signal's arguments when it takes them, or with none: handlers
-// such as `btnSaveClick()` ignore the `bool` of `clicked(bool)`.
-template <typename Receiver, typename Slot, typename... Args>
-void invokeSlot(Receiver* receiver, Slot& slot, Args&&... args)
-{
-    if constexpr (std::is_member_function_pointer_v<Slot>) {
-        if constexpr (std::is_invocable_v<Slot&, Receiver*, Args...>)
-            std::invoke(slot, receiver, std::forward<Args>(args)...);
-        else
-            std::invoke(slot, receiver);
-    } else {
-        if constexpr (std::is_invocable_v<Slot&, Args...>)
-            std::invoke(slot, std::forward<Args>(args)...);
-        else
-            std::invoke(slot);
+    // Calls a slot with the signal's arguments when it takes them, or with none: handlers
+    // such as `btnSaveClick()` ignore the `bool` of `clicked(bool)`.
+    template <typename Receiver, typename Slot, typename... Args>
+    void invokeSlot(Receiver* receiver, Slot& slot, Args&&... args)
+    {
+        if constexpr (std::is_member_function_pointer_v<Slot>) {
+            if constexpr (std::is_invocable_v<Slot&, Receiver*, Args...>)
+                std::invoke(slot, receiver, std::forward<Args>(args)...);
+            else
+                std::invoke(slot, receiver);
+        } else {
+            if constexpr (std::is_invocable_v<Slot&, Args...>)
+                std::invoke(slot, std::forward<Args>(args)...);
+            else
+                std::invoke(slot);
+        }
     }
-}
 
 } // namespace detail
 

@@ -6,13 +6,13 @@ namespace melodrix {
 
 namespace {
 
-void dress(QAbstractButton* button, const QIcon& icon)
-{
-    button->setIcon(icon);
-    if (button->accessibleName().isEmpty())
-        button->setAccessibleName(button->toolTip());
-    button->setCursor(Qt::PointingHandCursor);
-}
+    void dress(QAbstractButton* button, const QIcon& icon)
+    {
+        button->setIcon(icon);
+        if (button->accessibleName().isEmpty())
+            button->setAccessibleName(button->toolTip());
+        button->setCursor(Qt::PointingHandCursor);
+    }
 
 } // namespace
 

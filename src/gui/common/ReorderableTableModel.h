@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+
 #include <vector>
 
 namespace melodrix {
@@ -8,8 +9,7 @@ namespace melodrix {
 // A table model over a container of rows that a sort puts in a new order under one
 // layout change: selections and the current row follow their rows, and a view repaints
 // once. Models that sort derive from it instead of remapping indexes themselves.
-class ReorderableTableModel : public QAbstractTableModel
-{
+class ReorderableTableModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 

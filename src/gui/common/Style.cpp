@@ -11,7 +11,7 @@ namespace melodrix {
 
 namespace {
 
-const char styleSheet[] = R"(
+    const char styleSheet[] = R"(
 QWidget { color: #1d2b44; }
 QWidget:disabled { color: #9aa6b8; }
 QMainWindow, QDialog { background: #eef3fa; }
@@ -67,83 +67,82 @@ QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: 
 QLabel[link="true"] { color: #0000ee; text-decoration: underline; }
 )";
 
-// Every colour the look relies on, so that a dark (or any other) desktop palette leaves it
-// readable: check marks, alternate rows and tab captions included. The style sheet draws
-// the rest in the same tones.
-QPalette flatBluePalette()
-{
-    const QColor ink(0x1d, 0x2b, 0x44);
-    const QColor faded(0x9a, 0xa6, 0xb8);
-    const QColor blue(40, 85, 156);
-    const QColor paper(Qt::white);
-    const QColor window(0xee, 0xf3, 0xfa);
-    const QColor stripe(0xf2, 0xf6, 0xfc);
-    const QColor pale(0xf3, 0xf5, 0xf9);
-
-    QPalette p;
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
-        const bool disabled = group == QPalette::Disabled;
-        p.setColor(group, QPalette::Window, window);
-        p.setColor(group, QPalette::WindowText, disabled ? faded : ink);
-        p.setColor(group, QPalette::Base, disabled ? pale : paper);
-        p.setColor(group, QPalette::AlternateBase, stripe);
-        p.setColor(group, QPalette::Text, disabled ? faded : ink);
-        p.setColor(group, QPalette::PlaceholderText, QColor(0x7f, 0x8b, 0xa0));
-        p.setColor(group, QPalette::Button, disabled ? pale : paper);
-        p.setColor(group, QPalette::ButtonText, disabled ? faded : ink);
-        p.setColor(group, QPalette::BrightText, paper);
-        p.setColor(group, QPalette::Highlight, disabled ? faded : blue);
-        p.setColor(group, QPalette::HighlightedText, paper);
-        p.setColor(group, QPalette::Link, QColor(0, 0, 0xee));
-        p.setColor(group, QPalette::LinkVisited, QColor(0x55, 0x1a, 0x8b));
-        p.setColor(group, QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
-        p.setColor(group, QPalette::ToolTipText, ink);
-        // The shades that the style draws frames, bevels and check marks with.
-        p.setColor(group, QPalette::Light, paper);
-        p.setColor(group, QPalette::Midlight, QColor(0xe3, 0xeb, 0xf7));
-        p.setColor(group, QPalette::Mid, QColor(0xb8, 0xc9, 0xe3));
-        p.setColor(group, QPalette::Dark, QColor(0x8d, 0xa2, 0xc4));
-        p.setColor(group, QPalette::Shadow, QColor(0x5a, 0x6b, 0x85));
-    }
-    return p;
-}
-
-// Fusion, with a focus frame that shows: two pixels in the strong blue, or white on a dark
-// background. As in Fusion, it appears once the keyboard has moved the focus.
-class FocusFrameStyle final : public QProxyStyle
-{
-public:
-    FocusFrameStyle()
-        : QProxyStyle(QStringLiteral("Fusion"))
+    // Every colour the look relies on, so that a dark (or any other) desktop palette leaves it
+    // readable: check marks, alternate rows and tab captions included. The style sheet draws
+    // the rest in the same tones.
+    QPalette flatBluePalette()
     {
-    }
+        const QColor ink(0x1d, 0x2b, 0x44);
+        const QColor faded(0x9a, 0xa6, 0xb8);
+        const QColor blue(40, 85, 156);
+        const QColor paper(Qt::white);
+        const QColor window(0xee, 0xf3, 0xfa);
+        const QColor stripe(0xf2, 0xf6, 0xfc);
+        const QColor pale(0xf3, 0xf5, 0xf9);
 
-    void drawPrimitive(
-        PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
-    {
-        if (element != PE_FrameFocusRect || !(option->state & State_KeyboardFocusChange)) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
+        QPalette p;
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+            const bool disabled = group == QPalette::Disabled;
+            p.setColor(group, QPalette::Window, window);
+            p.setColor(group, QPalette::WindowText, disabled ? faded : ink);
+            p.setColor(group, QPalette::Base, disabled ? pale : paper);
+            p.setColor(group, QPalette::AlternateBase, stripe);
+            p.setColor(group, QPalette::Text, disabled ? faded : ink);
+            p.setColor(group, QPalette::PlaceholderText, QColor(0x7f, 0x8b, 0xa0));
+            p.setColor(group, QPalette::Button, disabled ? pale : paper);
+            p.setColor(group, QPalette::ButtonText, disabled ? faded : ink);
+            p.setColor(group, QPalette::BrightText, paper);
+            p.setColor(group, QPalette::Highlight, disabled ? faded : blue);
+            p.setColor(group, QPalette::HighlightedText, paper);
+            p.setColor(group, QPalette::Link, QColor(0, 0, 0xee));
+            p.setColor(group, QPalette::LinkVisited, QColor(0x55, 0x1a, 0x8b));
+            p.setColor(group, QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+            p.setColor(group, QPalette::ToolTipText, ink);
+            // The shades that the style draws frames, bevels and check marks with.
+            p.setColor(group, QPalette::Light, paper);
+            p.setColor(group, QPalette::Midlight, QColor(0xe3, 0xeb, 0xf7));
+            p.setColor(group, QPalette::Mid, QColor(0xb8, 0xc9, 0xe3));
+            p.setColor(group, QPalette::Dark, QColor(0x8d, 0xa2, 0xc4));
+            p.setColor(group, QPalette::Shadow, QColor(0x5a, 0x6b, 0x85));
         }
-        const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
-        const QColor behind = frame && frame->backgroundColor.isValid() ? frame->backgroundColor
-                                                                       : option->palette.color(QPalette::Window);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(behind.lightness() < 128 ? QColor(Qt::white) : focusBlue, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 2, 2);
-        painter->restore();
+        return p;
     }
 
-private:
-    const QColor focusBlue { 40, 85, 156 };
-};
+    // Fusion, with a focus frame that shows: two pixels in the strong blue, or white on a dark
+    // background. As in Fusion, it appears once the keyboard has moved the focus.
+    class FocusFrameStyle final : public QProxyStyle {
+    public:
+        FocusFrameStyle()
+            : QProxyStyle(QStringLiteral("Fusion"))
+        {
+        }
 
-// Forms and style sheets name Tahoma; where it is missing, the nearest sans-serif font
-// stands in (narrow ones first, so that texts laid out for Tahoma still fit).
-const QStringList tahomaStandIns = { QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-    QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans") };
+        void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+            const QWidget* widget) const override
+        {
+            if (element != PE_FrameFocusRect || !(option->state & State_KeyboardFocusChange)) {
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+                return;
+            }
+            const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+            const QColor behind = frame && frame->backgroundColor.isValid() ? frame->backgroundColor
+                                                                            : option->palette.color(QPalette::Window);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(behind.lightness() < 128 ? QColor(Qt::white) : focusBlue, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 2, 2);
+            painter->restore();
+        }
+
+    private:
+        const QColor focusBlue { 40, 85, 156 };
+    };
+
+    // Forms and style sheets name Tahoma; where it is missing, the nearest sans-serif font
+    // stands in (narrow ones first, so that texts laid out for Tahoma still fit).
+    const QStringList tahomaStandIns = { QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+        QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans") };
 
 } // namespace
 

@@ -10,8 +10,7 @@ namespace melodrix {
 // list box keeps its items. It refers to the titles of the merged list, and makes a row's
 // text only when the view asks for it. Filled in one reset; single finds are inserted at
 // their sorted place.
-class TitleListModel final : public QAbstractListModel
-{
+class TitleListModel final : public QAbstractListModel {
     Q_OBJECT
 
 public:

@@ -1,7 +1,5 @@
 #include "TfrmDonate.h"
 
-#include "ui_TfrmDonate.h"
-
 #include "core/DonationLinks.h"
 #include "core/Error.h"
 #include "core/WebAddress.h"
@@ -11,19 +9,20 @@
 #include "gui/common/GuardedConnect.h"
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
-
-#include <melodrix/BuildConfig.h>
+#include "ui_TfrmDonate.h"
 
 #include <QScreen>
+
+#include <melodrix/BuildConfig.h>
 
 namespace melodrix {
 
 namespace {
 
-QString l1(const char* text)
-{
-    return QString::fromLatin1(text);
-}
+    QString l1(const char* text)
+    {
+        return QString::fromLatin1(text);
+    }
 
 } // namespace
 
@@ -114,7 +113,8 @@ void TfrmDonate::FormClose()
     // The dialog closes whatever happens: a choice that cannot be stored is reported,
     // and the prompt simply shows again at the next start.
     try {
-        m_platform.settings.setValue(choiceKey(m_tag), m_ui->chkShow->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        m_platform.settings.setValue(choiceKey(m_tag),
+            m_ui->chkShow->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     } catch (const Error& e) {
         showError(this, tr("Your choice could not be saved (%1)").arg(e.message()));
     }

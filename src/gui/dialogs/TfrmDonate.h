@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+
 #include <memory>
 
 namespace Ui {
@@ -16,8 +17,7 @@ struct Platform;
 // The opener hands it the product's name (help keyword) and number (tag) before showing
 // it; the choice is stored under "Support/NN", NN being the tag in two digits. Tag 0
 // stores nothing.
-class TfrmDonate final : public QDialog
-{
+class TfrmDonate final : public QDialog {
     Q_OBJECT
 
 public:

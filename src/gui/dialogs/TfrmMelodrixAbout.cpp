@@ -1,7 +1,5 @@
 #include "TfrmMelodrixAbout.h"
 
-#include "ui_TfrmMelodrixAbout.h"
-
 #include "core/Identity.h"
 #include "core/WebAddress.h"
 #include "gui/common/Art.h"
@@ -11,19 +9,20 @@
 #include "gui/common/GuardedConnect.h"
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
-
-#include <melodrix/BuildConfig.h>
+#include "ui_TfrmMelodrixAbout.h"
 
 #include <QKeyEvent>
+
+#include <melodrix/BuildConfig.h>
 
 namespace melodrix {
 
 namespace {
 
-QString l1(const char* text)
-{
-    return QString::fromLatin1(text);
-}
+    QString l1(const char* text)
+    {
+        return QString::fromLatin1(text);
+    }
 
 } // namespace
 
@@ -51,10 +50,10 @@ void TfrmMelodrixAbout::fillAddresses()
     m_ui->Label16->setText(l1(build::secondSiteUrl));
     m_ui->Label3->setText(l1(build::fanpageUrl));
     m_ui->Label15->setText(l1(build::forumUrl));
-    const std::pair<QLabel*, QLabel*> thanks[] = { { m_ui->lblThanks1, m_ui->lnkThanks1 },
-        { m_ui->lblThanks2, m_ui->lnkThanks2 }, { m_ui->lblThanks3, m_ui->lnkThanks3 },
-        { m_ui->lblThanks4, m_ui->lnkThanks4 }, { m_ui->lblThanks5, m_ui->lnkThanks5 },
-        { m_ui->lblThanks6, m_ui->lnkThanks6 } };
+    const std::pair<QLabel*, QLabel*> thanks[]
+        = { { m_ui->lblThanks1, m_ui->lnkThanks1 }, { m_ui->lblThanks2, m_ui->lnkThanks2 },
+              { m_ui->lblThanks3, m_ui->lnkThanks3 }, { m_ui->lblThanks4, m_ui->lnkThanks4 },
+              { m_ui->lblThanks5, m_ui->lnkThanks5 }, { m_ui->lblThanks6, m_ui->lnkThanks6 } };
     static_assert(std::size(thanks) == std::size(build::thanksSites));
     for (std::size_t i = 0; i < std::size(thanks); ++i) {
         thanks[i].first->setText(tr("%1   :").arg(l1(build::thanksSites[i].name)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+
 #include <memory>
 
 namespace Ui {
@@ -13,8 +14,7 @@ struct Platform;
 
 // The About box: the program's name and last update, the maker's pages, the sites the
 // program thanks, and share links. Every link label opens exactly the address it shows.
-class TfrmMelodrixAbout final : public QDialog
-{
+class TfrmMelodrixAbout final : public QDialog {
     Q_OBJECT
 
 public:

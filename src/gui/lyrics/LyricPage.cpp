@@ -14,11 +14,11 @@ namespace melodrix {
 
 namespace {
 
-// The tags of the search mode buttons, which pick the search box's hint.
-enum class SearchModeTag { ArtistAndTitle = 0, Lyric = 1 };
+    // The tags of the search mode buttons, which pick the search box's hint.
+    enum class SearchModeTag { ArtistAndTitle = 0, Lyric = 1 };
 
-// How often a running search tells how far it has got.
-constexpr qint64 progressEveryMs = 100;
+    // How often a running search tells how far it has got.
+    constexpr qint64 progressEveryMs = 100;
 
 } // namespace
 
@@ -38,11 +38,10 @@ CataloguePageTraits LyricPage::pageTraits()
     traits.utf16 = true;
     traits.batchViewerUpdate = true;
     traits.settingsGroup = QStringLiteral("LyricPage");
-    traits.names = { QStringLiteral("CmbCat"), QStringLiteral("chkDS"), QStringLiteral("Judul"),
-        QStringLiteral("JJ"), QStringLiteral("Info"), QStringLiteral("WW"), QStringLiteral("BitBtn1"),
-        QStringLiteral("BitBtn2"), QStringLiteral("btnWatch"), QStringLiteral("txtSearch"),
-        QStringLiteral("btnSearch"), QStringLiteral("Button2"), QStringLiteral("btnAdd"),
-        QStringLiteral("btnDel"), QStringLiteral("btnEdit"), QStringLiteral("btnSave"),
+    traits.names = { QStringLiteral("CmbCat"), QStringLiteral("chkDS"), QStringLiteral("Judul"), QStringLiteral("JJ"),
+        QStringLiteral("Info"), QStringLiteral("WW"), QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"),
+        QStringLiteral("btnWatch"), QStringLiteral("txtSearch"), QStringLiteral("btnSearch"), QStringLiteral("Button2"),
+        QStringLiteral("btnAdd"), QStringLiteral("btnDel"), QStringLiteral("btnEdit"), QStringLiteral("btnSave"),
         QStringLiteral("btnCancel") };
     return traits;
 }
@@ -212,10 +211,8 @@ void LyricPage::addFind(const TitleList& titles, qsizetype title, quint64 aborts
 void LyricPage::showProgress(qsizetype searched)
 {
     m_searched = searched;
-    ui().countLabel->setText(tr("Searched %1 of %2: %3 found")
-                                 .arg(searched)
-                                 .arg(m_searchTotal)
-                                 .arg(titleModel().rowCount()));
+    ui().countLabel->setText(
+        tr("Searched %1 of %2: %3 found").arg(searched).arg(m_searchTotal).arg(titleModel().rowCount()));
 }
 
 void LyricPage::endSearch()
@@ -229,15 +226,14 @@ void LyricPage::SBLWorkComplete(bool cancelled)
     endSearch();
     // A search that ended before it saw ABORT was aborted all the same: its finds are gone.
     Dialogs::message(this, QMessageBox::NoIcon, QString::fromLatin1(productName),
-        cancelled || m_abortRequested ? tr("Searching process ABORTED!")
-                  : tr("Searching process Completed!"));
+        cancelled || m_abortRequested ? tr("Searching process ABORTED!") : tr("Searching process Completed!"));
     setSearchControlsEnabled(true);
 }
 
 void LyricPage::setSearchControlsEnabled(bool enabled)
 {
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             ui().languageBox, ui().showAllButton, ui().titleList, ui().lrcE, ui().lrcR })
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { ui().languageBox, ui().showAllButton, ui().titleList, ui().lrcE, ui().lrcR })
         control->setEnabled(enabled);
 }
 

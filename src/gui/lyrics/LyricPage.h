@@ -11,8 +11,7 @@ class FullTextSearch;
 
 // The lyric page: five languages, Lyric.db and MyLyric, UTF-16 lyrics, and besides the
 // title search a search through the lyric texts on a background worker.
-class LyricPage final : public CataloguePage
-{
+class LyricPage final : public CataloguePage {
     Q_OBJECT
 
 public:

@@ -6,8 +6,7 @@ namespace melodrix {
 
 // A read-only address box that keeps the caret where it was put: receiving the focus
 // selects nothing, so a click on "Copy" is the one way the address leaves it whole.
-class AddressBox final : public QLineEdit
-{
+class AddressBox final : public QLineEdit {
     Q_OBJECT
 
 public:

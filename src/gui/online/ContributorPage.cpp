@@ -1,14 +1,13 @@
 #include "ContributorPage.h"
 
-#include "ui_ContributorPage.h"
-
-#include "TextGridModel.h"
 #include "core/TableText.h"
 #include "gui/common/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/Pictures.h"
 #include "platform/Desktop.h"
+#include "TextGridModel.h"
+#include "ui_ContributorPage.h"
 
 #include <QStringEncoder>
 #include <QTableView>
@@ -18,15 +17,19 @@ namespace melodrix {
 
 namespace {
 
-enum ContributorColumn { Name, Website, Facebook, Twitter, GooglePlus, Contribution, ColumnCount };
+    enum ContributorColumn { Name, Website, Facebook, Twitter, GooglePlus, Contribution, ColumnCount };
 
-// Invented people with placeholder pages.
-const char16_t contributorText[] =
-    u"Jane Example\thttp://jane.example.org\thttps://facebook.example.com/jane.example\t-\t-\tChecked 120 English lyrics, March 2016\n"
-    u"Taro Sample\t-\t-\thttps://twitter.example.com/taro_sample\t-\tIndonesian chord sheets, 2015\n"
-    u"Budi Contoh\thttp://budi.example.net\thttps://facebook.example.com/budi.contoh\thttps://twitter.example.com/budicontoh\thttps://plus.example.com/+BudiContoh\tDonated 25 \u20ac for the web hosting, July 2016\n"
-    u"Lee Placeholder\t-\t-\t-\t-\tJapanese and Korean title lists, 2016\n"
-    u"Ana Exemplo\thttp://ana.example.org\t-\t-\thttps://plus.example.com/+AnaExemplo\tTranslated the help pages, 2015\n";
+    // Invented people with placeholder pages.
+    const char16_t contributorText[]
+        = u"Jane Example\thttp://jane.example.org\thttps://facebook.example.com/jane.example\t-\t-\tChecked 120 "
+          u"English lyrics, March 2016\n"
+          u"Taro Sample\t-\t-\thttps://twitter.example.com/taro_sample\t-\tIndonesian chord sheets, 2015\n"
+          u"Budi "
+          u"Contoh\thttp://budi.example.net\thttps://facebook.example.com/budi.contoh\thttps://twitter.example.com/"
+          u"budicontoh\thttps://plus.example.com/+BudiContoh\tDonated 25 \u20ac for the web hosting, July 2016\n"
+          u"Lee Placeholder\t-\t-\t-\t-\tJapanese and Korean title lists, 2016\n"
+          u"Ana Exemplo\thttp://ana.example.org\t-\t-\thttps://plus.example.com/+AnaExemplo\tTranslated the help "
+          u"pages, 2015\n";
 
 } // namespace
 

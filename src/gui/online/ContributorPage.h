@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+
 #include <array>
 #include <memory>
 
@@ -17,8 +18,7 @@ class TextGridModel;
 
 // The contributor page: the people who helped, from the built-in list, with their links
 // and what they did. The list is loaded at the first visit and kept.
-class ContributorPage final : public QWidget
-{
+class ContributorPage final : public QWidget {
     Q_OBJECT
 
 public:

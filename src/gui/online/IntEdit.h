@@ -9,8 +9,7 @@ namespace melodrix {
 // keys and shortcuts (arrows, Delete, copy and paste) work as in any box, and pasted
 // text is not filtered. The value is the text read as a signed 32-bit decimal number,
 // or 0 when it is no such number.
-class IntEdit final : public QLineEdit
-{
+class IntEdit final : public QLineEdit {
     Q_OBJECT
 
 public:

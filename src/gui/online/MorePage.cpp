@@ -1,9 +1,5 @@
 #include "MorePage.h"
 
-#include "ui_MorePage.h"
-
-#include "StarRatingDelegate.h"
-#include "TextGridModel.h"
 #include "core/CodePage.h"
 #include "core/TableText.h"
 #include "gui/common/Badges.h"
@@ -11,6 +7,9 @@
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/Pictures.h"
 #include "platform/Desktop.h"
+#include "StarRatingDelegate.h"
+#include "TextGridModel.h"
+#include "ui_MorePage.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -19,18 +18,28 @@ namespace melodrix {
 
 namespace {
 
-enum MoreColumn { Name, Version, Description, Rating, DownloadLink, PictureId, ShareLink, ColumnCount };
+    enum MoreColumn { Name, Version, Description, Rating, DownloadLink, PictureId, ShareLink, ColumnCount };
 
-// Our own programs with placeholder pages; the picture numbers address programPicture().
-const char moreText[] =
-    "Melodrix\t2016.08\tSong lyrics and guitar chord sheets to read offline\t5\thttp://www.zentaro.example.com/melodrix/download\t0\t\n"
-    "Notekeep\t2016.05\tA quick notebook for notes, lists & reminders\t4\thttp://www.zentaro.example.com/notekeep/download\t1\thttp://share.zentaro.example.net/notekeep\n"
-    "FolderMate\t2015.11\tTidy up folders: finds duplicate files and empty folders\t4\thttp://www.zentaro.example.com/foldermate/download\t2\t\n"
-    "QuickFind\t2016.07\tFinds files by name and by content, fast\t5\thttp://www.zentaro.example.com/quickfind/download\t3\thttp://share.zentaro.example.net/quickfind\n"
-    "TinyPlayer\t2014.09\tA small music player for MP3 and WAV files\t3\thttp://www.zentaro.example.com/tinyplayer/download\t4\t\n"
-    "SafeNote\t2016.02\tKeeps private notes in an encrypted file\t4\thttp://www.zentaro.example.com/safenote/download\t5\thttp://share.zentaro.example.net/safenote\n"
-    "WebSaver\t2015.03\tSaves web pages to read them offline\t2\thttp://www.zentaro.example.com/websaver/download\t6\t\n"
-    "Chord & Scale Finder\t2016.06\tShows guitar chords and scales on the fretboard\t5\thttp://www.zentaro.example.com/chordfinder/download\t7\thttp://share.zentaro.example.net/chordfinder\n";
+    // Our own programs with placeholder pages; the picture numbers address programPicture().
+    const char moreText[]
+        = "Melodrix\t2016.08\tSong lyrics and guitar chord sheets to read "
+          "offline\t5\thttp://www.zentaro.example.com/melodrix/download\t0\t\n"
+          "Notekeep\t2016.05\tA quick notebook for notes, lists & "
+          "reminders\t4\thttp://www.zentaro.example.com/notekeep/download\t1\thttp://share.zentaro.example.net/"
+          "notekeep\n"
+          "FolderMate\t2015.11\tTidy up folders: finds duplicate files and empty "
+          "folders\t4\thttp://www.zentaro.example.com/foldermate/download\t2\t\n"
+          "QuickFind\t2016.07\tFinds files by name and by content, "
+          "fast\t5\thttp://www.zentaro.example.com/quickfind/download\t3\thttp://share.zentaro.example.net/quickfind\n"
+          "TinyPlayer\t2014.09\tA small music player for MP3 and WAV "
+          "files\t3\thttp://www.zentaro.example.com/tinyplayer/download\t4\t\n"
+          "SafeNote\t2016.02\tKeeps private notes in an encrypted "
+          "file\t4\thttp://www.zentaro.example.com/safenote/download\t5\thttp://share.zentaro.example.net/safenote\n"
+          "WebSaver\t2015.03\tSaves web pages to read them "
+          "offline\t2\thttp://www.zentaro.example.com/websaver/download\t6\t\n"
+          "Chord & Scale Finder\t2016.06\tShows guitar chords and scales on the "
+          "fretboard\t5\thttp://www.zentaro.example.com/chordfinder/download\t7\thttp://share.zentaro.example.net/"
+          "chordfinder\n";
 
 } // namespace
 
@@ -52,26 +61,28 @@ MorePage::MorePage(Desktop& desktop, QWidget* parent)
     setUpGrid();
     connectGuarded(m_ui->msDownload, &QToolButton::clicked, this, &MorePage::msDownloadClick);
     connectGuarded(m_ui->chkShare, &QCheckBox::clicked, this, &MorePage::chkShareClick);
-    connectGuarded(m_ui->nxMore->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MorePage::nxMoreSelectCell);
-    connectGuarded(m_ui->nxMore->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &MorePage::nxMoreSelectCell);
+    connectGuarded(m_ui->nxMore->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &MorePage::nxMoreSelectCell);
+    connectGuarded(m_ui->nxMore->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &MorePage::nxMoreSelectCell);
 }
 
 MorePage::~MorePage() = default;
 
 void MorePage::setUpGrid()
 {
-    m_model = new TextGridModel({ { tr("Program Name"), TextGridModel::Order::AsciiCaseless },
-                                    { tr("Version"), TextGridModel::Order::CharacterCodes },
-                                    { tr("Description"), TextGridModel::Order::AsciiCaseless },
-                                    { tr("Rating"), TextGridModel::Order::Number },
-                                    { tr("Download Link"), TextGridModel::Order::CharacterCodes },
-                                    { tr("ID"), TextGridModel::Order::Number },
-                                    { tr("Share Link"), TextGridModel::Order::CharacterCodes } },
+    m_model = new TextGridModel(
+        { { tr("Program Name"), TextGridModel::Order::AsciiCaseless },
+            { tr("Version"), TextGridModel::Order::CharacterCodes },
+            { tr("Description"), TextGridModel::Order::AsciiCaseless }, { tr("Rating"), TextGridModel::Order::Number },
+            { tr("Download Link"), TextGridModel::Order::CharacterCodes }, { tr("ID"), TextGridModel::Order::Number },
+            { tr("Share Link"), TextGridModel::Order::CharacterCodes } },
         this);
     QTableView* grid = m_ui->nxMore;
     setUpTextGrid(grid, m_model);
     grid->setItemDelegateForColumn(Rating, new StarRatingDelegate(grid));
-    const std::pair<MoreColumn, int> widths[] = { { Name, 170 }, { Version, 70 }, { Description, 330 }, { Rating, 100 } };
+    const std::pair<MoreColumn, int> widths[]
+        = { { Name, 170 }, { Version, 70 }, { Description, 330 }, { Rating, 100 } };
     for (const auto& [column, width] : widths)
         grid->setColumnWidth(column, width);
     for (MoreColumn column : { DownloadLink, PictureId, ShareLink })

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+
 #include <memory>
 
 namespace Ui {
@@ -14,8 +15,7 @@ class TextGridModel;
 
 // The More page: the maker's other programs, from the built-in list, with a details
 // panel that follows the selection and a download button.
-class MorePage final : public QWidget
-{
+class MorePage final : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+
 #include <memory>
 
 class QAbstractButton;
@@ -16,8 +17,7 @@ class Desktop;
 // The online search page: the typed artist and song title go to the search page of one
 // of twelve lyric and chord sites, opened in the user's browser. Each site button keeps
 // its search address template, "%s" marking the place of the text.
-class OnlineSearchPage final : public QWidget
-{
+class OnlineSearchPage final : public QWidget {
     Q_OBJECT
 
 public:

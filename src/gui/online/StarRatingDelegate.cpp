@@ -9,22 +9,22 @@ namespace melodrix {
 
 namespace {
 
-QPainterPath starPath()
-{
-    // A five-pointed star in a unit square.
-    QPainterPath path;
-    for (int i = 0; i < 10; ++i) {
-        const qreal radius = i % 2 == 0 ? 0.5 : 0.2;
-        const qreal angle = -M_PI / 2 + i * M_PI / 5;
-        const QPointF p(0.5 + radius * std::cos(angle), 0.53 + radius * std::sin(angle));
-        if (i == 0)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
+    QPainterPath starPath()
+    {
+        // A five-pointed star in a unit square.
+        QPainterPath path;
+        for (int i = 0; i < 10; ++i) {
+            const qreal radius = i % 2 == 0 ? 0.5 : 0.2;
+            const qreal angle = -M_PI / 2 + i * M_PI / 5;
+            const QPointF p(0.5 + radius * std::cos(angle), 0.53 + radius * std::sin(angle));
+            if (i == 0)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+        }
+        path.closeSubpath();
+        return path;
     }
-    path.closeSubpath();
-    return path;
-}
 
 } // namespace
 

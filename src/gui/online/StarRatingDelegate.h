@@ -6,8 +6,7 @@ namespace melodrix {
 
 // Paints a field holding a whole number of stars, 0 to 5, as five stars of which that
 // many are filled.
-class StarRatingDelegate final : public QStyledItemDelegate
-{
+class StarRatingDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
 public:

@@ -1,8 +1,5 @@
 #include "SupportPage.h"
 
-#include "ui_SupportPage.h"
-
-#include "IntEdit.h"
 #include "core/DonationLinks.h"
 #include "core/Identity.h"
 #include "core/WebAddress.h"
@@ -11,22 +8,24 @@
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/Pictures.h"
+#include "IntEdit.h"
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
-
-#include <melodrix/BuildConfig.h>
+#include "ui_SupportPage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <melodrix/BuildConfig.h>
 
 namespace melodrix {
 
 namespace {
 
-QString l1(const char* text)
-{
-    return QString::fromLatin1(text);
-}
+    QString l1(const char* text)
+    {
+        return QString::fromLatin1(text);
+    }
 
 } // namespace
 
@@ -48,8 +47,9 @@ SupportPage::~SupportPage() = default;
 void SupportPage::showPictures()
 {
     m_ui->btnDInfo->setIcon(pictureIcon(Picture::About));
-    const std::pair<QWidget*, Badge> tabs[] = { { m_ui->TabSheet1, Badge::Bitcoin }, { m_ui->TabSheet2, Badge::CoinPayments },
-        { m_ui->TabSheet5, Badge::Payeer }, { m_ui->TabSheet3, Badge::Skrill }, { m_ui->TabSheet4, Badge::Mobile } };
+    const std::pair<QWidget*, Badge> tabs[] = { { m_ui->TabSheet1, Badge::Bitcoin },
+        { m_ui->TabSheet2, Badge::CoinPayments }, { m_ui->TabSheet5, Badge::Payeer },
+        { m_ui->TabSheet3, Badge::Skrill }, { m_ui->TabSheet4, Badge::Mobile } };
     for (const auto& [tab, badge] : tabs)
         m_ui->PageControl2->setTabIcon(m_ui->PageControl2->indexOf(tab), badgeIcon(badge));
     setBadge(m_ui->imgCP, Badge::CoinPayments);
@@ -68,9 +68,11 @@ void SupportPage::fillAddresses()
     setBadge(m_ui->Image2, Badge::FacebookPage, l1(build::fanpageUrl));
     setHelpKeyword(m_ui->Label19,
         cryptoWalletSignupUrl(l1(build::cryptoWalletUrl), settings.text(AppSettings::CryptoWalletReferral)));
-    setHelpKeyword(m_ui->Label24, coinPaymentsSignupUrl(l1(build::coinPaymentsUrl), settings.text(AppSettings::CoinPaymentsId)));
+    setHelpKeyword(m_ui->Label24,
+        coinPaymentsSignupUrl(l1(build::coinPaymentsUrl), settings.text(AppSettings::CoinPaymentsId)));
     setHelpKeyword(m_ui->Label15, payeerSignupUrl(l1(build::payeerUrl), settings.text(AppSettings::PayeerPartner)));
-    setHelpKeyword(m_ui->Label29, skrillSignupUrl(l1(build::skrillSignupUrl), settings.text(AppSettings::SkrillReferral)));
+    setHelpKeyword(m_ui->Label29,
+        skrillSignupUrl(l1(build::skrillSignupUrl), settings.text(AppSettings::SkrillReferral)));
     m_ui->suBTC->setText(settings.text(AppSettings::BitcoinAddress));
     m_ui->suLTC->setText(settings.text(AppSettings::LitecoinAddress));
     m_ui->suDOGE->setText(settings.text(AppSettings::DogecoinAddress));
@@ -83,8 +85,8 @@ void SupportPage::connectLinks()
     connectGuarded(m_ui->Label15, &ClickLabel::clicked, this, [this] { VisitURL32(m_ui->Label15); });
     connectGuarded(m_ui->Image3, &ClickLabel::clicked, this, [this] { BClick2222(m_ui->Image3); });
 
-    QPushButton* const amounts[] = { m_ui->sBitBtn2, m_ui->don5, m_ui->don10, m_ui->sBitBtn1, m_ui->sBitBtn4,
-        m_ui->sBitBtn5, m_ui->sBitBtn6 };
+    QPushButton* const amounts[]
+        = { m_ui->sBitBtn2, m_ui->don5, m_ui->don10, m_ui->sBitBtn1, m_ui->sBitBtn4, m_ui->sBitBtn5, m_ui->sBitBtn6 };
     static_assert(std::size(amounts) == std::size(build::payeerDonateUrls));
     for (std::size_t i = 0; i < std::size(amounts); ++i) {
         QPushButton* button = amounts[i];

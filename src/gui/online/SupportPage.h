@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+
 #include <memory>
 
 class QLineEdit;
@@ -18,8 +19,7 @@ struct Platform;
 // five tabs of donation methods, copy buttons for the crypto-currency addresses and the
 // box on what donations pay for. Every link is handed to the browser; two donation links
 // are built from the amount the user enters.
-class SupportPage final : public QWidget
-{
+class SupportPage final : public QWidget {
     Q_OBJECT
 
 public:

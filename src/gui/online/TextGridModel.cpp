@@ -79,8 +79,10 @@ void TextGridModel::sort(int column, Qt::SortOrder order)
         const QString& x = m_rows[a][column];
         const QString& y = m_rows[b][column];
         switch (rule) {
-        case Order::AsciiCaseless: return compareAsciiCaseless(x, y);
-        case Order::CharacterCodes: return x.compare(y);
+        case Order::AsciiCaseless:
+            return compareAsciiCaseless(x, y);
+        case Order::CharacterCodes:
+            return x.compare(y);
         case Order::Number: {
             const int p = x.toInt();
             const int q = y.toInt();

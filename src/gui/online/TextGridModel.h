@@ -3,6 +3,7 @@
 #include "gui/common/ReorderableTableModel.h"
 
 #include <QStringList>
+
 #include <vector>
 
 class QTableView;
@@ -11,8 +12,7 @@ namespace melodrix {
 
 // Rows of text fields for the More and contributor grids. A load replaces every row in
 // one reset; a sort reorders the rows, which the selection and the current row follow.
-class TextGridModel final : public ReorderableTableModel
-{
+class TextGridModel final : public ReorderableTableModel {
     Q_OBJECT
 
 public:
@@ -21,8 +21,7 @@ public:
         CharacterCodes,
         Number, // the field read as a whole number
     };
-    struct Column
-    {
+    struct Column {
         QString header;
         Order order = Order::AsciiCaseless;
     };

@@ -1,7 +1,5 @@
 #include "TfrmUCheck.h"
 
-#include "ui_TfrmUCheck.h"
-
 #include "core/Identity.h"
 #include "core/SystemText.h"
 #include "core/UpdateCheck.h"
@@ -11,6 +9,7 @@
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
 #include "platform/UpdateChecker.h"
+#include "ui_TfrmUCheck.h"
 
 #include <QKeyEvent>
 #include <QScopeGuard>
@@ -19,14 +18,14 @@ namespace melodrix {
 
 namespace {
 
-const QColor resultBlue(0, 0, 255);
-const QColor resultGreen(0, 128, 0);
-const QColor resultRed(255, 0, 0);
+    const QColor resultBlue(0, 0, 255);
+    const QColor resultGreen(0, 128, 0);
+    const QColor resultRed(255, 0, 0);
 
-void colour(QLabel* label, const QColor& c)
-{
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
-}
+    void colour(QLabel* label, const QColor& c)
+    {
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
+    }
 
 } // namespace
 
@@ -60,12 +59,14 @@ void TfrmUCheck::setCurrentVersion(const QString& version)
 void TfrmUCheck::describeServers()
 {
     const AppSettings settings(m_platform.settings);
-    const std::pair<QAbstractButton*, bool> servers[] = { { m_ui->srv1, true }, { m_ui->srv2, false }, { m_ui->srv4, true } };
+    const std::pair<QAbstractButton*, bool> servers[]
+        = { { m_ui->srv1, true }, { m_ui->srv2, false }, { m_ui->srv4, true } };
     int number = 1;
     for (const auto& [button, dead] : servers) {
         const QString base = settings.updateServer(number);
         setHelpKeyword(button, base);
-        button->setToolTip(dead ? tr("Server %1 : %2 (DEAD)").arg(number).arg(base) : tr("Server %1 : %2").arg(number).arg(base));
+        button->setToolTip(
+            dead ? tr("Server %1 : %2 (DEAD)").arg(number).arg(base) : tr("Server %1 : %2").arg(number).arg(base));
         ++number;
     }
 }

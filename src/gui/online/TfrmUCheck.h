@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+
 #include <memory>
 
 class QAbstractButton;
@@ -21,8 +22,7 @@ struct UpdateCheckResult;
 // page. The check itself is UpdateChecker's; this window shows what it found. A check runs
 // in the background: the window shows it is busy and can be closed at any time, which
 // ends the download at once.
-class TfrmUCheck final : public QDialog
-{
+class TfrmUCheck final : public QDialog {
     Q_OBJECT
 
 public:

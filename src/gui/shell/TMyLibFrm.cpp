@@ -19,8 +19,6 @@
 #include "platform/Platform.h"
 #include "ui_TMyLibFrm.h"
 
-#include <melodrix/BuildConfig.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -32,44 +30,45 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <melodrix/BuildConfig.h>
+
 namespace melodrix {
 
 namespace {
 
-constexpr int tickMs = 1000;
-constexpr int fullCharge = 100;
-const QColor headerColour(40, 85, 156);
+    constexpr int tickMs = 1000;
+    constexpr int fullCharge = 100;
+    const QColor headerColour(40, 85, 156);
 
-// A status bar panel that asks for a set width (or its text's) and, when the window is
-// narrower than the panels together, gives way: its text then ends in "…".
-class StatusPanel final : public QLabel
-{
-public:
-    StatusPanel(const QString& text, int width, QWidget* parent)
-        : QLabel(text, parent)
-        , m_width(width)
-    {
-        setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Wm…")));
-    }
+    // A status bar panel that asks for a set width (or its text's) and, when the window is
+    // narrower than the panels together, gives way: its text then ends in "…".
+    class StatusPanel final : public QLabel {
+    public:
+        StatusPanel(const QString& text, int width, QWidget* parent)
+            : QLabel(text, parent)
+            , m_width(width)
+        {
+            setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Wm…")));
+        }
 
-    QSize sizeHint() const override
-    {
-        const QSize text = QLabel::sizeHint();
-        return { m_width > 0 ? m_width : text.width(), text.height() };
-    }
+        QSize sizeHint() const override
+        {
+            const QSize text = QLabel::sizeHint();
+            return { m_width > 0 ? m_width : text.width(), text.height() };
+        }
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRect room = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
-    }
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            const QRect room = contentsRect();
+            const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+            style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+        }
 
-private:
-    int m_width;
-};
+    private:
+        int m_width;
+    };
 
 } // namespace
 
@@ -77,8 +76,7 @@ private:
 // runs on the first showing and when the focus passes from another main window, not
 // when a dialog or message box closes, nor when the user comes back from another
 // program.
-class ActivationTracker final : public QObject
-{
+class ActivationTracker final : public QObject {
 public:
     static ActivationTracker& instance()
     {
@@ -230,8 +228,8 @@ void TMyLibFrm::setUpStatusBar()
 {
     QStatusBar* bar = m_ui->SB;
     const int widths[4] = { 140, 85, 400, 0 };
-    const QString starts[4] = { tr("Memory Usage : 100%"), tr("Power : 100%"),
-        tr("System Uptime : -"), QString::fromLatin1(build::makerUrl) };
+    const QString starts[4] = { tr("Memory Usage : 100%"), tr("Power : 100%"), tr("System Uptime : -"),
+        QString::fromLatin1(build::makerUrl) };
     // The two figures keep their widths; the uptime and the address give way to a narrow
     // window.
     for (int i = 0; i < 4; ++i) {
@@ -282,8 +280,7 @@ void TMyLibFrm::FormCreate()
         m_lyrics->CmbCatChange(this);
 
         try {
-            m_platform.settings.setValue(
-                QString::number(productNumber), QCoreApplication::applicationFilePath());
+            m_platform.settings.setValue(QString::number(productNumber), QCoreApplication::applicationFilePath());
         } catch (const std::exception&) {
             showError(this, tr("Error creating system registry entry"));
             return;

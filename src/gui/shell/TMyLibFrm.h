@@ -3,6 +3,7 @@
 #include "platform/DataPaths.h"
 
 #include <QMainWindow>
+
 #include <memory>
 
 class QLabel;
@@ -30,8 +31,7 @@ enum class SidePage { Lyrics = 1, Songs = 2, Support = 3, More = 4, Chords = 5, 
 // The main window: header, side navigation, the seven pages behind hidden tabs and
 // the status bar. It composes the pages and offers the operations that cross pages.
 // Several independent main windows may be open; each has its own lists and pages.
-class TMyLibFrm final : public QMainWindow
-{
+class TMyLibFrm final : public QMainWindow {
     Q_OBJECT
 
 public:

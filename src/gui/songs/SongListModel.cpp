@@ -8,9 +8,9 @@ namespace melodrix {
 
 namespace {
 
-// Scattered removals beyond this many ranges are done as one reset: removing range by
-// range would move the vector's tail once per range.
-constexpr size_t maxRemovalRanges = 32;
+    // Scattered removals beyond this many ranges are done as one reset: removing range by
+    // range would move the vector's tail once per range.
+    constexpr size_t maxRemovalRanges = 32;
 
 } // namespace
 
@@ -55,8 +55,7 @@ QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
-                           : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
 
 void SongListModel::sort(int column, Qt::SortOrder order)
@@ -92,8 +91,7 @@ void SongListModel::removeRowList(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    rows.erase(std::remove_if(
-                   rows.begin(), rows.end(), [this](int r) { return r < 0 || size_t(r) >= m_rows.size(); }),
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || size_t(r) >= m_rows.size(); }),
         rows.end());
     if (rows.empty())
         return;

@@ -12,8 +12,7 @@ namespace melodrix {
 // the current row follow their songs. Each column remembers its own direction, which
 // the header takes when the column is clicked while another one is marked. The header
 // also answers Qt::UserRole with the column's name (nxName, NxTextColumn2).
-class SongListModel final : public ReorderableTableModel
-{
+class SongListModel final : public ReorderableTableModel {
     Q_OBJECT
 
 public:

@@ -1,6 +1,5 @@
 #include "SongPage.h"
 
-#include "SongListModel.h"
 #include "core/Catalogue.h"
 #include "core/Error.h"
 #include "core/SongList.h"
@@ -9,6 +8,7 @@
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/PictureButton.h"
 #include "platform/Desktop.h"
+#include "SongListModel.h"
 #include "ui_SongPage.h"
 
 #include <QApplication>
@@ -23,15 +23,14 @@ namespace melodrix {
 
 namespace {
 
-
-enum Column { NameColumn = 0, LocationColumn = 1 };
-constexpr int nameWidth = 300;
-constexpr int locationWidth = 450;
+    enum Column { NameColumn = 0, LocationColumn = 1 };
+    constexpr int nameWidth = 300;
+    constexpr int locationWidth = 450;
 
 } // namespace
 
-SongPage::SongPage(const QString& userFolder, Desktop& desktop, CatalogueLookup& lyrics,
-    CatalogueLookup& chords, QWidget* parent)
+SongPage::SongPage(const QString& userFolder, Desktop& desktop, CatalogueLookup& lyrics, CatalogueLookup& chords,
+    QWidget* parent)
     : QWidget(parent)
     , m_userFolder(userFolder)
     , m_desktop(desktop)
@@ -155,8 +154,8 @@ void SongPage::cmbSLChange(QObject*)
         m_lyrics.loadTitles(code);
         m_chords.loadTitles(code);
     }
-    const QString unreadable = Catalogue::unreadableFoldersMessage(
-        m_lyrics.takeUnreadableFolders() + m_chords.takeUnreadableFolders());
+    const QString unreadable
+        = Catalogue::unreadableFoldersMessage(m_lyrics.takeUnreadableFolders() + m_chords.takeUnreadableFolders());
     if (!unreadable.isEmpty())
         showError(this, unreadable);
     if (failure)
@@ -186,8 +185,7 @@ void SongPage::btnAddSClick()
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         throw Error(tr("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
 
-    const QStringList files
-        = Dialogs::getOpenFileNames(this, tr("Add Song(s)"), tr("MP3 File (*.mp3)"));
+    const QStringList files = Dialogs::getOpenFileNames(this, tr("Add Song(s)"), tr("MP3 File (*.mp3)"));
     if (files.isEmpty())
         return;
 
@@ -197,8 +195,8 @@ void SongPage::btnAddSClick()
         if (listed >= 0) {
             // Already listed: show that row instead, which runs the selection handling.
             const QModelIndex index = m_model->index(listed, NameColumn);
-            m_ui->nxSL->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_ui->nxSL->selectionModel()->setCurrentIndex(index,
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             m_ui->nxSL->scrollTo(index);
             continue;
         }
@@ -295,8 +293,7 @@ void SongPage::btnSeeLClick()
     const QString language = m_ui->cmbSL->currentText();
     Q_EMIT lyricPageWanted();
     m_lyrics.showTitle({ language, songTitle(m_model->row(r)), m_ui->btnSeeL,
-        SeeLyricLanguage == language ? CatalogueLookup::Reload::UnlessFilled
-                                     : CatalogueLookup::Reload::Always });
+        SeeLyricLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
     SeeLyricLanguage = language;
 }
 
@@ -308,8 +305,7 @@ void SongPage::btnSeeCClick()
     const QString language = m_ui->cmbSL->currentText();
     Q_EMIT chordPageWanted();
     m_chords.showTitle({ language, songTitle(m_model->row(r)), m_ui->btnSeeC,
-        SeeChordLanguage == language ? CatalogueLookup::Reload::UnlessFilled
-                                     : CatalogueLookup::Reload::Always });
+        SeeChordLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
     SeeChordLanguage = language;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+
 #include <memory>
 
 namespace Ui {
@@ -18,8 +19,7 @@ class SongListModel;
 // MySong/<language>.dat. A song is matched to its lyric and chord sheet by its title;
 // the page asks the lyric and chord pages through the lookups that the main window hands
 // it, and never touches their controls.
-class SongPage final : public QWidget
-{
+class SongPage final : public QWidget {
     Q_OBJECT
 
 public:
