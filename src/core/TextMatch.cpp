@@ -543,7 +543,7 @@ namespace {
                 return {};
             QByteArray pattern = toCesu8(word);
             for (char& c : pattern)
-                c = char(fold(char16_t(uchar(c))));
+                c = char(foldAscii(char16_t(uchar(c))));
             patterns.append(std::move(pattern));
         }
         return patterns;

@@ -8,10 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace melodrix;
 
@@ -229,27 +226,6 @@ TEST_F(CatalogueTest, ReleasingKeepsOnlyTheCatalogueLists)
     EXPECT_EQ(c.catalogueTitles(0).size(), 4);
 }
 
-namespace {
-
-// Runs `check` as an ordinary user, in a child process when the tests run as root (whom no
-// folder permission stops). Returns the exit code of `check`.
-int asOrdinaryUser(const std::function<int()>& check)
-{
-    if (geteuid() != 0)
-        return check();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(99);
-        _exit(check());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
-
-} // namespace
-
 TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
 {
     userFile("English", "Mine.txt");
@@ -257,7 +233,7 @@ TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(dir.filePath("MyLyric/English"), {});
     const QString folder = QDir::toNativeSeparators(dir.filePath("MyLyric/English"));
-    const int result = asOrdinaryUser([&] {
+    const int result = test::asOrdinaryUser([&] {
         Catalogue c = catalogue();
         c.switchLanguage(0, true);
         if (c.all().toStringList() != QStringList { "Hello", "World", "What?", "Hello" })

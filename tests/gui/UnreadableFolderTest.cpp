@@ -7,31 +7,10 @@
 #include <QComboBox>
 #include <QFile>
 
-#include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace melodrix;
 using namespace melodrix::test;
 
 namespace {
-
-// Folder rights do not hold for the superuser: a check run as root runs in a child
-// process that has become an ordinary user first.
-int asOrdinaryUser(const std::function<int()>& check)
-{
-    if (geteuid() != 0)
-        return check();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(99);
-        _exit(check());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
 
 void pick(TMyLibFrm& w, const char* box, int index)
 {

@@ -11,6 +11,8 @@
 #include <QProcess>
 
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace melodrix::test {
 
@@ -101,6 +103,21 @@ void makeCatalogue(const QString& path, const QList<CatalogueText>& languages)
         entries.append({ language.language + QStringLiteral(".txt"), list });
     }
     makeZip(path, entries);
+}
+
+int asOrdinaryUser(const std::function<int()>& check)
+{
+    if (geteuid() != 0)
+        return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(99);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
 
 } // namespace melodrix::test

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 namespace melodrix::test {
 
 struct ZipEntry {
@@ -34,5 +36,10 @@ struct CatalogueText {
     QList<QPair<QString, QByteArray>> texts; // titles as they stand in the title list
 };
 void makeCatalogue(const QString& path, const QList<CatalogueText>& languages);
+
+// Runs `check` as an ordinary user: folder rights do not hold for the superuser, so when
+// the tests run as root it runs in a child process that has become "nobody" first.
+// Returns the exit code of `check` (98 or 99 when the child could not run it).
+int asOrdinaryUser(const std::function<int()>& check);
 
 } // namespace melodrix::test
