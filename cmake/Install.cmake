@@ -14,8 +14,7 @@ install(FILES ${desktop_out}/${MELODRIX_APP_ID}.desktop DESTINATION ${CMAKE_INST
 install(FILES ${desktop_out}/${MELODRIX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # One drawing serves the window and the launcher: the window's icon from the program's
-# resources, or the stand-in until the resources hold it.
-# The window's own icon serves as the launcher's.
+# resources, installed as the theme's scalable icon.
 install(FILES ${CMAKE_SOURCE_DIR}/src/gui/resources/melodrix.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${MELODRIX_APP_ID}.svg)
 
