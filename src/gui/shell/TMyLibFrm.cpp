@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -28,6 +30,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <melodrix/BuildConfig.h>
@@ -69,6 +72,27 @@ namespace {
     private:
         int m_width;
     };
+
+    // A side button's one-line caption in a font small enough to be read whole: the
+    // fonts that stand in for Tahoma are wider, and a tool button cuts its text short in
+    // the middle ("Supp…Us!"). The style sheet sets the side buttons' font, so the
+    // smaller size goes into the button's own sheet.
+    void fitCaption(QToolButton* button)
+    {
+        constexpr int smallestPixels = 8;
+        button->ensurePolished();
+        const int room = button->maximumWidth() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) - 4;
+        QFont font = button->font();
+        int pixels = QFontInfo(font).pixelSize();
+        const int wanted = pixels;
+        for (; pixels > smallestPixels; --pixels) {
+            font.setPixelSize(pixels);
+            if (QFontMetrics(font).horizontalAdvance(button->text()) <= room)
+                break;
+        }
+        if (pixels != wanted)
+            button->setStyleSheet(QStringLiteral("font-size: %1px;").arg(pixels));
+    }
 
 } // namespace
 
@@ -222,6 +246,7 @@ void TMyLibFrm::setUpSideBar()
     setPicture(ui.spdOLS, Picture::Online);
     setPicture(ui.spdSL, Picture::Songs);
     setPicture(ui.sbMore, Picture::More);
+    fitCaption(ui.spdSU);
 }
 
 void TMyLibFrm::setUpStatusBar()
