@@ -126,13 +126,20 @@ namespace {
         seen.insert(key, language);
     }
 
+    // A name in a folder. Not QDir::filePath: it takes a name that starts with ":" for a
+    // path of the program's resources and leaves the folder off.
+    QString pathIn(const QDir& folder, const QString& name)
+    {
+        return folder.path() + u'/' + name;
+    }
+
     SourceLanguage readLanguage(const QDir& source, const QString& language)
     {
-        const QDir folder(source.filePath(language));
+        const QDir folder(pathIn(source, language));
         SourceLanguage result { language, {}, {} };
         QHash<QString, QString> seen; // folded title -> the file that gave it
         for (const QString& file : folder.entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name)) {
-            const QString path = folder.filePath(file);
+            const QString path = pathIn(folder, file);
             // A raw "?" (or "*", ":") in a file name is escaped as the entry name escapes it,
             // so that the entry and the listed title agree.
             const QString entry = EncodeEntryName(file);

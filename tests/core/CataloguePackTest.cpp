@@ -133,6 +133,7 @@ TEST(CataloguePack, PacksOnlyWhatItsCheckAccepts)
         { "English/Bell\x07 Song.txt", "ring", "control character", "" },
         { "English/What? Now.txt", "now", "", "What%3F Now" },
         { "English/A*B: C.txt", "c", "", "A%2AB%3A C" },
+        { "English/:Intro.txt", "intro", "", "%3AIntro" }, // not a resource path
         { "English/Cut.txt", "abc\xC3", "Cut.txt", "" },
         { "English/Cut\xC3\xA9.txt", "abc\xE2\x82", "Cut\xC3\xA9.txt", "" },
         { "Eng\\lish/Hello.txt", "hello", "Eng\\lish", "" },

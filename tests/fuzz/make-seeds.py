@@ -182,6 +182,7 @@ def pack():
     seed('pack', 'starts-ff-fe', tree(('English/Mark.txt', '\u00ff\u00fe and more'.encode()),
                                       ('English/Y.txt', '\u00ffes'.encode())))
     seed('pack', 'title-outside-code-page', tree(('English/さくら.txt', b'x')))
+    seed('pack', 'names-starting-with-colon', tree(('English/:Intro.txt', b'intro'), (':Odd/B.txt', b'b')))
 
 
 if __name__ == '__main__':

@@ -31,12 +31,15 @@ void makeSourceTree(fuzz::Input& input, const QDir& source)
         const QByteArrayView content = input.take(length);
         const qsizetype slash = path.indexOf(u'/');
         const QString language = slash < 0 ? path : path.first(slash);
-        if (!usableName(language) || !source.mkpath(language) || slash < 0)
+        // Paths are joined by hand: QDir would read a name that starts with ":" as a
+        // resource path and make the folder outside the scratch folder.
+        const QString folder = source.path() + u'/' + language;
+        if (!usableName(language) || !QDir().mkpath(folder) || slash < 0)
             continue;
         const QString file = path.sliced(slash + 1);
         if (!usableName(file))
             continue;
-        QFile out(source.filePath(language + u'/' + file));
+        QFile out(folder + u'/' + file);
         if (out.open(QIODevice::WriteOnly))
             out.write(content.data(), content.size());
     }
