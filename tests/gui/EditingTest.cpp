@@ -6,6 +6,7 @@
 #include "support/GuiFixture.h"
 #include "support/PageDriver.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,14 @@ QString question(const QList<Dialogs::Shown>& shown)
 {
     return shown.size() == 1 && shown[0].icon == QMessageBox::Question ? shown[0].text
                                                                        : QString("%1 boxes").arg(shown.size());
+}
+
+// One row for each page: the lyric page, then the chord page.
+void bothPages()
+{
+    QTest::addColumn<bool>("lyrics");
+    QTest::newRow("lyrics") << true;
+    QTest::newRow("chords") << false;
 }
 
 } // namespace
@@ -244,12 +253,7 @@ private Q_SLOTS:
     }
 
     // Ctrl+S saves and Escape cancels while the viewer is the editor, on both pages.
-    void keysSaveAndCancel_data()
-    {
-        QTest::addColumn<bool>("lyrics");
-        QTest::newRow("lyrics") << true;
-        QTest::newRow("chords") << false;
-    }
+    void keysSaveAndCancel_data() { bothPages(); }
 
     void keysSaveAndCancel()
     {
@@ -285,12 +289,7 @@ private Q_SLOTS:
 
     // A saved title shows in the list at once where the list would hold it; Delete names
     // the shown title and takes it out of the list and the count.
-    void saveAndDeleteUpdateTheListAtOnce_data()
-    {
-        QTest::addColumn<bool>("lyrics");
-        QTest::newRow("lyrics") << true;
-        QTest::newRow("chords") << false;
-    }
+    void saveAndDeleteUpdateTheListAtOnce_data() { bothPages(); }
 
     void saveAndDeleteUpdateTheListAtOnce()
     {
@@ -340,6 +339,17 @@ private Q_SLOTS:
         Dialogs::takeShown();
         QCOMPARE(d.titles(n.list), QStringList { "Slow" });
         QCOMPARE(d.get<QLabel>(n.count)->text(), count(1));
+
+        // The search's own rule decides: ignoring accents, "slow" takes "Slöw" too.
+        d.get<QCheckBox>("chkIgnoreAccents")->setChecked(true);
+        d.click(n.add);
+        d.typeTitle(n.viewer, "Sl\u00F6w");
+        d.click(n.save);
+        QCOMPARE(d.titles(n.list), (QStringList { "Slow", "Sl\u00F6w" }));
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        d.click(n.del);
+        Dialogs::takeShown();
+        d.get<QCheckBox>("chkIgnoreAccents")->setChecked(false);
         d.click(n.showAll);
         QCOMPARE(d.titles(n.list), (QStringList { "Love Story", "Mine", "Slow", "What%3F Now" }));
 

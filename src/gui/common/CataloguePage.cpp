@@ -613,8 +613,8 @@ void CataloguePage::listSavedTitle(int language, const QString& title)
     // Lists of another language take the title from the folder at their next switch.
     if (language == m_listLanguage) {
         m_catalogue.rememberUserTitle(language, title);
-        const bool belongs
-            = m_listing == Listing::All || (m_listing == Listing::Titles && MatchAllWords(m_listQuery, title));
+        const bool belongs = m_listing == Listing::All
+            || (m_listing == Listing::Titles && MatchAllWords(m_listQuery, title, m_tools->folding()));
         if (belongs && m_model->findTitle(title) < 0) {
             m_model->addTitle(TitleList(QStringList { title }), 0);
             setCountText();

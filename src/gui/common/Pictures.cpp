@@ -2,81 +2,22 @@
 
 #include "Art.h"
 
+#include <iterator>
+
 namespace melodrix {
 
 namespace {
 
+    // The drawings' file names, in the order of the pictures.
+    constexpr const char* files[]
+        = { "logo", "home", "about", "update", "donate", "lyrics", "chords", "songs", "online", "support", "more",
+              "save", "copy", "watch", "add", "delete", "edit", "accept", "cancel", "folder", "remove", "clean", "play",
+              "search", "autoscroll", "pause", "slower", "faster", "print", "pdf", "reset", "previous", "next" };
+    static_assert(std::size(files) == size_t(Picture::Next) + 1, "one file for each picture");
+
     QString fileOf(Picture picture)
     {
-        switch (picture) {
-        case Picture::Logo:
-            return QStringLiteral("logo");
-        case Picture::Home:
-            return QStringLiteral("home");
-        case Picture::About:
-            return QStringLiteral("about");
-        case Picture::Update:
-            return QStringLiteral("update");
-        case Picture::Donate:
-            return QStringLiteral("donate");
-        case Picture::Lyrics:
-            return QStringLiteral("lyrics");
-        case Picture::Chords:
-            return QStringLiteral("chords");
-        case Picture::Songs:
-            return QStringLiteral("songs");
-        case Picture::Online:
-            return QStringLiteral("online");
-        case Picture::Support:
-            return QStringLiteral("support");
-        case Picture::More:
-            return QStringLiteral("more");
-        case Picture::Save:
-            return QStringLiteral("save");
-        case Picture::Copy:
-            return QStringLiteral("copy");
-        case Picture::Watch:
-            return QStringLiteral("watch");
-        case Picture::Add:
-            return QStringLiteral("add");
-        case Picture::Delete:
-            return QStringLiteral("delete");
-        case Picture::Edit:
-            return QStringLiteral("edit");
-        case Picture::Accept:
-            return QStringLiteral("accept");
-        case Picture::Cancel:
-            return QStringLiteral("cancel");
-        case Picture::Folder:
-            return QStringLiteral("folder");
-        case Picture::Remove:
-            return QStringLiteral("remove");
-        case Picture::Clean:
-            return QStringLiteral("clean");
-        case Picture::Play:
-            return QStringLiteral("play");
-        case Picture::Search:
-            return QStringLiteral("search");
-        case Picture::AutoScroll:
-            return QStringLiteral("autoscroll");
-        case Picture::Pause:
-            return QStringLiteral("pause");
-        case Picture::Slower:
-            return QStringLiteral("slower");
-        case Picture::Faster:
-            return QStringLiteral("faster");
-        case Picture::Print:
-            return QStringLiteral("print");
-        case Picture::Pdf:
-            return QStringLiteral("pdf");
-        case Picture::Reset:
-            return QStringLiteral("reset");
-        case Picture::Previous:
-            return QStringLiteral("previous");
-        case Picture::Next:
-            return QStringLiteral("next");
-        }
-        return {};
+        return QLatin1String(files[size_t(picture)]);
     }
 
     QByteArray drawing(Picture picture, const QColor& color)
