@@ -3,8 +3,8 @@
 // as SHOW ALL does. The catalogue comes from scripts/make-bench-catalogue.py in the
 // folder named by MELODRIX_BENCH_DIR. With --peak-memory N it instead loads N titles
 // and prints the process's peak memory.
-#include "core/Catalogue.h"
-#include "gui/common/TitleListModel.h"
+#include "core/catalogue/Catalogue.h"
+#include "gui/catalogue/TitleListModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 // is written to SEARCH_BENCH_DIR (titles.txt, Lyric.db), so that scripts/bench-search.sh
 // can time grep and unzip on the very same files.
 
-#include "core/ArchiveReader.h"
-#include "core/Catalogue.h"
-#include "core/FullTextSearch.h"
-#include "core/TextMatch.h"
-#include "core/TitleArena.h"
-#include "gui/common/TitleListModel.h"
+#include "core/archive/ArchiveReader.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/catalogue/TitleArena.h"
+#include "core/search/FullTextSearch.h"
+#include "core/search/TextMatch.h"
+#include "gui/catalogue/TitleListModel.h"
 
 #include <QDir>
 #include <QFile>

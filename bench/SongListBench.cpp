@@ -1,7 +1,7 @@
 // Song lists of 100 000 rows: reading and writing the list file, and loading it into the
 // grid's model with the sort that follows every load. scripts/bench-songs.sh runs this
 // together with Python's csv module on the same file and prints the ratios.
-#include "core/SongList.h"
+#include "core/songs/SongList.h"
 #include "gui/songs/SongListModel.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // melodrix-pack: builds a catalogue archive (Lyric.db, Chord.db) from a folder tree,
 // or checks one.
-#include "core/CataloguePack.h"
-#include "core/Error.h"
-#include "core/Identity.h"
+#include "core/base/Error.h"
+#include "core/base/Identity.h"
+#include "core/catalogue/CataloguePack.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
-#include "core/Identity.h"
+#include "core/base/Identity.h"
+#include "gui/art/Style.h"
 #include "gui/common/Dialogs.h"
-#include "gui/common/Style.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "platform/DataPaths.h"
 #include "platform/Platform.h"

@@ -1,6 +1,6 @@
 #include "AppSettings.h"
 
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 #include <algorithm>
 #include <melodrix/BuildConfig.h>

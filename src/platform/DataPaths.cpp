@@ -1,7 +1,7 @@
 #include "DataPaths.h"
 
-#include "core/Catalogue.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
+#include "core/catalogue/Catalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "PageSettings.h"
 
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Connectivity.h"
-#include "Desktop.h"
-#include "Downloader.h"
-#include "SettingsStore.h"
-#include "SystemStatus.h"
+#include "platform/Connectivity.h"
+#include "platform/Desktop.h"
+#include "platform/Downloader.h"
+#include "platform/SettingsStore.h"
+#include "platform/SystemStatus.h"
 
 namespace melodrix {
 

@@ -1,6 +1,6 @@
 #include "SettingsStore.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 
 #include <QSettings>
 

@@ -1,8 +1,8 @@
 #include "SystemStatus.h"
 
-#include "core/Error.h"
-#include "core/SystemText.h"
-#include "core/TextFile.h"
+#include "core/base/Error.h"
+#include "core/status/SystemText.h"
+#include "core/text/TextFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "UpdateChecker.h"
 
-#include "Connectivity.h"
-#include "core/UpdateCheck.h"
-#include "core/WebAddress.h"
+#include "core/online/UpdateCheck.h"
+#include "core/online/WebAddress.h"
+#include "platform/Connectivity.h"
 
 #include <QFile>
 

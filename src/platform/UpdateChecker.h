@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Downloader.h"
+#include "platform/Downloader.h"
 
 #include <QString>
 

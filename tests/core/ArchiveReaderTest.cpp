@@ -1,7 +1,8 @@
-#include "core/ArchiveReader.h"
+#include "core/archive/ArchiveReader.h"
 
-#include "core/Error.h"
-#include "core/Titles.h"
+#include "core/base/Error.h"
+#include "core/text/TitleHash.h"
+#include "core/text/Titles.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

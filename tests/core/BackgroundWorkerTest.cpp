@@ -1,6 +1,6 @@
-#include "core/BackgroundWorker.h"
+#include "core/search/BackgroundWorker.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "core/CataloguePack.h"
+#include "core/catalogue/CataloguePack.h"
 
-#include "core/ArchiveReader.h"
-#include "core/Catalogue.h"
-#include "core/Error.h"
-#include "core/TitleArena.h"
-#include "core/Titles.h"
+#include "core/archive/ArchiveReader.h"
+#include "core/base/Error.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/catalogue/TitleArena.h"
+#include "core/text/Titles.h"
 #include "support/Fixtures.h"
 
 #include <QProcess>

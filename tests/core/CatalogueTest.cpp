@@ -1,6 +1,6 @@
-#include "core/Catalogue.h"
+#include "core/catalogue/Catalogue.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

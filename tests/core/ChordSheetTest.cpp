@@ -1,4 +1,4 @@
-#include "core/ChordSheet.h"
+#include "core/chords/ChordSheet.h"
 
 #include <gtest/gtest.h>
 

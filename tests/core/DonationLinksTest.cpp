@@ -1,4 +1,4 @@
-#include "core/DonationLinks.h"
+#include "core/online/DonationLinks.h"
 
 #include <QUrl>
 #include <QUrlQuery>

@@ -1,4 +1,4 @@
-#include "core/EntryNames.h"
+#include "core/text/EntryNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/FullTextSearch.h"
+#include "core/search/FullTextSearch.h"
 
-#include "core/ArchiveReader.h"
-#include "core/Error.h"
+#include "core/archive/ArchiveReader.h"
+#include "core/base/Error.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

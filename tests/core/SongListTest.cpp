@@ -1,6 +1,6 @@
-#include "core/SongList.h"
+#include "core/songs/SongList.h"
 
-#include "core/AsciiCase.h"
+#include "core/text/AsciiCase.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "core/SystemText.h"
+#include "core/status/SystemText.h"
 
 #include "support/Fixtures.h"
 

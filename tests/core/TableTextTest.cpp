@@ -1,6 +1,6 @@
-#include "core/TableText.h"
+#include "core/songs/TableText.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "core/TextFile.h"
+#include "core/text/TextFile.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

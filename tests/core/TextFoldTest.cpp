@@ -1,7 +1,7 @@
-#include "core/TextFold.h"
+#include "core/text/TextFold.h"
 
-#include "core/CodePage.h"
-#include "core/TextMatch.h"
+#include "core/search/TextMatch.h"
+#include "core/text/CodePage.h"
 
 #include <QRandomGenerator>
 

@@ -1,4 +1,4 @@
-#include "core/TextHits.h"
+#include "core/search/TextHits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/TextMatch.h"
+#include "core/search/TextMatch.h"
 
-#include "core/CodePage.h"
+#include "core/text/CodePage.h"
 
 #include <QRandomGenerator>
 

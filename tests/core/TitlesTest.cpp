@@ -1,4 +1,5 @@
-#include "core/TitleArena.h"
+#include "core/catalogue/TitleArena.h"
+#include "core/catalogue/TitleFiles.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/UpdateCheck.h"
+#include "core/online/UpdateCheck.h"
 
 #include "support/Fixtures.h"
 

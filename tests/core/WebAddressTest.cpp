@@ -1,4 +1,4 @@
-#include "core/WebAddress.h"
+#include "core/online/WebAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The catalogue archive reader: open an archive and read every entry. A damaged or
 // hostile archive may only end in melodrix::Error; anything else escaping (std::bad_alloc
 // included) is a finding.
-#include "core/ArchiveReader.h"
-#include "core/Error.h"
+#include "core/archive/ArchiveReader.h"
+#include "core/base/Error.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,5 +1,5 @@
 // Entry names: the escapes of titles in file and entry names, and the name helpers.
-#include "core/EntryNames.h"
+#include "core/text/EntryNames.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -4,8 +4,8 @@
 // Input: records of a path ended by a zero byte, a length (two bytes, low first) and that
 // many bytes of content. A path "Language/Title.txt" makes a file; a path without "/"
 // makes an empty language folder.
-#include "core/CataloguePack.h"
-#include "core/Error.h"
+#include "core/base/Error.h"
+#include "core/catalogue/CataloguePack.h"
 #include "FuzzSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Table text files (song lists, the More and contributor lists): read, and a write→read
 // round trip of what was read.
-#include "core/TableText.h"
+#include "core/songs/TableText.h"
 #include "FuzzSupport.h"
 
 namespace {

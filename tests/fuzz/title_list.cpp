@@ -1,8 +1,8 @@
 // Catalogue title lists: split and unescaped, then merged with user titles the way a
 // language switch merges them.
-#include "core/Catalogue.h"
-#include "core/TitleArena.h"
-#include "core/Titles.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/catalogue/TitleArena.h"
+#include "core/text/Titles.h"
 #include "FuzzSupport.h"
 
 #include <QSet>

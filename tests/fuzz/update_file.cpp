@@ -1,7 +1,7 @@
 // The update file the update server sends: INI text, its version compared with ours and
 // its link checked before anything may open it.
-#include "core/UpdateCheck.h"
-#include "core/WebAddress.h"
+#include "core/online/UpdateCheck.h"
+#include "core/online/WebAddress.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

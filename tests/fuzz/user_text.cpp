@@ -1,7 +1,7 @@
 // Lyric and chord texts: catalogue entries and user files as the viewer shows them, and
 // a user text saved and read back, which must give what was typed.
-#include "core/CodePage.h"
-#include "core/TextFile.h"
+#include "core/text/CodePage.h"
+#include "core/text/TextFile.h"
 #include "FuzzSupport.h"
 
 #include <QDir>

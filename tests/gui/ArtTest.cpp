@@ -1,7 +1,7 @@
-#include "gui/common/Art.h"
+#include "gui/art/Art.h"
 
-#include "gui/common/Badges.h"
-#include "gui/common/Pictures.h"
+#include "gui/art/Badges.h"
+#include "gui/art/Pictures.h"
 #include "support/GuiFixture.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "core/SongList.h"
+#include "core/songs/SongList.h"
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"

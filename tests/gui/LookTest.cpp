@@ -1,5 +1,5 @@
-#include "core/SongList.h"
-#include "gui/common/Style.h"
+#include "core/songs/SongList.h"
+#include "gui/art/Style.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"

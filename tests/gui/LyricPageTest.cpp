@@ -1,6 +1,6 @@
 #include "gui/lyrics/LyricPage.h"
 
-#include "core/EntryNames.h"
+#include "core/text/EntryNames.h"
 #include "gui/common/Dialogs.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "support/Fixtures.h"

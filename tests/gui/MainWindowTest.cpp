@@ -1,5 +1,5 @@
-#include "core/Error.h"
-#include "core/Identity.h"
+#include "core/base/Error.h"
+#include "core/base/Identity.h"
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"

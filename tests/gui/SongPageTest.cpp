@@ -1,7 +1,7 @@
 #include "gui/songs/SongPage.h"
 
-#include "core/SongList.h"
-#include "core/TableText.h"
+#include "core/songs/SongList.h"
+#include "core/songs/TableText.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"

@@ -1,6 +1,6 @@
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"
-#include "gui/online/TfrmUCheck.h"
+#include "gui/dialogs/TfrmUCheck.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "platform/AppSettings.h"
 #include "support/Controls.h"

@@ -1,6 +1,6 @@
 #include "platform/DataPaths.h"
 
-#include "core/Error.h"
+#include "core/base/Error.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

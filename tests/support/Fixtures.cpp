@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 
-#include "core/EntryNames.h"
+#include "core/text/EntryNames.h"
 
 #include <QDir>
 #include <QFile>

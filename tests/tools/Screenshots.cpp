@@ -11,9 +11,9 @@
 //
 // Usage: screenshots OUTPUT_FOLDER
 
-#include "core/SongList.h"
+#include "core/songs/SongList.h"
+#include "gui/art/Style.h"
 #include "gui/common/Dialogs.h"
-#include "gui/common/Style.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/common/CataloguePage.h"
+#include "gui/catalogue/CataloguePage.h"
 
 namespace melodrix {
 

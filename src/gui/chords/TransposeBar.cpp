@@ -1,7 +1,7 @@
 #include "TransposeBar.h"
 
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/SheetViewer.h"
+#include "gui/viewer/SheetViewer.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ChordSheet.h"
+#include "core/chords/ChordSheet.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 
-#include "core/Error.h"
-#include "core/Identity.h"
+#include "core/base/Error.h"
+#include "core/base/Identity.h"
 
 #include <QDialog>
 #include <QFileDialog>

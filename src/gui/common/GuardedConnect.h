@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "gui/common/Dialogs.h"
 
 #include <QObject>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pictures.h"
+#include "gui/art/Pictures.h"
 
 class QAbstractButton;
 

@@ -1,9 +1,9 @@
 #include "TfrmDonate.h"
 
-#include "core/DonationLinks.h"
-#include "core/Error.h"
-#include "core/WebAddress.h"
-#include "gui/common/Badges.h"
+#include "core/base/Error.h"
+#include "core/online/DonationLinks.h"
+#include "core/online/WebAddress.h"
+#include "gui/art/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"

@@ -1,9 +1,9 @@
 #include "TfrmMelodrixAbout.h"
 
-#include "core/Identity.h"
-#include "core/WebAddress.h"
-#include "gui/common/Art.h"
-#include "gui/common/Badges.h"
+#include "core/base/Identity.h"
+#include "core/online/WebAddress.h"
+#include "gui/art/Art.h"
+#include "gui/art/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"

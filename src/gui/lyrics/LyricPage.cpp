@@ -1,11 +1,11 @@
 #include "LyricPage.h"
 
-#include "core/FullTextSearch.h"
-#include "core/Identity.h"
+#include "core/base/Identity.h"
+#include "core/search/FullTextSearch.h"
+#include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/TitleListModel.h"
-#include "gui/common/ViewerTools.h"
+#include "gui/viewer/ViewerTools.h"
 #include "ui_CataloguePage.h"
 
 #include <QElapsedTimer>

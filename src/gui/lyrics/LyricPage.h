@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BackgroundWorker.h"
-#include "gui/common/CataloguePage.h"
+#include "core/search/BackgroundWorker.h"
+#include "gui/catalogue/CataloguePage.h"
 
 #include <atomic>
 

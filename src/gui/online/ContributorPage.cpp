@@ -1,12 +1,12 @@
 #include "ContributorPage.h"
 
-#include "core/TableText.h"
-#include "gui/common/Badges.h"
+#include "core/songs/TableText.h"
+#include "gui/art/Badges.h"
+#include "gui/art/Pictures.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/Pictures.h"
+#include "gui/online/TextGridModel.h"
 #include "platform/Desktop.h"
-#include "TextGridModel.h"
 #include "ui_ContributorPage.h"
 
 #include <QStringEncoder>

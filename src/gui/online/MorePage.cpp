@@ -1,14 +1,14 @@
 #include "MorePage.h"
 
-#include "core/CodePage.h"
-#include "core/TableText.h"
-#include "gui/common/Badges.h"
+#include "core/songs/TableText.h"
+#include "core/text/CodePage.h"
+#include "gui/art/Badges.h"
+#include "gui/art/Pictures.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/Pictures.h"
+#include "gui/online/StarRatingDelegate.h"
+#include "gui/online/TextGridModel.h"
 #include "platform/Desktop.h"
-#include "StarRatingDelegate.h"
-#include "TextGridModel.h"
 #include "ui_MorePage.h"
 
 #include <QHeaderView>

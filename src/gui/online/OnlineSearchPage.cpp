@@ -1,7 +1,7 @@
 #include "OnlineSearchPage.h"
 
-#include "core/WebAddress.h"
-#include "gui/common/Badges.h"
+#include "core/online/WebAddress.h"
+#include "gui/art/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/GuardedConnect.h"
 #include "platform/Desktop.h"

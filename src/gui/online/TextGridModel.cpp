@@ -1,6 +1,6 @@
 #include "TextGridModel.h"
 
-#include "core/AsciiCase.h"
+#include "core/text/AsciiCase.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #include "SongListModel.h"
 
-#include "core/Titles.h"
+#include "core/text/Titles.h"
 
 #include <algorithm>
 

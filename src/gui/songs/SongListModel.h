@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SongList.h"
+#include "core/songs/SongList.h"
 #include "gui/common/ReorderableTableModel.h"
 
 #include <vector>

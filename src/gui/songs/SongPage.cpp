@@ -1,14 +1,14 @@
 #include "SongPage.h"
 
-#include "core/Catalogue.h"
-#include "core/Error.h"
-#include "core/SongList.h"
-#include "gui/common/CatalogueLookup.h"
+#include "core/base/Error.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/songs/SongList.h"
+#include "gui/catalogue/CatalogueLookup.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/PictureButton.h"
+#include "gui/songs/SongListModel.h"
 #include "platform/Desktop.h"
-#include "SongListModel.h"
 #include "ui_SongPage.h"
 
 #include <QApplication>

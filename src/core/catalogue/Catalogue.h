@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/archive/ArchiveReader.h"
+#include "core/catalogue/TitleArena.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace melodrix {
+
+struct Language {
+    QString name; // item text, user sub-folder, title-list entry and catalogue folder
+    QString code; // picks the language's catalogue title list
+};
+
+// The song languages: all five on the lyric and song pages, two on the chord page.
+const QList<Language>& lyricLanguages();
+const QList<Language>& chordLanguages();
+
+// Position of a code or name in a language table, compared exactly; -1 when absent.
+qsizetype indexOfCode(const QList<Language>& languages, const QString& code);
+qsizetype indexOfName(const QList<Language>& languages, const QString& name);
+
+// One catalogue: an archive of title lists and texts beside the program plus the
+// user's own texts in per-language folders, merged into one title list per selected
+// language. The lyric and the chord page each own one.
+class Catalogue final {
+public:
+    Catalogue(QString archivePath, QString userFolder, QList<Language> languages);
+
+    // Fills the catalogue title list of the language with this code from the archive,
+    // unless it is filled already. An unknown code only opens the archive; a missing
+    // archive is no error. Throws Error on a damaged archive or a missing entry.
+    void loadTitles(const QString& code);
+
+    // Adds the user titles found in the language's folder to the given user list
+    // (not emptied first). A missing folder adds nothing. A folder that exists but
+    // cannot be read adds nothing either, and is kept for takeUnreadableFolders().
+    void loadUserTitles(const QString& languageName, qsizetype userList);
+
+    // The user folders found unreadable since the last call, each once, and the message
+    // that the error box shows for them (empty when there are none). A page takes them
+    // after a language switch, so the user hears once per switch why titles are missing.
+    QStringList takeUnreadableFolders();
+    static QString unreadableFoldersMessage(const QStringList& folders);
+
+    // Steps of the language switch that touch the lists: empty the merged list when the
+    // switch comes from the language box, empty the user lists, load the catalogue
+    // titles when needed, copy them (from the box only) and merge the user titles.
+    void switchLanguage(qsizetype index, bool fromBox);
+
+    // The user's text of a title is gone: the title leaves the user list of the language
+    // (where titles are kept encoded) and, when it was there, the first equal title leaves
+    // the merged list, so that a search does not offer it again. False when it was no
+    // user title.
+    bool forgetUserTitle(qsizetype language, const QString& title);
+    // The user's text of a title was saved: the title joins the user list of the language
+    // and, as the language switch merges, replaces the first equal title of the merged
+    // list. False when it was a user title already.
+    bool rememberUserTitle(qsizetype language, const QString& title);
+
+    // Empties the merged list and the user lists; the catalogue lists stay loaded.
+    void releaseLists();
+
+    // The hidden per-language lists, by index in the language table. A list is never
+    // changed once handed out: loading or forgetting titles makes a new one.
+    const TitleArena& catalogueTitles(qsizetype language) const { return *m_catalogue.at(size_t(language)); }
+    const TitleArena& userTitles(qsizetype language) const { return *m_user.at(size_t(language)); }
+    std::shared_ptr<const TitleArena> sharedUserTitles(qsizetype language) const { return m_user.at(size_t(language)); }
+
+    // Every title of the selected language, catalogue and user merged, as references
+    // into the catalogue and user lists.
+    const TitleList& all() const { return m_all; }
+
+    // True when the catalogue or the user list of the language holds the title (letter
+    // case ignored). False for an index outside the table.
+    bool hasTitle(qsizetype language, const QString& title) const;
+
+    // The user's file of a title: folder / language / encoded title ".txt", found
+    // ignoring the letter case of the file name.
+    QString userFolderOf(const QString& languageName) const;
+    QString userFilePath(const QString& languageName, const QString& title) const;
+    bool isUserTitle(qsizetype language, const QString& title) const;
+
+    // The catalogue entry of a title: language "\" encoded title ".txt".
+    static QString entryName(const QString& languageName, const QString& title);
+    QByteArray extract(const QString& languageName, const QString& title);
+
+    // The archive, opened on first use. Throws Error when it cannot be opened.
+    ArchiveReader& archive();
+    bool archiveExists() const;
+    // The state of the archive file that the catalogue title lists come from; a
+    // catalogue text read after the file changed is refused until the lists are read
+    // again (ArchiveReader::generation).
+    quint64 archiveGeneration() const { return m_generation; }
+
+private:
+    void followArchive(ArchiveReader& reader);
+
+    QString m_archivePath;
+    QString m_userFolder;
+    QList<Language> m_languages;
+    std::unique_ptr<ArchiveReader> m_archive;
+    std::vector<std::shared_ptr<const TitleArena>> m_catalogue;
+    std::vector<std::shared_ptr<const TitleArena>> m_user;
+    TitleList m_all;
+    quint64 m_generation = 0;
+    QStringList m_unreadable;
+};
+
+} // namespace melodrix

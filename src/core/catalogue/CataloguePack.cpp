@@ -1,0 +1,300 @@
+#include "CataloguePack.h"
+
+#include "core/archive/ArchiveReader.h"
+#include "core/base/Error.h"
+#include "core/catalogue/Catalogue.h"
+#include "core/catalogue/TitleArena.h"
+#include "core/text/CodePage.h"
+#include "core/text/EntryNames.h"
+#include "core/text/TextFile.h"
+#include "core/text/Titles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <list>
+#include <zip.h>
+
+namespace melodrix {
+
+namespace {
+
+    QByteArray storedText(const QByteArray& source, const QString& path)
+    {
+        if (source.startsWith("\xFF\xFE"))
+            return source;
+        // Stateless: a sequence cut short at the end is an error too, not a character left
+        // waiting for more bytes.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(source);
+        if (utf8.hasError())
+            throw Error(QStringLiteral("%1 is neither UTF-8 nor UTF-16LE with its mark").arg(path));
+        QByteArray stored = encodeUserText(text);
+        // The viewer takes a catalogue text whose first byte is 0xFF for UTF-16.
+        if (stored.startsWith('\xFF') && !stored.startsWith("\xFF\xFE"))
+            stored = utf16LeWithMark(text);
+        return stored;
+    }
+
+    // Control characters: code page 437 as the ZIP format reads it shows them as symbols (a
+    // smiling face for 0x01), libzip refuses them in a name flagged UTF-8, and a line break
+    // would split a title list.
+    bool hasControlCharacter(QStringView name)
+    {
+        for (QChar c : name) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                return true;
+        }
+        return false;
+    }
+
+    class ZipWriter {
+    public:
+        explicit ZipWriter(const QString& path)
+        {
+            int error = 0;
+            m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &error);
+            if (!m_zip)
+                throw Error(QStringLiteral("Cannot create %1").arg(path));
+        }
+        ~ZipWriter()
+        {
+            if (m_zip)
+                zip_discard(m_zip);
+        }
+
+        void add(const QString& name, QByteArray data)
+        {
+            m_buffers.push_back(std::move(data));
+            const QByteArray& kept = m_buffers.back();
+            zip_source_t* source = zip_source_buffer(m_zip, kept.constData(), zip_uint64_t(kept.size()), 0);
+            if (!source)
+                throw Error(QStringLiteral("Cannot add %1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
+
+            // Names are stored as the ZIP format expects without its UTF-8 flag: code page 437.
+            QStringEncoder cp437("IBM437");
+            QByteArray raw = cp437.encode(name);
+            zip_flags_t flags = ZIP_FL_ENC_CP437;
+            if (cp437.hasError() || QStringDecoder("IBM437").decode(raw) != name) {
+                raw = name.toUtf8();
+                flags = ZIP_FL_ENC_UTF_8;
+            }
+            if (zip_file_add(m_zip, raw.constData(), source, flags | ZIP_FL_OVERWRITE) < 0) {
+                zip_source_free(source);
+                throw Error(QStringLiteral("Cannot add %1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
+            }
+        }
+
+        void close()
+        {
+            if (zip_close(m_zip) != 0)
+                throw Error(QStringLiteral("Cannot write the archive: %1").arg(QString::fromUtf8(zip_strerror(m_zip))));
+            m_zip = nullptr;
+        }
+
+    private:
+        zip_t* m_zip = nullptr;
+        std::list<QByteArray> m_buffers;
+    };
+
+    // One language folder of the source tree, checked: what it adds to the archive.
+    struct SourceLanguage {
+        QString name;
+        QStringList titles; // as the title list holds them: encoded
+        QList<QPair<QString, QString>> texts; // entry name, source file
+    };
+
+    // The names a catalogue can hold; anything else is refused before a byte is written.
+    void checkLanguageName(const QString& language, QHash<QString, QString>& seen)
+    {
+        if (language.contains(u'\\'))
+            throw Error(
+                QStringLiteral("The folder name \"%1\" holds a backslash, which separates folders in a catalogue")
+                    .arg(language));
+        if (hasControlCharacter(language))
+            throw Error(QStringLiteral("The folder name \"%1\" holds a control character").arg(language));
+        const QString key = titleKey(language);
+        if (seen.contains(key))
+            throw Error(QStringLiteral("The folders \"%1\" and \"%2\" differ only in letter case")
+                            .arg(seen.value(key), language));
+        seen.insert(key, language);
+    }
+
+    // A name in a folder. Not QDir::filePath: it takes a name that starts with ":" for a
+    // path of the program's resources and leaves the folder off.
+    QString pathIn(const QDir& folder, const QString& name)
+    {
+        return folder.path() + u'/' + name;
+    }
+
+    SourceLanguage readLanguage(const QDir& source, const QString& language)
+    {
+        const QDir folder(pathIn(source, language));
+        SourceLanguage result { language, {}, {} };
+        QHash<QString, QString> seen; // folded title -> the file that gave it
+        for (const QString& file : folder.entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name)) {
+            const QString path = pathIn(folder, file);
+            // A raw "?" (or "*", ":") in a file name is escaped as the entry name escapes it,
+            // so that the entry and the listed title agree.
+            const QString entry = EncodeEntryName(file);
+            const QString title = NameWithoutExt(entry);
+            if (hasControlCharacter(file))
+                throw Error(
+                    QStringLiteral("The file name of %1 holds a control character (a line break, a tab or the like)")
+                        .arg(path));
+            if (!CodePage::canEncode(title))
+                throw Error(QStringLiteral("The title \"%1\" does not fit the code page %2")
+                                .arg(title, QString::fromLatin1(CodePage::name())));
+            const QString key = titleKey(title);
+            if (seen.contains(key))
+                throw Error(
+                    QStringLiteral("%1 and %2 give the same title, letter case aside").arg(seen.value(key), path));
+            seen.insert(key, path);
+            result.titles.append(title);
+            result.texts.append({ language + u'/' + entry, path });
+        }
+        return result;
+    }
+
+    QList<SourceLanguage> readSourceTree(const QString& sourceFolder)
+    {
+        const QDir source(sourceFolder);
+        if (!source.exists())
+            throw Error(QStringLiteral("No folder %1").arg(sourceFolder));
+        QList<SourceLanguage> languages;
+        QHash<QString, QString> seen;
+        qsizetype titles = 0;
+        for (const QString& language : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            checkLanguageName(language, seen);
+            languages.append(readLanguage(source, language));
+            titles += languages.last().titles.size();
+        }
+        // libzip removes an archive left without entries; a catalogue without titles would
+        // only ever replace a good one with nothing.
+        if (titles == 0)
+            throw Error(QStringLiteral("No texts in %1 (expected <Language>/<title>.txt): nothing is written")
+                            .arg(sourceFolder));
+        return languages;
+    }
+
+    void writeArchive(const QList<SourceLanguage>& languages, const QString& path)
+    {
+        ZipWriter zip(path);
+        for (const SourceLanguage& language : languages) {
+            for (const auto& [entry, file] : language.texts) {
+                QByteArray text = storedText(readTextFile(file, noSizeCap), file);
+                if (text.size() > ArchiveReader::defaultEntryCap())
+                    throw Error(QStringLiteral("%1 is larger than a catalogue entry may be (%2 bytes)")
+                                    .arg(file)
+                                    .arg(ArchiveReader::defaultEntryCap()));
+                zip.add(entry, std::move(text));
+            }
+            QString list = language.titles.join(QStringLiteral("\r\n"));
+            if (!language.titles.isEmpty())
+                list += QStringLiteral("\r\n");
+            zip.add(language.name + QStringLiteral(".txt"), CodePage::encode(list));
+        }
+        zip.close();
+    }
+
+    std::filesystem::path fsPath(const QString& path)
+    {
+        return std::filesystem::path(path.toStdU16String());
+    }
+
+} // namespace
+
+int packCatalogue(const QString& sourceFolder, const QString& archivePath)
+{
+    const QList<SourceLanguage> languages = readSourceTree(sourceFolder);
+
+    // Written beside its place and renamed over the old catalogue only when complete, so
+    // that a failed pack leaves the old one whole. The reserved name is freed again for
+    // libzip, which creates the file itself.
+    QString aside;
+    {
+        QTemporaryFile reserve(archivePath + QStringLiteral(".XXXXXX"));
+        if (!reserve.open())
+            throw Error(QStringLiteral("Cannot create a file beside %1: %2").arg(archivePath, reserve.errorString()));
+        aside = reserve.fileName();
+    }
+    try {
+        writeArchive(languages, aside);
+        std::error_code failed;
+        std::filesystem::rename(fsPath(aside), fsPath(archivePath), failed);
+        if (failed)
+            throw Error(
+                QStringLiteral("Cannot replace %1: %2").arg(archivePath, QString::fromLocal8Bit(failed.message())));
+    } catch (...) {
+        QFile::remove(aside);
+        throw;
+    }
+
+    qsizetype texts = 0;
+    for (const SourceLanguage& language : languages)
+        texts += language.texts.size();
+    return int(texts);
+}
+
+QStringList verifyCatalogue(const QString& archivePath)
+{
+    QStringList problems;
+    ArchiveReader reader;
+    try {
+        reader.open(archivePath);
+    } catch (const std::exception& e) {
+        return { messageOf(e) };
+    }
+
+    const QStringList names = reader.entryNames();
+    QSet<QString> listed; // folded entry names that a title list asks for
+    for (const QString& name : names) {
+        if (name.contains(u'/') || name.contains(u'\\') || !name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+            continue;
+        const QString language = NameWithoutExt(name);
+        TitleArena titles;
+        try {
+            titles = parseTitleList(reader.extract(name));
+        } catch (const std::exception& e) {
+            problems.append(QStringLiteral("unreadable title list %1: %2").arg(name, messageOf(e)));
+            continue;
+        }
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            const QString title = titles.title(i);
+            const QString entry = Catalogue::entryName(language, title);
+            listed.insert(titleKey(QString(entry).replace(u'\\', u'/')));
+            if (!reader.contains(entry))
+                problems.append(QStringLiteral("missing entry for the title \"%1\": %2").arg(title, entry));
+        }
+    }
+    QHash<QString, QString> seen; // folded name -> the first entry of that name
+    for (const QString& name : names) {
+        const QString key = titleKey(QString(name).replace(u'\\', u'/'));
+        if (seen.contains(key)) {
+            problems.append(QStringLiteral("duplicate entry %1: it has the name of %2 (letter case and folder "
+                                           "separator aside), so only one of them can be read")
+                                .arg(name, seen.value(key)));
+            continue;
+        }
+        seen.insert(key, name);
+        if (name.endsWith(u'/'))
+            continue;
+        const bool inFolder = name.contains(u'/') || name.contains(u'\\');
+        if (inFolder && !listed.contains(key))
+            problems.append(QStringLiteral("entry without a title: %1").arg(name));
+        try {
+            reader.extract(name);
+        } catch (const std::exception& e) {
+            problems.append(QStringLiteral("unreadable entry %1: %2").arg(name, messageOf(e)));
+        }
+    }
+    return problems;
+}
+
+} // namespace melodrix

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/catalogue/TitleArena.h"
+#include "core/search/TextMatch.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace melodrix {
+
+class ArchiveReader;
+
+// The search through every lyric of one language. Its inputs are fixed when it is made,
+// so it can run on a worker thread while the page goes on: it reads no list the page
+// may change, only the archive and the user's files. It reads and matches on two
+// threads (the caller's and one of its own), since inflating is most of its cost.
+class FullTextSearch final {
+public:
+    struct Input {
+        QString query;
+        bool exact = true; // catalogue lyrics: the whole query as a phrase, else every word
+        Folding folding = Folding::AsciiCase; // how letters compare, in both kinds of match
+        QString languageName; // names the archive folder of the texts
+        TitleList titles; // in search order
+        // The titles (encoded) that are the user's own files; none when null.
+        std::shared_ptr<const TitleArena> userTitles;
+        QString userFolder; // the language's user folder
+        const ArchiveReader* archive = nullptr; // null when there is no catalogue
+        // The state of the archive that the titles come from (ArchiveReader::generation);
+        // 0 takes the archive as it is when the search is made. Once the file changes,
+        // reading it ends the run with an error.
+        quint64 archiveGeneration = 0;
+    };
+
+    explicit FullTextSearch(Input input);
+
+    // Goes through the titles, two at a time. Before each title `stop` is asked; once it
+    // says yes, no further title is begun, the ones being read are finished, and the run
+    // returns false. Every title whose lyric matches is handed to `found` (by its index
+    // in titles()) as soon as the
+    // titles before it are done, so finds arrive in title order. A user's lyric is always
+    // matched word by word. Throws Error when a lyric cannot be read; the finds before
+    // it stay reported. `stop` and `found` are never called at the same time, but may be
+    // called from either thread.
+    bool run(const std::function<bool()>& stop, const std::function<void(qsizetype title)>& found) const;
+
+    const TitleList& titles() const { return m_input.titles; }
+
+    // Whether one lyric, as stored, matches.
+    bool matches(QByteArrayView lyric, bool userFile) const;
+
+private:
+    class Run;
+    QByteArray read(qsizetype title, bool& userFile) const;
+    void searchOn(Run& run) const;
+
+    Input m_input;
+    std::unique_ptr<TitleSet> m_userTitles;
+    TextQuery m_words;
+    TextQuery m_phrase;
+};
+
+} // namespace melodrix

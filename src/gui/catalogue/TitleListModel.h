@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/catalogue/TitleArena.h"
+
+#include <QAbstractListModel>
+
+namespace melodrix {
+
+// The visible title list: kept sorted in the title order of core/Titles.h, as a sorted
+// list box keeps its items. It refers to the titles of the merged list, and makes a row's
+// text only when the view asks for it. Filled in one reset; single finds are inserted at
+// their sorted place.
+class TitleListModel final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void setTitles(TitleList titles);
+    // Inserts title `index` of `from` at the sorted place; returns the row.
+    int addTitle(const TitleList& from, qsizetype index);
+    void removeRow(int row);
+    void clear();
+
+    QString title(int row) const { return row >= 0 && row < m_titles.size() ? m_titles.at(row) : QString(); }
+    // Row of the first title equal to `title` with letter case ignored, or -1.
+    int findTitle(const QString& title) const;
+
+private:
+    TitleList m_titles;
+};
+
+} // namespace melodrix

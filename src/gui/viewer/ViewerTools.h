@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/search/TextMatch.h"
+#include "platform/PageSettings.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace Ui {
+class CataloguePage;
+}
+
+namespace melodrix {
+
+class AutoScroller;
+class SettingsStore;
+class TextFinder;
+class TransposeBar;
+
+// The catalogue page's viewer tools, beside what the page itself does with its viewer:
+// autoscroll with its speed, zoom (Ctrl+wheel, Ctrl+plus, Ctrl+minus, Ctrl+0), the marks
+// of the last search with F3 / Shift+F3 and the Ctrl+F find bar, the "Ignore accents"
+// option of the searches, print and PDF of what is shown, and on the chord page the
+// transposing of the shown sheet. The page tells it when it searches, shows a text and
+// starts or ends editing.
+class ViewerTools final : public QObject {
+    Q_OBJECT
+
+public:
+    // `title` gives the title of the shown text, the printed heading.
+    ViewerTools(Ui::CataloguePage& ui, QWidget& page, std::function<QString()> title, bool transpose);
+    ~ViewerTools() override;
+
+    // Takes the page's remembered settings from the store, and keeps them there from now on.
+    void usePreferences(SettingsStore& store, const QString& group);
+
+    // How the page's searches compare letters: "Ignore accents" or A to Z only.
+    Folding folding() const;
+    // A search ran: its words (AllWords) or phrase are marked in the texts shown from now on.
+    void searched(const QString& query, TextQuery::Mode mode);
+    void forgetSearch();
+    // The viewer shows a text, the user's own or the catalogue's.
+    void shown(bool userText);
+    void setEditing(bool editing);
+
+    AutoScroller& autoScroller() const { return *m_scroller; }
+    TextFinder& finder() const { return *m_finder; }
+    // Only on the chord page; null elsewhere.
+    TransposeBar* transposeBar() const { return m_transpose; }
+
+    void zoom(int steps);
+    void resetZoom();
+    void changeSpeed(int by);
+    void print();
+    void exportPdf();
+
+private:
+    void setUpPictures();
+    void connectControls();
+    void addShortcuts();
+    void addShortcut(const QList<QKeySequence>& keys, const std::function<void()>& action);
+    void showRunning(bool running);
+    void showSpeed();
+    void remember(PageSettings::Key key, int value);
+
+    Ui::CataloguePage& m_ui;
+    QWidget& m_page;
+    std::function<QString()> m_title;
+    AutoScroller* m_scroller = nullptr;
+    TextFinder* m_finder = nullptr;
+    TransposeBar* m_transpose = nullptr;
+    std::optional<PageSettings> m_settings;
+};
+
+} // namespace melodrix
