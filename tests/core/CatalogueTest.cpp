@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -254,4 +255,31 @@ TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
     EXPECT_EQ(Catalogue::unreadableFoldersMessage({ folder }),
         "Cannot read the folder \"" + folder + "\": the titles in it are not listed");
     EXPECT_EQ(Catalogue::unreadableFoldersMessage({}), QString());
+}
+
+TEST_F(CatalogueTest, ChordProSheetsAreListedByTheirTitles)
+{
+    userFile("English", "Alpha.txt");
+    test::writeFile(dir.filePath("MyLyric/English/b.cho"), "{title: Beta?}\n[C]la\n");
+    test::writeFile(dir.filePath("MyLyric/English/c.chordpro"), "{t: alpha}\n"); // taken: listed by its name
+    test::writeFile(dir.filePath("MyLyric/English/d.pro"), "[G]no title\n");
+    test::writeFile(dir.filePath("MyLyric/English/broken.crd"), QByteArray("\0\0\0", 3));
+    Catalogue c = catalogue();
+    c.setListsChordPro(true);
+    c.switchLanguage(0, true);
+    // The song page loads the user titles once more, into the same list.
+    c.loadUserTitles("English", 0);
+
+    QStringList user = c.userTitles(0).toStringList();
+    user.sort();
+    EXPECT_EQ(user, (QStringList { "Alpha", "Beta%3F", "broken", "c", "d" }));
+    EXPECT_TRUE(c.isUserTitle(0, "Beta?"));
+    EXPECT_EQ(QFileInfo(c.userFilePath("English", "Beta?")).fileName(), "b.cho");
+    EXPECT_EQ(QFileInfo(c.userFilePath("English", "alpha")).fileName(), "Alpha.txt");
+    EXPECT_EQ(QFileInfo(c.chordProFile(0, "C")).fileName(), "c.chordpro");
+
+    // the lyric page lists text files only
+    Catalogue lyrics = catalogue();
+    lyrics.switchLanguage(0, true);
+    EXPECT_EQ(lyrics.userTitles(0).toStringList(), QStringList { "Alpha" });
 }

@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/catalogue/TitleFiles.h"
 #include "core/text/EntryNames.h"
+#include "core/text/Titles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,6 +69,7 @@ Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> la
     , m_languages(std::move(languages))
     , m_catalogue(size_t(m_languages.size()), emptyArena())
     , m_user(size_t(m_languages.size()), emptyArena())
+    , m_chordProFiles(size_t(m_languages.size()))
 {
 }
 
@@ -139,6 +141,8 @@ void Catalogue::loadUserTitles(const QString& languageName, qsizetype userList)
     }
     auto list = std::make_shared<TitleArena>(*m_user.at(size_t(userList)));
     ListTitleFiles(folder, QStringLiteral("*.txt"), *list);
+    if (m_listsChordPro)
+        ListChordProFiles(folder, *list, m_chordProFiles.at(size_t(userList)));
     m_user[size_t(userList)] = std::move(list);
 }
 
@@ -167,6 +171,8 @@ void Catalogue::switchLanguage(qsizetype index, bool fromBox)
     if (fromBox)
         m_all.clear();
     std::fill(m_user.begin(), m_user.end(), emptyArena());
+    for (auto& files : m_chordProFiles)
+        files.clear();
     if (index < 0 || index >= m_languages.size())
         return;
 
@@ -195,6 +201,7 @@ bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
             kept->append(user.bytes(i));
     }
     m_user[size_t(language)] = std::move(kept);
+    m_chordProFiles.at(size_t(language)).remove(titleKey(EncodeEntryName(title)));
     const qsizetype merged = m_all.indexOf(title);
     if (merged >= 0)
         m_all.removeAt(merged);
@@ -217,10 +224,27 @@ bool Catalogue::rememberUserTitle(qsizetype language, const QString& title)
     return true;
 }
 
+bool Catalogue::rememberChordProTitle(qsizetype language, const QString& title, const QString& file)
+{
+    if (language < 0 || language >= qsizetype(m_user.size()))
+        return false;
+    m_chordProFiles.at(size_t(language)).insert(titleKey(EncodeEntryName(title)), file);
+    return rememberUserTitle(language, title);
+}
+
+QString Catalogue::chordProFile(qsizetype language, const QString& title) const
+{
+    if (language < 0 || language >= qsizetype(m_chordProFiles.size()))
+        return QString();
+    return m_chordProFiles.at(size_t(language)).value(titleKey(EncodeEntryName(title)));
+}
+
 void Catalogue::releaseLists()
 {
     m_all.clear();
     std::fill(m_user.begin(), m_user.end(), emptyArena());
+    for (auto& files : m_chordProFiles)
+        files.clear();
 }
 
 bool Catalogue::hasTitle(qsizetype language, const QString& title) const
@@ -239,6 +263,9 @@ bool Catalogue::isUserTitle(qsizetype language, const QString& title) const
 
 QString Catalogue::userFilePath(const QString& languageName, const QString& title) const
 {
+    const QString chordPro = chordProFile(indexOfName(m_languages, languageName), title);
+    if (!chordPro.isEmpty())
+        return QDir::toNativeSeparators(chordPro);
     return QDir::toNativeSeparators(
         findFileIgnoringCase(userFolderOf(languageName), EncodeEntryName(title) + QStringLiteral(".txt")));
 }

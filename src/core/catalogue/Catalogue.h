@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveReader.h"
 #include "core/catalogue/TitleArena.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ qsizetype indexOfName(const QList<Language>& languages, const QString& name);
 class Catalogue final {
 public:
     Catalogue(QString archivePath, QString userFolder, QList<Language> languages);
+
+    // The user's ChordPro sheets count as sheets of their own too, listed by their titles
+    // (the chord page's catalogue).
+    void setListsChordPro(bool on) { m_listsChordPro = on; }
 
     // Fills the catalogue title list of the language with this code from the archive,
     // unless it is filled already. An unknown code only opens the archive; a missing
@@ -63,6 +68,12 @@ public:
     // list. False when it was a user title already.
     bool rememberUserTitle(qsizetype language, const QString& title);
 
+    // A ChordPro sheet of the user's was saved under a title: it joins the lists as
+    // rememberUserTitle() says, its file known by the title. False when the title was listed.
+    bool rememberChordProTitle(qsizetype language, const QString& title, const QString& file);
+    // The user's ChordPro sheet of a title, or empty text when the title is no such sheet.
+    QString chordProFile(qsizetype language, const QString& title) const;
+
     // Empties the merged list and the user lists; the catalogue lists stay loaded.
     void releaseLists();
 
@@ -80,8 +91,8 @@ public:
     // case ignored). False for an index outside the table.
     bool hasTitle(qsizetype language, const QString& title) const;
 
-    // The user's file of a title: folder / language / encoded title ".txt", found
-    // ignoring the letter case of the file name.
+    // The user's file of a title: its ChordPro sheet, or folder / language / encoded
+    // title ".txt", found ignoring the letter case of the file name.
     QString userFolderOf(const QString& languageName) const;
     QString userFilePath(const QString& languageName, const QString& title) const;
     bool isUserTitle(qsizetype language, const QString& title) const;
@@ -107,6 +118,8 @@ private:
     std::unique_ptr<ArchiveReader> m_archive;
     std::vector<std::shared_ptr<const TitleArena>> m_catalogue;
     std::vector<std::shared_ptr<const TitleArena>> m_user;
+    std::vector<QHash<QString, QString>> m_chordProFiles; // by language: title key -> file
+    bool m_listsChordPro = false;
     TitleList m_all;
     quint64 m_generation = 0;
     QStringList m_unreadable;
