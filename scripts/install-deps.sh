@@ -15,6 +15,7 @@ packages=(
     clang-format
     qt6-tools-dev qt6-l10n-tools
     dpkg-dev file desktop-file-utils appstream groff-base
+    chordii
 )
 # The benchmarks need Google Benchmark; the whole-program one drives the real window under
 # a virtual X server. Fuzzing needs clang with its libFuzzer and sanitizer runtimes.

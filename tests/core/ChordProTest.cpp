@@ -7,8 +7,14 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <random>
 
 using namespace melodrix;
@@ -161,14 +167,15 @@ void expectRoundTrip(const QString& text, const QString& what)
 // A random sheet in the program's layout: chord lines of plain, decorated and unusual
 // chords with bars, repeat marks and labels, over lyric lines or alone; lyric lines with
 // what ChordPro would misread; tabs, blanks at line ends, empty lines.
-QString randomSheet(std::mt19937& random)
+const QList<const char*> anyChords { "C", "G", "Am", "F#m7", "Bb", "D/F#", "Cmaj7", "E7#9", "Asus4", "Gadd9", "(Am)",
+    "|C", "G|", "[D]", "C°7" };
+
+QString randomSheet(std::mt19937& random, const QList<const char*>& chords = anyChords)
 {
     const auto pick = [&random](const auto& options) {
         return options[std::uniform_int_distribution<size_t>(0, std::size(options) - 1)(random)];
     };
     const auto chance = [&random](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
-    static const char* const chords[]
-        = { "C", "G", "Am", "F#m7", "Bb", "D/F#", "Cmaj7", "E7#9", "Asus4", "Gadd9", "(Am)", "|C", "G|", "[D]", "C°7" };
     static const char* const marks[] = { "|", "||", "x2", "N.C.", "-", "%", "(x3)" };
     static const char* const words[] = { "Amazing", "grace", "how", "sweet", "the", "sound", "[Chorus]", "#1", "{x}",
         "\\u0041", "a", "I", "Em", "\t", "back\\slash", "é", "—" };
@@ -246,4 +253,123 @@ TEST(ChordProWrite, WritesTitleKeyAndInlineChords)
         "[D]Oh, give me a ho[D7]me\n  [G]   [A7]\n\n\\u0023 \\u005BChorus\\u005D \\u007Bx\\u007D\n");
     // a sheet without the program's header takes the title it is listed by
     EXPECT_EQ(toChordPro(u"C\nla", "Listed"), "{title: Listed}\n[C]la\n");
+}
+
+// chordii, the typesetter that descends from the program that began the format, as the peer
+// for what the program exports: it must take every file without a warning, and its own
+// transposition must name the chords as the program's does.
+
+namespace {
+
+bool haveChordii()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("chordii")).isEmpty();
+}
+
+struct Typeset {
+    int exitCode = -1;
+    QString warnings;
+    QStringList chords; // as chordii prints them, in order
+};
+
+Typeset chordii(const QString& chordPro, const QStringList& options = {})
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("song.cho"));
+    const QString output = dir.filePath(QStringLiteral("song.ps"));
+    test::writeFile(input, chordPro.toUtf8());
+    QProcess process;
+    process.start(QStringLiteral("chordii"), options + QStringList { QStringLiteral("-o"), output, input });
+    Typeset result;
+    if (!process.waitForFinished(30000))
+        return result;
+    result.exitCode = process.exitCode();
+    result.warnings = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    // Each chord over the lyric is placed with "... (name) stringwidth" before it is shown.
+    static const QRegularExpression placed(QStringLiteral("/minhpos exch \\((.*)\\) stringwidth"));
+    for (const QString& line : QString::fromLatin1(test::readFile(output)).split(u'\n')) {
+        const QRegularExpressionMatch m = placed.match(line);
+        if (m.hasMatch())
+            result.chords.append(m.captured(1));
+    }
+    return result;
+}
+
+QStringList exportedChords(const QString& chordPro)
+{
+    QStringList chords;
+    static const QRegularExpression bracket(QStringLiteral("\\[([^\\]]*)\\]"));
+    for (auto it = bracket.globalMatch(chordPro); it.hasNext();)
+        chords.append(it.next().captured(1));
+    return chords;
+}
+
+QList<QPair<QString, QString>> sampleSheets()
+{
+    QList<QPair<QString, QString>> sheets;
+    QDirIterator it(QStringLiteral(MELODRIX_DATA_DIR "/chords"), { QStringLiteral("*.txt") }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        sheets.append(
+            { QFileInfo(path).completeBaseName(), viewerText(test::readFile(path), TextOrigin::Catalogue, false) });
+    }
+    return sheets;
+}
+
+} // namespace
+
+TEST(ChordiiPeer, TakesEveryExportWithoutAWarning)
+{
+    if (!haveChordii())
+        GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
+    QStringList shown;
+    for (const auto& [title, text] : sampleSheets()) {
+        for (int shift = -11; shift <= 11; ++shift)
+            shown.append(transposeSheet(text, shift));
+    }
+    // sheets of the chords chordii knows by itself, with everything else a sheet may hold
+    std::mt19937 random(7);
+    for (int i = 0; i < 60; ++i)
+        shown.append(randomSheet(random,
+            { "C", "G", "Am", "Em", "D7", "F", "Bb", "Cmaj7", "Asus4", "Dm7", "(Am)", "|C", "G|", "[D]" }));
+    for (const QString& text : shown) {
+        const QString chordPro = toChordPro(text, QStringLiteral("Song"));
+        const Typeset typeset = chordii(chordPro);
+        EXPECT_EQ(typeset.exitCode, 0) << chordPro.toStdString();
+        EXPECT_EQ(typeset.warnings, QString()) << chordPro.toStdString();
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(ChordiiPeer, TransposesToTheSameChordNames)
+{
+    if (!haveChordii())
+        GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
+    int compared = 0;
+    int sameWithAuto = 0;
+    int chords = 0;
+    for (const auto& [title, text] : sampleSheets()) {
+        const QString chordPro = toChordPro(text, title);
+        ASSERT_EQ(chordii(chordPro).chords, exportedChords(chordPro)) << title.toStdString();
+        for (int shift = -11; shift <= 11; ++shift) {
+            if (shift == 0)
+                continue;
+            // chordii spells a move up with sharps and a move down with flats
+            const ChordSpelling spelling = shift > 0 ? ChordSpelling::Sharps : ChordSpelling::Flats;
+            const QStringList theirs = chordii(chordPro, { QStringLiteral("--transpose=%1").arg(shift) }).chords;
+            const QStringList ours = exportedChords(toChordPro(transposeSheet(text, shift, spelling), title));
+            EXPECT_EQ(theirs, ours) << title.toStdString() << " moved by " << shift;
+            const QStringList automatic = exportedChords(toChordPro(transposeSheet(text, shift), title));
+            for (qsizetype i = 0; i < std::min(theirs.size(), automatic.size()); ++i)
+                sameWithAuto += theirs[i] == automatic[i];
+            chords += int(theirs.size());
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 7 * 22);
+    std::cout << "chordii and the program's transposition compared on " << compared << " moved sheets, " << chords
+              << " chords: every name the same with the program's sharps up and flats down; " << sameWithAuto
+              << " the same with its Auto spelling\n";
 }

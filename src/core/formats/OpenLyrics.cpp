@@ -17,6 +17,8 @@ namespace {
         return QCoreApplication::translate("OpenLyrics", text);
     }
 
+    constexpr qsizetype maxSongLines = 100000;
+
     // The chord names of the format's short codes for a chord's structure.
     QString structureSuffix(QStringView structure)
     {
@@ -250,10 +252,9 @@ namespace {
                             authors.append(text);
                     }
                 } else if (name == u"verseOrder") {
-                    order
-                        = m_xml.readElementText(QXmlStreamReader::IncludeChildElements).split(u' ', Qt::SkipEmptyParts);
-                    for (QString& item : order)
-                        item = item.trimmed();
+                    order = m_xml.readElementText(QXmlStreamReader::IncludeChildElements)
+                                .simplified()
+                                .split(u' ', Qt::SkipEmptyParts);
                 } else if (name == u"key") {
                     key = m_xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
                 } else if (name == u"tempo") {
@@ -314,14 +315,20 @@ namespace {
     // than once), or as they stand when it has none.
     QList<const Verse*> versesInOrder(const SongReader& song)
     {
+        QHash<QString, const Verse*> byName;
+        for (const Verse& verse : song.verses)
+            byName.insert(verse.name.toLower(), &verse);
         QList<const Verse*> ordered;
+        qsizetype lines = 0;
         for (const QString& name : song.order) {
-            for (const Verse& verse : song.verses) {
-                if (verse.name.compare(name, Qt::CaseInsensitive) == 0) {
-                    ordered.append(&verse);
-                    break;
-                }
-            }
+            const Verse* verse = byName.value(name.toLower());
+            if (!verse)
+                continue;
+            // A short file whose order repeats a long verse without end is no song.
+            lines += verse->lines.size() + 1;
+            if (lines > maxSongLines)
+                throw Error(tr("its verse order makes it longer than %1 lines").arg(maxSongLines));
+            ordered.append(verse);
         }
         if (ordered.isEmpty()) {
             for (const Verse& verse : song.verses)

@@ -17,6 +17,8 @@ namespace {
         return QCoreApplication::translate("OpenSong", text);
     }
 
+    constexpr qsizetype maxSongLines = 100000;
+
     struct Row {
         bool chords = false;
         int verse = 0; // the number of a numbered verse line; 0 for every verse
@@ -98,14 +100,22 @@ namespace {
 
     QList<const Section*> inPresentationOrder(const QList<Section>& sections, const QString& presentation)
     {
+        QHash<QString, const Section*> byName;
+        for (const Section& section : sections) {
+            if (!byName.contains(section.name.toLower()))
+                byName.insert(section.name.toLower(), &section);
+        }
         QList<const Section*> ordered;
-        for (const QString& name : presentation.split(u' ', Qt::SkipEmptyParts)) {
-            for (const Section& section : sections) {
-                if (section.name.compare(name, Qt::CaseInsensitive) == 0) {
-                    ordered.append(&section);
-                    break;
-                }
-            }
+        qsizetype lines = 0;
+        for (const QString& name : presentation.simplified().split(u' ', Qt::SkipEmptyParts)) {
+            const Section* section = byName.value(name.toLower());
+            if (!section)
+                continue;
+            // A short file whose order repeats a long section without end is no song.
+            lines += section->rows.size() + 1;
+            if (lines > maxSongLines)
+                throw Error(tr("its presentation order makes it longer than %1 lines").arg(maxSongLines));
+            ordered.append(section);
         }
         if (ordered.isEmpty()) {
             for (const Section& section : sections)
