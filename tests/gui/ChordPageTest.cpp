@@ -99,7 +99,7 @@ private Q_SLOTS:
         // What the song page asks for: the language and the title match whatever their case.
         QVERIFY(f.page().hasTitle("English", "love me do"));
         QVERIFY(!f.page().hasTitle("Indian", "Love Me Do"));
-        f.page().showTitle({ "english", "HELLO WORLD", nullptr, CatalogueLookup::Reload::UnlessFilled });
+        f.page().showTitle({ "english", "HELLO WORLD", CatalogueLookup::Reload::UnlessFilled });
         QCOMPARE(box->text(), "HELLO WORLD");
         QCOMPARE(d.titles("ChoList"), QStringList { "Hello World" });
         QCOMPARE(d.selected("ChoList"), "Hello World");

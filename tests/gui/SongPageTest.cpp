@@ -610,11 +610,10 @@ private Q_SLOTS:
         TMyLibFrm& w = f.open();
         LyricPage& lyrics = *w.lyricPage();
         f.pickLyricLanguage(English);
-        auto* lyricMode = f.control<QRadioButton>("rbLyr");
-        lyricMode->setChecked(true);
-        lyrics.rbATClick(lyricMode);
+        f.control<QRadioButton>("rbLyr")->setChecked(true);
+        lyrics.rbATClick(LyricPage::SearchCue::Lyric);
         f.control<QLineEdit>("txtSearch")->setText("sound");
-        lyrics.btnSearchClick(f.control("btnSearch"));
+        lyrics.btnSearchClick();
         QVERIFY(lyrics.isSearching()); // its end is handled by the event loop, which has not run
 
         w.showPage(SidePage::Songs);

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class QObject;
-
 namespace melodrix {
 
 // What the song page asks of the lyric and the chord page: the main window hands it
@@ -18,11 +16,10 @@ public:
         UnlessFilled, // keep the list when it holds any title
     };
 
-    // A look-up: the title of a song in the song's language, and the control it came from.
+    // A look-up: the title of a song in the song's language.
     struct Request {
         QString language;
         QString title;
-        QObject* origin = nullptr;
         Reload reload = Reload::Always;
     };
 

@@ -6,10 +6,10 @@
 #include "core/search/TextMatch.h"
 #include "core/text/EntryNames.h"
 #include "core/text/TextFile.h"
+#include "gui/art/PictureButton.h"
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/PictureButton.h"
 #include "gui/viewer/ViewerTools.h"
 #include "platform/DataPaths.h"
 #include "platform/Desktop.h"
@@ -51,9 +51,13 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
     setUpForm();
     nameControls();
     setUpViewer();
+    const Ui::CataloguePage& ui = *m_ui;
     m_tools = new ViewerTools(
-        *m_ui, *this, [this] { return selectedRow() < 0 ? QString() : m_model->title(selectedRow()); },
-        m_traits.transpose);
+        { ui.viewer, ui.btnAutoScroll, ui.btnScrollSlower, ui.btnScrollFaster, ui.lblScrollSpeed, ui.btnPrint,
+            ui.btnExportPdf, ui.chkIgnoreAccents,
+            { ui.findBar, ui.txtFind, ui.lblFindHits, ui.btnFindPrevious, ui.btnFindNext, ui.btnFindClose } },
+        *this, [this] { return selectedRow() < 0 ? QString() : m_model->title(selectedRow()); });
+    connectControls();
     setUpEditKeys();
     setUpHint();
     m_ui->titleList->installEventFilter(this);
@@ -65,8 +69,7 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
 
 CataloguePage::~CataloguePage() = default;
 
-// What the form leaves to the page: its languages and texts, the pictures, and the
-// lyric page's search modes, which the chord page does without.
+// What the form leaves to the page: its languages and texts, and the pictures.
 void CataloguePage::setUpForm()
 {
     Ui::CataloguePage& ui = *m_ui;
@@ -89,14 +92,6 @@ void CataloguePage::setUpForm()
     setPicture(ui.copyButton, Picture::Copy);
     setPicture(ui.watchButton, Picture::Watch);
     ui.watchButton->setProperty("HelpKeyword", QString::fromUtf8(build::videoSearchUrl));
-
-    if (!m_traits.lyricSearch) {
-        delete ui.searchModes;
-        ui.searchModes = nullptr;
-        ui.byLabel = nullptr;
-        ui.rbAT = ui.rbLyr = nullptr;
-        ui.lrcE = ui.lrcR = nullptr;
-    }
 }
 
 void CataloguePage::nameControls()
@@ -162,57 +157,61 @@ void CataloguePage::updateHint()
         !m_traits.missingArchiveHint.isEmpty() && m_model->rowCount() == 0 && !m_catalogue.archiveExists());
 }
 
-QAbstractButton* CataloguePage::buttonFor(Control control) const
+void CataloguePage::connectControls()
 {
     const Ui::CataloguePage& ui = *m_ui;
-    switch (control) {
-    case Control::WordWrap:
-        return ui.wordWrapBox;
-    case Control::Export:
-        return ui.exportButton;
-    case Control::Copy:
-        return ui.copyButton;
-    case Control::Watch:
-        return ui.watchButton;
-    case Control::Search:
-        return ui.searchButton;
-    case Control::ShowAll:
-        return ui.showAllButton;
-    case Control::Add:
-        return ui.addButton;
-    case Control::Edit:
-        return ui.editButton;
-    case Control::Accept:
-        return ui.acceptButton;
-    case Control::Cancel:
-        return ui.cancelButton;
-    case Control::Delete:
-        return ui.deleteButton;
-    case Control::Language:
-    case Control::List:
-        break;
-    }
-    return nullptr;
+    connectGuarded(ui.languageBox, &QComboBox::activated, this, [this] { languageChange(SwitchOrigin::LanguageBox); });
+    // A click shows the title; so does moving through the list with the keys.
+    connectGuarded(ui.titleList, &QListView::clicked, this, &CataloguePage::showSelected);
+    connectGuarded(ui.titleList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current, const QModelIndex&) {
+            if (m_keyboardNavigation && !m_holdSelection && current.isValid())
+                showSelected();
+        });
+    connectGuarded(ui.wordWrapBox, &QAbstractButton::clicked, this, &CataloguePage::wordWrapClick);
+    connectGuarded(ui.exportButton, &QAbstractButton::clicked, this, &CataloguePage::exportClick);
+    connectGuarded(ui.copyButton, &QAbstractButton::clicked, this, &CataloguePage::copyClick);
+    connectGuarded(ui.watchButton, &QAbstractButton::clicked, this, &CataloguePage::watchClick);
+    connectGuarded(ui.searchButton, &QAbstractButton::clicked, this, &CataloguePage::searchRequested);
+    connectGuarded(ui.showAllButton, &QAbstractButton::clicked, this, &CataloguePage::showAll);
+    connectGuarded(ui.addButton, &QAbstractButton::clicked, this, &CataloguePage::addClick);
+    connectGuarded(ui.editButton, &QAbstractButton::clicked, this, &CataloguePage::editClick);
+    connectGuarded(ui.acceptButton, &QAbstractButton::clicked, this, &CataloguePage::saveClick);
+    connectGuarded(ui.cancelButton, &QAbstractButton::clicked, this, &CataloguePage::cancelClick);
+    connectGuarded(ui.deleteButton, &QAbstractButton::clicked, this, &CataloguePage::deleteClick);
 }
 
-void CataloguePage::connectHandler(Control control, std::function<void(QObject* origin)> handler)
-{
-    QComboBox* language = m_ui->languageBox;
-    QListView* list = m_ui->titleList;
-    if (control == Control::Language) {
-        connectGuarded(language, &QComboBox::activated, this, [handler, language] { handler(language); });
-    } else if (control == Control::List) {
-        // A click shows the title; so does moving through the list with the keys.
-        connectGuarded(list, &QListView::clicked, this, [handler, list] { handler(list); });
-        connectGuarded(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, handler, list](const QModelIndex& current, const QModelIndex&) {
-                if (m_keyboardNavigation && !m_holdSelection && current.isValid())
-                    handler(list);
-            });
-    } else {
-        QAbstractButton* button = buttonFor(control);
-        connectGuarded(button, &QAbstractButton::clicked, this, [handler, button] { handler(button); });
+namespace {
+
+    // The part's controls, in its own tab order, come after `before`.
+    void followInTabOrder(QWidget* before, QWidget* part)
+    {
+        QList<QWidget*> controls;
+        for (QWidget* w = part->nextInFocusChain(); part->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                controls.append(w);
+        }
+        QWidget* previous = before;
+        for (QWidget* control : controls) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
     }
+
+} // namespace
+
+void CataloguePage::addSearchPart(QWidget* part)
+{
+    QVBoxLayout* column = m_ui->left;
+    column->insertWidget(column->indexOf(m_ui->chkIgnoreAccents), part);
+    followInTabOrder(m_ui->showAllButton, part);
+}
+
+void CataloguePage::addViewerPart(QWidget* part)
+{
+    QHBoxLayout* row = m_ui->previewRow;
+    row->insertWidget(row->indexOf(m_ui->wordWrapBox), part);
+    followInTabOrder(m_ui->chkIgnoreAccents, part);
 }
 
 bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
@@ -220,8 +219,7 @@ bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto key = Qt::Key(static_cast<QKeyEvent*>(event)->key());
         if (watched == m_ui->searchBox && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
-            if (m_searchKeys)
-                guarded(this, [this, key] { m_searchKeys(key); });
+            guarded(this, [this, key] { searchKeyPress(key); });
             return true;
         }
         if (watched == m_ui->titleList)
@@ -254,9 +252,9 @@ void CataloguePage::releaseLists()
     m_catalogue.releaseLists();
 }
 
-void CataloguePage::languageChange(QObject* origin)
+void CataloguePage::languageChange(SwitchOrigin origin)
 {
-    const bool fromBox = origin == m_ui->languageBox;
+    const bool fromBox = origin == SwitchOrigin::LanguageBox;
     if (hasUnsavedText()) {
         // The box shows the language picked just now; the text is saved, if at all, in
         // the language it was written in.
@@ -323,9 +321,9 @@ void CataloguePage::showTitle(const Request& request)
     language->setCurrentIndex(language->findText(request.language, Qt::MatchFixedString));
     // Lists of another language, picked by hand since, are no place to look for the title.
     if (request.reload == Reload::Always || m_catalogue.all().isEmpty() || m_listLanguage != language->currentIndex())
-        languageChange(language);
+        languageChange(SwitchOrigin::LanguageBox);
     m_ui->searchBox->setText(request.title);
-    lookUpSearch(request.origin);
+    lookUpSearch();
     selectRow(m_model->findTitle(request.title));
     showSelected();
 }
@@ -533,6 +531,16 @@ void CataloguePage::titleSearch()
     setCountText();
 }
 
+void CataloguePage::searchRequested()
+{
+    titleSearch();
+}
+
+void CataloguePage::lookUpSearch()
+{
+    titleSearch();
+}
+
 void CataloguePage::searchKeyPress(Qt::Key key)
 {
     switch (key) {
@@ -554,12 +562,12 @@ void CataloguePage::showAll()
         return;
     QCheckBox* lazy = m_ui->lazyBox;
     if (!lazy->isChecked()) {
-        languageChange(m_ui->languageBox);
+        languageChange(SwitchOrigin::LanguageBox);
         return;
     }
     lazy->setChecked(false);
     const auto again = qScopeGuard([lazy] { lazy->setChecked(true); });
-    languageChange(m_ui->languageBox);
+    languageChange(SwitchOrigin::LanguageBox);
 }
 
 void CataloguePage::addClick()

@@ -3,10 +3,10 @@
 #include "core/base/Error.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/songs/SongList.h"
+#include "gui/art/PictureButton.h"
 #include "gui/catalogue/CatalogueLookup.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/PictureButton.h"
 #include "gui/songs/SongListModel.h"
 #include "platform/Desktop.h"
 #include "ui_SongPage.h"
@@ -292,7 +292,7 @@ void SongPage::btnSeeLClick()
         return;
     const QString language = m_ui->cmbSL->currentText();
     Q_EMIT lyricPageWanted();
-    m_lyrics.showTitle({ language, songTitle(m_model->row(r)), m_ui->btnSeeL,
+    m_lyrics.showTitle({ language, songTitle(m_model->row(r)),
         SeeLyricLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
     SeeLyricLanguage = language;
 }
@@ -304,7 +304,7 @@ void SongPage::btnSeeCClick()
         return;
     const QString language = m_ui->cmbSL->currentText();
     Q_EMIT chordPageWanted();
-    m_chords.showTitle({ language, songTitle(m_model->row(r)), m_ui->btnSeeC,
+    m_chords.showTitle({ language, songTitle(m_model->row(r)),
         SeeChordLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
     SeeChordLanguage = language;
 }
