@@ -96,10 +96,12 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_Escape);
         QCOMPARE(box->text(), "");
 
-        // What the song page asks for: the language and the title match whatever their case.
-        QVERIFY(f.page().hasTitle("English", "love me do"));
-        QVERIFY(!f.page().hasTitle("Indian", "Love Me Do"));
-        f.page().showTitle({ "english", "HELLO WORLD", CatalogueLookup::Reload::UnlessFilled });
+        // What the song page asks for: the title matches whatever its case, and a language
+        // that the page does not have holds no title.
+        const Language english = chordLanguages().at(0);
+        QVERIFY(f.page().hasTitle(english, "love me do"));
+        QVERIFY(!f.page().hasTitle(lyricLanguages().at(1), "Love Me Do"));
+        f.page().showTitle({ english, "HELLO WORLD", CatalogueLookup::Reload::UnlessFilled });
         QCOMPARE(box->text(), "HELLO WORLD");
         QCOMPARE(d.titles("ChoList"), QStringList { "Hello World" });
         QCOMPARE(d.selected("ChoList"), "Hello World");
@@ -203,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(!d.titles("ChoList").contains("Hello"));
         QCOMPARE(d.get<QLabel>("ChoTot")->text(), "3 Chord(s)");
         QVERIFY(!f.page().catalogue().all().toStringList().contains("Hello"));
-        QVERIFY(!f.page().catalogue().userTitles(1).toStringList().contains("Hello"));
+        QVERIFY(!f.page().catalogue().userTitles(chordLanguages().at(1)).toStringList().contains("Hello"));
         // Gone from the search too.
         d.get<QLineEdit>("txtChoSearch")->setText("hello");
         d.click("btnChoSearch");

@@ -726,7 +726,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.userFile("Mine.txt")));
         QVERIFY(!d.titles("Judul").contains("Mine"));
         QVERIFY(!f.page().catalogue().all().toStringList().contains("Mine"));
-        QVERIFY(!f.page().catalogue().userTitles(0).toStringList().contains("Mine"));
+        QVERIFY(!f.page().catalogue().userTitles(lyricLanguages().at(0)).toStringList().contains("Mine"));
         QCOMPARE(d.text("Info"), shown(lyricText("Mine", "i love you")));
         QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(d.titles("Judul").size()));
         QVERIFY(d.get<QLabel>("JJ")->text() != count);

@@ -74,7 +74,7 @@ void CataloguePage::setUpForm()
 {
     Ui::CataloguePage& ui = *m_ui;
     for (const Language& language : m_traits.languages)
-        ui.languageBox->addItem(language.name);
+        ui.languageBox->addItem(language.shownName);
     ui.languageBox->setCurrentIndex(-1);
     ui.lazyBox->setText(m_traits.lazyText);
     ui.lazyBox->setChecked(m_traits.lazyDefault);
@@ -260,7 +260,7 @@ void CataloguePage::languageChange(SwitchOrigin origin)
         // the language it was written in.
         QComboBox* box = m_ui->languageBox;
         const int picked = box->currentIndex();
-        box->setCurrentIndex(m_listLanguage);
+        box->setCurrentIndex(m_listLanguage ? int(m_traits.languages.indexOf(*m_listLanguage)) : -1);
         if (!confirmLeavingEdit())
             return;
         box->setCurrentIndex(picked);
@@ -274,9 +274,10 @@ void CataloguePage::languageChange(SwitchOrigin origin)
         setCountText();
         updateHint();
     });
+    const std::optional<Language> language = selectedLanguage();
     if (fromBox)
-        m_listLanguage = m_ui->languageBox->currentIndex();
-    m_catalogue.switchLanguage(m_ui->languageBox->currentIndex(), fromBox);
+        m_listLanguage = language;
+    m_catalogue.switchLanguage(language, fromBox);
     if (fromBox && !m_ui->lazyBox->isChecked()) {
         m_model->setTitles(m_catalogue.all());
         setListing(Listing::All);
@@ -293,34 +294,40 @@ void CataloguePage::setListing(Listing listing, const QString& query)
     m_listQuery = query;
 }
 
-void CataloguePage::loadTitles(const QString& code)
+std::optional<Language> CataloguePage::selectedLanguage() const
 {
-    m_catalogue.loadTitles(code);
+    const int index = m_ui->languageBox->currentIndex();
+    if (index < 0 || index >= m_traits.languages.size())
+        return std::nullopt;
+    return m_traits.languages.at(index);
 }
 
-void CataloguePage::loadUserTitles(const QString& languageName)
+void CataloguePage::loadTitles(const Language& language)
 {
-    const qsizetype language = indexOfName(m_traits.languages, languageName);
-    if (language < 0)
+    m_catalogue.loadTitles(language);
+}
+
+void CataloguePage::loadUserTitles(const Language& language)
+{
+    if (!m_catalogue.hasLanguage(language))
         return;
-    m_catalogue.loadUserTitles(languageName, language);
+    m_catalogue.loadUserTitles(language);
     m_ui->countLabel->setText(QStringLiteral("[ %1 ]").arg(m_model->rowCount()));
 }
 
-bool CataloguePage::hasTitle(const QString& languageName, const QString& title) const
+bool CataloguePage::hasTitle(const Language& language, const QString& title) const
 {
-    return m_catalogue.hasTitle(indexOfName(m_traits.languages, languageName), title);
+    return m_catalogue.hasTitle(language, title);
 }
 
 void CataloguePage::showTitle(const Request& request)
 {
     if (!confirmLeavingEdit())
         return;
-    QComboBox* language = m_ui->languageBox;
-    // Setting the index here runs no handler.
-    language->setCurrentIndex(language->findText(request.language, Qt::MatchFixedString));
+    // Setting the index here runs no handler. A language the page does not have selects none.
+    m_ui->languageBox->setCurrentIndex(int(m_traits.languages.indexOf(request.language)));
     // Lists of another language, picked by hand since, are no place to look for the title.
-    if (request.reload == Reload::Always || m_catalogue.all().isEmpty() || m_listLanguage != language->currentIndex())
+    if (request.reload == Reload::Always || m_catalogue.all().isEmpty() || m_listLanguage != selectedLanguage())
         languageChange(SwitchOrigin::LanguageBox);
     m_ui->searchBox->setText(request.title);
     lookUpSearch();
@@ -428,15 +435,14 @@ QString CataloguePage::viewerContent() const
 
 CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
 {
-    const int language = m_ui->languageBox->currentIndex();
-    const QString languageName = m_ui->languageBox->currentText();
+    const Language language = selectedLanguage().value_or(Language {});
     if (m_catalogue.isUserTitle(language, title)) {
         const QByteArray bytes
-            = readTextFile(m_catalogue.userFilePath(languageName, title), ArchiveReader::defaultEntryCap());
+            = readTextFile(m_catalogue.userFilePath(language, title), ArchiveReader::defaultEntryCap());
         // A user's own text that was saved as UTF-16 comes back whole on either page.
         return { m_traits.utf16 ? viewerText(bytes, TextOrigin::UserFile, true) : savedUserText(bytes), true };
     }
-    return { viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_traits.utf16), false };
+    return { viewerText(m_catalogue.extract(language, title), TextOrigin::Catalogue, m_traits.utf16), false };
 }
 
 void CataloguePage::showSelected()
@@ -572,7 +578,7 @@ void CataloguePage::showAll()
 
 void CataloguePage::addClick()
 {
-    if (m_ui->languageBox->currentIndex() < 0)
+    if (!selectedLanguage())
         return;
     if (!confirmLeavingEdit())
         return;
@@ -602,20 +608,20 @@ bool CataloguePage::saveEdits()
     const QString title = titleLine();
     if (title.isEmpty())
         return false;
-    const int language = m_ui->languageBox->currentIndex();
-    if (language < 0)
+    const std::optional<Language> language = selectedLanguage();
+    if (!language)
         throw Error(tr("Cannot save \"%1\": no language is selected").arg(title));
     if (!isSafeFileTitle(title))
         throw Error(tr("Cannot save \"%1\": the title cannot name a file").arg(title));
     // A text that cannot be written stays in the editor, to be saved once the title or
     // the folder is put right.
-    saveTextFile(m_catalogue.userFilePath(m_ui->languageBox->currentText(), title), viewerContent());
+    saveTextFile(m_catalogue.userFilePath(*language, title), viewerContent());
     setEditing(false);
-    listSavedTitle(language, EncodeEntryName(title));
+    listSavedTitle(*language, EncodeEntryName(title));
     return true;
 }
 
-void CataloguePage::listSavedTitle(int language, const QString& title)
+void CataloguePage::listSavedTitle(const Language& language, const QString& title)
 {
     m_shownTitle = title;
     // Lists of another language take the title from the folder at their next switch.
@@ -644,15 +650,15 @@ void CataloguePage::deleteClick()
     if (!Dialogs::confirm(this, QString::fromLatin1(productName),
             m_traits.deleteQuestion + QStringLiteral("\n\n") + title))
         return;
-    const int language = m_ui->languageBox->currentIndex();
+    const std::optional<Language> language = selectedLanguage();
     // A title that could not name a file has no file to delete.
-    if (language >= 0 && isSafeFileTitle(title)) {
-        const QString path = m_catalogue.userFilePath(m_ui->languageBox->currentText(), title);
+    if (language && isSafeFileTitle(title)) {
+        const QString path = m_catalogue.userFilePath(*language, title);
         QFile file(path);
         // A file that is there and stays there keeps its title.
         if (file.exists() && !file.remove())
             throw Error(tr("Cannot delete file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        m_catalogue.forgetUserTitle(language, title);
+        m_catalogue.forgetUserTitle(*language, title);
     }
     const int row = m_model->findTitle(title);
     if (row >= 0)

@@ -63,10 +63,10 @@ public:
     // The page's title lists, to read.
     const Catalogue& catalogue() const { return m_catalogue; }
 
-    void loadTitles(const QString& code) override;
+    void loadTitles(const Language& language) override;
     // Also sets the count to the bracket form, "[ n ]", for a language of the page.
-    void loadUserTitles(const QString& languageName) override;
-    bool hasTitle(const QString& languageName, const QString& title) const override;
+    void loadUserTitles(const Language& language) override;
+    bool hasTitle(const Language& language, const QString& title) const override;
     void showTitle(const Request& request) override;
     QStringList takeUnreadableFolders() override;
 
@@ -96,6 +96,8 @@ protected:
     TitleListModel& titleModel() { return *m_model; }
     Catalogue& lists() { return m_catalogue; }
     ViewerTools& viewerTools() const { return *m_tools; }
+    // The language picked in the language box; none while nothing is picked.
+    std::optional<Language> selectedLanguage() const;
 
     // A page's own part, built from its own form: below the search buttons, or in the row
     // above the viewer, before the word wrap box. The part's controls follow the control
@@ -174,7 +176,7 @@ private:
     bool saveEdits();
     bool saveForQuestion();
     // A saved title joins the merged list and, where it belongs, the visible one.
-    void listSavedTitle(int language, const QString& title);
+    void listSavedTitle(const Language& language, const QString& title);
     // The list selects the shown title again after a show was called off.
     void reselectShownTitle();
     void setUpEditKeys();
@@ -189,7 +191,7 @@ private:
     ViewerTools* m_tools = nullptr;
     bool m_keyboardNavigation = false;
     bool m_holdSelection = false; // the list's selection changes without showing a title
-    int m_listLanguage = -1; // the language of the last switch, whose titles the lists hold
+    std::optional<Language> m_listLanguage; // of the last switch, whose titles the lists hold
     Listing m_listing = Listing::Nothing;
     QString m_listQuery;
     std::optional<QString> m_shownTitle; // as listed: the title whose text the viewer shows

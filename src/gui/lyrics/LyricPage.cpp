@@ -125,11 +125,10 @@ void LyricPage::startLyricSearch()
     input.folding = viewerTools().folding();
     viewerTools().searched(input.query, input.exact ? TextQuery::Mode::Phrase : TextQuery::Mode::AllWords);
     input.titles = catalogue().all();
-    const int language = ui().languageBox->currentIndex();
-    if (language >= 0 && language < traits().languages.size()) {
-        input.languageName = traits().languages.at(language).name;
-        input.userTitles = catalogue().sharedUserTitles(language);
-        input.userFolder = catalogue().userFolderOf(input.languageName);
+    if (const std::optional<Language> language = selectedLanguage()) {
+        input.languageName = language->folderName;
+        input.userTitles = catalogue().sharedUserTitles(*language);
+        input.userFolder = catalogue().userFolderOf(*language);
     }
     if (!input.titles.isEmpty() && catalogue().archiveExists())
         input.archive = &lists().archive();
