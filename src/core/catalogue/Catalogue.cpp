@@ -111,12 +111,8 @@ void Catalogue::loadUserTitles(const Language& language)
     if (!info.isDir())
         return;
     // A folder listing that fails looks like an empty folder; ask first. Listing needs
-    // the right to read a folder, and on Unix also the right to enter it.
-    bool readable = info.isReadable();
-#ifndef Q_OS_WIN
-    readable = readable && info.isExecutable();
-#endif
-    if (!readable) {
+    // the right to read a folder and the right to enter it.
+    if (!info.isReadable() || !info.isExecutable()) {
         const QString shown = QDir::toNativeSeparators(folder);
         if (!m_unreadable.contains(shown))
             m_unreadable.append(shown);
