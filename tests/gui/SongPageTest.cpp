@@ -556,7 +556,7 @@ private Q_SLOTS:
         QVERIFY(f.control<QRadioButton>("rbAT")->isChecked());
         QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
         QVERIFY(f.control<QPlainTextEdit>("Info")->toPlainText().contains("how sweet the sound"));
-        QVERIFY(f.page().SeeLyricLanguage == lyricLanguages().at(English));
+        QVERIFY(f.page().SeeLyricLanguage() == lyricLanguages().at(English));
 
         // Every title holding the three words is listed; the equal one is selected.
         w.showPage(SidePage::Songs);
@@ -646,8 +646,8 @@ private Q_SLOTS:
         QCOMPARE(f.control<QLineEdit>("txtChoSearch")->text(), QString("Amazing Grace"));
         QCOMPARE(f.selected("ChoList"), QString("Amazing Grace"));
         QVERIFY(f.control<QPlainTextEdit>("ChoPrev")->toPlainText().contains("G C G"));
-        QVERIFY(f.page().SeeChordLanguage == lyricLanguages().at(English));
-        QVERIFY(!f.page().SeeLyricLanguage);
+        QVERIFY(f.page().SeeChordLanguage() == lyricLanguages().at(English));
+        QVERIFY(!f.page().SeeLyricLanguage());
 
         // A user chord sheet that is no catalogue title.
         w.showPage(SidePage::Songs);
@@ -699,7 +699,7 @@ private Q_SLOTS:
         f.press("btnSeeL");
         QVERIFY(QFile::exists(f.folder.file("MyLyric/Japanese/My Song.txt")));
         QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
-        QVERIFY(f.page().SeeLyricLanguage == lyricLanguages().at(English));
+        QVERIFY(f.page().SeeLyricLanguage() == lyricLanguages().at(English));
     }
 
     // When no player or file manager can be started, the user is told.

@@ -8,8 +8,7 @@ namespace {
 
     Language language(const char* code, const char* name)
     {
-        return { QString::fromLatin1(code), QString::fromLatin1(name),
-            QCoreApplication::translate("Language", name) };
+        return { QString::fromLatin1(code), QString::fromLatin1(name), QCoreApplication::translate("Language", name) };
     }
 
 } // namespace

@@ -35,7 +35,7 @@ TfrmUCheck::TfrmUCheck(Platform& platform, QWidget* parent)
     , m_ui(std::make_unique<Ui::TfrmUCheck>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Dialogs::setFrame(this);
     setTitleColour(QColor(125, 139, 196));
     describeServers();
     colour(m_ui->lblRes, resultBlue);

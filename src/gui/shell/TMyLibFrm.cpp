@@ -299,7 +299,7 @@ void TMyLibFrm::FormCreate()
 {
     const Ui::TMyLibFrm& ui = *m_ui;
     guarded(this, [this, &ui] {
-        // Step 1, the folders, came with the constructor.
+        // The program's folders were settled when the window was built.
         ui.spdSU->setToolTip(
             QStringLiteral("           Our time is almost over, \nWe need your Support to \"Stay Alive\""));
         m_lyrics->CmbCatChange(LyricPage::SwitchOrigin::Window);

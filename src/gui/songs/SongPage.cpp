@@ -299,8 +299,8 @@ void SongPage::btnSeeLClick()
         return;
     Q_EMIT lyricPageWanted();
     m_lyrics.showTitle({ *language, songTitle(m_model->row(r)),
-        SeeLyricLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
-    SeeLyricLanguage = language;
+        m_seeLyricLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
+    m_seeLyricLanguage = language;
 }
 
 void SongPage::btnSeeCClick()
@@ -311,8 +311,8 @@ void SongPage::btnSeeCClick()
         return;
     Q_EMIT chordPageWanted();
     m_chords.showTitle({ *language, songTitle(m_model->row(r)),
-        SeeChordLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
-    SeeChordLanguage = language;
+        m_seeChordLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
+    m_seeChordLanguage = language;
 }
 
 bool SongPage::eventFilter(QObject* watched, QEvent* event)
@@ -320,7 +320,8 @@ bool SongPage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // A focused button takes Enter itself, as on the desktop the program came from.
+            // A focused button takes Enter itself: Enter presses what the keyboard is on,
+            // and Play only when the focus is on a control that has no use for Enter.
             auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
             if (focused && focused->isEnabled() && focused->window() == window()) {
                 focused->click();

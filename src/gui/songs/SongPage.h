@@ -46,8 +46,8 @@ public:
 
     // The song language at the end of the last See Lyric / See Chord: they skip reloading
     // the target page when it still holds the list of that language.
-    std::optional<Language> SeeLyricLanguage;
-    std::optional<Language> SeeChordLanguage;
+    const std::optional<Language>& SeeLyricLanguage() const { return m_seeLyricLanguage; }
+    const std::optional<Language>& SeeChordLanguage() const { return m_seeChordLanguage; }
 
 Q_SIGNALS:
     // See Lyric and See Chord ask the window to show the target page with its side
@@ -89,6 +89,8 @@ private:
     std::unique_ptr<Ui::SongPage> m_ui;
     SongListModel* m_model = nullptr;
     int m_sortColumn = 0;
+    std::optional<Language> m_seeLyricLanguage;
+    std::optional<Language> m_seeChordLanguage;
 };
 
 } // namespace melodrix
