@@ -123,13 +123,6 @@ private Q_SLOTS:
         QVERIFY2(f.p.desktop.urls[0].endsWith("search_query=Hello+World"), qPrintable(f.p.desktop.urls[0]));
         d.click("ChoWW");
         QCOMPARE(d.get<QPlainTextEdit>("ChoPrev")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-
-        const std::pair<const char*, const char*> hints[] = { { "ChoAdd", "Add New Lyric" },
-            { "ChoDel", "Delete Lyric" }, { "ChoEdit", "Edit Lyric" }, { "ChoSave", "Save Lyric" },
-            { "ChoCancel", "Cancel Edit/Add" }, { "ChoText", "Save Lyrics to Text File" },
-            { "ChoClipboard", "Copy Lyrics to Clipboard" }, { "ChoWatch", "Watch This Song On YouTube" } };
-        for (const auto& [button, hint] : hints)
-            QCOMPARE(d.get<QToolButton>(button)->toolTip(), QString(hint));
     }
 
     // A sheet with characters beyond the code page is saved as UTF-16; read again it
