@@ -58,7 +58,7 @@ TEST(MatchAllWords, FindsEveryWordAnywhereComparingOnlyAToZWithoutCase)
     }
 }
 
-TEST(MatchPhrase, FindsTheWholeUntrimmedQuery)
+TEST(matchPhrase, FindsTheWholeUntrimmedQuery)
 {
     const Case cases[] = {
         { u"i love you", u"Oh I LOVE YOU so"_s, true },
@@ -71,7 +71,7 @@ TEST(MatchPhrase, FindsTheWholeUntrimmedQuery)
         { u"love", u""_s, false },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MatchPhrase(QStringView(c.query), c.text), c.expected)
+        EXPECT_EQ(matchPhrase(QStringView(c.query), c.text), c.expected)
             << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString();
     }
 }

@@ -515,7 +515,7 @@ bool MatchAllWords(QStringView query, QStringView text, Folding folding)
     return TextQuery(query, TextQuery::Mode::AllWords, folding).matches(text);
 }
 
-bool MatchPhrase(QStringView query, QStringView text, Folding folding)
+bool matchPhrase(QStringView query, QStringView text, Folding folding)
 {
     return TextQuery(query, TextQuery::Mode::Phrase, folding).matches(text);
 }

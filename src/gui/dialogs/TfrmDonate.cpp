@@ -38,8 +38,8 @@ void TfrmDonate::fillAddresses()
 {
     const QString program = QString::fromLatin1(build::programUrl);
     setBadge(m_ui->FB28, Badge::FacebookPage, QString::fromLatin1(build::fanpageUrl));
-    setBadge(m_ui->Image2, Badge::FacebookShare, FacebookShareUrl(QString::fromLatin1(build::facebookUrl), program));
-    setBadge(m_ui->Image3, Badge::TwitterShare, TwitterShareUrl(QString::fromLatin1(build::twitterUrl), program));
+    setBadge(m_ui->Image2, Badge::FacebookShare, facebookShareUrl(QString::fromLatin1(build::facebookUrl), program));
+    setBadge(m_ui->Image3, Badge::TwitterShare, twitterShareUrl(QString::fromLatin1(build::twitterUrl), program));
     setBadge(m_ui->Image4, Badge::Bitcoin);
     melodrix::setHelpKeyword(m_ui->Label3,
         bitcoinWalletSignupUrl(QString::fromLatin1(build::btcWalletSignupUrl),

@@ -53,8 +53,8 @@ void TfrmMelodrixAbout::fillAddresses()
 
     const QString program = QString::fromLatin1(build::programUrl);
     setBadge(m_ui->FB28, Badge::FacebookPage, QString::fromLatin1(build::fanpageUrl));
-    setBadge(m_ui->Image3, Badge::FacebookShare, FacebookShareUrl(QString::fromLatin1(build::facebookUrl), program));
-    setBadge(m_ui->Image4, Badge::TwitterShare, TwitterShareUrl(QString::fromLatin1(build::twitterUrl), program));
+    setBadge(m_ui->Image3, Badge::FacebookShare, facebookShareUrl(QString::fromLatin1(build::facebookUrl), program));
+    setBadge(m_ui->Image4, Badge::TwitterShare, twitterShareUrl(QString::fromLatin1(build::twitterUrl), program));
 }
 
 void TfrmMelodrixAbout::connectHandlers()

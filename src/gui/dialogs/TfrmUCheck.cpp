@@ -73,7 +73,7 @@ void TfrmUCheck::describeServers()
 
 void TfrmUCheck::FormCreate()
 {
-    m_updateUrl = UpdateFileUrl(AppSettings(m_platform.settings).updateServer(2));
+    m_updateUrl = updateFileUrl(AppSettings(m_platform.settings).updateServer(2));
 }
 
 void TfrmUCheck::setTitleColour(const QColor& colour)
@@ -88,7 +88,7 @@ void TfrmUCheck::setTitleColour(const QColor& colour)
 
 void TfrmUCheck::ServerSelect(QAbstractButton* server)
 {
-    m_updateUrl = UpdateFileUrl(helpKeyword(server));
+    m_updateUrl = updateFileUrl(helpKeyword(server));
 }
 
 void TfrmUCheck::showFailure()

@@ -81,7 +81,7 @@ OnlineSearchPage::~OnlineSearchPage() = default;
 void OnlineSearchPage::DoOS(QAbstractButton* sender)
 {
     const QString typed = m_ui->txtAST->text(); // taken as typed: blanks alone are a search too
-    const QString address = FillAddressTemplate(helpKeyword(sender), EncodeSearchText(typed));
+    const QString address = fillAddressTemplate(helpKeyword(sender), encodeSearchText(typed));
     if (typed.isEmpty())
         return;
     m_desktop.openUrl(address);

@@ -53,8 +53,8 @@ void SupportPage::fillAddresses()
 {
     const AppSettings settings(m_platform.settings);
     const QString program = QString::fromLatin1(build::programUrl);
-    setBadge(m_ui->Image1, Badge::FacebookShare, FacebookShareUrl(QString::fromLatin1(build::facebookUrl), program));
-    setBadge(m_ui->Image4, Badge::TwitterShare, TwitterShareUrl(QString::fromLatin1(build::twitterUrl), program));
+    setBadge(m_ui->Image1, Badge::FacebookShare, facebookShareUrl(QString::fromLatin1(build::facebookUrl), program));
+    setBadge(m_ui->Image4, Badge::TwitterShare, twitterShareUrl(QString::fromLatin1(build::twitterUrl), program));
     setBadge(m_ui->Image3, Badge::AlternativeTo, alternativeToUrl(QString::fromLatin1(build::alternativeToUrl)));
     setBadge(m_ui->Image2, Badge::FacebookPage, QString::fromLatin1(build::fanpageUrl));
     setHelpKeyword(m_ui->Label19,
