@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/archive/ArchiveReader.h"
+#include "core/catalogue/Language.h"
 #include "core/catalogue/TitleArena.h"
 
 #include <QHash>
@@ -8,44 +9,38 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace melodrix {
 
-struct Language {
-    QString name; // item text, user sub-folder, title-list entry and catalogue folder
-    QString code; // picks the language's catalogue title list
-};
-
-// The song languages: all five on the lyric and song pages, two on the chord page.
-const QList<Language>& lyricLanguages();
-const QList<Language>& chordLanguages();
-
-// Position of a code or name in a language table, compared exactly; -1 when absent.
-qsizetype indexOfCode(const QList<Language>& languages, const QString& code);
-qsizetype indexOfName(const QList<Language>& languages, const QString& name);
-
 // One catalogue: an archive of title lists and texts beside the program plus the
 // user's own texts in per-language folders, merged into one title list per selected
-// language. The lyric and the chord page each own one.
+// language. The lyric and the chord page each own one. A language that the catalogue
+// does not have (Japanese on the chord page) has no lists: it loads nothing and holds no
+// title.
 class Catalogue final {
 public:
     Catalogue(QString archivePath, QString userFolder, QList<Language> languages);
 
-    // The user's ChordPro sheets count as sheets of their own too, listed by their titles
-    // (the chord page's catalogue).
-    void setListsChordPro(bool on) { m_listsChordPro = on; }
+    // The user's sheets in a format other than text (the chord page's ChordPro sheets): the
+    // lister adds the titles of those in a folder to a user list, and the file of each to
+    // `files` by the key of its title. Every language switch lists them with the text files.
+    using SheetLister = std::function<void(const QString& folder, TitleArena& list, QHash<QString, QString>& files)>;
+    void setOtherSheets(SheetLister lister) { m_otherSheets = std::move(lister); }
 
-    // Fills the catalogue title list of the language with this code from the archive,
-    // unless it is filled already. An unknown code only opens the archive; a missing
-    // archive is no error. Throws Error on a damaged archive or a missing entry.
-    void loadTitles(const QString& code);
+    // Fills the catalogue title list of the language from the archive, unless it is
+    // filled already. A language the catalogue does not have (its code compared exactly)
+    // only opens the archive; a missing archive is no error. Throws Error on a damaged
+    // archive or a missing entry.
+    void loadTitles(const Language& language);
 
-    // Adds the user titles found in the language's folder to the given user list
-    // (not emptied first). A missing folder adds nothing. A folder that exists but
-    // cannot be read adds nothing either, and is kept for takeUnreadableFolders().
-    void loadUserTitles(const QString& languageName, qsizetype userList);
+    // Adds the user titles found in the language's folder to its user list (not emptied
+    // first). A missing folder adds nothing. A folder that exists but cannot be read adds
+    // nothing either, and is kept for takeUnreadableFolders().
+    void loadUserTitles(const Language& language);
 
     // The user folders found unreadable since the last call, each once, and the message
     // that the error box shows for them (empty when there are none). A page takes them
@@ -54,52 +49,55 @@ public:
     static QString unreadableFoldersMessage(const QStringList& folders);
 
     // Steps of the language switch that touch the lists: empty the merged list when the
-    // switch comes from the language box, empty the user lists, load the catalogue
-    // titles when needed, copy them (from the box only) and merge the user titles.
-    void switchLanguage(qsizetype index, bool fromBox);
+    // switch comes from the language box, empty the user lists, and for the selected
+    // language (none when nothing is selected) load the catalogue titles when needed,
+    // copy them (from the box only) and merge the user titles.
+    void switchLanguage(const std::optional<Language>& language, bool fromBox);
 
     // The user's text of a title is gone: the title leaves the user list of the language
     // (where titles are kept encoded) and, when it was there, the first equal title leaves
     // the merged list, so that a search does not offer it again. False when it was no
     // user title.
-    bool forgetUserTitle(qsizetype language, const QString& title);
+    bool forgetUserTitle(const Language& language, const QString& title);
     // The user's text of a title was saved: the title joins the user list of the language
     // and, as the language switch merges, replaces the first equal title of the merged
     // list. False when it was a user title already.
-    bool rememberUserTitle(qsizetype language, const QString& title);
+    bool rememberUserTitle(const Language& language, const QString& title);
 
-    // A ChordPro sheet of the user's was saved under a title: it joins the lists as
+    // A sheet of another format was saved under a title: it joins the lists as
     // rememberUserTitle() says, its file known by the title. False when the title was listed.
-    bool rememberChordProTitle(qsizetype language, const QString& title, const QString& file);
-    // The user's ChordPro sheet of a title, or empty text when the title is no such sheet.
-    QString chordProFile(qsizetype language, const QString& title) const;
+    bool rememberOtherSheet(const Language& language, const QString& title, const QString& file);
+    // The user's sheet of another format that holds a title, or empty text.
+    QString otherSheetFile(const Language& language, const QString& title) const;
 
     // Empties the merged list and the user lists; the catalogue lists stay loaded.
     void releaseLists();
 
-    // The hidden per-language lists, by index in the language table. A list is never
-    // changed once handed out: loading or forgetting titles makes a new one.
-    const TitleArena& catalogueTitles(qsizetype language) const { return *m_catalogue.at(size_t(language)); }
-    const TitleArena& userTitles(qsizetype language) const { return *m_user.at(size_t(language)); }
-    std::shared_ptr<const TitleArena> sharedUserTitles(qsizetype language) const { return m_user.at(size_t(language)); }
+    bool hasLanguage(const Language& language) const { return indexOf(language) >= 0; }
+
+    // The hidden per-language lists. A list is never changed once handed out: loading or
+    // forgetting titles makes a new one.
+    const TitleArena& catalogueTitles(const Language& language) const { return *catalogueList(language); }
+    const TitleArena& userTitles(const Language& language) const { return *sharedUserTitles(language); }
+    std::shared_ptr<const TitleArena> sharedUserTitles(const Language& language) const;
 
     // Every title of the selected language, catalogue and user merged, as references
     // into the catalogue and user lists.
     const TitleList& all() const { return m_all; }
 
     // True when the catalogue or the user list of the language holds the title (letter
-    // case ignored). False for an index outside the table.
-    bool hasTitle(qsizetype language, const QString& title) const;
+    // case ignored).
+    bool hasTitle(const Language& language, const QString& title) const;
 
-    // The user's file of a title: its ChordPro sheet, or folder / language / encoded
-    // title ".txt", found ignoring the letter case of the file name.
-    QString userFolderOf(const QString& languageName) const;
-    QString userFilePath(const QString& languageName, const QString& title) const;
-    bool isUserTitle(qsizetype language, const QString& title) const;
+    // The user's file of a title: its sheet of another format, or folder / language folder /
+    // encoded title ".txt", found ignoring the letter case of the file name.
+    QString userFolderOf(const Language& language) const;
+    QString userFilePath(const Language& language, const QString& title) const;
+    bool isUserTitle(const Language& language, const QString& title) const;
 
-    // The catalogue entry of a title: language "\" encoded title ".txt".
-    static QString entryName(const QString& languageName, const QString& title);
-    QByteArray extract(const QString& languageName, const QString& title);
+    // The catalogue entry of a title: language folder "\" encoded title ".txt".
+    static QString entryName(const QString& folderName, const QString& title);
+    QByteArray extract(const Language& language, const QString& title);
 
     // The archive, opened on first use. Throws Error when it cannot be opened.
     ArchiveReader& archive();
@@ -110,6 +108,9 @@ public:
     quint64 archiveGeneration() const { return m_generation; }
 
 private:
+    // The language's place in the catalogue's lists, found by its code; -1 when absent.
+    qsizetype indexOf(const Language& language) const;
+    const std::shared_ptr<const TitleArena>& catalogueList(const Language& language) const;
     void followArchive(ArchiveReader& reader);
 
     QString m_archivePath;
@@ -118,8 +119,8 @@ private:
     std::unique_ptr<ArchiveReader> m_archive;
     std::vector<std::shared_ptr<const TitleArena>> m_catalogue;
     std::vector<std::shared_ptr<const TitleArena>> m_user;
-    std::vector<QHash<QString, QString>> m_chordProFiles; // by language: title key -> file
-    bool m_listsChordPro = false;
+    std::vector<QHash<QString, QString>> m_otherFiles; // by language: title key -> file
+    SheetLister m_otherSheets;
     TitleList m_all;
     quint64 m_generation = 0;
     QStringList m_unreadable;

@@ -1,12 +1,8 @@
 #include "TitleFiles.h"
 
-#include "core/base/Error.h"
 #include "core/catalogue/TitleArena.h"
-#include "core/formats/ChordPro.h"
-#include "core/formats/SongText.h"
 #include "core/text/Cesu8.h"
 #include "core/text/EntryNames.h"
-#include "core/text/TextFile.h"
 #include "core/text/Titles.h"
 
 #include <QDir>
@@ -32,39 +28,6 @@ void ListTitleFiles(const QString& folder, const QString& mask, TitleArena& list
             continue;
         list.append(title);
         known.add(list.size() - 1);
-    }
-}
-
-void ListChordProFiles(const QString& folder, TitleArena& list, QHash<QString, QString>& files)
-{
-    const QString trimmed = folder.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    TitleSet known(list);
-    // A list that is filled again holds the sheets it took before.
-    const QList<QString> listed = files.values();
-    QDirIterator it(trimmed, chordProNameFilters(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        if (listed.contains(it.filePath()))
-            continue;
-        QString title;
-        try {
-            title = EncodeEntryName(chordProTitle(decodeSongText(readTextFile(it.filePath(), songFileCap))));
-        } catch (const Error&) {
-            // listed by its name; showing it tells what is wrong
-        }
-        for (const QString& candidate : { title, NameWithoutExt(it.fileName()) }) {
-            if (candidate.isEmpty())
-                continue;
-            const QByteArray bytes = toCesu8(candidate);
-            if (known.contains(bytes))
-                continue;
-            list.append(bytes);
-            known.add(list.size() - 1);
-            files.insert(titleKey(candidate), it.filePath());
-            break;
-        }
     }
 }
 
