@@ -17,7 +17,8 @@ SetList gig()
     return { QStringLiteral("Sunday: evening \\ \"late\""),
         { { SheetKind::Chord, QStringLiteral("English"), QStringLiteral("Amazing Grace"), -3, 3, 220 },
             { SheetKind::Lyric, QStringLiteral("Indonesian"), QStringLiteral("Tab\there / What?"), 0, 0, 0 },
-            { SheetKind::Chord, QStringLiteral("Indonesian"), QStringLiteral("Burung Kakatua"), 2, 0, 3725 } } };
+            { SheetKind::Chord, QStringLiteral("Indonesian"), QStringLiteral("Burung Kakatua"), 2, 0, 3725 } },
+        5 };
 }
 
 std::string str(const QString& s)
@@ -35,6 +36,7 @@ TEST(SetFile, WritesPlainLinesAndReadsThemBack)
     EXPECT_TRUE(text.contains(u"\nChord\tEnglish\tAmazing Grace\t-3\t3\t3:40\n"));
     EXPECT_TRUE(text.contains(u"\nLyric\tIndonesian\tTab\\there / What?\t0\t0\t\n"));
     EXPECT_TRUE(text.contains(u"\t1:02:05\n"));
+    EXPECT_TRUE(text.contains(u"\nDelay\t5\n"));
     EXPECT_EQ(readSetFile(bytes, QStringLiteral("gig.set")), gig());
     // CR LF line ends from another editor read the same.
     QByteArray crlf = bytes;

@@ -94,6 +94,8 @@ QByteArray writeSetFile(const SetList& set)
 {
     QString text = header + u'\n';
     text += QStringLiteral("Name\t") + escaped(set.name) + u'\n';
+    if (set.delay > 0)
+        text += QStringLiteral("Delay\t%1\n").arg(set.delay);
     for (const SetEntry& e : set.entries) {
         text += QStringList { kindName(e.kind), escaped(e.language), escaped(e.title), QString::number(e.transpose),
             QString::number(e.capo), durationText(e.seconds) }
@@ -121,6 +123,11 @@ SetList readSetFile(QByteArrayView bytes, const QString& file)
                              .arg(n + 1));
         };
         const QList<QStringView> fields = line.split(u'\t');
+        if (fields.front() == u"Delay" && fields.size() == 2) {
+            if (!readNumber(fields[1], 0, 600, set.delay))
+                throw bad();
+            continue;
+        }
         if (fields.front() == u"Name" && fields.size() == 2 && !named) {
             const auto name = unescaped(fields[1]);
             if (!name)

@@ -30,6 +30,7 @@ struct SetEntry {
 struct SetList {
     QString name;
     QList<SetEntry> entries;
+    int delay = 0; // seconds before a song's autoscroll starts
 
     bool operator==(const SetList&) const = default;
 };
@@ -38,12 +39,14 @@ struct SetList {
 //
 //     # Melodrix set list
 //     Name<TAB>Sunday evening
+//     Delay<TAB>5
 //     Chord<TAB>English<TAB>Amazing Grace<TAB>-3<TAB>3<TAB>3:40
 //     Lyric<TAB>Indonesian<TAB>Rasa Sayange<TAB>0<TAB>0<TAB>
 //
 // An entry line holds the page (Lyric or Chord), the language, the title, the shift in
 // semitones, the capo fret and the duration (m:ss, or empty). A tab, a line break or a
-// backslash inside a name or title is written \t, \n or \\. Lines starting with # and
+// backslash inside a name or title is written \t, \n or \\. The Delay line, the
+// seconds before a song's autoscroll starts, may be left out. Lines starting with # and
 // empty lines are comments.
 QByteArray writeSetFile(const SetList& set);
 // Throws Error naming `file` and the line that cannot be read: a set is taken whole or

@@ -7,6 +7,7 @@
 #include "core/text/EntryNames.h"
 #include "core/text/TextFile.h"
 #include "gui/catalogue/TitleListModel.h"
+#include "gui/chords/TransposeBar.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/PictureButton.h"
@@ -428,10 +429,38 @@ QString CataloguePage::viewerContent() const
     return m_ui->viewer->content();
 }
 
+std::optional<CataloguePage::ShownSheet> CataloguePage::shownSheet() const
+{
+    if (!m_shownTitle || m_ui->languageBox->currentIndex() < 0)
+        return std::nullopt;
+    const TransposeBar* transpose = m_tools->transposeBar();
+    return ShownSheet { m_ui->languageBox->currentText(), *m_shownTitle, transpose ? transpose->shift() : 0 };
+}
+
+std::optional<QString> CataloguePage::sheetText(const QString& languageName, const QString& title)
+{
+    const qsizetype language = indexOfName(m_traits.languages, languageName);
+    if (language < 0)
+        return std::nullopt;
+    m_catalogue.loadTitles(m_traits.languages[language].code);
+    m_catalogue.loadUserTitles(languageName, language);
+    if (!m_catalogue.hasTitle(language, title))
+        return std::nullopt;
+    return readText(int(language), languageName, title).text;
+}
+
+std::optional<TextFinder::Search> CataloguePage::searchMarks() const
+{
+    return m_tools->finder().search();
+}
+
 CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
 {
-    const int language = m_ui->languageBox->currentIndex();
-    const QString languageName = m_ui->languageBox->currentText();
+    return readText(m_ui->languageBox->currentIndex(), m_ui->languageBox->currentText(), title);
+}
+
+CataloguePage::ShownText CataloguePage::readText(int language, const QString& languageName, const QString& title)
+{
     if (m_catalogue.isUserTitle(language, title)) {
         const QByteArray bytes
             = readTextFile(m_catalogue.userFilePath(languageName, title), ArchiveReader::defaultEntryCap());

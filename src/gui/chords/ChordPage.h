@@ -4,6 +4,8 @@
 
 namespace melodrix {
 
+class ChordStrip;
+
 // The chord page: English and Indonesian, Chord.db and MyChord, title search only, and
 // chord sheets shown as 8-bit text.
 class ChordPage final : public CataloguePage {
@@ -34,8 +36,15 @@ protected:
     void searchRequested() override;
     void lookUpSearch(QObject* origin) override { btnChoSearchClick(origin); }
 
+    // The chord diagrams under the viewer.
+    ChordStrip& chordStrip() const { return *m_strip; }
+
 private:
     void bindHandlers();
+    void addChordStrip();
+    void showDiagrams();
+
+    ChordStrip* m_strip = nullptr;
 };
 
 } // namespace melodrix

@@ -88,8 +88,9 @@ void TransposeBar::apply()
 void TransposeBar::showState()
 {
     m_controls.shift->setText(shiftText(m_shift));
-    const int fret = capoFret(m_shift);
-    m_controls.capo->setText(fret == 0 ? tr("No capo") : tr("Capo %1").arg(fret));
+    // The reading that helps: moved down, the shown shapes with a capo sound in the sheet's
+    // own key; moved up, the sheet's own shapes with a capo sound in the new one.
+    m_controls.capo->setText(capoReading(m_shift, sheetKey(m_original)));
     m_controls.down->setEnabled(!m_editing && m_shift > -widest);
     m_controls.up->setEnabled(!m_editing && m_shift < widest);
     m_controls.reset->setEnabled(!m_editing);

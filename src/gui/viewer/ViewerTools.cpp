@@ -171,16 +171,24 @@ void ViewerTools::showRunning(bool running)
     setPicture(button, running ? Picture::Pause : Picture::AutoScroll);
 }
 
+ShownSheet ViewerTools::shownSheet() const
+{
+    ShownSheet sheet { m_title(), m_ui.viewer->content(), m_ui.viewer->font(), {}, Instrument::Guitar, QString() };
+    if (m_printExtras)
+        m_printExtras(sheet);
+    return sheet;
+}
+
 void ViewerTools::print()
 {
     if (!m_ui.viewer->document()->isEmpty())
-        printSheet(&m_page, { m_title(), m_ui.viewer->content(), m_ui.viewer->font() });
+        printSheet(&m_page, shownSheet());
 }
 
 void ViewerTools::exportPdf()
 {
     if (!m_ui.viewer->document()->isEmpty())
-        exportSheetPdf(&m_page, { m_title(), m_ui.viewer->content(), m_ui.viewer->font() });
+        exportSheetPdf(&m_page, shownSheet());
 }
 
 } // namespace melodrix

@@ -18,6 +18,7 @@ class AutoScroller;
 class SettingsStore;
 class TextFinder;
 class TransposeBar;
+struct ShownSheet;
 
 // The catalogue page's viewer tools, beside what the page itself does with its viewer:
 // autoscroll with its speed, zoom (Ctrl+wheel, Ctrl+plus, Ctrl+minus, Ctrl+0), the marks
@@ -50,6 +51,9 @@ public:
     // Only on the chord page; null elsewhere.
     TransposeBar* transposeBar() const { return m_transpose; }
 
+    // Adds to what print and PDF take of the shown sheet (the chord diagrams, say).
+    void setPrintExtras(std::function<void(ShownSheet&)> extras) { m_printExtras = std::move(extras); }
+
     void zoom(int steps);
     void resetZoom();
     void changeSpeed(int by);
@@ -57,6 +61,7 @@ public:
     void exportPdf();
 
 private:
+    ShownSheet shownSheet() const;
     void setUpPictures();
     void connectControls();
     void addShortcuts();
@@ -72,6 +77,7 @@ private:
     TextFinder* m_finder = nullptr;
     TransposeBar* m_transpose = nullptr;
     std::optional<PageSettings> m_settings;
+    std::function<void(ShownSheet&)> m_printExtras;
 };
 
 } // namespace melodrix
