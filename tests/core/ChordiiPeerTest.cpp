@@ -72,6 +72,9 @@ TEST(ChordiiPeer, OurVoicingsSoundEveryChordItsDictionaryNames)
         if (theirNotes == ourNotes && sameBass) {
             ++sameNotes;
             identical += theirs->frets == ours->frets ? 1 : 0;
+            if (!theirFault.empty())
+                out << theirs->name << ": same notes, but chordii " << fretText(theirs->frets) << " -> "
+                    << QString::fromStdString(theirFault) << "; ours " << fretText(ours->frets) << " -> right\n";
             continue;
         }
         ++differ;

@@ -429,12 +429,12 @@ QString CataloguePage::viewerContent() const
     return m_ui->viewer->content();
 }
 
-std::optional<CataloguePage::ShownSheet> CataloguePage::shownSheet() const
+std::optional<CataloguePage::ShownTitle> CataloguePage::shownSheet() const
 {
     if (!m_shownTitle || m_ui->languageBox->currentIndex() < 0)
         return std::nullopt;
     const TransposeBar* transpose = m_tools->transposeBar();
-    return ShownSheet { m_ui->languageBox->currentText(), *m_shownTitle, transpose ? transpose->shift() : 0 };
+    return ShownTitle { m_ui->languageBox->currentText(), *m_shownTitle, transpose ? transpose->shift() : 0 };
 }
 
 std::optional<QString> CataloguePage::sheetText(const QString& languageName, const QString& title)

@@ -78,12 +78,12 @@ public:
     void usePreferences(SettingsStore& store);
 
     // The title the viewer shows, in its language, and the shift it is shown at.
-    struct ShownSheet {
+    struct ShownTitle {
         QString language;
         QString title; // as listed
         int transpose = 0;
     };
-    std::optional<ShownSheet> shownSheet() const;
+    std::optional<ShownTitle> shownSheet() const;
     // The text of a title of a language as the viewer shows it (unmoved), or nothing when
     // neither the catalogue nor the user's files of that language hold the title now.
     std::optional<QString> sheetText(const QString& languageName, const QString& title);
