@@ -1,4 +1,5 @@
 #include "core/sets/SetList.h"
+#include "gui/art/Style.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
@@ -97,13 +98,25 @@ private:
             w->showPage(SidePage::Lyrics);
             PageDriver d(*w->lyricPage());
             d.pick("CmbCat", 0);
-            d.click("btnSA");
+            d.click("Button2");
             if (!d.clickTitle("Judul", title))
                 qFatal("no such lyric title");
             return d;
         }
         QString setFile(const QString& name) const { return folder.file("Sets/" + SetFolder::fileNameOf(name)); }
     };
+
+    static QPalette darkPalette()
+    {
+        QPalette dark;
+        const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
+        for (auto role : { QPalette::Window, QPalette::Button, QPalette::AlternateBase })
+            dark.setColor(role, window);
+        dark.setColor(QPalette::Base, base);
+        for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+            dark.setColor(role, text);
+        return dark;
+    }
 
     static QStringList rows(const PageDriver& d)
     {
@@ -153,7 +166,8 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
         QVERIFY(rows(sets)[1].startsWith("Burung Kakatua"));
         QVERIFY(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
-        QTRY_VERIFY(rows(sets)[2].startsWith("Long Song"));
+        QTRY_VERIFY(readFile(f.setFile("Friday gig")).endsWith("Lyric\tEnglish\tLong Song\t0\t0\t\n"));
+        QVERIFY(rows(sets)[2].startsWith("Long Song"));
         // The duration of the first song, typed.
         list->setCurrentRow(0);
         auto* duration = sets.get<QLineEdit>("txtEntryDuration");
@@ -194,9 +208,9 @@ private Q_SLOTS:
             for (int line = 0; line < lines[song] - 1; ++line)
                 QVERIFY2(seen[song].contains(line), qPrintable(QStringLiteral("song %1 line %2").arg(song).arg(line)));
         }
-        // The second song was moved down two semitones: G shapes under capo 2 sound in A.
+        // The second song was moved down two semitones: F shapes under capo 2 sound in G.
         view->showSong(1);
-        QVERIFY2(child<QLabel>(view, "lblStageKey")->text().contains(QStringLiteral("Capo 2 → sounds in A")),
+        QVERIFY2(child<QLabel>(view, "lblStageKey")->text().contains(QStringLiteral("F · Capo 2 → sounds in G")),
             qPrintable(child<QLabel>(view, "lblStageKey")->text()));
         QCOMPARE(child<ChordStrip>(view, "stageStrip")->diagrams().first().name, "F");
         // Page Up at the start goes back to the end of the song before.
@@ -212,21 +226,21 @@ private Q_SLOTS:
         f.w.reset();
         f.writeChords(false);
         f.open();
-        sets = f.sets();
-        QCOMPARE(rows(sets).size(), 3);
-        QVERIFY2(rows(sets)[0].endsWith("(missing)"), qPrintable(rows(sets)[0]));
+        PageDriver again = f.sets();
+        QCOMPARE(rows(again).size(), 3);
+        QVERIFY2(rows(again)[0].endsWith("(missing)"), qPrintable(rows(again)[0]));
         QVERIFY(f.w->setsPage()->isMissing(0));
         QVERIFY(!f.w->setsPage()->isMissing(1));
-        sets.get<QListWidget>("lstSetEntries")->setCurrentRow(1);
-        sets.click("btnEntryRemove");
-        QCOMPARE(rows(sets).size(), 2);
+        again.get<QListWidget>("lstSetEntries")->setCurrentRow(1);
+        again.click("btnEntryRemove");
+        QCOMPARE(rows(again).size(), 2);
         QVERIFY(QString::fromUtf8(readFile(f.setFile("Friday gig"))).contains("Burung Kakatua\t0\t0\t3:40"));
         f.w.reset();
         f.writeChords(true);
         f.open();
-        sets = f.sets();
+        PageDriver restored = f.sets();
         QVERIFY(!f.w->setsPage()->isMissing(0));
-        QVERIFY(!rows(sets)[0].endsWith("(missing)"));
+        QVERIFY(!rows(restored)[0].endsWith("(missing)"));
     }
 
     // Rename, duplicate and delete, each a file of its own.
@@ -264,11 +278,14 @@ private Q_SLOTS:
         f.open();
         PageDriver d = f.showLyric("Long Song");
         auto* viewer = d.get<QWidget>("Info");
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
         viewer->setFocus();
         QTest::keyClick(viewer, Qt::Key_F11);
         PerformanceView* view = f.w->setsPage()->performanceView();
         QVERIFY(view);
         QCOMPARE(child<QLabel>(view, "lblStagePosition")->text(), "1 / 1");
+        QVERIFY(QTest::qWaitForWindowActive(view));
         auto* text = child<SheetViewer>(view, "stageViewer");
         QVERIFY(view->isStagePalette());
         QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::black));
@@ -277,7 +294,8 @@ private Q_SLOTS:
         QVERIFY2(widest > text->viewport()->width() * 0.8, qPrintable(QString::number(widest)));
         const int fitted = text->fontPixelSize();
         QTest::keyClick(text, Qt::Key_Minus, Qt::ControlModifier);
-        QVERIFY(text->fontPixelSize() < fitted);
+        QVERIFY2(text->fontPixelSize() < fitted,
+            qPrintable(QStringLiteral("%1 then %2").arg(fitted).arg(text->fontPixelSize())));
         QTest::keyClick(text, Qt::Key_P);
         QVERIFY(!view->isStagePalette());
         // Half pages.
@@ -380,6 +398,60 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression("1\\.\\s+Bb Song\\s+2").match(pdf).hasMatch(), qPrintable(pdf));
         QVERIFY2(QRegularExpression("2\\.\\s+Long Song\\s+3").match(pdf).hasMatch(), qPrintable(pdf));
         QVERIFY(pdf.contains("long line 90"));
+    }
+
+    // Pictures to look at, when MELODRIX_SHOT_DIR names a folder (run with QT_SCALE_FACTOR=2
+    // for a large screen): the sets page, each song of a set in the performance view in the
+    // stage colours and one in the day colours, the chord page's diagrams, the set's PDF.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("MELODRIX_SHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("MELODRIX_SHOT_DIR is not set");
+        applyStyle(*qApp);
+        if (qEnvironmentVariableIsSet("MELODRIX_SHOT_DARK"))
+            qApp->setPalette(darkPalette());
+        Window f;
+        f.open();
+        PageDriver sets = f.sets();
+        Dialogs::setNextText(QStringLiteral("Friday gig"));
+        sets.click("btnSetNew");
+        PageDriver chords = f.showChord(0, "Bb Song");
+        for (int i = 0; i < 3; ++i)
+            chords.click("btnTransposeDown");
+        QTest::qWait(50);
+        QVERIFY(f.w->grab().save(dir + "/stage-chord-diagrams.png"));
+        f.sets();
+        sets.click("btnAddShownChord");
+        f.showChord(1, "Burung Kakatua");
+        f.sets();
+        sets.click("btnAddShownChord");
+        f.showLyric("Long Song");
+        f.sets();
+        sets.click("btnAddShownLyric");
+        auto* list = sets.get<QListWidget>("lstSetEntries");
+        list->setCurrentRow(0);
+        QVERIFY(f.w->grab().save(dir + "/stage-sets-page.png"));
+        sets.click("btnPlaySet");
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        auto* text = child<SheetViewer>(view, "stageViewer");
+        for (int song = 0; song < view->count(); ++song) {
+            view->showSong(song);
+            QTest::qWait(30);
+            QVERIFY(view->grab().save(dir + QStringLiteral("/stage-song-%1.png").arg(song + 1)));
+        }
+        QTest::keyClick(text, Qt::Key_P);
+        view->showSong(0);
+        QVERIFY(view->grab().save(dir + "/stage-day.png"));
+        QTest::keyClick(text, Qt::Key_Escape);
+        WorkingFolder here;
+        Dialogs::setNextSaveFileName(dir + "/set.pdf");
+        sets.click("btnSetPdf");
+        QVERIFY(QProcess::execute(QStringLiteral("pdftoppm"),
+                    { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), dir + "/set.pdf",
+                        dir + "/set-pdf" })
+            == 0);
     }
 };
 

@@ -16,6 +16,9 @@ public:
 
     static CataloguePageTraits pageTraits();
 
+    // The chord diagrams under the viewer.
+    ChordStrip& chordStrip() const { return *m_strip; }
+
     // Handlers, named as the page's controls are; they are the lyric page's.
     void ChoCatChange(QObject* origin) { languageChange(origin); }
     void ChoListClick(QObject*) { showSelected(); }
@@ -35,9 +38,6 @@ public:
 protected:
     void searchRequested() override;
     void lookUpSearch(QObject* origin) override { btnChoSearchClick(origin); }
-
-    // The chord diagrams under the viewer.
-    ChordStrip& chordStrip() const { return *m_strip; }
 
 private:
     void bindHandlers();

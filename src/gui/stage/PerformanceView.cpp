@@ -51,9 +51,9 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
     auto* bar = new QWidget(this);
     bar->hide();
     auto* box = new QLineEdit(bar);
-    auto* count = new QLabel(bar);
+    auto* hits = new QLabel(bar);
     m_finder = new TextFinder(*viewer,
-        { bar, box, count, new QToolButton(bar), new QToolButton(bar), new QToolButton(bar) }, this);
+        { bar, box, hits, new QToolButton(bar), new QToolButton(bar), new QToolButton(bar) }, this);
 
     const Ui::PerformanceView& ui = *m_ui;
     connectGuarded(ui.btnStageClose, &QToolButton::clicked, this, &QWidget::close);
@@ -70,6 +70,9 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
     connectGuarded(m_scroller, &AutoScroller::runningChanged, this, [this](bool running) {
         m_ui->btnStageAutoScroll->setText(running ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"));
     });
+    // Print does not reach this view.
+    if (auto* print = findChild<QWidget*>(QStringLiteral("chkPrintDiagrams")))
+        print->hide();
     // Buttons take no focus, so the pedal's keys always reach the text.
     for (QToolButton* button : findChildren<QToolButton*>())
         button->setFocusPolicy(Qt::NoFocus);
@@ -193,7 +196,8 @@ void PerformanceView::fitText()
         widest = std::max(widest, metrics.horizontalAdvance(line));
     const qreal room = viewer->viewport()->width() - 2 * viewer->document()->documentMargin() - 4;
     const int fitted = int(100 * room / widest);
-    const int pixels = std::clamp(fitted + m_sizeSteps * sizeStep, smallestPixels, largestPixels);
+    const int pixels = std::clamp(std::clamp(fitted, smallestPixels, largestPixels) + m_sizeSteps * sizeStep,
+        smallestPixels, largestPixels);
     if (pixels != viewer->fontPixelSize())
         viewer->setFontPixelSize(pixels);
     // Only when the smallest size is still too wide do lines wrap.
@@ -349,6 +353,17 @@ bool PerformanceView::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->modifiers()))
             return true;
+    }
+    // The view's keys are its own: no shortcut of the window behind takes them first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        const int k = key->key();
+        if (k == Qt::Key_Escape || k == Qt::Key_F11 || k == Qt::Key_F3
+            || (ctrl && (k == Qt::Key_Plus || k == Qt::Key_Equal || k == Qt::Key_Minus))) {
+            event->accept();
+            return true;
+        }
     }
     if (event->type() == QEvent::Resize && watched == m_ui->stageViewer->viewport())
         fitText();

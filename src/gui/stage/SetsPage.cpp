@@ -60,9 +60,15 @@ void SetsPage::connectControls()
     });
     connectGuarded(ui.lstSetEntries, &QListWidget::currentRowChanged, this, &SetsPage::showEntryFields);
     connectGuarded(ui.lstSetEntries, &QListWidget::itemActivated, this, &SetsPage::perform);
-    // A drop moves the row in the list's own model; the set follows once the drop is done.
-    connectGuarded(ui.lstSetEntries->model(), &QAbstractItemModel::rowsMoved, this,
-        [this] { QTimer::singleShot(0, this, [this] { guarded(this, [this] { entriesDropped(); }); }); });
+    // A drop moves the row in the list's own model (or takes it out and puts it back in);
+    // the set follows once the drop is done.
+    const auto afterDrop = [this] {
+        if (!m_filling)
+            QTimer::singleShot(0, this, [this] { guarded(this, [this] { entriesDropped(); }); });
+    };
+    QAbstractItemModel* rows = ui.lstSetEntries->model();
+    connectGuarded(rows, &QAbstractItemModel::rowsMoved, this, afterDrop);
+    connectGuarded(rows, &QAbstractItemModel::rowsInserted, this, afterDrop);
     connectGuarded(ui.btnSetNew, &QPushButton::clicked, this, &SetsPage::newSet);
     connectGuarded(ui.btnSetRename, &QPushButton::clicked, this, &SetsPage::renameSet);
     connectGuarded(ui.btnSetDuplicate, &QPushButton::clicked, this, &SetsPage::duplicateSet);
@@ -167,7 +173,6 @@ void SetsPage::showEntries(int select)
     QListWidget* list = m_ui->lstSetEntries;
     {
         const QSignalBlocker quiet(list);
-        const QSignalBlocker quietModel(list->model());
         m_filling = true;
         list->clear();
         m_missing.clear();
@@ -336,6 +341,8 @@ void SetsPage::entriesDropped()
     }
     if (after.size() != m_sets[set].entries.size())
         return showEntries(currentEntry()); // not one row each: show the set as it stands
+    if (after == m_sets[set].entries)
+        return;
     m_sets[set].entries = after;
     save(set);
     showEntries(list->currentRow());
