@@ -41,11 +41,14 @@ public:
     }
 
     QColor ink;
+    QColor paper;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        if (paper.isValid())
+            p.fillRect(rect(), paper);
         const DiagramPainter diagramPainter = painter();
         const QSizeF one = diagramPainter.size(Instrument::of(m_kind));
         for (qsizetype i = 0; i < m_diagrams.size(); ++i) {
@@ -166,6 +169,11 @@ void ChordStrip::setInstrument(Instrument::Kind kind)
 void ChordStrip::setColours(const QColor& ink, const QColor& paper)
 {
     m_canvas->ink = ink;
+    m_canvas->paper = paper;
+    // The program's style sheet colours scroll areas and labels; here the strip's own win.
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; border: none; }").arg(paper.name()));
+    m_note->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
+    m_print->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
     QPalette palette = m_scroll->palette();
     palette.setColor(QPalette::Window, paper);
     palette.setColor(QPalette::WindowText, ink);

@@ -1,6 +1,7 @@
 #include "PerformanceView.h"
 
 #include "core/chords/ChordSheet.h"
+#include "core/text/SheetTitle.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/stage/ChordStrip.h"
 #include "gui/viewer/AutoScroller.h"
@@ -98,9 +99,11 @@ QString PerformanceView::shownText() const
     if (song.missing)
         return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
             .arg(song.entry.title, song.entry.language);
+    // The header names the song: its own title block is left out.
+    const QString text = withoutTitleBlock(song.text, song.entry.title);
     if (song.entry.kind == SheetKind::Chord && song.entry.transpose != 0)
-        return transposeSheet(song.text, song.entry.transpose);
-    return song.text;
+        return transposeSheet(text, song.entry.transpose);
+    return text;
 }
 
 void PerformanceView::showSong(int index, bool atEnd)
@@ -174,8 +177,10 @@ void PerformanceView::applyPalette()
     m_ui->stageViewer->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none; }").arg(paper.name(), ink.name()));
     m_ui->stageHeader->setStyleSheet(
-        QStringLiteral("QFrame#stageHeader { background: %1; } QLabel, QToolButton { color: %2; }")
-            .arg(chrome.name(), ink.name()));
+        QStringLiteral("QFrame#stageHeader { background: %1; } QLabel { color: %2; }"
+                       " QToolButton { color: %2; background: %1; border: 1px solid %3; border-radius: 3px;"
+                       " padding: 1px 6px; } QToolButton:checked { background: %3; }")
+            .arg(chrome.name(), ink.name(), m_stage ? QStringLiteral("#555555") : QStringLiteral("#a09a88")));
     m_ui->stageStrip->setColours(ink, paper);
 }
 
@@ -203,7 +208,7 @@ void PerformanceView::fitText()
     // Only when the smallest size is still too wide do lines wrap.
     viewer->setLineWrapMode(fitted < smallestPixels ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     QFont diagrams = this->font();
-    diagrams.setPixelSize(std::clamp(pixels / 2, 11, 24));
+    diagrams.setPixelSize(std::clamp(pixels / 3, 11, 18));
     m_ui->stageStrip->setDiagramFont(diagrams);
 }
 

@@ -220,6 +220,7 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
     contents.setDefaultFont(font);
     QTextCursor cursor(&contents);
     QTextCharFormat heading;
+    heading.setForeground(Qt::black);
     QFont headingFont = font;
     headingFont.setPointSizeF(12 * headingScale);
     headingFont.setBold(true);
@@ -237,6 +238,7 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
     QTextTable* table = cursor.insertTable(int(sheets.size()), 3, tableFormat);
     QTextCharFormat plain;
     plain.setFont(font);
+    plain.setForeground(Qt::black);
     for (int i = 0; i < sheets.size(); ++i) {
         table->cellAt(i, 0).firstCursorPosition().insertText(QStringLiteral("%1.").arg(i + 1), plain);
         table->cellAt(i, 1).firstCursorPosition().insertText(sheets[i].title, plain);
