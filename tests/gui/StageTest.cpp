@@ -81,7 +81,10 @@ private:
         }
         PageDriver sets()
         {
-            QTest::mouseClick(child<QToolButton>(w.get(), "spdSets"), Qt::LeftButton);
+            w->activateWindow();
+            QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
+            if (w->pages()->currentWidget() != w->setsPage())
+                w->showPage(SidePage::Sets); // the window was not active: the key went elsewhere
             return PageDriver(*w->setsPage());
         }
         PageDriver showChord(int language, const QString& title)

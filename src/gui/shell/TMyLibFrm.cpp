@@ -224,6 +224,13 @@ void TMyLibFrm::createPages()
     };
     addPerformKey(m_lyrics, SheetKind::Lyric);
     addPerformKey(m_chords, SheetKind::Chord);
+    // The set lists have no side button of their own (the side bar has no room left at
+    // the smallest window): Ctrl+L opens them from any page.
+    auto* sets = new QAction(this);
+    sets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    sets->setShortcutContext(Qt::WindowShortcut);
+    addAction(sets);
+    connectGuarded(sets, &QAction::triggered, this, [this] { showPage(SidePage::Sets); });
     fitPageArea();
 }
 
@@ -259,7 +266,6 @@ void TMyLibFrm::setUpSideBar()
     setPicture(ui.spdCL, Picture::Chords);
     setPicture(ui.spdOLS, Picture::Online);
     setPicture(ui.spdSL, Picture::Songs);
-    setPicture(ui.spdSets, Picture::Play);
     setPicture(ui.sbMore, Picture::More);
     fitCaption(ui.spdSU);
 }
