@@ -1,7 +1,7 @@
 #include "ChordStrip.h"
 
 #include "gui/common/GuardedConnect.h"
-#include "gui/stage/DiagramPainter.h"
+#include "gui/viewer/DiagramPainter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "core/text/EntryNames.h"
 #include "core/text/SheetTitle.h"
 #include "gui/common/Dialogs.h"
-#include "gui/stage/DiagramPainter.h"
+#include "gui/viewer/DiagramPainter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
