@@ -77,6 +77,5 @@ void ChordPage::showDiagrams()
     m_strip->setSheet(shapes, note);
     m_strip->setVisible(!m_strip->diagrams().isEmpty());
 }
-}
 
 } // namespace melodrix
