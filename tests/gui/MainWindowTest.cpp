@@ -92,9 +92,8 @@ private Q_SLOTS:
         ProgramFolder folder;
         TMyLibFrm w(p.platform, folder.paths());
         w.show();
-        const std::pair<const char*, const char*> buttons[]
-            = { { "spdCL", "shtCL" }, { "spdSL", "shtSL" }, { "spdSU", "shtSU" }, { "sbMore", "shtMore" },
-                  { "spdOLS", "shtOLS" }, { "spdSets", "shtSets" }, { "spdLL", "shtLL" } };
+        const std::pair<const char*, const char*> buttons[] = { { "spdCL", "shtCL" }, { "spdSL", "shtSL" },
+            { "spdSU", "shtSU" }, { "sbMore", "shtMore" }, { "spdOLS", "shtOLS" }, { "spdLL", "shtLL" } };
         for (const auto& [button, page] : buttons) {
             auto* b = w.findChild<QAbstractButton*>(QLatin1String(button));
             QTest::mouseClick(b, Qt::LeftButton);
@@ -126,7 +125,7 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(w.size(), QSize(892, 651));
         const auto sideButtons = w.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^(spd|sbMore)")));
-        QCOMPARE(sideButtons.size(), 7);
+        QCOMPARE(sideButtons.size(), 6);
         for (QAbstractButton* b : sideButtons)
             QCOMPARE(b->height(), b->maximumHeight()); // the full look where there is room
 
