@@ -319,7 +319,7 @@ QList<QPair<QString, QString>> sampleSheets()
 
 } // namespace
 
-TEST(ChordiiPeer, TakesEveryExportWithoutAWarning)
+TEST(ChordiiExport, TakesEveryExportWithoutAWarning)
 {
     if (!haveChordii())
         GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
@@ -343,7 +343,7 @@ TEST(ChordiiPeer, TakesEveryExportWithoutAWarning)
     }
 }
 
-TEST(ChordiiPeer, TransposesToTheSameChordNames)
+TEST(ChordiiExport, TransposesToTheSameChordNames)
 {
     if (!haveChordii())
         GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
