@@ -278,7 +278,13 @@ private Q_SLOTS:
         QCOMPARE(again.imported, QStringList { "Auld Lang Syne.txt: \"Auld Lang Syne (2)\" in Lyrics, English" });
         f.w->lyricPage()->findChild<QComboBox*>("CmbCat")->setCurrentIndex(-1);
         QVERIFY(drop(lyrics.get<QListView>("Judul")->viewport(), { dataFolder() }));
-        QTRY_COMPARE(Dialogs::takeShown().value(0).text, "Pick a song language first: the songs go into its folders.");
+        QStringList said;
+        QTRY_VERIFY([&said] {
+            for (const Dialogs::Shown& box : Dialogs::takeShown())
+                said.append(box.text);
+            return !said.isEmpty();
+        }());
+        QCOMPARE(said, QStringList { "Pick a song language first: the songs go into its folders." });
     }
 
     void backupAndRestoreThroughTheButtons()
@@ -320,7 +326,10 @@ private Q_SLOTS:
             QFile big(file("big.txt"));
             QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(50 * 1024 * 1024));
         }
-        writeFile(file("junk.cho"), QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12));
+        writeFile(file("junk.cho"),
+            QByteArray("\x7F"
+                       "ELF\x02\x01\x01\0\0\0\0\0",
+                12));
         writeFile(file("bomb.xml"),
             "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
             "<song xmlns=\"http://openlyrics.info/namespace/2009/song\"><lyrics><verse name=\"v\"><lines>&b;</lines>"

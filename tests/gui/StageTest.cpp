@@ -371,7 +371,7 @@ private Q_SLOTS:
         QPrinter printer(QPrinter::HighResolution);
         const QFont fixed(QStringLiteral("Monospace"));
         const ShownSheet shortLines { "Bb Song", QString::fromLatin1(bFlatSheet).remove(u'\r'), fixed, {},
-            Instrument::Guitar, QString() };
+            Instrument::Guitar, QString(), {} };
         const auto document = sheetDocument(shortLines, printer);
         QCOMPARE(document->toPlainText().count("Bb Song"), 1);
         QVERIFY(document->toPlainText().contains("Sing a song"));

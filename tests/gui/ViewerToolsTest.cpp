@@ -214,9 +214,10 @@ private Q_SLOTS:
         QVERIFY(!chords->findChild<QWidget*>("lrcE"));
         QCOMPARE(tabChain(child(lyrics, "Button2"), 6),
             QStringList({ "Button2", "rbAT", "rbLyr", "lrcE", "lrcR", "chkIgnoreAccents" }));
-        QCOMPARE(tabChain(child(chords, "chkIgnoreAccents"), 6),
-            QStringList({ "chkIgnoreAccents", "btnTransposeDown", "btnTransposeUp", "btnTransposeReset",
-                "cmbChordSpelling", "ChoWW" }));
+        // The window's songs in and out sit at the foot of the left column.
+        QCOMPARE(tabChain(child(chords, "chkIgnoreAccents"), 8),
+            QStringList({ "chkIgnoreAccents", "ChoImport", "ChoExportSongs", "btnTransposeDown", "btnTransposeUp",
+                "btnTransposeReset", "cmbChordSpelling", "ChoWW" }));
     }
 
     // Autoscroll moves a few pixels at a time, pauses when the user takes over, keeps its

@@ -13,6 +13,7 @@
 
 #include "core/songs/SongList.h"
 #include "gui/art/Style.h"
+#include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "support/Controls.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QStackedWidget>
@@ -152,6 +154,33 @@ void shootPages(TMyLibFrm& w, const Camera& camera)
     camera.shoot(&w, QStringLiteral("page-contributors"));
 }
 
+// An import of a folder of mixed song files on the chord page, twice: what comes in, then
+// the question for a title that is there, and the summary of each. The songs stay.
+void shootImport(TMyLibFrm& w, const Camera& camera)
+{
+    w.showPage(SidePage::Chords);
+    const QStringList folder { QStringLiteral(MELODRIX_TEST_DATA_DIR "/formats") };
+    for (int round = 0; round < 2; ++round) {
+        Dialogs::setDialogHandler([&](QDialog* dialog) {
+            dialog->show();
+            QTest::qWaitForWindowExposed(dialog);
+            const QString name = dialog->objectName() == u"frmImport" ? QStringLiteral("import")
+                : dialog->objectName() == u"frmTitleExists"           ? QStringLiteral("title-exists")
+                                                                      : QStringLiteral("import-summary");
+            camera.shoot(dialog, QStringLiteral("page-dialog-") + name);
+            const bool accepted = dialog->objectName() == u"frmImport";
+            dialog->close();
+            // Skip every title that is there: the first answer counts for all.
+            if (auto* forAll = dialog->findChild<QCheckBox*>(QStringLiteral("chkForAll")))
+                forAll->setChecked(true);
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        Q_EMIT w.chordPage()->filesDropped(folder);
+        Camera::settle();
+    }
+    Dialogs::setDialogHandler({});
+}
+
 void shootDialogs(TMyLibFrm& w, const Camera& camera)
 {
     QString name;
@@ -168,6 +197,7 @@ void shootDialogs(TMyLibFrm& w, const Camera& camera)
         clickOn(&w, button);
     }
     Dialogs::setDialogHandler({});
+    shootImport(w, camera);
 }
 
 // One control of each kind, on its page.

@@ -481,6 +481,19 @@ QString withChordProTitle(QStringView source, const QString& title)
     return lines.join(u'\n') + u'\n';
 }
 
+QList<ChordDiagram> chordProShapes(const QStringList& defines)
+{
+    QList<ChordDiagram> shapes;
+    for (const QString& define : defines) {
+        std::optional<ChordDiagram> shape = parseDefine(define, 6);
+        if (!shape)
+            shape = parseDefine(define, 4);
+        if (shape)
+            shapes.append(*shape);
+    }
+    return shapes;
+}
+
 QString transposeChordPro(QStringView source, int semitones, ChordSpelling spelling)
 {
     if (spelling == ChordSpelling::Auto && semitones % 12 == 0)

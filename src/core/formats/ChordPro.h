@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chords/ChordDiagram.h"
 #include "core/chords/ChordSheet.h"
 
 #include <QList>
@@ -53,6 +54,11 @@ struct ChordProSheet {
 // chordProMaxChordsPerLine chords, or when the shown sheet would be longer than
 // chordProMaxShownLength.
 ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle);
+
+// The shapes of a sheet's {define} directives (ChordProSheet::defines) for the chord
+// diagrams: six-string shapes for the guitar, four-string ones for the ukulele; what
+// defines no shape is left out.
+QList<ChordDiagram> chordProShapes(const QStringList& defines);
 
 // The first {title} or {t} of a sheet, or empty text; for listing without reading the sheet.
 QString chordProTitle(QStringView source);

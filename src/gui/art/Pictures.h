@@ -41,7 +41,10 @@ enum class Picture {
     Pdf,
     Reset,
     Previous,
-    Next
+    Next,
+    ChordPro,
+    Import,
+    ExportSongs
 };
 
 // The picture in `color`; checked buttons show it in white, disabled ones faded.

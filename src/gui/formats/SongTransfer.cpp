@@ -26,6 +26,16 @@ namespace {
 
 } // namespace
 
+// Songs from files go into the shown language's folders: there must be one.
+bool SongTransfer::hasLanguage(QWidget* parent, const QString& language)
+{
+    if (!language.isEmpty())
+        return true;
+    Dialogs::message(parent, QMessageBox::Information, QString::fromLatin1(productName),
+        tr("Pick a song language first: the songs go into its folders."));
+    return false;
+}
+
 SongTransfer::SongTransfer(const DataPaths& paths, QObject* parent)
     : QObject(parent)
     , m_folders(songFolders(paths))
@@ -42,6 +52,8 @@ SongFolders SongTransfer::songFolders(const DataPaths& paths)
 void SongTransfer::importPaths(QWidget* parent, const QStringList& paths, const QString& language)
 {
     if (paths.isEmpty())
+        return;
+    if (!hasLanguage(parent, language))
         return;
     SongImport import(m_folders);
     import.add(paths, language);
@@ -62,6 +74,8 @@ void SongTransfer::importPaths(QWidget* parent, const QStringList& paths, const 
 
 void SongTransfer::importFiles(QWidget* parent, const QString& language)
 {
+    if (!hasLanguage(parent, language))
+        return;
     const QStringList files = Dialogs::getOpenFileNames(parent, tr("Import songs"),
         tr("Songs (*.cho *.chordpro *.chopro *.crd *.pro *.xml *.txt *.zip);;All files (*)"));
     importPaths(parent, files, language);
@@ -71,8 +85,8 @@ void SongTransfer::exportSongs(QWidget* parent)
 {
     const QString offered = QStringLiteral("Output/%1 songs %2.zip")
                                 .arg(QString::fromLatin1(productName), QDate::currentDate().toString(Qt::ISODate));
-    QString file = Dialogs::getSaveFileName(
-        parent, tr("Export my songs"), QDir::current().filePath(offered), tr("ZIP archives (*.zip)"));
+    QString file = Dialogs::getSaveFileName(parent, tr("Export my songs"), QDir::current().filePath(offered),
+        tr("ZIP archives (*.zip)"));
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())

@@ -35,6 +35,8 @@ Q_SIGNALS:
     void songsImported();
 
 private:
+    static bool hasLanguage(QWidget* parent, const QString& language);
+
     SongFolders m_folders;
 };
 

@@ -12,26 +12,33 @@ class SongsBar;
 
 namespace melodrix {
 
-// The catalogue pages' buttons for songs in and out: Import..., Export my songs... and, on
-// the chord page, Export as ChordPro... A page builds it and puts it in its form.
+// The catalogue pages' buttons for songs in and out: Import... and Export my songs...
+// Side by side where the column is wide enough, else one above the other.
 class SongsBar final : public QWidget {
     Q_OBJECT
 
 public:
-    // `names` gives the buttons' object names: import, export my songs, export as ChordPro
-    // (empty: the page has no such button).
+    // The buttons' object names, which each page gives in its own way.
     struct Names {
-        QString importButton, exportSongs, exportChordPro;
+        QString importButton, exportSongs;
     };
-    SongsBar(const Names& names, QWidget* parent = nullptr);
+    explicit SongsBar(const Names& names, QWidget* parent = nullptr);
     ~SongsBar() override;
 
     QPushButton* importButton() const;
     QPushButton* exportSongsButton() const;
-    // Null on a page without it.
-    QPushButton* exportChordProButton() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Side by side when both fit in `width`.
+    void arrange(int width);
+    int sideBySideWidth() const;
+
     std::unique_ptr<Ui::SongsBar> m_ui;
 };
 

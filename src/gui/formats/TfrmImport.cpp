@@ -3,11 +3,20 @@
 #include "gui/common/GuardedConnect.h"
 #include "ui_TfrmImport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 
 namespace melodrix {
+
+QString sourceName(const QString& source)
+{
+    const qsizetype archive = source.indexOf(QStringLiteral(".zip: "), 0, Qt::CaseInsensitive);
+    if (archive >= 0)
+        return QFileInfo(source.left(archive + 4)).fileName() + source.mid(archive + 4);
+    return QFileInfo(source).fileName();
+}
 
 QString destinationText(SongKind kind, const QString& language)
 {
@@ -36,12 +45,12 @@ TfrmImport::TfrmImport(SongImport& import, const QString& language, QWidget* par
     m_ui->lblProblems->setText(problems == 0 ? QString()
             : import.items().isEmpty()
             ? tr("There is nothing to import: %n file(s) cannot be imported. The summary names them and tells why.",
-                  nullptr, int(problems))
+                nullptr, int(problems))
             : tr("%n file(s) cannot be imported; the summary names them and tells why.", nullptr, int(problems)));
     m_ui->lblProblems->setVisible(problems > 0);
     // Backups keep their own places: the choice is for songs from files only.
-    const bool fromFiles = std::any_of(
-        import.items().begin(), import.items().end(), [](const ImportItem& item) { return !item.fromBackup; });
+    const bool fromFiles = std::any_of(import.items().begin(), import.items().end(),
+        [](const ImportItem& item) { return !item.fromBackup; });
     m_ui->gbKind->setVisible(fromFiles);
     m_ui->twItems->header()->setStretchLastSection(true);
     fill();
@@ -63,8 +72,8 @@ void TfrmImport::fill()
     for (const ImportItem& item : m_import.items()) {
         auto* row = new QTreeWidgetItem(list,
             { item.title, item.fromBackup ? tr("backup") : formatName(item.song.format),
-                destinationText(item.kind, item.language), item.source });
-        row->setToolTip(3, item.source);
+                destinationText(item.kind, item.language), sourceName(item.source) });
+        row->setToolTip(3, QDir::toNativeSeparators(item.source));
     }
     for (int column = 0; column < 3; ++column)
         list->resizeColumnToContents(column);

@@ -33,5 +33,8 @@ private:
 
 // Where an item goes, as the dialogs say it: "Chord sheets, English".
 QString destinationText(SongKind kind, const QString& language);
+// How the dialogs name where a song comes from: the file's name, with the entry after
+// an archive's name ("songs.zip: MyChord/English/a.cho"); the whole path is the tool tip.
+QString sourceName(const QString& source);
 
 } // namespace melodrix

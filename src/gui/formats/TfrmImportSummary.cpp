@@ -4,6 +4,7 @@
 #include "gui/formats/TfrmImport.h"
 #include "ui_TfrmImportSummary.h"
 
+#include <QDir>
 #include <QHeaderView>
 
 namespace melodrix {
@@ -28,7 +29,8 @@ TfrmImportSummary::TfrmImportSummary(const ImportSummary& summary, QWidget* pare
         for (const ImportSummary::Imported& done : summary.imported) {
             const QString what = (done.replaced ? tr("replaced \"%1\" in %2") : tr("\"%1\" in %2"))
                                      .arg(done.title, destinationText(done.kind, done.language));
-            new QTreeWidgetItem(imported, { done.source, what });
+            auto* row = new QTreeWidgetItem(imported, { sourceName(done.source), what });
+            row->setToolTip(0, QDir::toNativeSeparators(done.source));
         }
     }
     const std::pair<QString, const QList<ImportProblem>*> problems[]
@@ -38,11 +40,21 @@ TfrmImportSummary::TfrmImportSummary(const ImportSummary& summary, QWidget* pare
             continue;
         QTreeWidgetItem* parent = group(caption, list->size());
         for (const ImportProblem& problem : *list) {
-            auto* row = new QTreeWidgetItem(parent, { problem.source, problem.reason });
+            auto* row = new QTreeWidgetItem(parent, { sourceName(problem.source), problem.reason });
+            row->setToolTip(0, QDir::toNativeSeparators(problem.source));
             row->setToolTip(1, problem.reason);
         }
     }
     results->expandAll();
+    // A long reason does not fit its column: the picked file's whole path and reason show
+    // under the list, the first problem's at first.
+    connectGuarded(results, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+        m_ui->lblDetail->setText(
+            item && item->parent() ? QStringLiteral("%1\n%2").arg(item->toolTip(0), item->text(1)) : QString());
+    });
+    const int firstGroup = summary.failed.isEmpty() ? 0 : results->topLevelItemCount() - 1;
+    if (QTreeWidgetItem* group = results->topLevelItem(firstGroup); group && group->childCount() > 0)
+        results->setCurrentItem(group->child(0));
     results->header()->setStretchLastSection(true);
     results->resizeColumnToContents(0);
     connectGuarded(m_ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

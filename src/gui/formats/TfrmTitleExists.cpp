@@ -4,6 +4,7 @@
 #include "ui_TfrmTitleExists.h"
 
 #include <QDir>
+#include <QLayout>
 
 namespace melodrix {
 
@@ -26,6 +27,11 @@ TfrmTitleExists::TfrmTitleExists(const ImportConflict& conflict, QWidget* parent
     connectGuarded(m_ui->btnKeepBoth, &QPushButton::clicked, this, [this] { done(KeptBoth); });
     connectGuarded(m_ui->btnSkip, &QPushButton::clicked, this, [this] { done(Skipped); });
     m_ui->btnKeepBoth->setFocus();
+    // The question wraps: the box grows to show it whole at its width.
+    ensurePolished();
+    const int height = layout()->totalHeightForWidth(width());
+    setMinimumHeight(height);
+    resize(width(), height);
 }
 
 TfrmTitleExists::~TfrmTitleExists() = default;

@@ -10,6 +10,8 @@
 #include "gui/dialogs/TfrmDonate.h"
 #include "gui/dialogs/TfrmMelodrixAbout.h"
 #include "gui/dialogs/TfrmUCheck.h"
+#include "gui/formats/SongsBar.h"
+#include "gui/formats/SongTransfer.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/online/ContributorPage.h"
 #include "gui/online/MorePage.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -224,6 +227,7 @@ void TMyLibFrm::createPages()
     };
     addPerformKey(m_lyrics, SheetKind::Lyric);
     addPerformKey(m_chords, SheetKind::Chord);
+    addSongTransfer();
     // The set lists have no side button of their own (the side bar has no room left at
     // the smallest window): Ctrl+L opens them from any page.
     auto* sets = new QAction(this);
@@ -232,6 +236,38 @@ void TMyLibFrm::createPages()
     addAction(sets);
     connectGuarded(sets, &QAction::triggered, this, [this] { showPage(SidePage::Sets); });
     fitPageArea();
+}
+
+// Songs in and out, on both catalogue pages: Import... and drops bring songs into the
+// page's language, Export my songs... writes the backup; both pages list what came in.
+void TMyLibFrm::addSongTransfer()
+{
+    m_transfer = new SongTransfer(m_paths, this);
+    const std::pair<CataloguePage*, SongsBar::Names> pages[] = {
+        { m_lyrics, { QStringLiteral("btnImport"), QStringLiteral("btnExportSongs") } },
+        { m_chords, { QStringLiteral("ChoImport"), QStringLiteral("ChoExportSongs") } },
+    };
+    for (const auto& [page, names] : pages) {
+        auto* bar = new SongsBar(names, page);
+        page->addSongsPart(bar);
+        const auto language = [page = page] {
+            const std::optional<Language> picked = page->selectedLanguage();
+            return picked ? picked->folderName : QString();
+        };
+        connectGuarded(bar->importButton(), &QAbstractButton::clicked, page, [this, page = page, language] {
+            if (page->confirmLeavingEdit())
+                m_transfer->importFiles(page, language());
+        });
+        connectGuarded(bar->exportSongsButton(), &QAbstractButton::clicked, page,
+            [this, page = page] { m_transfer->exportSongs(page); });
+        connectGuarded(page, &CataloguePage::filesDropped, page,
+            [this, page = page, language](
+                const QStringList& paths) { m_transfer->importPaths(page, paths, language()); });
+    }
+    connectGuarded(m_transfer, &SongTransfer::songsImported, this, [this] {
+        m_lyrics->userTitlesChanged();
+        m_chords->userTitlesChanged();
+    });
 }
 
 void TMyLibFrm::setUpHeader()

@@ -23,6 +23,7 @@ class LyricPage;
 class MorePage;
 class OnlineSearchPage;
 class SetsPage;
+class SongTransfer;
 class SongPage;
 class SupportPage;
 
@@ -80,6 +81,7 @@ private:
     void FormResize();
     void FormClose();
     void createPages();
+    void addSongTransfer();
     void setUpHeader();
     void setUpSideBar();
     void setUpStatusBar();
@@ -105,6 +107,7 @@ private:
     ContributorPage* m_contributorPage = nullptr;
     OnlineSearchPage* m_onlinePage = nullptr;
     SetsPage* m_setsPage = nullptr;
+    SongTransfer* m_transfer = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* m_timer = nullptr;
 

@@ -382,7 +382,7 @@ void SetsPage::exportPdf()
         const auto text = textOf(entry);
         if (!text)
             continue;
-        ShownSheet sheet { entry.title, *text, fixed, {}, Instrument::Guitar, QString() };
+        ShownSheet sheet { entry.title, *text, fixed, {}, Instrument::Guitar, QString(), {} };
         if (entry.kind == SheetKind::Chord) {
             sheet.text = transposeSheet(*text, entry.transpose);
             if (const auto key = sheetKey(sheet.text)) {
