@@ -34,8 +34,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTableView>
+#include <QTabWidget>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -66,7 +66,7 @@ QString pathOf(const QWidget* widget, const QWidget* top)
 
 void settle()
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
 }
 
@@ -260,14 +260,17 @@ struct Sample : TestWindow {
     {
         makeCatalogue(folder.file(QStringLiteral("Lyric.db")),
             { { QStringLiteral("English"),
-                  { { QStringLiteral("Amazing Grace"), lyricText(QStringLiteral("Amazing Grace"),
-                                                           QStringLiteral("Amazing grace, how sweet the sound")) },
-                      { QStringLiteral("Greensleeves"), lyricText(QStringLiteral("Greensleeves"),
-                                                            QStringLiteral("Alas, my love, you do me wrong")) } } } });
+                { { QStringLiteral("Amazing Grace"),
+                      lyricText(QStringLiteral("Amazing Grace"),
+                          QStringLiteral("Amazing grace, how sweet the sound")) },
+                    { QStringLiteral("Greensleeves"),
+                        lyricText(QStringLiteral("Greensleeves"),
+                            QStringLiteral("Alas, my love, you do me wrong")) } } } });
         makeCatalogue(folder.file(QStringLiteral("Chord.db")),
             { { QStringLiteral("English"),
                 { { QStringLiteral("Amazing Grace"),
-                    lyricText(QStringLiteral("Amazing Grace"), QStringLiteral("G        C      G\nAmazing grace")) } } } });
+                    lyricText(QStringLiteral("Amazing Grace"),
+                        QStringLiteral("G        C      G\nAmazing grace")) } } } });
         std::vector<SongRow> rows;
         for (const char* name : { "Amazing Grace.mp3", "Greensleeves.mp3" })
             rows.push_back({ QLatin1String(name), music.path() + QLatin1Char('/') });
@@ -289,10 +292,10 @@ void fillPages(TMyLibFrm& w)
     child<QTableView>(&w, "nxSL")->selectRow(0);
 }
 
-const std::pair<SidePage, const char*> sidePages[] = { { SidePage::Lyrics, "lyric page" },
-    { SidePage::Chords, "chord page" }, { SidePage::Songs, "song page" },
-    { SidePage::OnlineSearch, "online search page" }, { SidePage::Support, "support page" },
-    { SidePage::More, "more page" } };
+const std::pair<SidePage, const char*> sidePages[]
+    = { { SidePage::Lyrics, "lyric page" }, { SidePage::Chords, "chord page" }, { SidePage::Songs, "song page" },
+          { SidePage::OnlineSearch, "online search page" }, { SidePage::Support, "support page" },
+          { SidePage::More, "more page" } };
 
 // Each side page, each tab of the support page, and the contributor page.
 void forEachPage(TMyLibFrm& w, const std::function<void(const QString&)>& check)
