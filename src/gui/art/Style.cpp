@@ -154,10 +154,9 @@ QLabel[link="true"] { color: #0000ee; text-decoration: underline; }
 
 void applyStyle(QApplication& app)
 {
+    // The desktop's font, family and size, as the user has set it: the layouts take their
+    // room from it.
     app.setStyle(new FocusFrameStyle);
-    QFont font = app.font();
-    font.setPixelSize(12);
-    app.setFont(font);
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), tahomaStandIns);
     QApplication::setPalette(flatBluePalette());
     app.setStyleSheet(QString::fromLatin1(styleSheet));
