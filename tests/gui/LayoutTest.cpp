@@ -28,6 +28,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -66,8 +67,12 @@ QString pathOf(const QWidget* widget, const QWidget* top)
 
 void settle()
 {
-    for (int i = 0; i < 20; ++i)
+    // Layouts that change what they ask for (wrapping rows, a new font) take a few rounds
+    // of posted layout requests to settle, from the part up to the window.
+    for (int i = 0; i < 10; ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QApplication::processEvents();
+    }
 }
 
 // Collects what is wrong, each with where and under which font and scale.

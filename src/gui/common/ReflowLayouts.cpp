@@ -86,6 +86,13 @@ void ReflowLayout::addItem(QLayoutItem* item)
     m_items.append(item);
 }
 
+void ReflowLayout::insertWidget(int index, QWidget* widget)
+{
+    addChildWidget(widget);
+    m_items.insert(index < 0 || index > m_items.size() ? m_items.size() : index, new QWidgetItem(widget));
+    invalidate();
+}
+
 int ReflowLayout::count() const
 {
     return int(m_items.size());

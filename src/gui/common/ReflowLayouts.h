@@ -36,6 +36,8 @@ public:
     ~ReflowLayout() override;
 
     void addItem(QLayoutItem* item) override;
+    // Puts a widget before the part at `index` (at the end for -1).
+    void insertWidget(int index, QWidget* widget);
     int count() const override;
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
