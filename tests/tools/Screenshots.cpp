@@ -59,6 +59,11 @@ public:
         settle();
         const QRect around = QRect(control->mapTo(window, QPoint()), control->size()).adjusted(-24, -24, 24, 24);
         const QString file = m_folder.filePath(name + QStringLiteral(".png"));
+        if (!around.intersects(window->rect())) {
+            std::fprintf(stderr, "%s lies outside the window, at %d,%d\n", qPrintable(control->objectName()),
+                around.x() + 24, around.y() + 24);
+            return;
+        }
         if (!window->grab(around.intersected(window->rect())).save(file))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
     }

@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -240,6 +241,17 @@ void TMyLibFrm::fitPageArea()
         pages->widget(i)->setSizePolicy(policy, policy);
     }
     pages->updateGeometry();
+    // The page area scrolls for the page shown: another page starts at its top.
+    m_ui->pageScroll->verticalScrollBar()->setValue(0);
+    m_ui->pageScroll->horizontalScrollBar()->setValue(0);
+}
+
+// A control that gets the focus in a page that scrolls comes into sight, also when the focus
+// comes from the header or the side bar.
+void TMyLibFrm::showFocusedControl(QWidget* control)
+{
+    if (control && m_ui->pageScroll->widget()->isAncestorOf(control))
+        m_ui->pageScroll->ensureWidgetVisible(control);
 }
 
 void TMyLibFrm::connectHandlers()
@@ -251,6 +263,8 @@ void TMyLibFrm::connectHandlers()
     connectGuarded(ui.btnDonate, &QToolButton::clicked, this, &TMyLibFrm::Button1Click22);
     connectGuarded(ui.sideButtons, &QButtonGroup::idClicked, this, &TMyLibFrm::spdLLClick);
     connectGuarded(ui.PageControl1, &QTabWidget::currentChanged, this, &TMyLibFrm::fitPageArea);
+    connectGuarded(qApp, &QApplication::focusChanged, this,
+        [this](QWidget*, QWidget* now) { showFocusedControl(now); });
     connectGuarded(m_timer, &QTimer::timeout, this, &TMyLibFrm::Timer1Timer);
     connectGuarded(m_songs, &SongPage::lyricPageWanted, this, [this] { showPage(SidePage::Lyrics); });
     connectGuarded(m_songs, &SongPage::chordPageWanted, this, [this] { showPage(SidePage::Chords); });

@@ -89,6 +89,7 @@ private:
     void fitMinimumSize();
     void rememberPlacement();
     void fitPageArea();
+    void showFocusedControl(QWidget* control);
     void connectHandlers();
     // Text being edited on a page, and further windows that close with this one, have
     // their say first: false when the user keeps the window open.
