@@ -154,7 +154,7 @@ void checkTexts(QWidget* top, const QString& place, Findings& findings, const QW
             continue;
         }
         const QString text = plainText(w);
-        if (auto* box = qobject_cast<QComboBox*>(w)) {
+        if (qobject_cast<QComboBox*>(w)) {
             if (w->width() < w->sizeHint().width() || w->height() < w->sizeHint().height())
                 findings.add(QStringLiteral("%1 (drop-down) is %2, needs %3")
                                  .arg(where, sizeText(w->size()), sizeText(w->sizeHint())));
@@ -300,7 +300,7 @@ void fillPages(TMyLibFrm& w)
 const std::pair<SidePage, const char*> sidePages[]
     = { { SidePage::Lyrics, "lyric page" }, { SidePage::Chords, "chord page" }, { SidePage::Songs, "song page" },
           { SidePage::OnlineSearch, "online search page" }, { SidePage::Support, "support page" },
-          { SidePage::More, "more page" } };
+          { SidePage::More, "more page" }, { SidePage::Sets, "set lists page" } };
 
 // Each side page, each tab of the support page, and the contributor page.
 void forEachPage(TMyLibFrm& w, const std::function<void(const QString&)>& check)

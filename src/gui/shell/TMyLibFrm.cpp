@@ -28,8 +28,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
