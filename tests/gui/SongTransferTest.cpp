@@ -6,6 +6,7 @@
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
+#include "gui/viewer/ChordStrip.h"
 #include "support/DialogDriver.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
@@ -30,6 +31,7 @@ namespace {
 
 const char sheetSource[] = "{title: Scarborough Fair}\n"
                            "{key: Am}\n"
+                           "{define: G base-fret 3 frets 1 3 3 2 1 1}\n"
                            "# not shown\n"
                            "[Am]Are you going to [G]Scarborough [Am]Fair?\n"
                            "{soc}\n"
@@ -170,6 +172,20 @@ private Q_SLOTS:
                              "| C        Am\n| Parsley, sage\nAm    G\ne|--0--3--|")));
         QVERIFY(!shown.contains("not shown") && !shown.contains("x_unknown"));
         QCOMPARE(d.enabled({ "ChoDel", "ChoEdit" }), "11");
+        // The sheet's own shape of G wins over the one found by rule, on this sheet only.
+        const auto fretsOfG = [&f] {
+            QCoreApplication::processEvents();
+            for (const ChordDiagram& diagram : f.w->chordPage()->chordStrip().diagrams()) {
+                if (diagram.name == u"G")
+                    return diagram.frets;
+            }
+            return QList<int>();
+        };
+        const QList<int> defined { 3, 5, 5, 4, 3, 3 };
+        QCOMPARE(fretsOfG(), defined);
+        QVERIFY(d.clickTitle("ChoList", "Love Me Do"));
+        QVERIFY(!fretsOfG().isEmpty() && fretsOfG() != defined);
+        QVERIFY(d.clickTitle("ChoList", "Scarborough Fair"));
 
         // Two semitones up: chords and key move, the tablature stays as written.
         d.click("btnTransposeUp");

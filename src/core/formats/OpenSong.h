@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/formats/SongFile.h"
+#include "core/formats/ImportedSong.h"
+
+#include <QByteArrayView>
 
 namespace melodrix {
 

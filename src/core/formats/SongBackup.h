@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/formats/SongImport.h"
+#include "core/formats/ImportItems.h"
+
+#include <QList>
 
 namespace melodrix {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/formats/ImportItems.h"
 #include "core/formats/SongFile.h"
 
 #include <QByteArray>
@@ -20,46 +21,6 @@ namespace melodrix {
 // user says otherwise. What a backup holds goes back where it came from. A title that
 // exists already is never overwritten without the user's answer; every file is written
 // beside its place and renamed into it only when whole.
-
-// Where the user's songs live, and the languages each folder knows.
-struct SongFolders {
-    QString lyrics; // MyLyric
-    QString chords; // MyChord
-    QString songLists; // MySong
-    QStringList lyricLanguages; // also the song list languages
-    QStringList chordLanguages;
-};
-
-enum class SongKind {
-    Lyric,
-    ChordSheet,
-    SongList,
-};
-
-// Where songs read from files go.
-enum class KindChoice {
-    AsFound, // lyric-only songs as lyrics, songs with chords as chord sheets
-    AllLyrics,
-    AllChordSheets,
-};
-
-struct ImportItem {
-    QString source; // how the user knows it: a file's path, or "archive: entry"
-    QString title; // the title it will be listed by; a song list's language
-    QString language; // the language folder it goes to
-    SongKind found = SongKind::Lyric; // what it is by its content
-    SongKind kind = SongKind::Lyric; // where it goes
-    bool fromBackup = false;
-    ImportedSong song; // a song read from a file (not from a backup)
-    // A backup's entry: written as it is, under `fileName`.
-    QByteArray bytes;
-    QString fileName;
-};
-
-struct ImportProblem {
-    QString source;
-    QString reason;
-};
 
 struct ImportSummary {
     struct Imported {

@@ -24,6 +24,7 @@ namespace melodrix {
 
 class Desktop;
 class SettingsStore;
+class ReflowLayout;
 class TitleListModel;
 class ViewerTools;
 struct DataPaths;
@@ -182,6 +183,7 @@ protected:
 
 private:
     void setUpForm();
+    void foldForNarrowWindows();
     void nameControls();
     void setUpViewer();
     void connectControls();
@@ -245,6 +247,8 @@ private:
     Desktop& m_desktop;
     Catalogue m_catalogue;
     std::unique_ptr<Ui::CataloguePage> m_ui;
+    ReflowLayout* m_previewRow = nullptr; // the viewer's caption row, where a page adds its part
+    ReflowLayout* m_buttonRow = nullptr; // the buttons under the viewer
     TitleListModel* m_model = nullptr;
     ViewerTools* m_tools = nullptr;
     bool m_keyboardNavigation = false;

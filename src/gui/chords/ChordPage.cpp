@@ -10,7 +10,7 @@
 #include "gui/art/PictureButton.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/stage/ChordStrip.h"
+#include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetPrint.h"
 #include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TransposeBar.h"

@@ -12,8 +12,8 @@ class SongsBar;
 
 namespace melodrix {
 
-// The catalogue pages' buttons for songs in and out: Import... and Export my songs...
-// Side by side where the column is wide enough, else one above the other.
+// The catalogue pages' buttons for songs in and out: Import... and Export my songs...,
+// side by side where the column is wide enough, else one above the other.
 class SongsBar final : public QWidget {
     Q_OBJECT
 
@@ -28,17 +28,7 @@ public:
     QPushButton* importButton() const;
     QPushButton* exportSongsButton() const;
 
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
-    // Side by side when both fit in `width`.
-    void arrange(int width);
-    int sideBySideWidth() const;
-
     std::unique_ptr<Ui::SongsBar> m_ui;
 };
 
