@@ -168,6 +168,12 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent
 
     ActivationTracker::instance();
     FormCreate();
+    // The window opens with the focus on the page rather than on a header button. It is
+    // given before the window shows, never at its activation: without a window manager the
+    // window becomes active only through the user's first click, which has put the focus
+    // where the user wants it by then.
+    if (m_ui->PageControl1->currentWidget() == m_lyrics)
+        m_lyrics->setFocus();
 }
 
 // The window opens in the middle of its screen; one larger than the screen keeps its
@@ -332,9 +338,6 @@ void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
 {
     if (m_activatedOnce && !fromAnotherMainWindow)
         return;
-    // The window opens with the focus on the page rather than on a header button.
-    if (!m_activatedOnce && m_ui->PageControl1->currentWidget() == m_lyrics)
-        m_lyrics->setFocus();
     m_activatedOnce = true;
     FormActivate();
 }
