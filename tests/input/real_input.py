@@ -460,8 +460,48 @@ def open_edit_save(source, starts):
         wait_for("the viewer to be read-only again", lambda: not viewer.getState().contains(pyatspi.STATE_EDITABLE))
 
 
+LAZY_HINT = "Type words and press SEARCH, or press SHOW ALL to list every title"
+
+
+def empty_list_hint_is_announced(source, starts):
+    """A language picked with "Don't load Lyric(s) until I Search It" ticked leaves the list
+    empty; a screen reader hears why as the hint appears, and reads it with the list."""
+    heard = []
+
+    def showing_changed(event):
+        try:
+            if event.detail1 == 1 and event.source.getRoleName() == "alert":
+                heard.append(event.source.name)
+        except gi.repository.GLib.GError:
+            pass
+
+    def listen():
+        context = gi.repository.GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return heard
+
+    # Listening before the program starts, as a screen reader does: the program sends only
+    # the events that someone listens to.
+    pyatspi.Registry.registerEventListener(showing_changed, "object:state-changed:showing")
+    try:
+        with Run(source) as program:
+            pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
+            wait_for(f"the announcement {heard}", lambda: LAZY_HINT in listen())
+            titles = program.find("list", "Lyric List :")
+            if titles.description != LAZY_HINT:
+                raise Failure(f"the list describes itself as '{titles.description}'")
+            # The hint goes with the first title listed.
+            program.click(program.wait(None, "push button", "SHOW ALL"))
+            wait_for("the titles listed", lambda: program.find("list item", None, root=titles))
+            wait_for("the hint gone", lambda: titles.description == "")
+    finally:
+        pyatspi.Registry.deregisterEventListener(showing_changed, "object:state-changed:showing")
+
+
 CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mouse, first_click_in_search_box,
-                                 first_click_on_check_box, focus_without_a_click, open_edit_save)}
+                                 first_click_on_check_box, focus_without_a_click, open_edit_save,
+                                 empty_list_hint_is_announced)}
 
 
 def in_private_session():

@@ -9,6 +9,7 @@
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/common/ListHint.h"
 #include "gui/common/PictureButton.h"
 #include "gui/viewer/ViewerTools.h"
 #include "platform/DataPaths.h"
@@ -21,7 +22,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QTextBlock>
@@ -140,26 +140,33 @@ void CataloguePage::setUpEditKeys()
     connectGuarded(m_cancelKey, &QShortcut::activated, this, [this] { m_ui->cancelButton->click(); });
 }
 
-// A word in the empty list when there is no catalogue to list, rather than nothing at all.
 void CataloguePage::setUpHint()
 {
-    m_hint = new QLabel(m_traits.missingArchiveHint, m_ui->titleList->viewport());
-    m_hint->setObjectName(QStringLiteral("emptyListHint"));
-    m_hint->setWordWrap(true);
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setMargin(8);
-    m_hint->setStyleSheet(QStringLiteral("color: #6b7a90; background: transparent;"));
-    m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_hint = new ListHint(m_ui->titleList);
     connectGuarded(m_model, &QAbstractItemModel::modelReset, this, &CataloguePage::updateHint);
     connectGuarded(m_model, &QAbstractItemModel::rowsInserted, this, &CataloguePage::updateHint);
     connectGuarded(m_model, &QAbstractItemModel::rowsRemoved, this, &CataloguePage::updateHint);
     updateHint();
 }
 
+// Why the list is empty, where the user might not guess it: no catalogue to list, or a
+// language picked while "don't load until I search" keeps its titles back. Nothing while a
+// language switch is under way, so that no passing state is announced.
+QString CataloguePage::emptyListHint() const
+{
+    if (m_switching || m_model->rowCount() > 0)
+        return QString();
+    if (!m_traits.missingArchiveHint.isEmpty() && !m_catalogue.archiveExists())
+        return m_traits.missingArchiveHint;
+    if (m_listing == Listing::Nothing && m_listLanguage >= 0 && !m_catalogue.all().isEmpty())
+        return tr("Type words and press SEARCH, or press SHOW ALL to list every title");
+    return QString();
+}
+
 void CataloguePage::updateHint()
 {
-    m_hint->setVisible(
-        !m_traits.missingArchiveHint.isEmpty() && m_model->rowCount() == 0 && !m_catalogue.archiveExists());
+    if (!m_switching)
+        m_hint->setHint(emptyListHint());
 }
 
 QAbstractButton* CataloguePage::buttonFor(Control control) const
@@ -228,8 +235,6 @@ bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
             m_keyboardNavigation = true;
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_ui->titleList->viewport()) {
         m_keyboardNavigation = false;
-    } else if (event->type() == QEvent::Resize && watched == m_ui->titleList->viewport()) {
-        m_hint->setGeometry(m_ui->titleList->viewport()->rect());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -267,15 +272,17 @@ void CataloguePage::languageChange(QObject* origin)
             return;
         box->setCurrentIndex(picked);
     }
+    m_switching = true;
+    // The count and the hint are set whatever happens to the pass.
+    const auto closing = qScopeGuard([this] {
+        m_switching = false;
+        setCountText();
+        updateHint();
+    });
     m_tools->forgetSearch();
     clearViewer();
     m_model->clear();
     setListing(Listing::Nothing);
-    // The count and the hint are set whatever happens to the pass.
-    const auto closing = qScopeGuard([this] {
-        setCountText();
-        updateHint();
-    });
     if (fromBox)
         m_listLanguage = m_ui->languageBox->currentIndex();
     m_catalogue.switchLanguage(m_ui->languageBox->currentIndex(), fromBox);
@@ -293,6 +300,7 @@ void CataloguePage::setListing(Listing listing, const QString& query)
 {
     m_listing = listing;
     m_listQuery = query;
+    updateHint();
 }
 
 void CataloguePage::loadTitles(const QString& code)
@@ -527,9 +535,9 @@ void CataloguePage::titleSearch()
         return;
     clearViewer();
     const QString query = m_ui->searchBox->text();
+    setListing(Listing::Titles, query);
     m_model->setTitles(filterTitles(m_catalogue.all(), query, m_tools->folding()));
     m_tools->searched(query, TextQuery::Mode::AllWords);
-    setListing(Listing::Titles, query);
     setCountText();
 }
 

@@ -126,8 +126,8 @@ void LyricPage::btnSearchClick(QObject*)
         return;
     }
     clearViewer();
+    setListing(Listing::TextFinds);
     titleModel().clear();
-    setListing(Listing::Nothing);
     if (m_worker.isWorking()) {
         ui().searchButton->setText(tr("SEARCH"));
         m_abortRequested = true;
