@@ -506,7 +506,9 @@ void CataloguePage::exportClick()
     const QString title = m_model->title(row);
     if (!isSafeFileName(title))
         throw Error(tr("Cannot save \"%1\" as a text file: the title cannot name a file").arg(title));
-    saveTextFile(QDir::current().filePath(QStringLiteral("Output/") + title + QStringLiteral(".txt")), viewerContent());
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("Output/") + title + QStringLiteral(".txt"));
+    saveTextFile(path, viewerContent());
+    Q_EMIT textFileSaved(path);
 }
 
 void CataloguePage::copyClick()

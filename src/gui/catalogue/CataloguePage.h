@@ -89,6 +89,10 @@ public:
     // Empties the merged list and the user lists, as the window closes.
     virtual void releaseLists();
 
+Q_SIGNALS:
+    // The shown text was saved as a text file, for the window to say where.
+    void textFileSaved(const QString& path);
+
 protected:
     // The controls that carry a handler. Each page binds its own handlers to them; a
     // handler is called with the control as its origin, and an error escaping it reaches
@@ -132,7 +136,7 @@ protected:
     // Delete and Edit act exactly when the user's file exists.
     void showSelected();
     void wordWrapClick();
-    // Writes the shown text to Output/<title>.txt under the working folder.
+    // Writes the shown text to Output/<title>.txt under the working folder, and tells where.
     void exportClick();
     void copyClick();
     void watchClick();

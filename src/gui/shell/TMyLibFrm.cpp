@@ -21,12 +21,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -40,6 +42,7 @@ namespace melodrix {
 namespace {
 
     constexpr int tickMs = 1000;
+    constexpr int savedNoticeMs = 15000;
     constexpr int fullCharge = 100;
     const QColor headerColour(40, 85, 156);
 
@@ -271,6 +274,9 @@ void TMyLibFrm::setUpStatusBar()
             m_panels[i]->setFixedWidth(widths[i]);
         bar->addWidget(m_panels[i], i < 3 ? 0 : 1);
     }
+    // A message covers the panels; screen readers read it as the bar's name.
+    connectGuarded(bar, &QStatusBar::messageChanged, bar,
+        [bar](const QString& message) { bar->setAccessibleName(message); });
 }
 
 // The page area asks for the room that the page shown needs, not the largest page's:
@@ -299,6 +305,15 @@ void TMyLibFrm::connectHandlers()
     connectGuarded(m_songs, &SongPage::chordPageWanted, this, [this] { showPage(SidePage::Chords); });
     connectGuarded(m_supportPage, &SupportPage::contributorListRequested, this, &TMyLibFrm::sBitBtn3Click);
     connectGuarded(m_contributorPage, &ContributorPage::supportRequested, this, &TMyLibFrm::BitBtn9Click);
+    for (CataloguePage* page : { static_cast<CataloguePage*>(m_lyrics), static_cast<CataloguePage*>(m_chords) })
+        connectGuarded(page, &CataloguePage::textFileSaved, this, &TMyLibFrm::showSavedFile);
+}
+
+// The saved file's place, which is not where a user would look when the program is
+// installed (a hidden data folder), in the status bar for a while.
+void TMyLibFrm::showSavedFile(const QString& path)
+{
+    m_ui->SB->showMessage(tr("Saved as %1").arg(QDir::toNativeSeparators(path)), savedNoticeMs);
 }
 
 void TMyLibFrm::FormCreate()
