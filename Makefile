@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra CMake settings for a configure, e.g. CMAKE_FLAGS=-DMELODRIX_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean bench format check-format test-sanitize fuzz package install
+.PHONY: run test build deps configure clean bench format check-format test-sanitize fuzz package install tidy
 
 # Only the program and what it runs on: the catalogues, which the pack tool makes. The
 # tests are built by `make test`.
@@ -55,6 +55,11 @@ FUZZ_TARGETS ?=
 fuzz:
 	@scripts/install-deps.sh --fuzz
 	JOBS=$(JOBS) scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The static-analysis pass: clang-tidy with the checks of .clang-tidy, over the built tree.
+tidy: build
+	@scripts/install-deps.sh --tidy
+	JOBS=$(JOBS) scripts/tidy.sh $(BUILD_DIR)
 
 check-format:
 	@scripts/install-deps.sh
