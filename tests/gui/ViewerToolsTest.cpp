@@ -12,6 +12,7 @@
 #include "support/GuiFixture.h"
 #include "support/PageDriver.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -216,6 +217,49 @@ private Q_SLOTS:
         QCOMPARE(tabChain(child(chords, "chkIgnoreAccents"), 6),
             QStringList({ "chkIgnoreAccents", "btnTransposeDown", "btnTransposeUp", "btnTransposeReset",
                 "cmbChordSpelling", "ChoWW" }));
+    }
+
+    // The figures beside the viewer say to a screen reader what they are and their value;
+    // the spelling box names itself, not its current sign, and reads its signs as words.
+    void figuresSayWhatTheyAre()
+    {
+        Window f;
+        PageDriver d = f.open(SidePage::Chords);
+        QVERIFY(d.clickTitle("ChoList", "Hello World"));
+        const auto name = [&d](const char* control) {
+            return QAccessible::queryAccessibleInterface(d.get<QWidget>(control))->text(QAccessible::Name);
+        };
+        QCOMPARE(name("lblTransposeShift"), "Transpose: 0");
+        QCOMPARE(name("lblCapo"), "Capo: none");
+        QCOMPARE(name("lblScrollSpeed"), "Autoscroll speed: 4");
+        d.click("btnTransposeUp");
+        d.click("btnTransposeUp");
+        d.click("btnScrollFaster");
+        QCOMPARE(name("lblTransposeShift"), "Transpose: +2");
+        QCOMPARE(name("lblCapo"), "Capo: fret 2");
+        QCOMPARE(name("lblScrollSpeed"), "Autoscroll speed: 5");
+
+        auto* spelling = d.get<QComboBox>("cmbChordSpelling");
+        spelling->setCurrentIndex(1);
+        Q_EMIT spelling->activated(1);
+        // On Linux a drop-down's name is its current entry; its label says what it is.
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(spelling);
+        QCOMPARE(box->text(QAccessible::Value), "\u266f");
+        const auto labels = box->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->text(QAccessible::Name), "Chord spelling");
+        for (int i = 0; i < 3; ++i) {
+            spelling->setCurrentIndex(i);
+            QImage img = spelling->grab().toImage();
+            int top = img.height(), bottom = -1;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 4; x < img.width() - 20; ++x)
+                    if (qGray(img.pixel(x, y)) < 110) { top = std::min(top, y); bottom = std::max(bottom, y); }
+            qWarning() << "INK" << i << spelling->currentText() << top << bottom << bottom - top + 1 << spelling->font() << QFontInfo(spelling->font()).family() << spelling->size();
+            img.save(QString("/tmp/di/spell%1.png").arg(i));
+        }
+        QCOMPARE(spelling->itemData(1, Qt::AccessibleTextRole).toString(), "Sharps");
+        QCOMPARE(spelling->itemData(2, Qt::AccessibleTextRole).toString(), "Flats");
     }
 
     // Autoscroll moves a few pixels at a time, pauses when the user takes over, keeps its

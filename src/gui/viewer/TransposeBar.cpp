@@ -5,6 +5,7 @@
 #include "gui/viewer/SheetViewer.h"
 #include "ui_TransposeBar.h"
 
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -18,6 +19,15 @@ TransposeBar::TransposeBar(SheetViewer& viewer, QWidget* parent)
 {
     m_ui->setupUi(this);
     setPicture(m_ui->btnTransposeReset, Picture::Reset);
+    // Screen readers on Linux name a drop-down after its label and read its current entry
+    // as its value; the bar has no room to show a label, so it has one only for them.
+    auto* spellingLabel = new QLabel(m_ui->cmbChordSpelling->accessibleName(), this);
+    spellingLabel->setObjectName(QStringLiteral("lblChordSpelling"));
+    spellingLabel->setBuddy(m_ui->cmbChordSpelling);
+    spellingLabel->hide();
+    // The signs read as words.
+    m_ui->cmbChordSpelling->setItemData(1, tr("Sharps"), Qt::AccessibleTextRole);
+    m_ui->cmbChordSpelling->setItemData(2, tr("Flats"), Qt::AccessibleTextRole);
     connectGuarded(&viewer, &SheetViewer::sourceChanged, this, &TransposeBar::sourceChanged);
     connectGuarded(m_ui->btnTransposeDown, &QAbstractButton::clicked, this, [this] { transpose(-1); });
     connectGuarded(m_ui->btnTransposeUp, &QAbstractButton::clicked, this, [this] { transpose(1); });
@@ -93,6 +103,9 @@ void TransposeBar::showState()
     m_ui->lblTransposeShift->setText(shiftText(m_shift));
     const int fret = capoFret(m_shift);
     m_ui->lblCapo->setText(fret == 0 ? tr("No capo") : tr("Capo %1").arg(fret));
+    // What each figure is, with its value: a screen reader would read "+2" alone.
+    m_ui->lblTransposeShift->setAccessibleName(tr("Transpose: %1").arg(shiftText(m_shift)));
+    m_ui->lblCapo->setAccessibleName(fret == 0 ? tr("Capo: none") : tr("Capo: fret %1").arg(fret));
     m_ui->btnTransposeDown->setEnabled(!m_editing && m_shift > -widest);
     m_ui->btnTransposeUp->setEnabled(!m_editing && m_shift < widest);
     m_ui->btnTransposeReset->setEnabled(!m_editing);
