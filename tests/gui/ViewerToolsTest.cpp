@@ -237,7 +237,7 @@ private Q_SLOTS:
         d.click("btnTransposeUp");
         d.click("btnScrollFaster");
         QCOMPARE(name("lblTransposeShift"), "Transpose: +2");
-        QCOMPARE(name("lblCapo"), "Capo: fret 2");
+        QCOMPARE(name("lblCapo"), "Capo: Original shapes, capo 2");
         QCOMPARE(name("lblScrollSpeed"), "Autoscroll speed: 5");
 
         auto* spelling = d.get<QComboBox>("cmbChordSpelling");
@@ -249,16 +249,30 @@ private Q_SLOTS:
         const auto labels = box->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first().first->text(QAccessible::Name), "Chord spelling");
-        for (int i = 0; i < 3; ++i) {
-            spelling->setCurrentIndex(i);
-            QImage img = spelling->grab().toImage();
-            int top = img.height(), bottom = -1;
-            for (int y = 0; y < img.height(); ++y)
-                for (int x = 4; x < img.width() - 20; ++x)
-                    if (qGray(img.pixel(x, y)) < 110) { top = std::min(top, y); bottom = std::max(bottom, y); }
-            qWarning() << "INK" << i << spelling->currentText() << top << bottom << bottom - top + 1 << spelling->font() << QFontInfo(spelling->font()).family() << spelling->size();
-            img.save(QString("/tmp/di/spell%1.png").arg(i));
-        }
+        // The signs in the closed box stand about as tall as the capital of "Auto" (the
+        // font's own signs are the height of a small letter).
+        const auto inkHeight = [spelling](int entry) {
+            spelling->setCurrentIndex(entry);
+            const QImage image = spelling->grab().toImage();
+            int top = image.height();
+            int bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 4; x < image.width() - 20; ++x) {
+                    if (qGray(image.pixel(x, y)) < 160) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            }
+            return bottom - top + 1;
+        };
+        const int capital = inkHeight(0);
+        for (int entry : { 1, 2 })
+            QVERIFY2(inkHeight(entry) * 10 >= capital * 8,
+                qPrintable(QStringLiteral("%1 is %2 px high, \"Auto\" %3 px")
+                               .arg(spelling->itemText(entry))
+                               .arg(inkHeight(entry))
+                               .arg(capital)));
         QCOMPARE(spelling->itemData(1, Qt::AccessibleTextRole).toString(), "Sharps");
         QCOMPARE(spelling->itemData(2, Qt::AccessibleTextRole).toString(), "Flats");
     }

@@ -383,7 +383,8 @@ def every_spelling_by_mouse(source, starts):
         program.click(program.wait(None, "check box", "Chord Library", program.window))
         box = wait_for("the chord spelling box", lambda: program.find("combo box", "Chord spelling")
                        or program.find("combo box", "Auto"))
-        for spelling in ["\u266f", "\u266d", "Auto", "\u266d", "\u266f", "Auto"]:
+        # The signs' entries read as words to the bridge.
+        for spelling in ["Sharps", "Flats", "Auto", "Flats", "Sharps", "Auto"]:
             pick_from(program, box, spelling)
 
 
