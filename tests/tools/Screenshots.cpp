@@ -170,7 +170,8 @@ void shootImport(TMyLibFrm& w, const Camera& camera)
     for (int round = 0; round < 2; ++round) {
         Dialogs::setDialogHandler([&](QDialog* dialog) {
             dialog->show();
-            QTest::qWaitForWindowExposed(dialog);
+            if (!QTest::qWaitForWindowExposed(dialog))
+                std::fprintf(stderr, "dialog %s was not shown\n", qPrintable(dialog->objectName()));
             const QString name = dialog->objectName() == u"frmImport" ? QStringLiteral("import")
                 : dialog->objectName() == u"frmTitleExists"           ? QStringLiteral("title-exists")
                                                                       : QStringLiteral("import-summary");

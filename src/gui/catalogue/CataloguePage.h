@@ -13,7 +13,6 @@ class QAbstractButton;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QLabel;
 class QShortcut;
 
 namespace Ui {
@@ -23,6 +22,7 @@ class CataloguePage;
 namespace melodrix {
 
 class Desktop;
+class ListHint;
 class SettingsStore;
 class ReflowLayout;
 class TitleListModel;
@@ -123,6 +123,8 @@ Q_SIGNALS:
     // Files or folders were dropped on the list, the viewer or the page (local files only),
     // with no changed text left unsaved.
     void filesDropped(const QStringList& paths);
+    // The shown text was saved as a text file, for the window to say where.
+    void textFileSaved(const QString& path);
 
 protected:
     Ui::CataloguePage& ui() const { return *m_ui; }
@@ -163,9 +165,10 @@ protected:
     int selectedRow() const;
     void selectRow(int row);
 
-    // What the visible list holds: nothing, every title of the language, or the titles
-    // that a title search found. A saved title joins the list only where it belongs.
-    enum class Listing { Nothing, All, Titles };
+    // What the visible list holds: nothing, every title of the language, the titles that a
+    // title search found, or the finds of a search through the texts. A saved title joins
+    // the list only where it belongs.
+    enum class Listing { Nothing, All, Titles, TextFinds };
     void setListing(Listing listing, const QString& query = QString());
     // Empties the viewer: no title is shown any more.
     void clearViewer();
@@ -190,7 +193,7 @@ private:
 
     // The handlers of the page's own controls.
     void wordWrapClick();
-    // Writes the shown text to Output/<title>.txt under the working folder.
+    // Writes the shown text to Output/<title>.txt under the working folder, and tells where.
     void exportClick();
     void copyClick();
     void watchClick();
@@ -241,6 +244,7 @@ private:
     void reselectShownTitle();
     void setUpEditKeys();
     void setUpHint();
+    QString emptyListHint() const;
     void updateHint();
 
     CataloguePageTraits m_traits;
@@ -261,7 +265,8 @@ private:
     bool m_editingSource = false; // Edit opened the source of a sheet of the page's own format
     QShortcut* m_saveKey = nullptr;
     QShortcut* m_cancelKey = nullptr;
-    QLabel* m_hint = nullptr;
+    ListHint* m_hint = nullptr;
+    bool m_switching = false; // a language switch is under way
 };
 
 } // namespace melodrix
