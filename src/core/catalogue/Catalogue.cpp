@@ -2,6 +2,7 @@
 
 #include "core/base/Error.h"
 #include "core/catalogue/TitleFiles.h"
+#include "core/catalogue/TitleOrderCache.h"
 #include "core/text/EntryNames.h"
 
 #include <QCoreApplication>
@@ -62,12 +63,14 @@ qsizetype indexOfName(const QList<Language>& languages, const QString& name)
     return -1;
 }
 
-Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> languages)
+Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> languages, QString cacheFolder)
     : m_archivePath(std::move(archivePath))
     , m_userFolder(std::move(userFolder))
     , m_languages(std::move(languages))
     , m_catalogue(size_t(m_languages.size()), emptyArena())
     , m_user(size_t(m_languages.size()), emptyArena())
+    , m_order(size_t(m_languages.size()))
+    , m_cacheFolder(std::move(cacheFolder))
 {
 }
 
@@ -92,6 +95,7 @@ void Catalogue::followArchive(ArchiveReader& reader)
     if (reader.generation() == m_generation)
         return;
     std::fill(m_catalogue.begin(), m_catalogue.end(), emptyArena());
+    std::fill(m_order.begin(), m_order.end(), QList<TitleList::Ref>());
     m_generation = reader.generation();
 }
 
@@ -112,6 +116,10 @@ void Catalogue::loadTitles(const QString& code)
         titles->add(piece);
     });
     m_catalogue[size_t(i)] = std::make_shared<const TitleArena>(titles ? titles->finish() : TitleArena());
+    m_order[size_t(i)].clear();
+    // The entry index was built meanwhile; a damaged directory is reported now, as
+    // opening the archive would have.
+    reader.waitIndexed();
 }
 
 QString Catalogue::userFolderOf(const QString& languageName) const
@@ -140,6 +148,7 @@ void Catalogue::loadUserTitles(const QString& languageName, qsizetype userList)
     auto list = std::make_shared<TitleArena>(*m_user.at(size_t(userList)));
     ListTitleFiles(folder, QStringLiteral("*.txt"), *list);
     m_user[size_t(userList)] = std::move(list);
+    m_lastSwitch.reset(); // the list may now hold more than the last switch found
 }
 
 QStringList Catalogue::takeUnreadableFolders()
@@ -162,8 +171,36 @@ QString Catalogue::unreadableFoldersMessage(const QStringList& folders)
               .arg(list);
 }
 
+void Catalogue::changedLists()
+{
+    m_sortedAll.reset();
+    m_lastSwitch.reset();
+}
+
+bool Catalogue::canKeepLastSwitch(qsizetype index)
+{
+    if (!m_lastSwitch || m_lastSwitch->language != index)
+        return false;
+    const bool exists = archiveExists();
+    if (exists != m_lastSwitch->archiveExisted)
+        return false;
+    if (exists && m_archive && m_archive->isOpen())
+        followArchive(*m_archive);
+    return m_generation == m_lastSwitch->generation
+        && FolderStamp::of(userFolderOf(m_languages.at(index).name)) == m_lastSwitch->userFolder;
+}
+
 void Catalogue::switchLanguage(qsizetype index, bool fromBox)
 {
+    m_lastSwitchKept = fromBox && canKeepLastSwitch(index);
+    if (m_lastSwitchKept) {
+        for (qsizetype i = 0; i < qsizetype(m_user.size()); ++i) {
+            if (i != index)
+                m_user[size_t(i)] = emptyArena();
+        }
+        return;
+    }
+    changedLists();
     if (fromBox)
         m_all.clear();
     std::fill(m_user.begin(), m_user.end(), emptyArena());
@@ -177,8 +214,73 @@ void Catalogue::switchLanguage(qsizetype index, bool fromBox)
         loadTitles(language.code);
     if (fromBox)
         m_all = TitleList(m_catalogue.at(size_t(index)));
+    // Taken before the folder is listed: a change while it is listed shows next time.
+    LastSwitch pass { index, m_generation, archiveExists(), FolderStamp::of(userFolderOf(language.name)) };
     loadUserTitles(language.name, index);
     mergeUserTitles(m_all, m_user.at(size_t(index)));
+    // An unreadable folder is named at every switch: such a switch is never kept.
+    if (fromBox && !m_unreadable.contains(QDir::toNativeSeparators(userFolderOf(language.name))))
+        m_lastSwitch = std::move(pass);
+}
+
+qsizetype Catalogue::languageOfAll() const
+{
+    for (qsizetype i = 0; i < qsizetype(m_catalogue.size()); ++i) {
+        if (m_all.catalogueArena() == m_catalogue.at(size_t(i)).get())
+            return i;
+    }
+    return -1;
+}
+
+const QList<TitleList::Ref>& Catalogue::catalogueOrder(qsizetype language)
+{
+    QList<TitleList::Ref>& order = m_order.at(size_t(language));
+    const std::shared_ptr<const TitleArena>& titles = m_catalogue.at(size_t(language));
+    if (order.size() == titles->size())
+        return order;
+    std::optional<TitleOrderCache> cache;
+    quint64 digest = 0;
+    if (!m_cacheFolder.isEmpty() && m_archive && m_archive->isOpen() && m_archive->generation() == m_generation) {
+        try {
+            digest = m_archive->digest();
+            cache.emplace(QDir(m_cacheFolder)
+                              .filePath(QFileInfo(m_archivePath).completeBaseName() + u'-'
+                                  + m_languages.at(language).name + QStringLiteral(".order")));
+        } catch (const Error&) {
+            // An archive whose directory fails is reported when it is read; its order is sorted.
+        }
+    }
+    order = cache ? cache->load(digest, *titles) : QList<TitleList::Ref>();
+    if (order.size() != titles->size()) {
+        order = sortedOrder(titles);
+        if (cache)
+            cache->save(digest, order);
+    }
+    return order;
+}
+
+const TitleList& Catalogue::sortedAll()
+{
+    if (!m_sortedAll) {
+        const qsizetype language = languageOfAll();
+        if (language >= 0) {
+            m_sortedAll = sortedWith(m_all, catalogueOrder(language));
+        } else {
+            m_sortedAll = m_all;
+            sortTitles(*m_sortedAll);
+        }
+    }
+    return *m_sortedAll;
+}
+
+const TitleList* Catalogue::sortedAllIfAtHand()
+{
+    if (m_sortedAll)
+        return &*m_sortedAll;
+    const qsizetype language = languageOfAll();
+    if (language < 0 || m_order.at(size_t(language)).size() != m_catalogue.at(size_t(language))->size())
+        return nullptr;
+    return &sortedAll();
 }
 
 bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
@@ -195,6 +297,7 @@ bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
             kept->append(user.bytes(i));
     }
     m_user[size_t(language)] = std::move(kept);
+    changedLists();
     const qsizetype merged = m_all.indexOf(title);
     if (merged >= 0)
         m_all.removeAt(merged);
@@ -213,12 +316,14 @@ bool Catalogue::rememberUserTitle(qsizetype language, const QString& title)
     auto more = std::make_shared<TitleArena>(user);
     more->appendTitle(encoded);
     m_user[size_t(language)] = std::move(more);
+    changedLists();
     mergeUserTitles(m_all, std::make_shared<const TitleArena>(QStringList { encoded }));
     return true;
 }
 
 void Catalogue::releaseLists()
 {
+    changedLists();
     m_all.clear();
     std::fill(m_user.begin(), m_user.end(), emptyArena());
 }

@@ -1,14 +1,23 @@
 #include "LyricPage.h"
 
+#include "core/archive/ArchiveReader.h"
+#include "core/base/Error.h"
 #include "core/base/Identity.h"
-#include "core/search/FullTextSearch.h"
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/ViewerTools.h"
+#include "platform/DataPaths.h"
 #include "ui_CataloguePage.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QScopeGuard>
+
+#ifdef Q_OS_LINUX
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace melodrix {
 
@@ -17,8 +26,18 @@ namespace {
     // The tags of the search mode buttons, which pick the search box's hint.
     enum class SearchModeTag { ArtistAndTitle = 0, Lyric = 1 };
 
-    // How often a running search tells how far it has got.
+    // How often a running search tells how far it has got, and hands on its finds.
     constexpr qint64 progressEveryMs = 100;
+    constexpr qint64 findsEveryMs = 30;
+
+    // Work that only saves time later runs when nothing else wants the processor.
+    void runInBackground()
+    {
+#ifdef Q_OS_LINUX
+        const sched_param none {};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+#endif
+    }
 
 } // namespace
 
@@ -48,10 +67,18 @@ CataloguePageTraits LyricPage::pageTraits()
 
 LyricPage::LyricPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     : CataloguePage(pageTraits(), paths, desktop, parent)
+    , m_index(paths.cacheFolder, pageTraits().archiveFile)
 {
     setObjectName(QStringLiteral("shtLL"));
     m_worker.setCompletionHandler([this](bool cancelled) { SBLWorkComplete(cancelled); });
     m_worker.setErrorHandler([this](const QString& message) { showError(this, message); });
+    // The index only ever saves time: an index that cannot be built leaves the search
+    // reading every lyric, and says nothing.
+    m_indexer.setErrorHandler([](const QString&) {});
+    m_indexer.setCompletionHandler([this](bool) {
+        if (auto* label = findChild<QLabel*>(QStringLiteral("indexLabel")))
+            label->hide();
+    });
     bindHandlers();
 }
 
@@ -155,8 +182,10 @@ void LyricPage::startLyricSearch()
         input.userTitles = catalogue().sharedUserTitles(language);
         input.userFolder = catalogue().userFolderOf(input.languageName);
     }
-    if (!input.titles.isEmpty() && catalogue().archiveExists())
+    if (!input.titles.isEmpty() && catalogue().archiveExists()) {
         input.archive = &lists().archive();
+        useIndex(input, language);
+    }
     auto search = std::make_shared<const FullTextSearch>(std::move(input));
 
     const quint64 aborts = m_aborts.load();
@@ -171,20 +200,34 @@ void LyricPage::startLyricSearch()
 void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, quint64 aborts)
 {
     // The search never calls `stop` and `found` at the same time, so what they share
-    // needs no lock of its own.
+    // needs no lock of its own. Finds go to the page in batches, a few times a second:
+    // the list takes many at once in one pass.
     quint64 seen = aborts; // the ABORT count at the last look before a title
     qsizetype begun = 0;
     QElapsedTimer sinceProgress;
     sinceProgress.start();
-    const auto stop = [&] {
+    QElapsedTimer sinceFinds;
+    sinceFinds.start();
+    QList<qsizetype> finds;
+    quint64 findsSeen = aborts; // the ABORT count the held finds were made under
+    const auto sendFinds = [&] {
+        if (finds.isEmpty())
+            return;
+        worker.post([this, titles = search.titles(), found = std::exchange(finds, {}), sent = findsSeen] {
+            addFinds(titles, found, sent);
+        });
+        sinceFinds.restart();
+    };
+    const auto stop = [&](qsizetype next) {
         seen = m_aborts.load();
         if (seen != aborts || worker.cancellationPending()) {
             worker.acceptCancellation();
             return true;
         }
-        ++begun;
+        begun = next + 1;
         if (sinceProgress.hasExpired(progressEveryMs)) {
             sinceProgress.restart();
+            sendFinds();
             worker.post([this, begun, aborts] {
                 if (aborts == m_aborts.load())
                     showProgress(begun);
@@ -192,20 +235,92 @@ void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, 
         }
         return false;
     };
-    search.run(stop, [this, &worker, &search, &seen](qsizetype title) {
-        worker.post([this, titles = search.titles(), title, sent = seen] { addFind(titles, title, sent); });
-    });
+    const auto found = [&](qsizetype title) {
+        if (seen != findsSeen)
+            sendFinds();
+        findsSeen = seen;
+        finds.append(title);
+        if (sinceFinds.hasExpired(findsEveryMs))
+            sendFinds();
+    };
+    // Finds made before an error or the end still reach the list, ahead of either.
+    const auto last = qScopeGuard(sendFinds);
+    search.run(std::function<bool(qsizetype)>(stop), found);
 }
 
-void LyricPage::addFind(const TitleList& titles, qsizetype title, quint64 aborts)
+void LyricPage::addFinds(const TitleList& titles, const QList<qsizetype>& found, quint64 aborts)
 {
     if (aborts != m_aborts.load())
         return;
-    titleModel().addTitle(titles, title);
+    titleModel().addTitles(titles, found);
     if (m_abortRequested)
         setCountText();
     else
         showProgress(m_searched);
+}
+
+void LyricPage::useIndex(FullTextSearch::Input& input, int language)
+{
+    // The index numbers the titles of the language's catalogue title list as the archive
+    // is now: it serves a search of exactly those.
+    const std::shared_ptr<const TitleArena> titles = catalogue().sharedCatalogueTitles(language);
+    if (titles->isEmpty() || input.titles.catalogueArena() != titles.get()
+        || catalogue().archiveGeneration() != input.archive->generation())
+        return;
+    LyricIndex::Source source;
+    try {
+        source = { input.languageName, input.archive->digest(), titles->size() };
+    } catch (const Error&) {
+        return; // the search meets the damage and says so
+    }
+    input.index = &m_index;
+    input.indexSource = source;
+    buildIndex(source, titles, catalogue().archiveGeneration());
+}
+
+void LyricPage::buildIndex(const LyricIndex::Source& source, std::shared_ptr<const TitleArena> titles,
+    quint64 generation)
+{
+    // One index at a time, and each language and state of the catalogue looked at once a
+    // run: an index that cannot be built is not tried at every search.
+    const QString key = source.languageName + u'/' + QString::number(source.archiveDigest);
+    if (m_indexer.isWorking() || m_indexesLookedAt.contains(key))
+        return;
+    m_indexesLookedAt.insert(key);
+    const ArchiveReader* archive = &lists().archive();
+    m_indexer.start([this, index = &m_index, source, titles, archive, generation](BackgroundWorker& worker) {
+        runInBackground();
+        if (index->state(source) != LyricIndex::State::Missing)
+            return;
+        QElapsedTimer sinceProgress;
+        sinceProgress.start();
+        index->build(
+            source,
+            [&](qsizetype title) {
+                return archive->extract(Catalogue::entryName(source.languageName, titles->title(title)), generation,
+                    ArchiveReader::Freshness::Throttled);
+            },
+            [&](qsizetype done, qsizetype total) {
+                if (worker.cancellationPending()) {
+                    worker.acceptCancellation();
+                    return false;
+                }
+                if (done == 0 || sinceProgress.hasExpired(progressEveryMs)) {
+                    sinceProgress.restart();
+                    worker.post([this, done, total] { showIndexProgress(done, total); });
+                }
+                return true;
+            });
+    });
+}
+
+void LyricPage::showIndexProgress(qsizetype done, qsizetype total)
+{
+    auto* label = findChild<QLabel*>(QStringLiteral("indexLabel"));
+    if (!label)
+        return;
+    label->setText(tr("Preparing quick lyric search: %1%").arg(total > 0 ? done * 100 / total : 100));
+    label->setVisible(done < total);
 }
 
 void LyricPage::showProgress(qsizetype searched)
@@ -254,6 +369,7 @@ void LyricPage::abortSearchAndWait()
 void LyricPage::releaseLists()
 {
     abortSearchAndWait();
+    m_indexer.cancelAndWait();
     CataloguePage::releaseLists();
 }
 
