@@ -98,7 +98,7 @@ class Display:
 def wait_shown(env, pid, name, start, timeout=120):
     """Seconds from `start` until a visible window of the process with that name exists."""
     while time.perf_counter() - start < timeout:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", name], env=env,
+        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", name], env=env,
                                capture_output=True, text=True).stdout.split()
         if found:
             return time.perf_counter() - start, found[0]
