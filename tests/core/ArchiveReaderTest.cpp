@@ -4,6 +4,7 @@
 #include "core/base/Error.h"
 #include "core/text/TitleHash.h"
 #include "core/text/Titles.h"
+#include "FuzzSupport.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -187,8 +188,9 @@ TEST_F(ArchiveReaderTest, LookUpsWithoutTheIndexFindWhatTheIndexFinds)
             const auto indexed = index.find(lookUp, *bytes, 1, window);
             const auto scanned = ZipIndex::scan(lookUp, *bytes, index.end(), name);
             ASSERT_EQ(indexed.has_value(), scanned.has_value()) << lookUp.toStdString();
-            if (indexed)
+            if (indexed) {
                 EXPECT_EQ(indexed->offset, scanned->offset) << lookUp.toStdString();
+            }
         }
     }
 }
@@ -288,7 +290,7 @@ TEST_F(ArchiveReaderTest, SizesThatDoNotFitTheArchiveAreReportedAsDamage)
                 << c.file << ": " << message.toStdString();
         }
         // The same through the in-memory entry point.
-        const QStringList problems = readEveryEntry(test::readFile(damagedArchive(c.file)));
+        const QStringList problems = fuzz::readEveryEntry(test::readFile(damagedArchive(c.file)));
         ASSERT_EQ(problems.size(), 1) << c.file;
         EXPECT_TRUE(problems[0].contains(c.says)) << problems[0].toStdString();
     }

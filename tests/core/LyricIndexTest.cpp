@@ -26,9 +26,9 @@ namespace {
 // do not come apart, a character beyond the Basic Multilingual Plane, and characters
 // that mean something to SQL or to the full-text query language.
 const QStringList pieces { u"love"_s, u"Love"_s, u"LOVE"_s, u"you"_s, u"glove"_s, u"frère"_s, u"FRERE"_s,
-    u"fre\u0300re"_s, u"été"_s, u"Straße"_s, u"strasse"_s, u"ﬁre"_s, u"fire"_s, u"한국"_s, u"さくら"_s,
-    u"\U0001F3B5"_s, u"\"quoted\""_s, u"it's"_s, u"AND"_s, u"NEAR(a b)"_s, u"col:umn"_s, u"*"_s, u"^start"_s,
-    u"-not"_s, u"%"_s, u"a"_s, u"I"_s, u"so"_s, u"night"_s, u"day"_s };
+    u"fre\u0300re"_s, u"été"_s, u"Straße"_s, u"strasse"_s, u"ﬁre"_s, u"fire"_s, u"한국"_s, u"さくら"_s, u"\U0001F3B5"_s,
+    u"\"quoted\""_s, u"it's"_s, u"AND"_s, u"NEAR(a b)"_s, u"col:umn"_s, u"*"_s, u"^start"_s, u"-not"_s, u"%"_s, u"a"_s,
+    u"I"_s, u"so"_s, u"night"_s, u"day"_s };
 
 bool latin1Only(const QString& text)
 {
@@ -54,7 +54,8 @@ protected:
                 words += random() % 7 == 0 ? u"\r\n"_s : u" "_s;
             }
             const bool wide = !latin1Only(words) || i % 5 == 0;
-            texts.append({ title, wide ? utf16le(u"x\r\n"_s + title + u"\r\nx\r\n\r\n"_s + words) : lyricText(title, words) });
+            texts.append(
+                { title, wide ? utf16le(u"x\r\n"_s + title + u"\r\nx\r\n\r\n"_s + words) : lyricText(title, words) });
             m_lyrics.append(words);
             m_titles.append(title);
         }
@@ -66,9 +67,9 @@ protected:
 
     void openCatalogue()
     {
-        catalogue = std::make_unique<Catalogue>(dir.filePath(u"Lyric.db"_s), dir.filePath(u"MyLyric"_s),
-            lyricLanguages());
-        catalogue->switchLanguage(0, true);
+        catalogue
+            = std::make_unique<Catalogue>(dir.filePath(u"Lyric.db"_s), dir.filePath(u"MyLyric"_s), lyricLanguages());
+        catalogue->switchLanguage(lyricLanguages().at(0), true);
     }
 
     QString userFolder() const { return dir.filePath(u"MyLyric/English"_s); }
@@ -76,12 +77,13 @@ protected:
 
     LyricIndex::Source source()
     {
-        return { u"English"_s, catalogue->archive().digest(), catalogue->catalogueTitles(0).size() };
+        return { u"English"_s, catalogue->archive().digest(),
+            catalogue->catalogueTitles(lyricLanguages().at(0)).size() };
     }
 
     bool build(const LyricIndex& index)
     {
-        const TitleArena& titles = catalogue->catalogueTitles(0);
+        const TitleArena& titles = catalogue->catalogueTitles(lyricLanguages().at(0));
         const quint64 generation = catalogue->archiveGeneration();
         return index.build(
             source(),
@@ -99,7 +101,7 @@ protected:
         input.folding = folding;
         input.languageName = u"English"_s;
         input.titles = catalogue->all();
-        input.userTitles = catalogue->sharedUserTitles(0);
+        input.userTitles = catalogue->sharedUserTitles(lyricLanguages().at(0));
         input.userFolder = userFolder();
         input.archive = &catalogue->archive();
         input.archiveGeneration = catalogue->archiveGeneration();
@@ -144,9 +146,9 @@ QStringList queriesFor(const QStringList& lyrics)
     std::mt19937 random(11);
     QStringList queries { QString(), u" "_s, u"love  you"_s, u" love"_s, u"lo"_s, u"I so"_s, u"\"love\""_s,
         u"'); DROP TABLE meta; --"_s, u"love\" OR \"you"_s, u"NEAR(love you)"_s, u"love*"_s, u"^love"_s, u"-love"_s,
-        u"col:umn"_s, u"love\u0000you"_s, u"\U0001F3B5 love"_s, u"\xD83C love"_s, u"é"_s, u"\u0301"_s,
-        u"ss"_s, u"ß"_s, u"fi"_s, u"FIRE"_s, u"frere"_s, u"Frère you"_s, u"한"_s, u"한국"_s, u"さくら love"_s,
-        QString(300, u'x'), (u"love you "_s).repeated(40) };
+        u"col:umn"_s, u"love\u0000you"_s, u"\U0001F3B5 love"_s, u"\xD83C love"_s, u"é"_s, u"\u0301"_s, u"ss"_s, u"ß"_s,
+        u"fi"_s, u"FIRE"_s, u"frere"_s, u"Frère you"_s, u"한"_s, u"한국"_s, u"さくら love"_s, QString(300, u'x'),
+        (u"love you "_s).repeated(40) };
     for (int i = 0; i < 60; ++i) {
         const QString& lyric = lyrics.at(qsizetype(random() % lyrics.size()));
         const qsizetype at = qsizetype(random() % lyric.size());

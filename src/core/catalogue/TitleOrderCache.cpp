@@ -33,8 +33,7 @@ QList<TitleList::Ref> TitleOrderCache::load(quint64 archiveDigest, const TitleAr
         return {};
     char header[headerSize];
     if (file.read(header, headerSize) != headerSize || std::memcmp(header, magic, 8) != 0
-        || qFromLittleEndian<quint32>(header + 8) != version
-        || qFromLittleEndian<quint64>(header + 12) != archiveDigest
+        || qFromLittleEndian<quint32>(header + 8) != version || qFromLittleEndian<quint64>(header + 12) != archiveDigest
         || qFromLittleEndian<quint32>(header + 20) != quint32(titles.size()))
         return {};
     QList<TitleList::Ref> order(titles.size());

@@ -14,11 +14,10 @@
 #include <QRandomGenerator>
 #include <QSet>
 
-#include <sqlite3.h>
-#include <zlib.h>
-
 #include <cstdio>
 #include <set>
+#include <sqlite3.h>
+#include <zlib.h>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>

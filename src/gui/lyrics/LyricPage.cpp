@@ -9,22 +9,17 @@
 #include "gui/viewer/ViewerTools.h"
 #include "platform/DataPaths.h"
 #include "ui_CataloguePage.h"
+#include "ui_SearchModes.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QScopeGuard>
 
-#ifdef Q_OS_LINUX
 #include <pthread.h>
 #include <sched.h>
-#endif
 
 namespace melodrix {
 
 namespace {
-
-    // The tags of the search mode buttons, which pick the search box's hint.
-    enum class SearchModeTag { ArtistAndTitle = 0, Lyric = 1 };
 
     // How often a running search tells how far it has got, and hands on its finds.
     constexpr qint64 progressEveryMs = 100;
@@ -33,10 +28,8 @@ namespace {
     // Work that only saves time later runs when nothing else wants the processor.
     void runInBackground()
     {
-#ifdef Q_OS_LINUX
         const sched_param none {};
         pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
-#endif
     }
 
 } // namespace
@@ -53,7 +46,6 @@ CataloguePageTraits LyricPage::pageTraits()
     traits.listCaption = tr("Lyric List :");
     traits.deleteQuestion = tr("Are you sure you want to Delete this Lyric?");
     traits.missingArchiveHint = tr("No lyric catalogue found: Lyric.db is missing beside the program");
-    traits.lyricSearch = true;
     traits.utf16 = true;
     traits.batchViewerUpdate = true;
     traits.settingsGroup = QStringLiteral("LyricPage");
@@ -67,54 +59,32 @@ CataloguePageTraits LyricPage::pageTraits()
 
 LyricPage::LyricPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     : CataloguePage(pageTraits(), paths, desktop, parent)
+    , m_modes(std::make_unique<Ui::SearchModes>())
     , m_index(paths.cacheFolder, pageTraits().archiveFile)
 {
     setObjectName(QStringLiteral("shtLL"));
+    auto* modes = new QWidget(this);
+    m_modes->setupUi(modes);
+    addSearchPart(modes);
+    connectGuarded(m_modes->rbAT, &QRadioButton::clicked, this, [this] { rbATClick(SearchCue::ArtistAndTitle); });
+    connectGuarded(m_modes->rbLyr, &QRadioButton::clicked, this, [this] { rbATClick(SearchCue::Lyric); });
     m_worker.setCompletionHandler([this](bool cancelled) { SBLWorkComplete(cancelled); });
     m_worker.setErrorHandler([this](const QString& message) { showError(this, message); });
     // The index only ever saves time: an index that cannot be built leaves the search
     // reading every lyric, and says nothing.
+    m_modes->indexLabel->hide();
     m_indexer.setErrorHandler([](const QString&) {});
-    m_indexer.setCompletionHandler([this](bool) {
-        if (auto* label = findChild<QLabel*>(QStringLiteral("indexLabel")))
-            label->hide();
-    });
-    bindHandlers();
+    m_indexer.setCompletionHandler([this](bool) { m_modes->indexLabel->hide(); });
 }
 
 // The worker stops before the lists it reads go.
 LyricPage::~LyricPage() = default;
 
-void LyricPage::bindHandlers()
+void LyricPage::lookUpSearch()
 {
-    bind(Control::Language, &LyricPage::CmbCatChange);
-    bind(Control::List, &LyricPage::JudulClick);
-    bind(Control::WordWrap, &LyricPage::WWClick);
-    bind(Control::Export, &LyricPage::BitBtn1Click);
-    bind(Control::Copy, &LyricPage::BitBtn2Click);
-    bind(Control::Watch, &LyricPage::btnWatchClick);
-    bind(Control::Search, &LyricPage::btnSearchClick);
-    bind(Control::ShowAll, &LyricPage::Button2Click);
-    bind(Control::Add, &LyricPage::btnAddClick);
-    bind(Control::Edit, &LyricPage::btnEditClick);
-    bind(Control::Accept, &LyricPage::btnSaveClick);
-    bind(Control::Cancel, &LyricPage::btnCancelClick);
-    bind(Control::Delete, &LyricPage::btnDelClick);
-    bindSearchKeys(&LyricPage::txtSearchKeyPress);
-    for (QRadioButton* mode : { ui().rbAT, ui().rbLyr })
-        connectGuarded(mode, &QRadioButton::clicked, this, [this, mode] { rbATClick(mode); });
-}
-
-void LyricPage::searchRequested()
-{
-    btnSearchClick(ui().searchButton);
-}
-
-void LyricPage::lookUpSearch(QObject* origin)
-{
-    ui().rbAT->setChecked(true);
-    rbATClick(origin);
-    btnSearchClick(origin);
+    m_modes->rbAT->setChecked(true);
+    rbATClick(SearchCue::ArtistAndTitle);
+    btnSearchClick();
 }
 
 void LyricPage::showTitle(const Request& request)
@@ -126,29 +96,28 @@ void LyricPage::showTitle(const Request& request)
     CataloguePage::showTitle(request);
 }
 
-void LyricPage::rbATClick(QObject* origin)
+void LyricPage::rbATClick(SearchCue cue)
 {
-    const bool lyricMode = ui().rbLyr->isChecked();
-    ui().lrcE->setEnabled(lyricMode);
-    ui().lrcR->setEnabled(lyricMode);
-    const QVariant tag = origin ? origin->property("tag") : QVariant();
-    if (!tag.isValid())
-        return;
-    switch (SearchModeTag(tag.toInt())) {
-    case SearchModeTag::ArtistAndTitle:
+    const bool lyricMode = m_modes->rbLyr->isChecked();
+    m_modes->lrcE->setEnabled(lyricMode);
+    m_modes->lrcR->setEnabled(lyricMode);
+    switch (cue) {
+    case SearchCue::ArtistAndTitle:
         ui().searchBox->setPlaceholderText(tr("Type artist name or song title here!"));
         break;
-    case SearchModeTag::Lyric:
+    case SearchCue::Lyric:
         ui().searchBox->setPlaceholderText(tr("Type song lyric here!"));
+        break;
+    case SearchCue::Unchanged:
         break;
     }
 }
 
-void LyricPage::btnSearchClick(QObject*)
+void LyricPage::btnSearchClick()
 {
     if (!confirmLeavingEdit())
         return;
-    if (ui().rbAT->isChecked()) {
+    if (m_modes->rbAT->isChecked()) {
         titleSearch();
         return;
     }
@@ -172,19 +141,19 @@ void LyricPage::startLyricSearch()
     // no list that the page may change while it runs.
     FullTextSearch::Input input;
     input.query = ui().searchBox->text();
-    input.exact = ui().lrcE->isChecked();
+    input.exact = m_modes->lrcE->isChecked();
     input.folding = viewerTools().folding();
     viewerTools().searched(input.query, input.exact ? TextQuery::Mode::Phrase : TextQuery::Mode::AllWords);
     input.titles = catalogue().all();
-    const int language = ui().languageBox->currentIndex();
-    if (language >= 0 && language < traits().languages.size()) {
-        input.languageName = traits().languages.at(language).name;
-        input.userTitles = catalogue().sharedUserTitles(language);
-        input.userFolder = catalogue().userFolderOf(input.languageName);
+    if (const std::optional<Language> language = selectedLanguage()) {
+        input.languageName = language->folderName;
+        input.userTitles = catalogue().sharedUserTitles(*language);
+        input.userFolder = catalogue().userFolderOf(*language);
     }
     if (!input.titles.isEmpty() && catalogue().archiveExists()) {
         input.archive = &lists().archive();
-        useIndex(input, language);
+        if (const std::optional<Language> language = selectedLanguage())
+            useIndex(input, *language);
     }
     auto search = std::make_shared<const FullTextSearch>(std::move(input));
 
@@ -218,7 +187,7 @@ void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, 
         });
         sinceFinds.restart();
     };
-    const auto stop = [&](qsizetype next) {
+    const std::function<bool(qsizetype)> stop = [&](qsizetype next) {
         seen = m_aborts.load();
         if (seen != aborts || worker.cancellationPending()) {
             worker.acceptCancellation();
@@ -245,7 +214,7 @@ void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, 
     };
     // Finds made before an error or the end still reach the list, ahead of either.
     const auto last = qScopeGuard(sendFinds);
-    search.run(std::function<bool(qsizetype)>(stop), found);
+    search.run(stop, found);
 }
 
 void LyricPage::addFinds(const TitleList& titles, const QList<qsizetype>& found, quint64 aborts)
@@ -259,7 +228,7 @@ void LyricPage::addFinds(const TitleList& titles, const QList<qsizetype>& found,
         showProgress(m_searched);
 }
 
-void LyricPage::useIndex(FullTextSearch::Input& input, int language)
+void LyricPage::useIndex(FullTextSearch::Input& input, const Language& language)
 {
     // The index numbers the titles of the language's catalogue title list as the archive
     // is now: it serves a search of exactly those.
@@ -269,7 +238,7 @@ void LyricPage::useIndex(FullTextSearch::Input& input, int language)
         return;
     LyricIndex::Source source;
     try {
-        source = { input.languageName, input.archive->digest(), titles->size() };
+        source = { language.folderName, input.archive->digest(), titles->size() };
     } catch (const Error&) {
         return; // the search meets the damage and says so
     }
@@ -316,9 +285,7 @@ void LyricPage::buildIndex(const LyricIndex::Source& source, std::shared_ptr<con
 
 void LyricPage::showIndexProgress(qsizetype done, qsizetype total)
 {
-    auto* label = findChild<QLabel*>(QStringLiteral("indexLabel"));
-    if (!label)
-        return;
+    QLabel* label = m_modes->indexLabel;
     label->setText(tr("Preparing quick lyric search: %1%").arg(total > 0 ? done * 100 / total : 100));
     label->setVisible(done < total);
 }
@@ -347,8 +314,8 @@ void LyricPage::SBLWorkComplete(bool cancelled)
 
 void LyricPage::setSearchControlsEnabled(bool enabled)
 {
-    for (QWidget* control :
-        std::initializer_list<QWidget*> { ui().languageBox, ui().showAllButton, ui().titleList, ui().lrcE, ui().lrcR })
+    for (QWidget* control : std::initializer_list<QWidget*> { ui().languageBox, ui().showAllButton, ui().titleList,
+             m_modes->lrcE, m_modes->lrcR })
         control->setEnabled(enabled);
 }
 
@@ -363,7 +330,7 @@ void LyricPage::abortSearchAndWait()
         return;
     endSearch();
     setSearchControlsEnabled(true);
-    rbATClick(nullptr); // E and R follow the mode
+    rbATClick(SearchCue::Unchanged); // E and R follow the mode
 }
 
 void LyricPage::releaseLists()

@@ -8,6 +8,11 @@
 #include <QSet>
 
 #include <atomic>
+#include <memory>
+
+namespace Ui {
+class SearchModes;
+}
 
 namespace melodrix {
 
@@ -22,25 +27,19 @@ public:
 
     static CataloguePageTraits pageTraits();
 
-    // Handlers, named as the page's controls are.
-    void CmbCatChange(QObject* origin) { languageChange(origin); }
-    void JudulClick(QObject*) { showSelected(); }
-    void WWClick(QObject*) { wordWrapClick(); }
-    void BitBtn1Click(QObject*) { exportClick(); }
-    void BitBtn2Click(QObject*) { copyClick(); }
-    void btnWatchClick(QObject*) { watchClick(); }
+    // The hint that a search mode click gives the search box: rbAT's, rbLyr's, or none,
+    // which leaves the hint as it is. A look-up asks for the artist-and-title hint.
+    enum class SearchCue { ArtistAndTitle, Lyric, Unchanged };
+
+    // The handlers that the window, the song page's look-up and the page's own controls
+    // call by name; the other controls run the catalogue page's handlers.
+    void CmbCatChange(SwitchOrigin origin) { languageChange(origin); }
+    void JudulClick() { showSelected(); }
     // Artist-and-title mode filters the titles at once; lyric mode starts the search
     // through the texts, or asks a running one to stop.
-    void btnSearchClick(QObject* origin);
-    void txtSearchKeyPress(Qt::Key key) { searchKeyPress(key); }
-    void Button2Click(QObject*) { showAll(); }
-    // Enables E and R in lyric mode; the origin's tag picks the search box's hint.
-    void rbATClick(QObject* origin);
-    void btnAddClick(QObject*) { addClick(); }
-    void btnEditClick(QObject*) { editClick(); }
-    void btnSaveClick(QObject*) { saveClick(); }
-    void btnCancelClick(QObject*) { cancelClick(); }
-    void btnDelClick(QObject*) { deleteClick(); }
+    void btnSearchClick();
+    // Enables E and R in lyric mode, and gives the search box the cue's hint.
+    void rbATClick(SearchCue cue);
 
     // True while a lyric-text search runs.
     bool isSearching() const;
@@ -52,11 +51,10 @@ public:
     void releaseLists() override;
 
 protected:
-    void searchRequested() override;
-    void lookUpSearch(QObject* origin) override;
+    void searchRequested() override { btnSearchClick(); }
+    void lookUpSearch() override;
 
 private:
-    void bindHandlers();
     // Cancels a running search and returns once it has ended, leaving the page idle
     // without a message.
     void abortSearchAndWait();
@@ -70,7 +68,7 @@ private:
     void addFinds(const TitleList& titles, const QList<qsizetype>& found, quint64 aborts);
     // The index that narrows searches of the language, when it can be used; builds it in
     // the background when there is none for the catalogue as it is.
-    void useIndex(FullTextSearch::Input& input, int language);
+    void useIndex(FullTextSearch::Input& input, const Language& language);
     void buildIndex(const LyricIndex::Source& source, std::shared_ptr<const TitleArena> titles, quint64 generation);
     void showIndexProgress(qsizetype done, qsizetype total);
     // The count label while a search runs: titles searched of all, and finds so far.
@@ -79,6 +77,7 @@ private:
     void setSearchControlsEnabled(bool enabled);
     void endSearch();
 
+    std::unique_ptr<Ui::SearchModes> m_modes;
     BackgroundWorker m_worker { QStringLiteral("SBL") };
     LyricIndex m_index;
     BackgroundWorker m_indexer { QStringLiteral("LyricIndex") };
