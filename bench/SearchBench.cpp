@@ -117,11 +117,15 @@ void generate()
         generateTitles(dir.filePath(QStringLiteral("titles.txt")));
     if (!QFileInfo::exists(dir.filePath(QStringLiteral("Lyric.db"))))
         generateArchive(dir.filePath(QStringLiteral("Lyric.db")));
-    for (const int count : indexedSizes) {
-        const QString name = QStringLiteral("Lyric-%1.db").arg(count);
-        if (!QFileInfo::exists(dir.filePath(name)))
-            generateArchive(dir.filePath(name), count, true);
-    }
+}
+
+// The catalogues searched with and without an index, made when first needed.
+QString indexedArchive(int count)
+{
+    const QString path = QDir(dataDir()).filePath(QStringLiteral("Lyric-%1.db").arg(count));
+    if (!QFileInfo::exists(path))
+        generateArchive(path, count, true);
+    return path;
 }
 
 QByteArray readAll(const QString& path)
@@ -322,7 +326,7 @@ struct IndexedCatalogue {
     QString path;
 
     explicit IndexedCatalogue(int count)
-        : path(QDir(dataDir()).filePath(QStringLiteral("Lyric-%1.db").arg(count)))
+        : path(indexedArchive(count))
     {
         reader.open(path);
         titles = TitleList(
@@ -479,6 +483,11 @@ int main(int argc, char** argv)
     generate();
     if (argc > 1 && std::strcmp(argv[1], "--generate-only") == 0)
         return 0;
+    if (argc > 1 && std::strcmp(argv[1], "--generate-indexed") == 0) {
+        for (const int count : indexedSizes)
+            indexedArchive(count);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
