@@ -10,6 +10,8 @@
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/common/ReflowLayouts.h"
+#include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
 #include "platform/DataPaths.h"
 #include "platform/Desktop.h"
@@ -28,6 +30,7 @@
 #include <QTextCursor>
 
 #include <melodrix/BuildConfig.h>
+#include <utility>
 
 namespace melodrix {
 
@@ -49,6 +52,7 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
 {
     m_ui->setupUi(this);
     setUpForm();
+    foldForNarrowWindows();
     nameControls();
     setUpViewer();
     const Ui::CataloguePage& ui = *m_ui;
@@ -92,6 +96,15 @@ void CataloguePage::setUpForm()
     setPicture(ui.copyButton, Picture::Copy);
     setPicture(ui.watchButton, Picture::Watch);
     ui.watchButton->setProperty("HelpKeyword", QString::fromUtf8(build::videoSearchUrl));
+}
+
+// A narrow window puts the viewer below the list rather than beside it, and wraps the rows
+// above and below the viewer, rather than scrolling sideways. (The designed layouts go.)
+void CataloguePage::foldForNarrowWindows()
+{
+    replaceLayout(std::exchange(m_ui->columns, nullptr), new ColumnsLayout);
+    m_previewRow = wrapRow(std::exchange(m_ui->previewRow, nullptr));
+    wrapRow(std::exchange(m_ui->buttonRow, nullptr));
 }
 
 void CataloguePage::nameControls()
@@ -209,8 +222,7 @@ void CataloguePage::addSearchPart(QWidget* part)
 
 void CataloguePage::addViewerPart(QWidget* part)
 {
-    QHBoxLayout* row = m_ui->previewRow;
-    row->insertWidget(row->indexOf(m_ui->wordWrapBox), part);
+    m_previewRow->insertWidget(m_previewRow->indexOf(m_ui->wordWrapBox), part);
     followInTabOrder(m_ui->chkIgnoreAccents, part);
 }
 
@@ -433,9 +445,40 @@ QString CataloguePage::viewerContent() const
     return m_ui->viewer->content();
 }
 
+std::optional<CataloguePage::ShownTitle> CataloguePage::shownSheet() const
+{
+    const std::optional<Language> language = selectedLanguage();
+    if (!m_shownTitle || !language)
+        return std::nullopt;
+    const TransposeBar* transpose = m_tools->transposeBar();
+    return ShownTitle { language->folderName, *m_shownTitle, transpose ? transpose->shift() : 0 };
+}
+
+std::optional<QString> CataloguePage::sheetText(const QString& languageName, const QString& title)
+{
+    const auto language = std::find_if(m_traits.languages.begin(), m_traits.languages.end(),
+        [&](const Language& l) { return l.folderName == languageName; });
+    if (language == m_traits.languages.end())
+        return std::nullopt;
+    m_catalogue.loadTitles(*language);
+    m_catalogue.loadUserTitles(*language);
+    if (!m_catalogue.hasTitle(*language, title))
+        return std::nullopt;
+    return readText(*language, title).text;
+}
+
+std::optional<TextFinder::Search> CataloguePage::searchMarks() const
+{
+    return m_tools->finder().search();
+}
+
 CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
 {
-    const Language language = selectedLanguage().value_or(Language {});
+    return readText(selectedLanguage().value_or(Language {}), title);
+}
+
+CataloguePage::ShownText CataloguePage::readText(const Language& language, const QString& title)
+{
     if (m_catalogue.isUserTitle(language, title)) {
         const QByteArray bytes
             = readTextFile(m_catalogue.userFilePath(language, title), ArchiveReader::defaultEntryCap());

@@ -2,6 +2,7 @@
 
 #include "core/catalogue/Catalogue.h"
 #include "gui/catalogue/CatalogueLookup.h"
+#include "gui/viewer/TextFinder.h"
 
 #include <QWidget>
 
@@ -20,6 +21,7 @@ namespace melodrix {
 
 class Desktop;
 class SettingsStore;
+class ReflowLayout;
 class TitleListModel;
 class ViewerTools;
 struct DataPaths;
@@ -78,6 +80,19 @@ public:
     // Takes the viewer's and the search's remembered settings from the store.
     void usePreferences(SettingsStore& store);
 
+    // The title the viewer shows, in its language, and the shift it is shown at.
+    struct ShownTitle {
+        QString language;
+        QString title; // as listed
+        int transpose = 0;
+    };
+    std::optional<ShownTitle> shownSheet() const;
+    // The text of a title of a language as the viewer shows it (unmoved), or nothing when
+    // neither the catalogue nor the user's files of that language hold the title now.
+    std::optional<QString> sheetText(const QString& languageName, const QString& title);
+    // What the viewer marks of the last search, for other views of the page's texts.
+    std::optional<TextFinder::Search> searchMarks() const;
+
     // The grey hint of the empty search box.
     void setSearchCue(const QString& cue);
 
@@ -133,6 +148,7 @@ protected:
 
 private:
     void setUpForm();
+    void foldForNarrowWindows();
     void nameControls();
     void setUpViewer();
     void connectControls();
@@ -162,6 +178,7 @@ private:
     };
     // The text of a title as the viewer shows it, from the user's file or the catalogue.
     ShownText readShownText(const QString& title);
+    ShownText readText(const Language& language, const QString& title);
     // Add and Edit start editing; Save and Cancel end it.
     void setEditing(bool editing);
     // The editor's text, lines ending with "\n", characters as they are.
@@ -187,6 +204,7 @@ private:
     Desktop& m_desktop;
     Catalogue m_catalogue;
     std::unique_ptr<Ui::CataloguePage> m_ui;
+    ReflowLayout* m_previewRow = nullptr; // the viewer's caption row, where a page adds its part
     TitleListModel* m_model = nullptr;
     ViewerTools* m_tools = nullptr;
     bool m_keyboardNavigation = false;

@@ -18,15 +18,17 @@ namespace melodrix {
 
 struct Platform;
 class ChordPage;
+class ElidedLabel;
 class ContributorPage;
 class LyricPage;
 class MorePage;
 class OnlineSearchPage;
+class SetsPage;
 class SongPage;
 class SupportPage;
 
 // The pages of the side navigation, by the tags of their side buttons.
-enum class SidePage { Lyrics = 1, Songs = 2, Support = 3, More = 4, Chords = 5, OnlineSearch = 6 };
+enum class SidePage { Lyrics = 1, Songs = 2, Support = 3, More = 4, Chords = 5, OnlineSearch = 6, Sets = 7 };
 
 // The main window: header, side navigation, the seven pages behind hidden tabs and
 // the status bar. It composes the pages and offers the operations that cross pages.
@@ -42,6 +44,7 @@ public:
     LyricPage* lyricPage() const { return m_lyrics; }
     ChordPage* chordPage() const { return m_chords; }
     SongPage* songPage() const { return m_songs; }
+    SetsPage* setsPage() const { return m_setsPage; }
     QTabWidget* pages() const;
 
     // Side navigation: shows the page of the tag (SidePage); any other tag does nothing.
@@ -68,6 +71,9 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,9 +87,12 @@ private:
     void setUpHeader();
     void setUpSideBar();
     void setUpStatusBar();
+    void fitStatusFigures();
+    void fitMinimumSize();
+    void rememberPlacement();
     void fitPageArea();
+    void showFocusedControl(QWidget* control);
     void connectHandlers();
-    void centreOnScreen();
     // Text being edited on a page, and further windows that close with this one, have
     // their say first: false when the user keeps the window open.
     bool confirmClose();
@@ -102,7 +111,12 @@ private:
     MorePage* m_morePage = nullptr;
     ContributorPage* m_contributorPage = nullptr;
     OnlineSearchPage* m_onlinePage = nullptr;
-    QLabel* m_panels[4] = {};
+    SetsPage* m_setsPage = nullptr;
+    QLabel* m_memoryPanel = nullptr;
+    QLabel* m_powerPanel = nullptr;
+    ElidedLabel* m_uptimePanel = nullptr;
+    QSize m_designedMinimum;
+    bool m_shownOnce = false;
     QTimer* m_timer = nullptr;
 
     friend class ActivationTracker;
