@@ -8,8 +8,8 @@
 #include "support/PageDriver.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>

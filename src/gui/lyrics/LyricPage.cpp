@@ -12,7 +12,7 @@
 #include "ui_SearchModes.h"
 
 #include <QElapsedTimer>
-#include <QScopeGuard>
+#include <QMutex>
 
 #include <pthread.h>
 #include <sched.h>
@@ -21,9 +21,8 @@ namespace melodrix {
 
 namespace {
 
-    // How often a running search tells how far it has got, and hands on its finds.
+    // How often a running search tells how far it has got.
     constexpr qint64 progressEveryMs = 100;
-    constexpr qint64 findsEveryMs = 30;
 
     // Work that only saves time later runs when nothing else wants the processor.
     void runInBackground()
@@ -169,24 +168,21 @@ void LyricPage::startLyricSearch()
 void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, quint64 aborts)
 {
     // The search never calls `stop` and `found` at the same time, so what they share
-    // needs no lock of its own. Finds go to the page in batches, a few times a second:
-    // the list takes many at once in one pass.
+    // needs no lock of its own. A find goes to the page at once; finds made while the page
+    // has not yet taken the ones before wait for it and go together, so that the list
+    // takes many in one pass when they come quickly, and none waits on a slow lyric.
+    struct PendingFinds {
+        QMutex lock;
+        QList<qsizetype> finds;
+        quint64 aborts = 0; // the ABORT count the held finds were made under
+        bool posted = false; // a call that takes them is on its way to the page
+    };
+    const auto pending = std::make_shared<PendingFinds>();
+    pending->aborts = aborts;
     quint64 seen = aborts; // the ABORT count at the last look before a title
     qsizetype begun = 0;
     QElapsedTimer sinceProgress;
     sinceProgress.start();
-    QElapsedTimer sinceFinds;
-    sinceFinds.start();
-    QList<qsizetype> finds;
-    quint64 findsSeen = aborts; // the ABORT count the held finds were made under
-    const auto sendFinds = [&] {
-        if (finds.isEmpty())
-            return;
-        worker.post([this, titles = search.titles(), found = std::exchange(finds, {}), sent = findsSeen] {
-            addFinds(titles, found, sent);
-        });
-        sinceFinds.restart();
-    };
     const std::function<bool(qsizetype)> stop = [&](qsizetype next) {
         seen = m_aborts.load();
         if (seen != aborts || worker.cancellationPending()) {
@@ -196,7 +192,6 @@ void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, 
         begun = next + 1;
         if (sinceProgress.hasExpired(progressEveryMs)) {
             sinceProgress.restart();
-            sendFinds();
             worker.post([this, begun, aborts] {
                 if (aborts == m_aborts.load())
                     showProgress(begun);
@@ -205,15 +200,28 @@ void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, 
         return false;
     };
     const auto found = [&](qsizetype title) {
-        if (seen != findsSeen)
-            sendFinds();
-        findsSeen = seen;
-        finds.append(title);
-        if (sinceFinds.hasExpired(findsEveryMs))
-            sendFinds();
+        QMutexLocker locker(&pending->lock);
+        if (seen != pending->aborts) {
+            // Finds made before an ABORT are dropped by the page anyway.
+            pending->finds.clear();
+            pending->aborts = seen;
+        }
+        pending->finds.append(title);
+        if (pending->posted)
+            return;
+        pending->posted = true;
+        worker.post([this, titles = search.titles(), pending] {
+            QList<qsizetype> taken;
+            quint64 sent;
+            {
+                QMutexLocker locker(&pending->lock);
+                taken = std::exchange(pending->finds, {});
+                sent = pending->aborts;
+                pending->posted = false;
+            }
+            addFinds(titles, taken, sent);
+        });
     };
-    // Finds made before an error or the end still reach the list, ahead of either.
-    const auto last = qScopeGuard(sendFinds);
     search.run(stop, found);
 }
 
