@@ -202,7 +202,7 @@ void Catalogue::switchLanguage(const std::optional<Language>& language, bool fro
     mergeUserTitles(m_all, m_user.at(size_t(index)));
     // An unreadable folder is named at every switch: such a switch is never kept.
     if (fromBox && !m_unreadable.contains(QDir::toNativeSeparators(folder)))
-        m_lastSwitch = std::move(pass);
+        m_lastSwitch = pass;
 }
 
 qsizetype Catalogue::languageOfAll() const
