@@ -1,5 +1,4 @@
 #include "core/sets/SetList.h"
-#include "gui/art/Style.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
@@ -17,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -108,18 +108,6 @@ private:
         }
         QString setFile(const QString& name) const { return folder.file("Sets/" + SetFolder::fileNameOf(name)); }
     };
-
-    static QPalette darkPalette()
-    {
-        QPalette dark;
-        const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
-        for (auto role : { QPalette::Window, QPalette::Button, QPalette::AlternateBase })
-            dark.setColor(role, window);
-        dark.setColor(QPalette::Base, base);
-        for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-            dark.setColor(role, text);
-        return dark;
-    }
 
     static QStringList rows(const PageDriver& d)
     {
@@ -244,6 +232,60 @@ private Q_SLOTS:
         PageDriver restored = f.sets();
         QVERIFY(!f.w->setsPage()->isMissing(0));
         QVERIFY(!rows(restored)[0].endsWith("(missing)"));
+    }
+
+    // The sets button among a catalogue page's viewer tools: its menu lists the sets, adds
+    // the shown sheet to one or to a new set, and opens the set lists.
+    void theSetsButtonAddsTheShownSheetAndOpensTheSets()
+    {
+        Window f;
+        f.open();
+        PageDriver sets = f.sets();
+        Dialogs::setNextText(QStringLiteral("Friday gig"));
+        sets.click("btnSetNew");
+        const auto menuOf = [&](QWidget* page) {
+            auto* button = child<QToolButton>(page, "btnAddToSet");
+            Q_EMIT button->menu()->aboutToShow();
+            QStringList texts;
+            for (QAction* action : button->menu()->actions()) {
+                if (!action->isSeparator())
+                    texts.append(action->text() + (action->isEnabled() ? "" : " (off)"));
+            }
+            return std::pair(button->menu(), texts);
+        };
+        const auto choose = [](QMenu* menu, const QString& start) {
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith(start))
+                    return action->trigger();
+            }
+            QFAIL(qPrintable("no menu entry " + start));
+        };
+        // Nothing shown yet: only the set lists can be opened.
+        f.w->showPage(SidePage::Chords);
+        auto [menu, texts] = menuOf(f.w->chordPage());
+        QCOMPARE(texts,
+            QStringList({ "Add to \u201CFriday gig\u201D (off)", "Add to a new set... (off)", "Set lists\tCtrl+L",
+                "Perform\tF11 (off)" }));
+
+        PageDriver chords = f.showChord(0, "Bb Song");
+        chords.click("btnTransposeDown");
+        std::tie(menu, texts) = menuOf(f.w->chordPage());
+        choose(menu, "Add to \u201CFriday");
+        QCOMPARE(QString::fromUtf8(readFile(f.setFile("Friday gig"))).section('\n', -2),
+            "Chord\tEnglish\tBb Song\t-1\t1\t\n");
+        // A new set of the shown lyric.
+        f.showLyric("Short Song");
+        std::tie(menu, texts) = menuOf(f.w->lyricPage());
+        Dialogs::setNextText(QStringLiteral("Encore"));
+        choose(menu, "Add to a new set");
+        QVERIFY(readFile(f.setFile("Encore")).endsWith("Lyric\tEnglish\tShort Song\t0\t0\t\n"));
+        // Set lists: the sets page, with the new set chosen.
+        std::tie(menu, texts) = menuOf(f.w->lyricPage());
+        QCOMPARE(texts.first(), "Add to \u201CEncore\u201D");
+        choose(menu, "Set lists");
+        QCOMPARE(f.w->pages()->currentWidget(), f.w->setsPage());
+        QCOMPARE(sets.get<QListWidget>("lstSets")->currentItem()->text(), "Encore");
+        QCOMPARE(rows(sets).size(), 1);
     }
 
     // Rename, duplicate and delete, each a file of its own.
@@ -401,60 +443,6 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression("1\\.\\s+Bb Song\\s+2").match(pdf).hasMatch(), qPrintable(pdf));
         QVERIFY2(QRegularExpression("2\\.\\s+Long Song\\s+3").match(pdf).hasMatch(), qPrintable(pdf));
         QVERIFY(pdf.contains("long line 90"));
-    }
-
-    // Pictures to look at, when MELODRIX_SHOT_DIR names a folder (run with QT_SCALE_FACTOR=2
-    // for a large screen): the sets page, each song of a set in the performance view in the
-    // stage colours and one in the day colours, the chord page's diagrams, the set's PDF.
-    void screenshots()
-    {
-        const QString dir = qEnvironmentVariable("MELODRIX_SHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("MELODRIX_SHOT_DIR is not set");
-        applyStyle(*qApp);
-        if (qEnvironmentVariableIsSet("MELODRIX_SHOT_DARK"))
-            qApp->setPalette(darkPalette());
-        Window f;
-        f.open();
-        PageDriver sets = f.sets();
-        Dialogs::setNextText(QStringLiteral("Friday gig"));
-        sets.click("btnSetNew");
-        PageDriver chords = f.showChord(0, "Bb Song");
-        for (int i = 0; i < 3; ++i)
-            chords.click("btnTransposeDown");
-        QTest::qWait(50);
-        QVERIFY(f.w->grab().save(dir + "/stage-chord-diagrams.png"));
-        f.sets();
-        sets.click("btnAddShownChord");
-        f.showChord(1, "Burung Kakatua");
-        f.sets();
-        sets.click("btnAddShownChord");
-        f.showLyric("Long Song");
-        f.sets();
-        sets.click("btnAddShownLyric");
-        auto* list = sets.get<QListWidget>("lstSetEntries");
-        list->setCurrentRow(0);
-        QVERIFY(f.w->grab().save(dir + "/stage-sets-page.png"));
-        sets.click("btnPlaySet");
-        PerformanceView* view = f.w->setsPage()->performanceView();
-        QVERIFY(view);
-        auto* text = child<SheetViewer>(view, "stageViewer");
-        for (int song = 0; song < view->count(); ++song) {
-            view->showSong(song);
-            QTest::qWait(30);
-            QVERIFY(view->grab().save(dir + QStringLiteral("/stage-song-%1.png").arg(song + 1)));
-        }
-        QTest::keyClick(text, Qt::Key_P);
-        view->showSong(0);
-        QVERIFY(view->grab().save(dir + "/stage-day.png"));
-        QTest::keyClick(text, Qt::Key_Escape);
-        WorkingFolder here;
-        Dialogs::setNextSaveFileName(dir + "/set.pdf");
-        sets.click("btnSetPdf");
-        QVERIFY(QProcess::execute(QStringLiteral("pdftoppm"),
-                    { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), dir + "/set.pdf",
-                        dir + "/set-pdf" })
-            == 0);
     }
 };
 

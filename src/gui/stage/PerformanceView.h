@@ -81,6 +81,8 @@ private:
     void fitText();
     void applyPalette();
     void showHeader();
+    void showTitle();
+    void arrangeHeader();
     void transpose(int semitones);
     void toggleAutoScroll();
     QString shownText() const;
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<Ui::PerformanceView> m_ui;
     QList<StageSong> m_songs;
     int m_current = 0;
+    QString m_title; // of the song shown, whole
     int m_startDelay = 0;
     int m_sizeSteps = 0; // the user's steps from the fitted size
     bool m_stage = true;

@@ -144,8 +144,12 @@ void SetsPage::showSets(int select)
 
 std::optional<QString> SetsPage::textOf(const SetEntry& entry) const
 {
+    CataloguePage& page = pageOf(entry.kind);
+    const std::optional<Language> language = page.languageNamed(entry.language);
+    if (!language)
+        return std::nullopt;
     try {
-        return pageOf(entry.kind).sheetText(entry.language, entry.title);
+        return page.sheetText(*language, entry.title);
     } catch (const Error&) {
         // An unreadable text counts as missing for now: it is looked for again later.
         return std::nullopt;
@@ -154,7 +158,8 @@ std::optional<QString> SetsPage::textOf(const SetEntry& entry) const
 
 QString SetsPage::entryText(const SetEntry& entry, bool missing) const
 {
-    QStringList parts { kindText(entry.kind), entry.language };
+    const std::optional<Language> language = pageOf(entry.kind).languageNamed(entry.language);
+    QStringList parts { kindText(entry.kind), language ? language->shownName : entry.language };
     if (entry.kind == SheetKind::Chord && entry.transpose != 0)
         parts.append(tr("transposed %1").arg(shiftText(entry.transpose)));
     if (entry.capo > 0)
@@ -223,17 +228,19 @@ void SetsPage::save(int set)
     m_folder.save(m_sets[set]);
 }
 
-void SetsPage::newSet()
+int SetsPage::newSet()
 {
     const auto name = Dialogs::getText(this, tr("New set"), tr("Name of the set:"), m_folder.freeName(tr("Set")));
     if (!name || name->trimmed().isEmpty())
-        return;
+        return -1;
     if (m_folder.exists(name->trimmed()))
         throw Error(tr("A set named \"%1\" exists already").arg(name->trimmed()));
     const SetList set { name->trimmed(), {}, 0 };
     m_folder.save(set);
     m_sets = m_folder.load();
-    showSets(int(std::find(m_sets.begin(), m_sets.end(), set) - m_sets.begin()));
+    const int index = int(std::find(m_sets.begin(), m_sets.end(), set) - m_sets.begin());
+    showSets(index);
+    return index;
 }
 
 void SetsPage::renameSet()
@@ -273,19 +280,32 @@ void SetsPage::deleteSet()
     showSets(set);
 }
 
+bool SetsPage::hasShownSheet(SheetKind kind) const
+{
+    return pageOf(kind).shownSheet().has_value();
+}
+
+void SetsPage::showNoSheetHint(SheetKind kind)
+{
+    Dialogs::message(this, QMessageBox::Information, tr("Set lists"),
+        kind == SheetKind::Lyric ? tr("Show a lyric on the lyric page first.")
+                                 : tr("Show a chord sheet on the chord page first."));
+}
+
 void SetsPage::addShown(SheetKind kind)
 {
-    const int set = currentSet();
-    if (set < 0)
-        return;
+    if (!addShownTo(currentSet(), kind) && currentSet() >= 0)
+        showNoSheetHint(kind);
+}
+
+bool SetsPage::addShownTo(int set, SheetKind kind)
+{
+    if (set < 0 || set >= m_sets.size())
+        return false;
     const auto shown = pageOf(kind).shownSheet();
-    if (!shown) {
-        Dialogs::message(this, QMessageBox::Information, tr("Set lists"),
-            kind == SheetKind::Lyric ? tr("Show a lyric on the lyric page first.")
-                                     : tr("Show a chord sheet on the chord page first."));
-        return;
-    }
-    SetEntry entry { kind, shown->language, shown->title, 0, 0, 0 };
+    if (!shown)
+        return false;
+    SetEntry entry { kind, shown->language.folderName, shown->title, 0, 0, 0 };
     if (kind == SheetKind::Chord) {
         entry.transpose = shown->transpose;
         // Moved down, the shown shapes with a capo sound in the sheet's own key.
@@ -293,7 +313,22 @@ void SetsPage::addShown(SheetKind kind)
     }
     m_sets[set].entries.append(entry);
     save(set);
+    if (set != currentSet())
+        showSets(set);
     showEntries(int(m_sets[set].entries.size()) - 1);
+    return true;
+}
+
+int SetsPage::newSetWithShown(SheetKind kind)
+{
+    if (!hasShownSheet(kind)) {
+        showNoSheetHint(kind);
+        return -1;
+    }
+    const int set = newSet();
+    if (set >= 0)
+        addShownTo(set, kind);
+    return set;
 }
 
 void SetsPage::removeEntry()
@@ -419,7 +454,7 @@ void SetsPage::performSheet(SheetKind kind)
     const auto text = page.sheetText(shown->language, shown->title);
     if (!text)
         return;
-    SetEntry entry { kind, shown->language, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0, 0 };
+    SetEntry entry { kind, shown->language.folderName, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0, 0 };
     if (entry.transpose < 0)
         entry.capo = -entry.transpose;
     openView({ { entry, *text, false } }, 0, -1);
