@@ -17,11 +17,13 @@
 
 #include "core/songs/SongList.h"
 #include "gui/art/Style.h"
+#include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
+#include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
-#include "gui/stage/ChordStrip.h"
 #include "gui/stage/PerformanceView.h"
 #include "gui/stage/SetsPage.h"
+#include "gui/viewer/ChordStrip.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
@@ -142,10 +144,9 @@ void fillPages(TMyLibFrm& w)
     grid->selectRow(1);
 }
 
-const std::pair<SidePage, const char*> sidePages[]
-    = { { SidePage::Lyrics, "lyrics" }, { SidePage::Chords, "chords" }, { SidePage::Songs, "songs" },
-          { SidePage::OnlineSearch, "online-search" }, { SidePage::Support, "support" }, { SidePage::More, "more" },
-          { SidePage::Sets, "sets" } };
+const std::pair<SidePage, const char*> sidePages[] = { { SidePage::Lyrics, "lyrics" }, { SidePage::Chords, "chords" },
+    { SidePage::Songs, "songs" }, { SidePage::OnlineSearch, "online-search" }, { SidePage::Support, "support" },
+    { SidePage::More, "more" }, { SidePage::Sets, "sets" } };
 
 void shootPages(TMyLibFrm& w, const Camera& camera)
 {

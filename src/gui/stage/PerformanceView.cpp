@@ -171,8 +171,8 @@ void PerformanceView::arrangeHeader()
     const QFontMetrics title(ui.lblStageTitle->font());
     const int titleRoom = std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth());
     const int gap = std::max(0, ui.headerTextLayout->spacing());
-    const int text = titleRoom + gap + ui.lblStageKey->sizeHint().width() + gap
-        + ui.lblStagePosition->sizeHint().width();
+    const int text
+        = titleRoom + gap + ui.lblStageKey->sizeHint().width() + gap + ui.lblStagePosition->sizeHint().width();
     const QMargins margins = grid->contentsMargins();
     const int oneRow = margins.left() + text + std::max(0, grid->horizontalSpacing())
         + ui.headerButtons->sizeHint().width() + margins.right();

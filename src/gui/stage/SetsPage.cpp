@@ -454,7 +454,8 @@ void SetsPage::performSheet(SheetKind kind)
     const auto text = page.sheetText(shown->language, shown->title);
     if (!text)
         return;
-    SetEntry entry { kind, shown->language.folderName, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0, 0 };
+    SetEntry entry { kind, shown->language.folderName, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0,
+        0 };
     if (entry.transpose < 0)
         entry.capo = -entry.transpose;
     openView({ { entry, *text, false } }, 0, -1);
