@@ -87,14 +87,6 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
 
 PerformanceView::~PerformanceView() = default;
 
-void PerformanceView::setSearch(const std::optional<TextFinder::Search>& search)
-{
-    if (search)
-        m_finder->setSearch(search->query, search->mode, search->folding);
-    else
-        m_finder->clearSearch();
-}
-
 QString PerformanceView::shownText() const
 {
     if (m_songs.isEmpty())
@@ -119,6 +111,10 @@ void PerformanceView::showSong(int index, bool atEnd)
     const QString text = shownText();
     m_ui->stageViewer->setPlainText(text);
     m_finder->setUserText(false);
+    if (const auto& marks = m_songs[m_current].marks)
+        m_finder->setSearch(marks->query, marks->mode, marks->folding);
+    else
+        m_finder->clearSearch();
     const bool chords = m_songs[m_current].entry.kind == SheetKind::Chord && !m_songs[m_current].missing;
     m_ui->btnStageTransposeDown->setEnabled(chords);
     m_ui->btnStageTransposeUp->setEnabled(chords);

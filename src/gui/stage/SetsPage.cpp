@@ -5,6 +5,7 @@
 #include "gui/catalogue/CataloguePage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetPrint.h"
 #include "ui_SetsPage.h"
 
@@ -137,7 +138,7 @@ void SetsPage::showSets(int select)
     }
     const bool any = currentSet() >= 0;
     for (QWidget* w : std::initializer_list<QWidget*> { m_ui->btnSetRename, m_ui->btnSetDuplicate, m_ui->btnSetDelete,
-             m_ui->btnSetPdf, m_ui->btnAddShownLyric, m_ui->btnAddShownChord, m_ui->spnSetDelay })
+             m_ui->btnSetPdf, m_ui->cmbSetPdfDiagrams, m_ui->btnAddShownLyric, m_ui->btnAddShownChord, m_ui->spnSetDelay })
         w->setEnabled(any);
     showEntries(0);
 }
@@ -413,6 +414,7 @@ void SetsPage::exportPdf()
         return;
     QList<ShownSheet> sheets;
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const int diagrams = m_ui->cmbSetPdfDiagrams->currentIndex(); // none, guitar, ukulele
     for (const SetEntry& entry : m_sets[set].entries) {
         const auto text = textOf(entry);
         if (!text)
@@ -420,6 +422,11 @@ void SetsPage::exportPdf()
         ShownSheet sheet { entry.title, *text, fixed, {}, Instrument::Guitar, QString() };
         if (entry.kind == SheetKind::Chord) {
             sheet.text = transposeSheet(*text, entry.transpose);
+            // The shapes played, as the performance view shows them.
+            if (diagrams != 0) {
+                sheet.instrument = diagrams == 2 ? Instrument::Ukulele : Instrument::Guitar;
+                sheet.diagrams = sheetDiagrams(sheet.text, {}, Instrument::of(sheet.instrument));
+            }
             if (const auto key = sheetKey(sheet.text)) {
                 sheet.note = tr("Key %1").arg(keyName(*key, isFlatKey(*key)));
                 if (entry.capo > 0)
@@ -440,7 +447,7 @@ void SetsPage::perform()
     QList<StageSong> songs;
     for (const SetEntry& entry : m_sets[set].entries) {
         const auto text = textOf(entry);
-        songs.append({ entry, text.value_or(QString()), !text.has_value() });
+        songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks() });
     }
     openView(songs, std::max(0, currentEntry()), set);
 }
@@ -458,8 +465,7 @@ void SetsPage::performSheet(SheetKind kind)
         0 };
     if (entry.transpose < 0)
         entry.capo = -entry.transpose;
-    openView({ { entry, *text, false } }, 0, -1);
-    m_view->setSearch(page.searchMarks());
+    openView({ { entry, *text, false, page.searchMarks() } }, 0, -1);
 }
 
 void SetsPage::openView(QList<StageSong> songs, int current, int set)
