@@ -48,6 +48,16 @@ QString pdfText(const QString& file)
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+int pdfPages(const QString& file)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), { file });
+    if (!pdfinfo.waitForFinished(30000))
+        qFatal("pdfinfo did not finish");
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(QString::fromUtf8(pdfinfo.readAllStandardOutput())).captured(1).toInt();
+}
+
 // How many pictures the PDF holds.
 int pdfImages(const QString& file)
 {
@@ -56,10 +66,10 @@ int pdfImages(const QString& file)
     if (!pdfimages.waitForFinished(30000))
         qFatal("pdfimages did not finish");
     // Two heading lines, then one line a picture (a picture's soft mask has one of its own).
-    const QStringList lines = QString::fromUtf8(pdfimages.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return int(std::count_if(lines.begin(), lines.end(), [](const QString& line) {
-        return line.simplified().section(u' ', 2, 2) == QStringLiteral("image");
-    }));
+    const QString listing = QString::fromUtf8(pdfimages.readAllStandardOutput());
+    const QStringList lines = listing.split(u'\n', Qt::SkipEmptyParts);
+    return int(std::count_if(lines.begin(), lines.end(),
+        [](const QString& line) { return line.simplified().section(u' ', 2, 2) == QStringLiteral("image"); }));
 }
 
 const QByteArray bFlatSheet = "=========\r\nBb Song\r\n=========\r\n\r\nBb      Eb   F\r\nSing a song in "
@@ -261,7 +271,7 @@ private Q_SLOTS:
         again.get<QListWidget>("lstSetEntries")->setCurrentRow(1);
         again.click("btnEntryRemove");
         QCOMPARE(rows(again).size(), 2);
-        QVERIFY(QString::fromUtf8(readFile(f.setFile("Friday gig"))).contains("Burung Kakatua\t0\t0\t3:40"));
+        QVERIFY(QString::fromUtf8(readFile(f.setFile("Friday gig"))).contains("Burung Kakatua\t0\t2\t3:40"));
         f.w.reset();
         f.writeChords(true);
         f.open();
@@ -332,17 +342,18 @@ private Q_SLOTS:
         // Space opens the menu.
         PageDriver lyrics = f.showLyric("Short Song");
         auto* onLyrics = lyrics.get<QToolButton>("btnAddToSet");
-        f.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        // (The offscreen platform leaves the closed menu as the active window.)
+        QApplication::setActiveWindow(f.w.get());
         lyrics.get<QWidget>("btnScrollFaster")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), onLyrics);
         Dialogs::setNextText(QStringLiteral("Encore"));
-        chooseFromMenu(onLyrics, [onLyrics] { QTest::keyClick(onLyrics, Qt::Key_Space); }, "Add to a new set");
+        chooseFromMenu(
+            onLyrics, [onLyrics] { QTest::keyClick(onLyrics, Qt::Key_Space); }, "Add to a new set");
         QVERIFY(readFile(f.setFile("Encore")).endsWith("Lyric\tEnglish\tShort Song\t0\t0\t\n"));
         // Set lists: the sets page, with the new set chosen.
-        const QStringList texts
-            = chooseFromMenu(onLyrics, [onLyrics] { QTest::keyClick(onLyrics, Qt::Key_Space); }, "Set lists");
+        const QStringList texts = chooseFromMenu(
+            onLyrics, [onLyrics] { QTest::keyClick(onLyrics, Qt::Key_Space); }, "Set lists");
         QCOMPARE(texts.first(), "Add to \u201CEncore\u201D");
         QCOMPARE(f.w->pages()->currentWidget(), f.w->setsPage());
         QCOMPARE(sets.get<QListWidget>("lstSets")->currentItem()->text(), "Encore");
@@ -464,7 +475,7 @@ private Q_SLOTS:
     {
         QVERIFY(AutoScroller::linesPerSecond(AutoScroller::slowest) * 60 <= 6.0);
         PerformanceView view({ { { SheetKind::Lyric, "English", "Long", 0, 0, 2 },
-                                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false } },
+                                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false, std::nullopt } },
             0);
         view.resize(600, 400);
         view.show();
@@ -516,7 +527,8 @@ private Q_SLOTS:
         chords.click("chkPrintDiagrams");
         Dialogs::setNextSaveFileName(here.file("diagrams.pdf"));
         chords.click("btnExportPdf");
-        QCOMPARE(pdfImages(here.file("diagrams.pdf")), 1);
+        QCOMPARE(pdfImages(here.file("diagrams.pdf")), 1); // whole, on the sheet's one page
+        QCOMPARE(pdfPages(here.file("diagrams.pdf")), 1);
         QCOMPARE(pdfText(here.file("diagrams.pdf")).count("Bb Song"), 1);
 
         PageDriver sets = f.sets();

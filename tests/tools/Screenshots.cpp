@@ -11,7 +11,7 @@
 //   stage-*.png    a set of four songs: the sets page and its menu on the chord page, each
 //                  song in the performance view on a 1280 x 1024 screen in the stage
 //                  colours, one in the day colours and one with the ukulele, the set's PDF
-//                  (stage-pdf-N.png, by pdftoppm)
+//                  with guitar diagrams (stage-pdf-N.png, by pdftoppm)
 //
 // Usage: screenshots OUTPUT_FOLDER
 
@@ -337,6 +337,7 @@ void shootStage(TMyLibFrm& w, const Camera& camera)
     view->close();
 
     const QString pdf = camera.file(QStringLiteral("stage-set.pdf"));
+    setsPage.pick("cmbSetPdfDiagrams", 1); // with the guitar's diagrams
     Dialogs::setNextSaveFileName(pdf);
     setsPage.click("btnSetPdf");
     if (QProcess::execute(QStringLiteral("pdftoppm"),

@@ -147,7 +147,8 @@ void SetsPage::showSets(int select)
     }
     const bool any = currentSet() >= 0;
     for (QWidget* w : std::initializer_list<QWidget*> { m_ui->btnSetRename, m_ui->btnSetDuplicate, m_ui->btnSetDelete,
-             m_ui->btnSetPdf, m_ui->cmbSetPdfDiagrams, m_ui->btnAddShownLyric, m_ui->btnAddShownChord, m_ui->spnSetDelay })
+             m_ui->btnSetPdf, m_ui->cmbSetPdfDiagrams, m_ui->btnAddShownLyric, m_ui->btnAddShownChord,
+             m_ui->spnSetDelay })
         w->setEnabled(any);
     showEntries(0);
 }
