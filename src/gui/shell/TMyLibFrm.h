@@ -102,6 +102,7 @@ private:
     bool confirmClose();
     QWidget* pageOf(SidePage page) const;
     void onWindowActivated(bool fromAnotherMainWindow);
+    void showSavedFile(const QString& path);
 
     Platform& m_platform;
     DataPaths m_paths;
