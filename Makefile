@@ -47,6 +47,7 @@ bench:
 	scripts/bench-program.sh $(BUILD_DIR)
 	scripts/run-bench.sh $(BUILD_DIR)
 	scripts/bench-search.sh $(BUILD_DIR)
+	scripts/bench-index.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)
 
 # Every fuzz target for FUZZ_SECONDS each, built with clang in a build folder of its own.

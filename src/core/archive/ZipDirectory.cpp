@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -244,7 +245,7 @@ namespace {
     }
 
     // Reads the central directory in large blocks and hands each record to `visit`, with its
-    // offset in the directory.
+    // offset in the directory; a `visit` that returns false ends the walk.
     template <class Visit>
     void walkDirectory(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const QString& shown, Visit visit)
     {
@@ -270,7 +271,13 @@ namespace {
                 throw damagedDirectory(shown,
                     QCoreApplication::translate("ZipDirectory", "entry %1 of the central directory is cut short")
                         .arg(i + 1));
-            visit(parseRecord(p, shown), blockStart + at - end.offset);
+            const DirectoryRecord record = parseRecord(p, shown);
+            if constexpr (std::is_same_v<decltype(visit(record, qint64())), bool>) {
+                if (!visit(record, blockStart + at - end.offset))
+                    return;
+            } else {
+                visit(record, blockStart + at - end.offset);
+            }
             at += length;
         }
     }
@@ -486,7 +493,17 @@ std::shared_ptr<ArchiveBytes> ArchiveBytes::openFile(const QString& path)
 }
 
 ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
-    : m_end(findDirectoryEnd(bytes, shownName))
+    : ZipIndex(bytes, findDirectoryEnd(bytes, shownName), shownName)
+{
+}
+
+ZipDirectoryEnd ZipIndex::findEnd(const ArchiveBytes& bytes, const QString& shownName)
+{
+    return findDirectoryEnd(bytes, shownName);
+}
+
+ZipIndex::ZipIndex(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const QString& shownName)
+    : m_end(end)
     , m_shownName(shownName)
 {
     if (m_end.size > qint64(0xFFFFFFFFll))
@@ -495,8 +512,15 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
     // At most seven slots in ten are used, which keeps probe runs short.
     m_slots.assign(size_t(std::max<qint64>(16, m_end.count + m_end.count * 3 / 7 + 1)), Slot { 0, 0 });
     QByteArray scratch;
-    walkDirectory(bytes, m_end, shownName,
-        [&](const DirectoryRecord& r, qint64 record) { insert(nameHash(r, scratch), quint32(record)); });
+    quint64 digest = quint64(m_end.count) * 0x9E3779B97F4A7C15ull;
+    walkDirectory(bytes, m_end, shownName, [&](const DirectoryRecord& r, qint64 record) {
+        const quint64 hash = nameHash(r, scratch);
+        insert(hash, quint32(record));
+        // Order matters: each entry is mixed into what came before.
+        for (const quint64 part : { hash, quint64(r.crc) << 32 ^ r.size, r.compressedSize ^ r.offset << 20 })
+            digest = (digest ^ part) * 0xFF51AFD7ED558CCDull + 0x2545F4914F6CDD1Dull;
+    });
+    m_digest = digest ^ digest >> 29;
 }
 
 // In directory order, so that of equal names the first is met first.
@@ -528,6 +552,28 @@ std::optional<ZipDirectoryEntry> ZipIndex::find(QStringView name, const ArchiveB
                 r.flags };
     }
     return std::nullopt;
+}
+
+std::optional<ZipDirectoryEntry> ZipIndex::scan(QStringView name, const ArchiveBytes& bytes, const ZipDirectoryEnd& end,
+    const QString& shownName)
+{
+    QByteArray wanted;
+    appendNameKey(name, wanted);
+    QByteArray key;
+    std::optional<ZipDirectoryEntry> found;
+    walkDirectory(bytes, end, shownName, [&](const DirectoryRecord& r, qint64) {
+        // A plain name's key is as long as the name: most records differ there.
+        if (isPlainName(r) && r.nameLength != wanted.size())
+            return true;
+        key.resize(0);
+        appendNameKey(r, key);
+        if (key != wanted)
+            return true;
+        found
+            = ZipDirectoryEntry { r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method, r.flags };
+        return false;
+    });
+    return found;
 }
 
 QStringList ZipIndex::names(const ArchiveBytes& bytes, const QString& shownName)
