@@ -14,6 +14,7 @@
 #include "support/PageDriver.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -418,6 +419,8 @@ private Q_SLOTS:
         QCOMPARE(text->textCursor().blockNumber(), 0);
         QVERIFY(view->isStagePalette());
         QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::black));
+        // In a fixed-pitch font, so that chords stay over their words.
+        QVERIFY(QFontInfo(text->font()).fixedPitch());
         // The text fills the width: the widest line is close to the view's width.
         const qreal widest = QFontMetricsF(text->font()).horizontalAdvance(QStringLiteral("long line 90"));
         QVERIFY2(widest > text->viewport()->width() * 0.8, qPrintable(QString::number(widest)));

@@ -13,6 +13,7 @@
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ListHint.h"
 #include "gui/common/ReflowLayouts.h"
+#include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
 #include "platform/DataPaths.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -132,13 +132,7 @@ void CataloguePage::nameControls()
 void CataloguePage::setUpViewer()
 {
     // Chord sheets line chords up over words: the viewer needs a fixed-pitch font.
-    QFont mono = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
-        ? QFont(QStringLiteral("Courier New"))
-        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::Monospace);
-    mono.setFixedPitch(true);
-    mono.setPixelSize(12);
-    m_ui->viewer->setFont(mono);
+    m_ui->viewer->setFont(SheetViewer::fixedPitchFont());
 }
 
 // Ctrl+S saves and Escape cancels while the viewer is the editor.
