@@ -154,7 +154,12 @@ void TMyLibFrm::fitMinimumSize()
     setMinimumSize(m_designedMinimum.expandedTo(minimumSizeHint()));
 }
 
-TMyLibFrm::~TMyLibFrm() = default;
+// The pages are deleted after this object has stopped being a TMyLibFrm, and the focus they
+// give up on the way must no longer reach it.
+TMyLibFrm::~TMyLibFrm()
+{
+    disconnect(m_focusWatch);
+}
 
 QTabWidget* TMyLibFrm::pages() const
 {
@@ -338,7 +343,7 @@ void TMyLibFrm::connectHandlers()
     connectGuarded(ui.btnDonate, &QToolButton::clicked, this, &TMyLibFrm::Button1Click22);
     connectGuarded(ui.sideButtons, &QButtonGroup::idClicked, this, &TMyLibFrm::spdLLClick);
     connectGuarded(ui.PageControl1, &QTabWidget::currentChanged, this, &TMyLibFrm::fitPageArea);
-    connectGuarded(qApp, &QApplication::focusChanged, this,
+    m_focusWatch = connectGuarded(qApp, &QApplication::focusChanged, this,
         [this](QWidget*, QWidget* now) { showFocusedControl(now); });
     connectGuarded(m_timer, &QTimer::timeout, this, &TMyLibFrm::Timer1Timer);
     connectGuarded(m_songs, &SongPage::lyricPageWanted, this, [this] { showPage(SidePage::Lyrics); });

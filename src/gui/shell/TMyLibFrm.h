@@ -126,6 +126,7 @@ private:
     QSize m_designedMinimum;
     bool m_shownOnce = false;
     QTimer* m_timer = nullptr;
+    QMetaObject::Connection m_focusWatch;
 
     friend class ActivationTracker;
 };
