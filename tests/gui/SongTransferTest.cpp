@@ -6,7 +6,10 @@
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
+#include "gui/stage/PerformanceView.h"
+#include "gui/stage/SetsPage.h"
 #include "gui/viewer/ChordStrip.h"
+#include "gui/viewer/SheetViewer.h"
 #include "support/DialogDriver.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
@@ -205,6 +208,39 @@ private Q_SLOTS:
         QVERIFY(pages.size() >= 2);
         QVERIFY(pages[0].contains("Parsley") && !pages[0].contains("e|--0--3--|"));
         QVERIFY(pages[1].contains("e|--0--3--|"));
+    }
+
+    // The performance view moves a ChordPro sheet as the chord page does: the chords and the
+    // key, never the tablature.
+    void theStageMovesAChordProSheetAsTheChordPageDoes()
+    {
+        Window f;
+        PageDriver d = f.chords();
+        d.pick("ChoCat", 0);
+        QVERIFY(d.clickTitle("ChoList", "Scarborough Fair"));
+        d.click("btnTransposeUp");
+        d.click("btnTransposeUp");
+        const QString onPage = d.text("ChoPrev");
+        auto* viewer = d.get<QWidget>("ChoPrev");
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        viewer->setFocus();
+        QTest::keyClick(viewer, Qt::Key_F11);
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        const auto stage = [view] { return child<SheetViewer>(view, "stageViewer")->content(); };
+        // The same text as the chord page's below its title block.
+        QVERIFY2(onPage.endsWith(stage()), qPrintable(stage()));
+        QVERIFY(stage().contains("Key: Bm\nBm               A           Bm\n"));
+        QVERIFY(stage().endsWith("Am    G\ne|--0--3--|"));
+        // Moved here, three semitones down: the chords go, the tablature stays.
+        for (int step = 0; step < 3; ++step)
+            QTest::mouseClick(child<QToolButton>(view, "btnStageTransposeDown"), Qt::LeftButton);
+        QCOMPARE(view->entry(0).transpose, -1);
+        QVERIFY2(stage().contains("Key: G#m\nG#m              F#          G#m\n"), qPrintable(stage()));
+        QVERIFY(stage().endsWith("Am    G\ne|--0--3--|"));
+        QTest::keyClick(child<SheetViewer>(view, "stageViewer"), Qt::Key_Escape);
+        QTRY_VERIFY(!f.w->setsPage()->performanceView());
     }
 
     void editShowsAndSavesTheChordProSource()

@@ -473,6 +473,40 @@ private Q_SLOTS:
         QCOMPARE(strip.diagrams()[0].frets.size(), 4);
     }
 
+    // The header's key and the song's place in the set read apart at every font size, with
+    // the buttons beside them and below them.
+    void theHeaderKeepsTheKeyAndThePlaceApart()
+    {
+        const QFont before = QApplication::font();
+        const SetEntry entry { SheetKind::Chord, "English", "Bb Song", 0, 3, 0 };
+        const StageSong song { entry, QString::fromLatin1(bFlatSheet) };
+        for (const int points : { 9, 10, 11, 12 }) {
+            QFont font = before;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+            PerformanceView view({ song, song, song, song }, 0);
+            for (const int width : { 1280, 420 }) {
+                view.resize(width, 600);
+                view.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&view));
+                QCoreApplication::processEvents();
+                auto* title = child<QLabel>(&view, "lblStageTitle");
+                auto* key = child<QLabel>(&view, "lblStageKey");
+                auto* place = child<QLabel>(&view, "lblStagePosition");
+                QCOMPARE(place->text(), "1 / 4");
+                QVERIFY(key->text().contains(QStringLiteral("Capo 3")));
+                const QFontMetrics metrics(key->font());
+                const int keyEnd = key->x() + key->contentsRect().left() + metrics.horizontalAdvance(key->text());
+                const QString at = QStringLiteral("%1 pt, %2 wide").arg(points).arg(width);
+                QVERIFY2(keyEnd <= key->geometry().right() + 1, qPrintable(at + ": the key is cut"));
+                QVERIFY2(place->x() - keyEnd >= metrics.horizontalAdvance(QStringLiteral("MM")), qPrintable(at));
+                QVERIFY2(key->x() - title->geometry().right() >= metrics.horizontalAdvance(QStringLiteral("M")),
+                    qPrintable(at));
+            }
+        }
+        QApplication::setFont(before);
+    }
+
     // Durations scroll evenly: half the time, about half the way.
     void aDurationScrollsEvenlyToTheEnd()
     {

@@ -107,7 +107,7 @@ class Display:
 class Program:
     """One start of the real program in a portable folder of its own."""
 
-    def __init__(self, display, source, work, lyrics=(), desktop=None):
+    def __init__(self, display, source, work, lyrics=(), desktop=None, files=()):
         self.folder = os.path.join(work, "program")
         os.makedirs(self.folder)
         binary = os.path.join(source, "melodrix")
@@ -126,6 +126,11 @@ class Program:
         for language, title, text in lyrics:
             with open(os.path.join(self.folder, "MyLyric", language, title + ".txt"), "wb") as f:
                 f.write(text.encode("cp1252"))
+        for name, data in files:  # (path in the program folder, bytes)
+            path = os.path.join(self.folder, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
 
         config = os.path.join(work, "config")
         runtime = os.path.join(work, "runtime")
@@ -202,6 +207,25 @@ class Program:
     def key(self, *keys):
         self.xdotool("key", "--delay", "40", *keys)
 
+    def focus_window(self):
+        """Gives the main window the keyboard focus, as a click on its title bar would."""
+        self.xdotool("search", "--sync", "--onlyvisible", "--pid", str(self.process.pid), "--name",
+                     "^Melodrix$", "windowfocus", "--sync")
+
+    def drag(self, start, end, steps=8):
+        """A drag with the left button from one point to another (the bridge's coordinates),
+        in small moves with a pause between, as a hand moves: Qt starts a drag only once
+        the mouse has moved some way with the button down."""
+        (x0, y0), (x1, y1) = start, end
+        self.xdotool("mousemove", "--sync", str(round(x0 * self.scale)), str(round(y0 * self.scale)), "mousedown", "1")
+        for step in range(1, steps + 1):
+            x = x0 + (x1 - x0) * step / steps
+            y = y0 + (y1 - y0) * step / steps
+            self.xdotool("mousemove", "--sync", str(round(x * self.scale)), str(round(y * self.scale)))
+            time.sleep(0.05)
+        time.sleep(0.2)  # the drop goes where the last move was seen
+        self.xdotool("mouseup", "1")
+
 
 def walk(node):
     if node is None:
@@ -276,10 +300,11 @@ class Desktop:
 class Run:
     """A display, a temporary folder and one start of the program, all gone afterwards."""
 
-    def __init__(self, source, lyrics=(), desktop=None):
+    def __init__(self, source, lyrics=(), desktop=None, files=()):
         self.source = source
         self.lyrics = lyrics
         self.desktop = desktop
+        self.files = files
 
     def __enter__(self):
         self.work = tempfile.mkdtemp(prefix="melodrix-input-", dir=os.environ.get("REAL_INPUT_WORK"))
@@ -287,7 +312,7 @@ class Run:
         self.program = None
         try:
             self.display = Display(large=self.desktop is not None and self.desktop.scale > 1)
-            self.program = Program(self.display, self.source, self.work, self.lyrics, self.desktop)
+            self.program = Program(self.display, self.source, self.work, self.lyrics, self.desktop, self.files)
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -500,9 +525,180 @@ def empty_list_hint_is_announced(source, starts):
         pyatspi.Registry.deregisterEventListener(showing_changed, "object:state-changed:showing")
 
 
+# A set of three songs from both pages, the first of them long enough for several pages.
+LONG_SONG = "Long Road"
+SET_SONGS = [("Lyric", LONG_SONG), ("Chord", "Amazing Grace"), ("Lyric", "Auld Lang Syne")]
+
+
+def set_run(source):
+    """A run whose user has a set "Gig" of SET_SONGS."""
+    lines = "".join(f"{LONG_SONG} line {n}\r\n" for n in range(1, 61))
+    text = "=" * 57 + "\r\n" + LONG_SONG + "\r\n" + "=" * 57 + "\r\n\r\n" + lines
+    entries = "".join(f"{kind}\tEnglish\t{title}\t0\t0\t\n" for kind, title in SET_SONGS)
+    set_file = ("# Melodrix set list\nName\tGig\n" + entries).encode()
+    return Run(source, lyrics=[("English", LONG_SONG, text)], files=[("Sets/Gig.set", set_file)])
+
+
+def set_file_titles(program):
+    with open(os.path.join(program.folder, "Sets", "Gig.set"), encoding="utf-8") as f:
+        return [line.split("\t")[2] for line in f.read().splitlines() if line.startswith(("Lyric\t", "Chord\t"))]
+
+
+def open_set(program):
+    """The sets page by its shortcut, the set "Gig" chosen by a click; the list of its songs."""
+    program.focus_window()
+    program.key("ctrl+l")
+    sets = program.wait("the list of sets", "list", "Sets")
+    program.click(program.wait(None, "list item", "Gig", sets))
+    songs = program.wait("the songs of the set", "list", "Songs of the set")
+    wait_for("the set's songs listed", lambda: len(entry_items(songs)) == len(SET_SONGS))
+    return songs
+
+
+def entry_items(songs):
+    return [node for node in walk(songs) if matches(node, "list item", None) and showing(node)]
+
+
+def entry_titles(songs):
+    return [item.name.split("  \u2014  ")[0] for item in entry_items(songs)]
+
+
+def reorder_set_by_drag(source, starts):
+    """A song of a set dragged with the mouse below the last one: the set is saved in the new order."""
+    with set_run(source) as program:
+        songs = open_set(program)
+        titles = [title for _, title in SET_SONGS]
+        first, last = entry_items(songs)[0], entry_items(songs)[-1]
+        area = last.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # The lower part of the last row: the song goes after it.
+        program.drag(middle(first), (area.x + area.width / 2, area.y + area.height * 0.8))
+        moved = titles[1:] + titles[:1]
+        wait_for(f"the order {moved} in the list, not {entry_titles(songs)}", lambda: entry_titles(songs) == moved)
+        wait_for(f"the order {moved} in the set's file", lambda: set_file_titles(program) == moved)
+
+
+def stage_view(program):
+    return program.find("text", "Song text")
+
+
+def stage_line(viewer):
+    """The line at the top of the performance view: its vertical scroll bar's value."""
+    for node in walk(viewer):
+        if matches(node, "scroll bar", None):
+            try:
+                if node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height > node.queryComponent(
+                ).getExtents(pyatspi.DESKTOP_COORDS).width:
+                    return node.queryValue().currentValue
+            except (gi.repository.GLib.GError, NotImplementedError):
+                continue
+    return 0
+
+
+def play_a_set_on_stage(source, starts):
+    """A set played as on stage: F11 on its first song opens the performance view; Page Down
+    and Space turn the pages and, at the end of a song, go on to the next; Escape leaves,
+    back to the set's songs with the one played last chosen."""
+    with set_run(source) as program:
+        songs = open_set(program)
+        program.click(entry_items(songs)[0])
+        wait_for("the list to take the keys", lambda: focused(songs))
+        program.key("F11")
+        viewer = wait_for("the performance view", lambda: stage_view(program))
+        wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+
+        def turn(key):
+            """One key of the pedal; waits until the view has moved or shows another song."""
+            before = (text_of(viewer), stage_line(viewer))
+            program.key(key)
+            wait_for(f"{key} to turn a page", lambda: (text_of(viewer), stage_line(viewer)) != before)
+
+        # Within the song, each key turns a page: the view moves down, keeping a line.
+        lines = [stage_line(viewer)]
+        for key in ("Next", "space"):
+            turn(key)
+            lines.append(stage_line(viewer))
+        if lines[1] - lines[0] < 2 or lines[2] - lines[1] != lines[1] - lines[0]:
+            raise Failure(f"pages began at lines {lines}")
+        # On to the end of the song, then each next song in turn.
+        for title, line in (("Amazing Grace", "Amazing grace! How sweet the sound"),
+                            ("Auld Lang Syne", "Should auld acquaintance be forgot")):
+            song = text_of(viewer)
+            for press in range(40):
+                if text_of(viewer) != song:
+                    break
+                turn("Next" if press % 2 == 0 else "space")
+            if line not in text_of(viewer):
+                raise Failure(f"the song after the last page is not '{title}': {text_of(viewer)[:80]!r}")
+            if stage_line(viewer) != 0:
+                raise Failure(f"'{title}' opens at line {stage_line(viewer)}")
+        program.key("Escape")
+        wait_for("the performance view to close", lambda: stage_view(program) is None)
+        wait_for("the focus back on the set's songs", lambda: focused(songs))
+        chosen = [item.name for item in entry_items(songs) if item.getState().contains(pyatspi.STATE_SELECTED)]
+        if len(chosen) != 1 or not chosen[0].startswith("Auld Lang Syne"):
+            raise Failure(f"after the view the set's songs show {chosen} chosen")
+
+
+def drop_files_from_another_program(source, starts):
+    """Files dragged from another program (a small one that drags as a file manager does)
+    and dropped on the chord page's title list come in through the X drag-and-drop
+    protocol: the summary names them and the sheets are listed."""
+    dragger = os.environ.get("REAL_INPUT_DRAG_SOURCE") or os.path.join(os.path.dirname(source), "..", "tests",
+                                                                       "bin", "drag_source")
+    if not os.path.exists(dragger):
+        raise Failure(f"no drag source program at {dragger}")
+    with Run(source) as program:
+        files = os.path.join(program.folder, "..", "dropped")
+        os.makedirs(files)
+        with open(os.path.join(files, "Old Hundredth.cho"), "w", encoding="utf-8") as f:
+            f.write("{title: Old Hundredth}\n[G]All people that on [D]earth do [G]dwell\n")
+        with open(os.path.join(files, "Camptown Races.txt"), "w", encoding="utf-8") as f:
+            f.write("G\r\nCamptown ladies sing this song\r\n")
+        program.click(program.wait(None, "check box", "Chord Library", program.window))
+        pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
+        titles = wait_for("the chord title list", lambda: program.find("list", "Chord List :"))
+        area = program.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # Beside the main window where there is room, else below it.
+        x, y = (area.x + area.width + 20, area.y) if area.x + area.width + 240 < 1280 else (20, 880)
+        log = open(os.path.join(program.folder, "..", "drag.log"), "w+")
+        dragging = subprocess.Popen([dragger, str(x), str(y), *sorted(glob_files(files))], env=program.env,
+                                    stdout=log, stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        try:
+            def said(word):
+                log.seek(0)
+                return word in log.read().splitlines()
+
+            wait_for("the drag source's window", lambda: said("ready"))
+            # Up to its middle from the window's corner: the bridge does not see it.
+            start = (x / program.scale + 100, y / program.scale + 60)
+            program.drag(start, middle(titles), steps=12)
+            wait_for("the drop to be taken", lambda: said("dropped") or said("not dropped"))
+            if not said("dropped"):
+                raise Failure("the program refused the drop")
+            asked = program.wait("the import's list of songs", "dialog", "Import songs")
+            program.click(program.wait("the Import button", "push button", "Import", asked))
+            summary = program.wait("the import's summary", "dialog", "Import finished")
+            program.click(program.wait("the summary's button", "push button", "Close", summary))
+            wait_for("the summary to close", lambda: not showing(summary))
+            for title in ("Old Hundredth", "Camptown Races"):
+                wait_for(f"'{title}' listed", lambda: program.find("list item", title, root=titles))
+            mine = sorted(os.listdir(os.path.join(program.folder, "MyChord", "English")))
+            if len(mine) != 2:
+                raise Failure(f"the chord sheets of one's own are {mine}")
+        finally:
+            dragging.terminate()
+            dragging.wait(timeout=10)
+            log.close()
+
+
+def glob_files(folder):
+    return [os.path.join(folder, name) for name in os.listdir(folder)]
+
+
 CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mouse, first_click_in_search_box,
                                  first_click_on_check_box, focus_without_a_click, open_edit_save,
-                                 empty_list_hint_is_announced)}
+                                 empty_list_hint_is_announced, reorder_set_by_drag, play_a_set_on_stage,
+                                 drop_files_from_another_program)}
 
 
 def in_private_session():

@@ -172,7 +172,17 @@ bool Catalogue::canKeepLastSwitch(qsizetype index)
     if (exists && m_archive && m_archive->isOpen())
         followArchive(*m_archive);
     return m_generation == m_lastSwitch->generation
-        && FolderStamp::of(userFolderOf(m_languages.at(index))) == m_lastSwitch->userFolder;
+        && FolderStamp::of(userFolderOf(m_languages.at(index))) == m_lastSwitch->userFolder
+        && std::all_of(m_lastSwitch->otherFiles.begin(), m_lastSwitch->otherFiles.end(),
+            [](const auto& file) { return FolderStamp::ofFile(file.first) == file.second; });
+}
+
+QList<QPair<QString, FolderStamp>> Catalogue::otherFileStamps(qsizetype index) const
+{
+    QList<QPair<QString, FolderStamp>> stamps;
+    for (const QString& file : m_otherFiles.at(size_t(index)))
+        stamps.append({ file, FolderStamp::ofFile(file) });
+    return stamps;
 }
 
 void Catalogue::switchLanguage(const std::optional<Language>& language, bool fromBox)
@@ -205,8 +215,11 @@ void Catalogue::switchLanguage(const std::optional<Language>& language, bool fro
         m_all = TitleList(m_catalogue.at(size_t(index)));
     // Taken before the folder is listed: a change while it is listed shows next time.
     const QString folder = userFolderOf(*language);
-    LastSwitch pass { index, m_generation, archiveExists(), FolderStamp::of(folder) };
+    LastSwitch pass { index, m_generation, archiveExists(), FolderStamp::of(folder), {} };
     loadUserTitles(*language);
+    // Taken after: a sheet written while it was read has changed within the second, and
+    // such a stamp equals no other.
+    pass.otherFiles = otherFileStamps(index);
     mergeUserTitles(m_all, m_user.at(size_t(index)));
     // An unreadable folder is named at every switch: such a switch is never kept.
     if (fromBox && !m_unreadable.contains(QDir::toNativeSeparators(folder)))

@@ -131,6 +131,7 @@ private:
     const std::shared_ptr<const TitleArena>& catalogueList(const Language& language) const;
     void followArchive(ArchiveReader& reader);
     bool canKeepLastSwitch(qsizetype index);
+    QList<QPair<QString, FolderStamp>> otherFileStamps(qsizetype index) const;
     void changedLists();
     // The catalogue titles of the language in title order (sortedOrder()).
     const QList<TitleList::Ref>& catalogueOrder(qsizetype index);
@@ -157,6 +158,9 @@ private:
         quint64 generation = 0;
         bool archiveExisted = false;
         FolderStamp userFolder;
+        // The sheets listed by the titles inside them: a title changed in place moves
+        // only the file's own stamp.
+        QList<QPair<QString, FolderStamp>> otherFiles;
     };
     std::optional<LastSwitch> m_lastSwitch;
     bool m_lastSwitchKept = false;

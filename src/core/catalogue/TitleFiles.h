@@ -27,8 +27,12 @@ struct FolderStamp {
     quint64 inode = 0;
     qint64 modified = 0; // nanoseconds
     qint64 statusChanged = 0;
+    qint64 size = -1; // of a file; -1 for a folder
 
     static FolderStamp of(const QString& folder);
+    // The same for a file whose title is read from what it holds: any write to it moves
+    // its size or its change times, though its folder stays as it was.
+    static FolderStamp ofFile(const QString& file);
     bool operator==(const FolderStamp& other) const;
 };
 

@@ -480,4 +480,9 @@ QString shiftText(int semitones)
     return semitones > 0 ? u'+' + QString::number(semitones) : QString::number(semitones);
 }
 
+QString moveSheet(QStringView sheet, int semitones, ChordSpelling spelling, const SheetMover& mover)
+{
+    return mover ? mover(semitones, spelling) : transposeSheet(sheet, semitones, spelling);
+}
+
 } // namespace melodrix

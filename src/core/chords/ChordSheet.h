@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace melodrix {
@@ -73,6 +74,16 @@ bool suggestsFlats(QStringView sheet, int semitones, const QList<int>& fixedLine
 // count for the key.
 QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto,
     const QList<int>& fixedLines = {});
+
+// How a shown sheet moves to another key where its chord lines alone do not tell (a
+// ChordPro sheet moves its source, so that its tablature stays and its key directive
+// moves too): the text to show for a shift and a spelling. Empty where they do tell.
+using SheetMover = std::function<QString(int semitones, ChordSpelling spelling)>;
+
+// The shown sheet moved by `semitones`: by `mover` when the sheet has one, else by its
+// chord lines (transposeSheet). Every view that moves a sheet moves it here, so a sheet
+// reads the same in each.
+QString moveSheet(QStringView sheet, int semitones, ChordSpelling spelling, const SheetMover& mover);
 
 // The key of a sheet: its most frequent chord (root and minor or major; a tie goes to the
 // chord met first). Nothing when the sheet has no chord line.

@@ -547,6 +547,14 @@ QString transposeChordPro(QStringView source, int semitones, ChordSpelling spell
     return text;
 }
 
+SheetMover chordProMover(QString source, QString fallbackTitle)
+{
+    return
+        [source = std::move(source), fallbackTitle = std::move(fallbackTitle)](int semitones, ChordSpelling spelling) {
+            return readChordPro(transposeChordPro(source, semitones, spelling), fallbackTitle).text;
+        };
+}
+
 QString chordProLine(const QList<ChordProPiece>& pieces)
 {
     QString line;

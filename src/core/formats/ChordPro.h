@@ -71,6 +71,10 @@ QString withChordProTitle(QStringView source, const QString& title);
 // the key of the sheet as shown, as transposeSheet() would choose it.
 QString transposeChordPro(QStringView source, int semitones, ChordSpelling spelling);
 
+// How a sheet read from `source` moves as the viewer shows it: the source moved by
+// transposeChordPro() and read again, so its tablature stays as written.
+SheetMover chordProMover(QString source, QString fallbackTitle);
+
 // A piece of a ChordPro line: lyric text, or the name of a chord placed before what follows.
 struct ChordProPiece {
     bool chord = false;

@@ -582,6 +582,18 @@ std::optional<QString> CataloguePage::sheetText(const Language& language, const 
     return readText(language, title).text;
 }
 
+SheetMover CataloguePage::sheetMover(const Language& language, const QString& title)
+{
+    if (!m_catalogue.isUserTitle(language, title))
+        return {};
+    return userFileMover(m_catalogue.userFilePath(language, title));
+}
+
+SheetMover CataloguePage::userFileMover(const QString& /*path*/) const
+{
+    return {};
+}
+
 std::optional<TextFinder::Search> CataloguePage::searchMarks() const
 {
     return m_tools->finder().search();

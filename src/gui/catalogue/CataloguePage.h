@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/Catalogue.h"
+#include "core/chords/ChordSheet.h"
 #include "gui/catalogue/CatalogueLookup.h"
 #include "gui/viewer/TextFinder.h"
 
@@ -95,6 +96,9 @@ public:
     // The text of a title of a language as the viewer shows it (unmoved), or nothing when
     // neither the catalogue nor the user's files of that language hold the title now.
     std::optional<QString> sheetText(const Language& language, const QString& title);
+    // How that text moves to another key where its chord lines alone do not tell (see
+    // moveSheet()): as the page's viewer moves it.
+    SheetMover sheetMover(const Language& language, const QString& title);
     // What the viewer marks of the last search, for other views of the page's texts.
     std::optional<TextFinder::Search> searchMarks() const;
 
@@ -155,6 +159,8 @@ protected:
     virtual std::optional<QString> editableSource(const QString& path) const;
     virtual QString sourceTitle(const QString& source, const QString& path) const;
     virtual void writeSource(const QString& path, const QString& source) const;
+    // How the text of a user's file moves to another key; empty where its chord lines tell.
+    virtual SheetMover userFileMover(const QString& path) const;
     // The viewer shows a new text: a user's file (shownFile()) or the catalogue's.
     virtual void sheetShown() { }
     // The user's file whose text the viewer shows; empty for a catalogue text or none.

@@ -86,6 +86,13 @@ std::optional<QString> ChordPage::editableSource(const QString& path) const
     return decodeSongText(readTextFile(path, songFileCap));
 }
 
+SheetMover ChordPage::userFileMover(const QString& path) const
+{
+    if (!isChordProFileName(path))
+        return {};
+    return chordProMover(*editableSource(path), QFileInfo(path).completeBaseName());
+}
+
 QString ChordPage::sourceTitle(const QString& source, const QString& path) const
 {
     const QString title = chordProTitle(source);
@@ -118,9 +125,7 @@ void ChordPage::sheetShown()
         });
         if (m_chordPro && transpose) {
             // The source moves, so its tablature stays and its key directive moves too.
-            transpose->setMover([source = m_chordPro->source, fallback](int semitones, ChordSpelling spelling) {
-                return readChordPro(transposeChordPro(source, semitones, spelling), fallback).text;
-            });
+            transpose->setMover(chordProMover(m_chordPro->source, fallback));
         }
     }
     m_strip->setDefinitions(shapes);

@@ -39,6 +39,7 @@ public:
 protected:
     QString userFileText(const QString& path, const QByteArray& bytes) const override;
     std::optional<QString> editableSource(const QString& path) const override;
+    SheetMover userFileMover(const QString& path) const override;
     QString sourceTitle(const QString& source, const QString& path) const override;
     void writeSource(const QString& path, const QString& source) const override;
     void sheetShown() override;

@@ -80,6 +80,7 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
     title.setBold(true);
     ui.lblStageTitle->setFont(title);
     ui.lblStageTitle->installEventFilter(this);
+    spaceHeader();
     // Buttons take no focus, so the pedal's keys always reach the text.
     for (QToolButton* button : findChildren<QToolButton*>())
         button->setFocusPolicy(Qt::NoFocus);
@@ -97,11 +98,12 @@ QString PerformanceView::shownText() const
     if (song.missing)
         return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
             .arg(song.entry.title, song.entry.language);
+    // Moved as the song's page moves it: a ChordPro sheet's tablature stays as written.
+    const QString text = song.entry.kind == SheetKind::Chord && song.entry.transpose != 0
+        ? moveSheet(song.text, song.entry.transpose, ChordSpelling::Auto, song.mover)
+        : song.text;
     // The header names the song: its own title block is left out.
-    const QString text = withoutTitleBlock(song.text, song.entry.title);
-    if (song.entry.kind == SheetKind::Chord && song.entry.transpose != 0)
-        return transposeSheet(text, song.entry.transpose);
-    return text;
+    return withoutTitleBlock(text, song.entry.title);
 }
 
 void PerformanceView::showSong(int index, bool atEnd)
@@ -149,6 +151,7 @@ void PerformanceView::showHeader()
         m_ui->stageStrip->setSheet(text, note);
     }
     m_ui->lblStageKey->setText(key);
+    m_ui->lblStageKey->setVisible(!key.isEmpty());
     arrangeHeader();
 }
 
@@ -157,6 +160,13 @@ void PerformanceView::showTitle()
 {
     QLabel* label = m_ui->lblStageTitle;
     label->setText(label->fontMetrics().elidedText(m_title, Qt::ElideRight, label->contentsRect().width()));
+}
+
+// The title, the key and the place in the set read apart at every size of the font: two
+// letters' width between each.
+void PerformanceView::spaceHeader()
+{
+    m_ui->headerTextLayout->setSpacing(QFontMetrics(m_ui->lblStageKey->font()).horizontalAdvance(QStringLiteral("MM")));
 }
 
 // The title, key and place take the header's row, the buttons beside them; when the
@@ -169,8 +179,8 @@ void PerformanceView::arrangeHeader()
     const QFontMetrics title(ui.lblStageTitle->font());
     const int titleRoom = std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth());
     const int gap = std::max(0, ui.headerTextLayout->spacing());
-    const int text
-        = titleRoom + gap + ui.lblStageKey->sizeHint().width() + gap + ui.lblStagePosition->sizeHint().width();
+    const int key = ui.lblStageKey->text().isEmpty() ? 0 : ui.lblStageKey->sizeHint().width() + gap;
+    const int text = titleRoom + gap + key + ui.lblStagePosition->sizeHint().width();
     const QMargins margins = grid->contentsMargins();
     const int oneRow = margins.left() + text + std::max(0, grid->horizontalSpacing())
         + ui.headerButtons->sizeHint().width() + margins.right();
@@ -413,6 +423,15 @@ bool PerformanceView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize && watched == m_ui->lblStageTitle)
         showTitle();
     return QWidget::eventFilter(watched, event);
+}
+
+void PerformanceView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        spaceHeader();
+        arrangeHeader();
+    }
 }
 
 void PerformanceView::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chords/ChordSheet.h"
 #include "core/sets/SetList.h"
 #include "gui/viewer/TextFinder.h"
 
@@ -23,6 +24,8 @@ struct StageSong {
     bool missing = false; // the title is gone from the catalogue and the user's files
     // The last search of the song's page, marked in its text (F3 and Shift+F3 move between).
     std::optional<TextFinder::Search> marks;
+    // How the text moves to another key, as the song's page moves it (see moveSheet()).
+    SheetMover mover;
 };
 
 // The whole screen for one song at a time, for playing from: the text at the largest size
@@ -71,6 +74,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -82,6 +86,7 @@ private:
     void showHeader();
     void showTitle();
     void arrangeHeader();
+    void spaceHeader();
     void transpose(int semitones);
     void toggleAutoScroll();
     QString shownText() const;

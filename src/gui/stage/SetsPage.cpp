@@ -167,6 +167,22 @@ std::optional<QString> SetsPage::textOf(const SetEntry& entry) const
     }
 }
 
+// How an entry's text moves, as its page's viewer moves it.
+SheetMover SetsPage::moverOf(const SetEntry& entry) const
+{
+    if (entry.kind != SheetKind::Chord)
+        return {};
+    CataloguePage& page = pageOf(entry.kind);
+    const std::optional<Language> language = page.languageNamed(entry.language);
+    if (!language)
+        return {};
+    try {
+        return page.sheetMover(*language, entry.title);
+    } catch (const Error&) {
+        return {}; // unreadable now: its text is missing too
+    }
+}
+
 QString SetsPage::entryText(const SetEntry& entry, bool missing) const
 {
     const std::optional<Language> language = pageOf(entry.kind).languageNamed(entry.language);
@@ -431,7 +447,8 @@ void SetsPage::exportPdf()
             continue;
         ShownSheet sheet { entry.title, *text, fixed, {}, Instrument::Guitar, QString(), {} };
         if (entry.kind == SheetKind::Chord) {
-            sheet.text = transposeSheet(*text, entry.transpose);
+            sheet.text
+                = entry.transpose == 0 ? *text : moveSheet(*text, entry.transpose, ChordSpelling::Auto, moverOf(entry));
             // The shapes played, as the performance view shows them.
             if (diagrams != 0) {
                 sheet.instrument = diagrams == 2 ? Instrument::Ukulele : Instrument::Guitar;
@@ -457,7 +474,8 @@ void SetsPage::perform()
     QList<StageSong> songs;
     for (const SetEntry& entry : m_sets[set].entries) {
         const auto text = textOf(entry);
-        songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks() });
+        songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks(),
+            text ? moverOf(entry) : SheetMover() });
     }
     openView(songs, std::max(0, currentEntry()), set);
 }
@@ -475,7 +493,7 @@ void SetsPage::performSheet(SheetKind kind)
         0 };
     if (entry.transpose < 0)
         entry.capo = -entry.transpose;
-    openView({ { entry, *text, false, page.searchMarks() } }, 0, -1);
+    openView({ { entry, *text, false, page.searchMarks(), moverOf(entry) } }, 0, -1);
 }
 
 void SetsPage::openView(QList<StageSong> songs, int current, int set)

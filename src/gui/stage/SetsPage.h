@@ -67,6 +67,7 @@ private:
     QString entryText(const SetEntry& entry, bool missing) const;
     CataloguePage& pageOf(SheetKind kind) const;
     std::optional<QString> textOf(const SetEntry& entry) const;
+    SheetMover moverOf(const SetEntry& entry) const;
     void save(int set);
     // Asks for the name of a new set and writes it, empty; its index, or -1.
     int newSet();

@@ -96,7 +96,7 @@ void TransposeBar::apply()
     if (m_shift == 0 && spelling() == ChordSpelling::Auto)
         m_viewer.showInstead(m_original);
     else
-        m_viewer.showInstead(m_mover ? m_mover(m_shift, spelling()) : transposeSheet(m_original, m_shift, spelling()));
+        m_viewer.showInstead(moveSheet(m_original, m_shift, spelling(), m_mover));
     showState();
 }
 

@@ -40,7 +40,7 @@ public:
     // How the shown sheet moves, where the page knows better than the chord lines do (a
     // ChordPro sheet moves its source, and its tablature stays): the text to show for a
     // shift and a spelling. A new sheet in the viewer forgets it.
-    using Mover = std::function<QString(int semitones, ChordSpelling spelling)>;
+    using Mover = SheetMover;
     void setMover(Mover mover) { m_mover = std::move(mover); }
 
 private:

@@ -1,6 +1,7 @@
 #include "core/catalogue/Catalogue.h"
 
 #include "core/base/Error.h"
+#include "core/catalogue/TitleFiles.h"
 #include "core/formats/ChordProFiles.h"
 #include "support/Fixtures.h"
 
@@ -287,6 +288,38 @@ TEST_F(CatalogueTest, ChordProSheetsAreListedByTheirTitles)
     Catalogue lyrics = catalogue();
     lyrics.switchLanguage(lang(0), true);
     EXPECT_EQ(lyrics.userTitles(lang(0)).toStringList(), QStringList { "Alpha" });
+}
+
+// A sheet listed by the title inside it is listed by its new title at the next switch
+// once that title is changed in place, though its folder stays as it was.
+TEST_F(CatalogueTest, AChordProTitleChangedInPlaceIsListedAnew)
+{
+    const QString sheet = dir.filePath("MyLyric/English/b.cho");
+    test::writeFile(sheet, "{title: Beta}\n[C]la\n");
+    Catalogue c = catalogue();
+    c.setOtherSheets(listChordProSheets);
+    QThread::msleep(1100); // the folder and the file settle: a switch again keeps its lists
+    c.switchLanguage(lang(0), true);
+    c.switchLanguage(lang(0), true);
+    ASSERT_TRUE(c.lastSwitchKept());
+
+    const QString folder = dir.filePath("MyLyric/English");
+    const FolderStamp before = FolderStamp::of(folder);
+    for (const QByteArray& source : { QByteArray("{title: Gamma}\n[C]la\n"), QByteArray("{title: Delta}\n[C]la\n") }) {
+        QFile file(sheet);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(source);
+        file.close();
+        QThread::msleep(1100); // settled too: only the file's own stamp tells
+        ASSERT_TRUE(FolderStamp::of(folder) == before);
+        c.switchLanguage(lang(0), true);
+        EXPECT_FALSE(c.lastSwitchKept());
+        const QString title = QString::fromLatin1(source.mid(8, 5));
+        EXPECT_EQ(c.userTitles(lang(0)).toStringList(), QStringList { title });
+        EXPECT_EQ(QFileInfo(c.userFilePath(lang(0), title)).fileName(), "b.cho");
+    }
+    c.switchLanguage(lang(0), true);
+    EXPECT_TRUE(c.lastSwitchKept());
 }
 
 // The sorted list merges the catalogue's titles, sorted once, with the user's: it holds
