@@ -728,11 +728,11 @@ namespace {
         return hasher.value();
     }
 
-    // A record read again for a look-up. It lies in the window: valid until its next read.
+    // A record read again, with up to `directoryWindow` bytes after it for the next look-up.
+    // It lies in the window: valid until its next read.
     DirectoryRecord readRecord(const ArchiveBytes& bytes, quint64 generation, ReadWindow& window, qint64 at,
-        const QString& shown)
+        const QString& shown, qint64 directoryWindow = 64 * 1024)
     {
-        constexpr qint64 directoryWindow = 64 * 1024;
         QByteArrayView got = window.read(bytes, generation, at, directoryRecordSize, directoryWindow);
         const auto changed = [&shown] {
             return damagedDirectory(shown,
@@ -814,18 +814,57 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
             QCoreApplication::translate("ZipDirectory", "its central directory is larger than 4 GiB"));
     // At most seven slots in ten are used, which keeps probe runs short.
     m_slots.assign(size_t(std::max<qint64>(16, m_end.count + m_end.count * 3 / 7 + 1)), Slot { 0, 0 });
+    m_starts.reserve(size_t(m_end.count));
     QByteArray scratch;
-    walkDirectory(bytes, m_end, shownName,
-        [&](const DirectoryRecord& r, qint64 record) { insert(nameHash(r, scratch), quint32(record)); });
+    QByteArray key;
+    QByteArray earlierKey;
+    // Records are read again only to tell equal names from equal tags; a small window
+    // keeps that cheap when the earlier ones lie all over the directory.
+    ReadWindow earlier;
+    constexpr qint64 earlierWindow = 512;
+    // In directory order: of equal names the first is kept and the others are left out,
+    // so that a run of equal names never grows into a probe run as long as itself.
+    walkDirectory(bytes, m_end, shownName, [&](const DirectoryRecord& r, qint64 record) {
+        m_starts.push_back(r.offset);
+        const quint64 hash = nameHash(r, scratch);
+        const quint32 tag = tagOf(hash);
+        bool keyMade = false;
+        size_t slot = slotOf(hash);
+        for (; m_slots[slot].tag != 0; slot = slot + 1 == m_slots.size() ? 0 : slot + 1) {
+            if (m_slots[slot].tag != tag)
+                continue;
+            if (!keyMade) {
+                key.resize(0);
+                appendNameKey(r, key);
+                keyMade = true;
+            }
+            const DirectoryRecord first
+                = readRecord(bytes, 1, earlier, m_end.offset + m_slots[slot].record, shownName, earlierWindow);
+            earlierKey.resize(0);
+            appendNameKey(first, earlierKey);
+            if (earlierKey == key)
+                return;
+        }
+        m_slots[slot] = { quint32(record), tag };
+    });
+    if (!std::is_sorted(m_starts.begin(), m_starts.end()))
+        std::sort(m_starts.begin(), m_starts.end());
 }
 
-// In directory order, so that of equal names the first is met first.
-void ZipIndex::insert(quint64 hash, quint32 record)
+void ZipIndex::bound(ZipDirectoryEntry& entry) const
 {
-    size_t slot = slotOf(hash);
-    while (m_slots[slot].tag != 0)
-        slot = slot + 1 == m_slots.size() ? 0 : slot + 1;
-    m_slots[slot] = { record, tagOf(hash) };
+    const auto [first, last] = std::equal_range(m_starts.begin(), m_starts.end(), entry.offset);
+    const quint64 directory = quint64(m_end.offset);
+    if (last - first > 1) {
+        entry.bound = ZipDirectoryEntry::Bound::Shared;
+        entry.limit = entry.offset;
+    } else if (last != m_starts.end() && *last < directory) {
+        entry.bound = ZipDirectoryEntry::Bound::NextEntry;
+        entry.limit = *last;
+    } else {
+        entry.bound = ZipDirectoryEntry::Bound::Directory;
+        entry.limit = directory;
+    }
 }
 
 std::optional<ZipDirectoryEntry> ZipIndex::find(QStringView name, const ArchiveBytes& bytes, quint64 generation,
@@ -843,9 +882,17 @@ std::optional<ZipDirectoryEntry> ZipIndex::find(QStringView name, const ArchiveB
             = readRecord(bytes, generation, window, m_end.offset + m_slots[slot].record, m_shownName);
         key.resize(0);
         appendNameKey(r, key);
-        if (key == wanted)
-            return ZipDirectoryEntry { r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method,
-                r.flags };
+        if (key == wanted) {
+            ZipDirectoryEntry entry;
+            entry.offset = r.offset;
+            entry.compressedSize = saturated(r.compressedSize);
+            entry.size = saturated(r.size);
+            entry.crc = r.crc;
+            entry.method = r.method;
+            entry.flags = r.flags;
+            bound(entry);
+            return entry;
+        }
     }
     return std::nullopt;
 }
