@@ -15,7 +15,6 @@ void appendCesu8Unit(char16_t u, QByteArray& out)
     }
 }
 
-
 void appendCesu8(QStringView text, QByteArray& out)
 {
     out.reserve(out.size() + text.size());

@@ -51,5 +51,4 @@ private:
     const uchar* m_end;
 };
 
-
 } // namespace melodrix
