@@ -47,10 +47,12 @@ bool suggestsFlats(QStringView sheet, int semitones);
 
 // The sheet with every chord line moved by `semitones` (any whole number; octaves drop
 // out). Chords keep the column they start in wherever the line has room: a longer name
-// eats into the blanks after it, keeping at least one, and a shorter one gives them back;
-// when the blanks run out, the rest of the line moves right. A gap holding a tab is kept
-// as it is. Line breaks (CR LF, LF, CR) and every other line stay byte for byte. With
-// Auto, a shift by whole octaves returns the sheet unchanged.
+// eats into the blanks right after it, keeping at least one character of the gap, and a
+// shorter one gives them back there; when the blanks run out, the rest of the line moves
+// right. Only plain blanks are eaten: other spacing (a no-break space, a form feed) stays
+// as it is, and a gap holding a tab is kept whole. So wherever the line had room, moving
+// back gives the same text again. Line breaks (CR LF, LF, CR) and every other line stay
+// byte for byte. With Auto, a shift by whole octaves returns the sheet unchanged.
 QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto);
 
 // The capo fret at which the original chord shapes sound in the moved key: the shift
