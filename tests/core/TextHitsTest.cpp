@@ -34,7 +34,7 @@ TEST(SearchHits, MarkEveryFindUnderTheSearchsRules)
         { AllWords, AsciiCase, u"love you", u"You Love Me, I love you"_s,
             { { 0, 3 }, { 4, 4 }, { 15, 4 }, { 20, 3 } } },
         { AllWords, AsciiCase, u"love hate", u"Love Story"_s, { { 0, 4 } } }, // a word shows without the others
-        { AllWords, AsciiCase, u"ana nan", u"banana"_s, { { 1, 4 } } }, // overlapping finds join
+        { AllWords, AsciiCase, u"ana nan", u"banana"_s, { { 1, 5 } } }, // overlapping finds join
         { AllWords, AsciiCase, u"love", u"lovelove"_s, { { 0, 4 }, { 4, 4 } } }, // touching finds stay apart
         { AllWords, AsciiCase, u"aa", u"aaaa"_s, { { 0, 4 } } }, // every occurrence, overlapping ones too
         { Phrase, AsciiCase, u"la la", u"la la la"_s, { { 0, 8 } } },

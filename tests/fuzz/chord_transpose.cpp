@@ -23,13 +23,13 @@ namespace {
 using namespace melodrix;
 
 const QStringList chords { "C", "C#", "Db", "D", "Eb", "E", "F", "F#", "Gb", "G", "Ab", "A", "Bb", "B", "Am", "C#m7",
-    "Ebmaj7", "G7sus4", "D/F#", "C/E", "Bb/Ab", "F#m7b5", "Cadd9", "E7(b9)", "A°", "Gø", "B+", "Csus2", "Db6/9",
-    "(Am)", "[D]", "|C", "G|", "|:Em", "F:|" };
-const QStringList marks { "|", "||", "|:", ":|", "x2", "2x", "(x3)", "N.C.", "NC", "-", "/", "%", ".", "Intro:",
-    "Reff", ":" };
+    "Ebmaj7", "G7sus4", "D/F#", "C/E", "Bb/Ab", "F#m7b5", "Cadd9", "E7(b9)", "A°", "Gø", "B+", "Csus2", "Db6/9", "(Am)",
+    "[D]", "|C", "G|", "|:Em", "F:|" };
+const QStringList marks { "|", "||", "|:", ":|", "x2", "2x", "(x3)", "N.C.", "NC", "-", "/", "%", ".", "Intro:", "Reff",
+    ":" };
 const QStringList lyrics { "Am", "I", "love", "Dan", "engkau", "A", "Cinta", "Ada", "Frère", "さくら", "Em,", "Bila" };
-const QList<QChar> spacing { u' ', u' ', u' ', u' ', u'\t', QChar(0x00A0), QChar(0x000C), QChar(0x000B),
-    QChar(0x2003), QChar(0x3000), QChar(0x2028) };
+const QList<QChar> spacing { u' ', u' ', u' ', u' ', u'\t', QChar(0x00A0), QChar(0x000C), QChar(0x000B), QChar(0x2003),
+    QChar(0x3000), QChar(0x2028) };
 const QStringList breaks { "\n", "\r\n", "\r" };
 
 QString readSheet(fuzz::Input& in)
@@ -133,14 +133,14 @@ void check(const QString& sheet, int shift, ChordSpelling spelling, bool roundTr
             const bool chord = parseChord(words[k].text).has_value();
             if (!chord && words[k].text == movedWords[k].text)
                 continue;
-            if (!chord && words[k].text.front() != u'|' && words[k].text.front() != u'(' && words[k].text.front() != u'['
-                && !words[k].text.endsWith(u'|') && !words[k].text.endsWith(u':') && !words[k].text.endsWith(u')')
-                && !words[k].text.endsWith(u']'))
-                fuzz::fail(QStringLiteral("a word that is no chord changed: %1 -> %2")
-                               .arg(words[k].text, movedWords[k].text));
+            if (!chord && words[k].text.front() != u'|' && words[k].text.front() != u'('
+                && words[k].text.front() != u'[' && !words[k].text.endsWith(u'|') && !words[k].text.endsWith(u':')
+                && !words[k].text.endsWith(u')') && !words[k].text.endsWith(u']'))
+                fuzz::fail(
+                    QStringLiteral("a word that is no chord changed: %1 -> %2").arg(words[k].text, movedWords[k].text));
             if (room && !line.contains(u'\t') && words[k].start != movedWords[k].start)
-                fuzz::fail(QStringLiteral("a word left its column although the line has room: %1 -> %2")
-                               .arg(line, movedLine));
+                fuzz::fail(
+                    QStringLiteral("a word left its column although the line has room: %1 -> %2").arg(line, movedLine));
         }
     }
     if (roundTrip && roomEverywhere && transposeSheet(moved, -shift, spelling) != sheet)

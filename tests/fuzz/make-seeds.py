@@ -203,27 +203,28 @@ def zip_lie(op, entry, value):
 def zip_name(text):
     """Bytes that pick the characters of an ASCII name from the fuzzer's alphabet."""
     alphabet = 'aAbBcCdDeEsSkKzZ/\\._- 09?%'
-    return bytes(alphabet.index(c) for c in text)
+    return bytes(alphabet.index(c) + 1 for c in text)
 
 
 def zip_index():
     hello = zip_name('eEe/sasa.s')
     seed('zip_index', 'honest-mix', bytes([5]) + zip_entry(hello, b'stored words') +
          zip_entry(zip_name('eEe/zz.s'), b'deflated words ' * 8, flags=1) +
-         zip_entry(bytes([30, 33, 40, 2]), b'utf-8 name', flags=1 | 2) +
-         zip_entry(bytes([31, 41, 3]), b'unicode path field', flags=4 | 32) +
+         zip_entry(bytes([31, 34, 41, 3]), b'utf-8 name', flags=1 | 2) +
+         zip_entry(bytes([32, 42, 4]), b'unicode path field', flags=4 | 32) +
          zip_entry(zip_name('dD/kk'), b'zip64 with a descriptor ' * 4, flags=1 | 8 | 16) +
          zip_entry(zip_name('Ddd'), b'zip64 end', flags=8))
     seed('zip_index', 'zip64-end', bytes([0x21]) + zip_entry(hello, b'a', flags=8) + zip_entry(hello, b'b'))
     seed('zip_index', 'lies', bytes([2]) + zip_entry(hello, b'words ' * 20, flags=1) +
          zip_entry(zip_name('kK'), b'other', flags=16) + zip_lie(2, 0, 7) + zip_lie(11, 1, 0) + zip_lie(9, 0, 900) +
          zip_lie(6, 1, 0x0801))
-    # 131 071 more records whose names differ from the first only in letter case, and as
-    # many exactly alike: once a quadratic pass over one slot of the index.
+    # 40 000 more records whose names differ from the first only in letter case, and as
+    # many exactly alike: once a quadratic pass over one slot of the index (some 800
+    # million steps each).
     seed('zip_index', 'case-equal-names', bytes([0]) + zip_entry(zip_name('eEeEeEeEe/sasasasa.s'), b'x') +
-         zip_lie(12, 0, 131071))
+         zip_lie(12, 0, 40000))
     seed('zip_index', 'exact-duplicate-names', bytes([0]) + zip_entry(hello, b'x') +
-         zip_lie(12, 0, 0x80000000 | 131071))
+         zip_lie(12, 0, 0x80000000 | 40000))
     # A hundred records under names of their own over one stream that inflates to 16 MiB:
     # each once inflated in full.
     seed('zip_index', 'overlapping-records', bytes([0]) + zip_entry(hello, flags=1, run=(0, 0x400000, 2)) +

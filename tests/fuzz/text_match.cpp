@@ -25,10 +25,11 @@ using namespace melodrix;
 
 // Letters with accents precomposed or as marks of their own, ligatures and characters that
 // fold to several, Hangul, kana, Indic signs, halves of surrogate pairs, odd spacing.
-const QString wide = QStringLiteral(
-    "éÉèÈêëàÀâäÄçÇîïôöÖùûüÜÿñÑßẞæÆœŒøØåÅ\u0301\u0300\u0308\u0327\u20D7\uFE20ﬁﬂﬃ\uFDFA\u01C5\u0130\u0131"
-    "\u03A3\u03C3\u03C2\u212A\u00B5\u2026\u2122\u00BD\uFF21\uFF41가각がか\u0928\u093F\u3000\u00A0\uD834\uDD1E\uD800"
-    "\uDC00\u1E9E\u0587\u0149\u1F80\u1FB3\u2163\u24B6");
+const QString wide
+    = QStringLiteral("éÉèÈêëàÀâäÄçÇîïôöÖùûüÜÿñÑßẞæÆœŒøØåÅ\u0301\u0300\u0308\u0327\u20D7\uFE20ﬁﬂﬃ\uFDFA\u01C5\u0130"
+                     "\u0131\u03A3\u03C3\u03C2\u212A\u00B5\u2026\u2122\u00BD\uFF21\uFF41가각がか\u0928\u093F\u3000"
+                     "\u00A0\u1E9E\u0587\u0149\u1F80\u1FB3\u2163\u24B6")
+    + QString::fromUcs4(U"\U0001D11E") + QChar(char16_t(0xD800)) + QChar(char16_t(0xDC00));
 
 QString readText(QByteArrayView bytes)
 {
@@ -99,7 +100,8 @@ QList<TextRange> referenceHits(QStringView text, QStringView query, TextQuery::M
             hits.append({ start, stop - start });
         }
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+    std::stable_sort(hits.begin(), hits.end(),
+        [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
     QList<TextRange> joined;
     for (const TextRange& h : std::as_const(hits)) {
         if (!joined.isEmpty() && h.start < joined.back().end())
@@ -148,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString folded = foldAccents(text);
     checkMemory("folding", 2 * folded.size() * 2 + 4096);
     if (folded.capacity() > folded.size() + 16)
-        fuzz::fail(QStringLiteral("folding keeps %1 characters of room for %2").arg(folded.capacity()).arg(folded.size()));
+        fuzz::fail(
+            QStringLiteral("folding keeps %1 characters of room for %2").arg(folded.capacity()).arg(folded.size()));
     if (foldAccents(folded) != folded)
         fuzz::fail(QStringLiteral("folding twice differs: %1").arg(show(text)));
     QString appended = QStringLiteral("ab");

@@ -817,11 +817,13 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
     m_starts.reserve(size_t(m_end.count));
     QByteArray scratch;
     QByteArray key;
-    QByteArray earlierKey;
     // Records are read again only to tell equal names from equal tags; a small window
-    // keeps that cheap when the earlier ones lie all over the directory.
+    // keeps that cheap when the earlier ones lie all over the directory, and the key of the
+    // last one read is kept for the next name equal to it.
     ReadWindow earlier;
     constexpr qint64 earlierWindow = 512;
+    QByteArray earlierKey;
+    qint64 earlierRecord = -1;
     // In directory order: of equal names the first is kept and the others are left out,
     // so that a run of equal names never grows into a probe run as long as itself.
     walkDirectory(bytes, m_end, shownName, [&](const DirectoryRecord& r, qint64 record) {
@@ -838,10 +840,13 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
                 appendNameKey(r, key);
                 keyMade = true;
             }
-            const DirectoryRecord first
-                = readRecord(bytes, 1, earlier, m_end.offset + m_slots[slot].record, shownName, earlierWindow);
-            earlierKey.resize(0);
-            appendNameKey(first, earlierKey);
+            if (earlierRecord != m_slots[slot].record) {
+                const DirectoryRecord first
+                    = readRecord(bytes, 1, earlier, m_end.offset + m_slots[slot].record, shownName, earlierWindow);
+                earlierKey.resize(0);
+                appendNameKey(first, earlierKey);
+                earlierRecord = m_slots[slot].record;
+            }
             if (earlierKey == key)
                 return;
         }
