@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra CMake settings for a configure, e.g. CMAKE_FLAGS=-DMELODRIX_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean bench format check-format test-sanitize test-tsan fuzz package install
+.PHONY: run test build deps configure clean bench format check-format test-sanitize test-tsan fuzz package install tidy
 
 run: build
 	cd $(BUILD_DIR)/bin && ./melodrix
@@ -66,6 +66,11 @@ FUZZ_TARGETS ?=
 fuzz:
 	@scripts/install-deps.sh --fuzz
 	JOBS=$(JOBS) scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The static-analysis pass: clang-tidy with the checks of .clang-tidy, over the built tree.
+tidy: build
+	@scripts/install-deps.sh --tidy
+	JOBS=$(JOBS) scripts/tidy.sh $(BUILD_DIR)
 
 check-format:
 	@scripts/install-deps.sh

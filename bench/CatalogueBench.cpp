@@ -35,7 +35,7 @@ void BM_FirstSwitch(benchmark::State& state)
     qsizetype titles = 0;
     for (auto _ : state) {
         Catalogue c = makeCatalogue();
-        c.switchLanguage(0, true);
+        c.switchLanguage(lyricLanguages().at(0), true);
         titles = c.all().size();
         benchmark::DoNotOptimize(titles);
     }
@@ -45,9 +45,9 @@ void BM_FirstSwitch(benchmark::State& state)
 void BM_RepeatSwitch(benchmark::State& state)
 {
     Catalogue c = makeCatalogue();
-    c.switchLanguage(0, true);
+    c.switchLanguage(lyricLanguages().at(0), true);
     for (auto _ : state) {
-        c.switchLanguage(0, true);
+        c.switchLanguage(lyricLanguages().at(0), true);
         benchmark::DoNotOptimize(c.all().size());
     }
 }
@@ -55,7 +55,7 @@ void BM_RepeatSwitch(benchmark::State& state)
 void BM_ShowAllFill(benchmark::State& state)
 {
     Catalogue c = makeCatalogue();
-    c.switchLanguage(0, true);
+    c.switchLanguage(lyricLanguages().at(0), true);
     TitleListModel model;
     for (auto _ : state) {
         model.setTitles(c.all());
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) {
         const qint64 before = peakMemoryKiB();
         Catalogue c = makeCatalogue();
-        c.switchLanguage(0, true);
+        c.switchLanguage(lyricLanguages().at(0), true);
         TitleListModel model;
         model.setTitles(c.all());
         std::cout << "titles loaded: " << c.all().size() << "\npeak memory before: " << before

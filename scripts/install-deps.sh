@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Melodrix need.
 # Only what is missing is installed, so running it again costs a few dpkg queries.
-# Usage: scripts/install-deps.sh [--bench] [--fuzz] [--screenshots]
+# Usage: scripts/install-deps.sh [--bench] [--fuzz] [--screenshots] [--tidy]
 #   --bench adds what the benchmarks need, --fuzz clang and its libFuzzer and sanitizer runtimes,
-#   --screenshots the desktop theme that scripts/screenshots.sh takes its palettes from.
+#   --screenshots the desktop theme that scripts/screenshots.sh takes its palettes from,
+#   --tidy clang-tidy for the static-analysis pass.
 set -euo pipefail
 
 packages=(
@@ -23,6 +24,7 @@ for option in "$@"; do
     --bench) packages+=(libbenchmark-dev xvfb xdotool) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --screenshots) packages+=(qt6ct) ;;
+    --tidy) packages+=(clang-tidy) ;;
     *) echo "unknown option $option" >&2; exit 2 ;;
     esac
 done

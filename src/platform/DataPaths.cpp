@@ -1,7 +1,7 @@
 #include "DataPaths.h"
 
 #include "core/base/Error.h"
-#include "core/catalogue/Catalogue.h"
+#include "core/catalogue/Language.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,9 +81,9 @@ void createUserFolders(const DataPaths& paths)
         return;
     const QDir user(paths.userFolder);
     for (const Language& language : lyricLanguages())
-        makeFolder(user.filePath(QStringLiteral("MyLyric/") + language.name));
+        makeFolder(user.filePath(QStringLiteral("MyLyric/") + language.folderName));
     for (const Language& language : chordLanguages())
-        makeFolder(user.filePath(QStringLiteral("MyChord/") + language.name));
+        makeFolder(user.filePath(QStringLiteral("MyChord/") + language.folderName));
     makeFolder(user.filePath(QStringLiteral("MySong")));
     makeFolder(QDir(paths.outputBase).filePath(QStringLiteral("Output")));
 }

@@ -2,18 +2,13 @@
 
 #include "core/base/Error.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-
-#ifdef Q_OS_WIN
-#include <QProcess>
-#else
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#endif
 
 namespace melodrix {
 
@@ -35,10 +30,6 @@ void SystemDesktop::openPath(const QString& path)
 
 void SystemDesktop::showInFileManager(const QString& file)
 {
-#ifdef Q_OS_WIN
-    if (!QProcess::startDetached(QStringLiteral("explorer.exe"), { QStringLiteral("/select,\"%1\"").arg(file) }))
-        openPath(QFileInfo(file).absolutePath());
-#else
     // The freedesktop file manager interface selects the file; without it, open the folder.
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString service = QStringLiteral("org.freedesktop.FileManager1");
@@ -50,7 +41,6 @@ void SystemDesktop::showInFileManager(const QString& file)
             return;
     }
     openPath(QFileInfo(file).absolutePath());
-#endif
 }
 
 } // namespace melodrix

@@ -10,11 +10,7 @@ namespace melodrix {
 
 static std::unique_ptr<QSettings> openStore()
 {
-#ifdef Q_OS_WIN
-    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Zentaro"), QSettings::NativeFormat);
-#else
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentaro"));
-#endif
 }
 
 QString NativeSettingsStore::value(const QString& key) const

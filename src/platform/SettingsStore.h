@@ -5,9 +5,8 @@
 
 namespace melodrix {
 
-// The user's small store of string values: on Windows the registry key
-// HKEY_CURRENT_USER\Software\Zentaro, elsewhere the platform's native settings file of
-// the organisation "Zentaro". Keys use "/" between levels ("Support/10").
+// The user's small store of string values: the native settings file of the organisation
+// "Zentaro" (~/.config/Zentaro.conf). Keys use "/" between levels ("Support/10").
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;

@@ -8,9 +8,7 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 
-#ifdef Q_OS_LINUX
 #include <ctime>
-#endif
 
 namespace melodrix {
 
@@ -49,12 +47,11 @@ std::optional<int> HostSystemStatus::batteryPercent() const
 
 std::uint64_t HostSystemStatus::uptimeMs() const
 {
-#ifdef Q_OS_LINUX
     timespec ts {};
     if (clock_gettime(CLOCK_BOOTTIME, &ts) == 0)
         return std::uint64_t(ts.tv_sec) * 1000 + std::uint64_t(ts.tv_nsec) / 1'000'000;
-#endif
-    // Elsewhere Qt's monotonic clock counts from an unspecified start; close enough.
+    // Should the boot clock fail, Qt's monotonic clock counts from an unspecified start;
+    // close enough.
     QElapsedTimer t;
     t.start();
     return std::uint64_t(t.msecsSinceReference());

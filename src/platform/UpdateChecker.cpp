@@ -23,10 +23,10 @@ namespace {
     UpdateCheckResult readResult(UpdateCheckResult result, bool downloaded, const QString& file, quint8 productNo,
         const QString& current)
     {
-        const UpdateEntry entry = downloaded ? ReadUpdateFile(file, productNo) : UpdateEntry {};
+        const UpdateEntry entry = downloaded ? readUpdateFile(file, productNo) : UpdateEntry {};
         result.latest = entry.version;
         result.newer = IsNewerVersion(current, result.latest);
-        if (result.newer && IsWebAddress(entry.link))
+        if (result.newer && isWebAddress(entry.link))
             result.link = entry.link;
         return result;
     }

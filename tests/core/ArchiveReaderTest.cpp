@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/text/TitleHash.h"
 #include "core/text/Titles.h"
+#include "FuzzSupport.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -255,7 +256,7 @@ TEST_F(ArchiveReaderTest, SizesThatDoNotFitTheArchiveAreReportedAsDamage)
                 << c.file << ": " << message.toStdString();
         }
         // The same through the in-memory entry point.
-        const QStringList problems = readEveryEntry(test::readFile(damagedArchive(c.file)));
+        const QStringList problems = fuzz::readEveryEntry(test::readFile(damagedArchive(c.file)));
         ASSERT_EQ(problems.size(), 1) << c.file;
         EXPECT_TRUE(problems[0].contains(c.says)) << problems[0].toStdString();
     }

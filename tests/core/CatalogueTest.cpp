@@ -20,10 +20,14 @@ protected:
             { { "English", { { "Hello", "h" }, { "World", "w" }, { "What%3F", "q" }, { "Hello", "h2" } } },
                 { "Korean", { { "Arirang", "a" } } } });
         for (const Language& l : lyricLanguages())
-            QDir(dir.path()).mkpath("MyLyric/" + l.name);
+            QDir(dir.path()).mkpath("MyLyric/" + l.folderName);
     }
 
     Catalogue catalogue() { return Catalogue(dir.filePath("Lyric.db"), dir.filePath("MyLyric"), lyricLanguages()); }
+    // The lyric languages in their table's order: 0 English, 1 Indian, 2 Indonesian, 3 Japanese, 4 Korean.
+    static Language lang(int i) { return lyricLanguages().at(i); }
+    // A language that the catalogue does not have.
+    static Language other() { return { "XYZ", "Other", "Other" }; }
 
     void userFile(const QString& language, const QString& name)
     {
@@ -39,43 +43,43 @@ TEST_F(CatalogueTest, LanguageSwitchMergesCatalogueAndUserTitles)
     userFile("English", "What%3F.txt");
     userFile("English", "Mine.txt");
     Catalogue c = catalogue();
-    c.switchLanguage(0, true);
+    c.switchLanguage(lang(0), true);
 
     QStringList all = c.all().toStringList();
     all.sort();
     // One "Hello" gives way to the user's "hello"; "What%3F" does not replace "What?".
     EXPECT_EQ(all, (QStringList { "Hello", "Mine", "What%3F", "What?", "World", "hello" }));
-    EXPECT_EQ(c.catalogueTitles(0).toStringList(), (QStringList { "Hello", "World", "What?", "Hello" }));
-    EXPECT_TRUE(c.isUserTitle(0, "HELLO"));
-    EXPECT_TRUE(c.isUserTitle(0, "What?")); // its encoded form is a user title
-    EXPECT_FALSE(c.isUserTitle(0, "World"));
+    EXPECT_EQ(c.catalogueTitles(lang(0)).toStringList(), (QStringList { "Hello", "World", "What?", "Hello" }));
+    EXPECT_TRUE(c.isUserTitle(lang(0), "HELLO"));
+    EXPECT_TRUE(c.isUserTitle(lang(0), "What?")); // its encoded form is a user title
+    EXPECT_FALSE(c.isUserTitle(lang(0), "World"));
 }
 
 TEST_F(CatalogueTest, TitleListsAreReadOnceAndUserFoldersEveryTime)
 {
     Catalogue c = catalogue();
-    c.switchLanguage(0, true);
-    c.switchLanguage(4, true);
+    c.switchLanguage(lang(0), true);
+    c.switchLanguage(lang(4), true);
     EXPECT_EQ(c.all().toStringList(), QStringList { "Arirang" });
 
     // With the archive gone the loaded lists still serve; a new user file shows up.
     c.archive(); // stays open, as the program keeps it
     QFile::remove(dir.filePath("Lyric.db"));
     userFile("English", "Fresh.txt");
-    c.switchLanguage(0, true);
+    c.switchLanguage(lang(0), true);
     EXPECT_EQ(c.all().size(), 5);
     EXPECT_TRUE(c.all().toStringList().contains("Fresh"));
-    EXPECT_TRUE(c.userTitles(4).isEmpty()); // every switch empties every user list
+    EXPECT_TRUE(c.userTitles(lang(4)).isEmpty()); // every switch empties every user list
 }
 
 TEST_F(CatalogueTest, PassNotFromTheBoxLeavesTheMergedListAlone)
 {
     Catalogue c = catalogue();
-    c.switchLanguage(-1, false);
+    c.switchLanguage(std::nullopt, false);
     EXPECT_TRUE(c.all().isEmpty());
-    c.switchLanguage(0, true);
+    c.switchLanguage(lang(0), true);
     const qsizetype n = c.all().size();
-    c.switchLanguage(-1, false);
+    c.switchLanguage(std::nullopt, false);
     EXPECT_EQ(c.all().size(), n);
 }
 
@@ -84,7 +88,7 @@ TEST_F(CatalogueTest, MissingArchiveListsOnlyUserTitles)
     QFile::remove(dir.filePath("Lyric.db"));
     userFile("Indian", "Mine.txt");
     Catalogue c = catalogue();
-    c.switchLanguage(1, true);
+    c.switchLanguage(lang(1), true);
     EXPECT_EQ(c.all().toStringList(), QStringList { "Mine" });
 }
 
@@ -92,40 +96,40 @@ TEST_F(CatalogueTest, MissingTitleListIsAnErrorNamingIt)
 {
     Catalogue c = catalogue();
     try {
-        c.switchLanguage(2, true);
+        c.switchLanguage(lang(2), true);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().contains("Indonesian.txt")) << e.message().toStdString();
     }
 }
 
-TEST_F(CatalogueTest, UnknownCodeOnlyOpensTheArchive)
+TEST_F(CatalogueTest, UnknownLanguageOnlyOpensTheArchive)
 {
     Catalogue c = catalogue();
-    c.loadTitles("eng");
-    c.loadTitles("XYZ");
+    const Language lowerCase { "eng", "English", "English" }; // codes compare exactly
+    c.loadTitles(lowerCase);
+    c.loadTitles(other());
     EXPECT_TRUE(c.archive().isOpen());
-    for (qsizetype i = 0; i < 5; ++i)
-        EXPECT_TRUE(c.catalogueTitles(i).isEmpty());
-    EXPECT_EQ(indexOfCode(lyricLanguages(), "eng"), -1);
-    EXPECT_EQ(indexOfCode(lyricLanguages(), "KOR"), 4);
-    EXPECT_EQ(indexOfCode(chordLanguages(), "INA"), 1);
+    for (const Language& l : lyricLanguages())
+        EXPECT_TRUE(c.catalogueTitles(l).isEmpty());
+    EXPECT_FALSE(c.hasLanguage(lowerCase));
+    EXPECT_TRUE(c.hasLanguage(lang(4)));
 }
 
 TEST_F(CatalogueTest, EntriesAreNamedByLanguageAndEncodedTitle)
 {
     Catalogue c = catalogue();
     EXPECT_EQ(Catalogue::entryName("English", "What?"), QStringLiteral("English\\What%3F.txt"));
-    EXPECT_EQ(c.extract("English", "What?"), QByteArray("q"));
-    EXPECT_THROW(c.extract("English", "Nothing"), Error);
+    EXPECT_EQ(c.extract(lang(0), "What?"), QByteArray("q"));
+    EXPECT_THROW(c.extract(lang(0), "Nothing"), Error);
 }
 
 // A new catalogue copied over the open one (same file, rewritten in place).
 TEST_F(CatalogueTest, ACatalogueRewrittenInPlaceIsReadAfreshAtTheNextSwitch)
 {
     Catalogue c = catalogue();
-    c.switchLanguage(0, true);
-    EXPECT_EQ(c.extract("English", "World"), QByteArray("w"));
+    c.switchLanguage(lang(0), true);
+    EXPECT_EQ(c.extract(lang(0), "World"), QByteArray("w"));
 
     test::makeCatalogue(dir.filePath("new.db"), { { "English", { { "Fresh", "f" }, { "World", "new world" } } } });
     QFile file(dir.filePath("Lyric.db"));
@@ -135,28 +139,27 @@ TEST_F(CatalogueTest, ACatalogueRewrittenInPlaceIsReadAfreshAtTheNextSwitch)
 
     // The listed titles are the old catalogue's: reading one says what happened.
     try {
-        c.extract("English", "World");
+        c.extract(lang(0), "World");
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), ArchiveReader::changedMessage());
     }
-    c.switchLanguage(0, true);
+    c.switchLanguage(lang(0), true);
     EXPECT_EQ(c.all().toStringList(), (QStringList { "Fresh", "World" }));
-    EXPECT_EQ(c.extract("English", "World"), QByteArray("new world"));
+    EXPECT_EQ(c.extract(lang(0), "World"), QByteArray("new world"));
 }
 
 TEST_F(CatalogueTest, LookUpsSeeCatalogueAndUserTitlesOfTheirLanguageOnly)
 {
     userFile("English", "Mine.txt");
     Catalogue c = catalogue();
-    c.loadTitles("ENG");
-    c.loadUserTitles("English", 0);
-    EXPECT_TRUE(c.hasTitle(0, "hello"));
-    EXPECT_TRUE(c.hasTitle(0, "MINE"));
-    EXPECT_FALSE(c.hasTitle(4, "Mine"));
-    EXPECT_FALSE(c.hasTitle(0, "Hell"));
-    EXPECT_FALSE(c.hasTitle(-1, "Hello"));
-    EXPECT_FALSE(c.hasTitle(5, "Hello"));
+    c.loadTitles(lang(0));
+    c.loadUserTitles(lang(0));
+    EXPECT_TRUE(c.hasTitle(lang(0), "hello"));
+    EXPECT_TRUE(c.hasTitle(lang(0), "MINE"));
+    EXPECT_FALSE(c.hasTitle(lang(4), "Mine"));
+    EXPECT_FALSE(c.hasTitle(lang(0), "Hell"));
+    EXPECT_FALSE(c.hasTitle(other(), "Hello"));
 }
 
 TEST_F(CatalogueTest, ForgettingAUserTitleTakesItOutOfBothLists)
@@ -164,7 +167,7 @@ TEST_F(CatalogueTest, ForgettingAUserTitleTakesItOutOfBothLists)
     userFile("English", "hello.txt");
     userFile("English", "What%3F.txt");
     Catalogue c = catalogue();
-    c.switchLanguage(0, true);
+    c.switchLanguage(lang(0), true);
     ASSERT_EQ(c.all().size(), 5); // one catalogue "Hello" gave way
 
     const auto hellos = [&c] {
@@ -174,40 +177,40 @@ TEST_F(CatalogueTest, ForgettingAUserTitleTakesItOutOfBothLists)
             .size();
     };
     ASSERT_EQ(hellos(), 2);
-    EXPECT_TRUE(c.forgetUserTitle(0, "HELLO"));
-    EXPECT_FALSE(c.userTitles(0).toStringList().contains("hello"));
+    EXPECT_TRUE(c.forgetUserTitle(lang(0), "HELLO"));
+    EXPECT_FALSE(c.userTitles(lang(0)).toStringList().contains("hello"));
     EXPECT_EQ(hellos(), 1); // one equal title goes, the other catalogue copy stays
 
     // A user title is listed as its file is named.
-    EXPECT_TRUE(c.forgetUserTitle(0, "What%3F"));
-    EXPECT_TRUE(c.userTitles(0).isEmpty());
+    EXPECT_TRUE(c.forgetUserTitle(lang(0), "What%3F"));
+    EXPECT_TRUE(c.userTitles(lang(0)).isEmpty());
     EXPECT_FALSE(c.all().toStringList().contains("What%3F"));
     EXPECT_TRUE(c.all().toStringList().contains("What?"));
 
     // No user title of that name: nothing changes.
     const QStringList before = c.all().toStringList();
-    EXPECT_FALSE(c.forgetUserTitle(0, "World"));
-    EXPECT_FALSE(c.forgetUserTitle(7, "World"));
+    EXPECT_FALSE(c.forgetUserTitle(lang(0), "World"));
+    EXPECT_FALSE(c.forgetUserTitle(other(), "World"));
     EXPECT_EQ(c.all().toStringList(), before);
 }
 
 TEST_F(CatalogueTest, RememberingASavedTitleMergesItAsTheSwitchWould)
 {
     Catalogue c = catalogue();
-    c.switchLanguage(0, true);
-    EXPECT_TRUE(c.rememberUserTitle(0, "HELLO")); // replaces one catalogue "Hello"
-    EXPECT_TRUE(c.rememberUserTitle(0, "What? Now")); // listed as its file is named
-    EXPECT_FALSE(c.rememberUserTitle(0, "hello")); // a user title already
-    EXPECT_FALSE(c.rememberUserTitle(9, "Nine"));
-    EXPECT_EQ(c.userTitles(0).toStringList(), (QStringList { "HELLO", "What%3F Now" }));
+    c.switchLanguage(lang(0), true);
+    EXPECT_TRUE(c.rememberUserTitle(lang(0), "HELLO")); // replaces one catalogue "Hello"
+    EXPECT_TRUE(c.rememberUserTitle(lang(0), "What? Now")); // listed as its file is named
+    EXPECT_FALSE(c.rememberUserTitle(lang(0), "hello")); // a user title already
+    EXPECT_FALSE(c.rememberUserTitle(other(), "Nine"));
+    EXPECT_EQ(c.userTitles(lang(0)).toStringList(), (QStringList { "HELLO", "What%3F Now" }));
     EXPECT_EQ(c.all().toStringList(), (QStringList { "World", "What?", "Hello", "HELLO", "What%3F Now" }));
-    EXPECT_TRUE(c.isUserTitle(0, "What%3F Now"));
+    EXPECT_TRUE(c.isUserTitle(lang(0), "What%3F Now"));
 
     // The next switch lists the same from the folder once the files are there.
     userFile("English", "HELLO.txt");
     userFile("English", "What%3F Now.txt");
     const QStringList remembered = c.all().toStringList();
-    c.switchLanguage(0, true);
+    c.switchLanguage(lang(0), true);
     QStringList listed = c.all().toStringList();
     QStringList expected = remembered;
     listed.sort();
@@ -219,11 +222,11 @@ TEST_F(CatalogueTest, ReleasingKeepsOnlyTheCatalogueLists)
 {
     userFile("English", "Mine.txt");
     Catalogue c = catalogue();
-    c.switchLanguage(0, true);
+    c.switchLanguage(lang(0), true);
     c.releaseLists();
     EXPECT_TRUE(c.all().isEmpty());
-    EXPECT_TRUE(c.userTitles(0).isEmpty());
-    EXPECT_EQ(c.catalogueTitles(0).size(), 4);
+    EXPECT_TRUE(c.userTitles(lang(0)).isEmpty());
+    EXPECT_EQ(c.catalogueTitles(lang(0)).size(), 4);
 }
 
 TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
@@ -235,18 +238,18 @@ TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
     const QString folder = QDir::toNativeSeparators(dir.filePath("MyLyric/English"));
     const int result = test::asOrdinaryUser([&] {
         Catalogue c = catalogue();
-        c.switchLanguage(0, true);
+        c.switchLanguage(lang(0), true);
         if (c.all().toStringList() != QStringList { "Hello", "World", "What?", "Hello" })
             return 1; // the catalogue titles are there all the same
         if (c.takeUnreadableFolders() != QStringList { folder })
             return 2;
         if (!c.takeUnreadableFolders().isEmpty())
             return 3; // taken once
-        c.loadUserTitles("Korean", 4);
+        c.loadUserTitles(lang(4));
         if (!c.takeUnreadableFolders().isEmpty())
             return 4; // a readable folder is no problem
-        c.switchLanguage(0, true);
-        c.loadUserTitles("English", 0); // the song page's switch after the lyric page's
+        c.switchLanguage(lang(0), true);
+        c.loadUserTitles(lang(0)); // the song page's switch after the lyric page's
         return c.takeUnreadableFolders() == QStringList { folder } ? 0 : 5;
     });
     QFile::setPermissions(dir.filePath("MyLyric/English"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

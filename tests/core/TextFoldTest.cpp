@@ -81,7 +81,7 @@ TEST(IgnoreAccents, MatchesWordsAndPhrasesAccentBlindAndLeavesTheDefaultAsItWas)
             << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString();
     }
     EXPECT_TRUE(MatchAllWords(u"frere", u"Frère", Folding::IgnoreAccents));
-    EXPECT_TRUE(MatchPhrase(u"ete indien", u"ÉTÉ INDIEN", Folding::IgnoreAccents));
+    EXPECT_TRUE(matchPhrase(u"ete indien", u"ÉTÉ INDIEN", Folding::IgnoreAccents));
     const QStringList titles { u"Frère Jacques"_s, u"Freres"_s, u"Fr\u00E8re"_s, u"Other"_s };
     EXPECT_EQ(filterTitles(titles, u"frere", Folding::IgnoreAccents),
         (QStringList { u"Frère Jacques"_s, u"Freres"_s, u"Frère"_s }));

@@ -58,7 +58,7 @@ TEST(MatchAllWords, FindsEveryWordAnywhereComparingOnlyAToZWithoutCase)
     }
 }
 
-TEST(MatchPhrase, FindsTheWholeUntrimmedQuery)
+TEST(matchPhrase, FindsTheWholeUntrimmedQuery)
 {
     const Case cases[] = {
         { u"i love you", u"Oh I LOVE YOU so"_s, true },
@@ -71,7 +71,7 @@ TEST(MatchPhrase, FindsTheWholeUntrimmedQuery)
         { u"love", u""_s, false },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MatchPhrase(QStringView(c.query), c.text), c.expected)
+        EXPECT_EQ(matchPhrase(QStringView(c.query), c.text), c.expected)
             << QString::fromUtf16(c.query).toStdString() << " in " << c.text.toStdString();
     }
 }
@@ -139,4 +139,59 @@ TEST(FilterTitleList, FindsWhatTheTitleByTitleSearchFinds)
         EXPECT_EQ(filterTitles(all, query, Folding::IgnoreAccents).toStringList(),
             filterTitles(titles, query, Folding::IgnoreAccents));
     }
+}
+
+// The search through a whole arena's text takes thirty-two bytes at a time where the
+// processor has AVX2 and sixteen with SSE2 (the test runs once more with MELODRIX_NO_AVX2
+// set, for the second). On large random arenas, with words long and short, at the ends of
+// titles and of the text, both find what the word matcher finds title by title.
+TEST(FilterTitleList, TheWideSearchFindsWhatTheWordMatcherFinds)
+{
+    QRandomGenerator random(20160803);
+    const QString alphabet = u"aAbBeElLoOsSvVtT  0\u00E9\u00C9\u20AC"_s;
+    const auto pick = [&](int size) {
+        QString text;
+        for (int i = 0; i < size; ++i)
+            text.append(alphabet.at(random.bounded(alphabet.size())));
+        return text;
+    };
+    int found = 0;
+    for (int round = 0; round < 2; ++round) {
+        QStringList titles;
+        for (int i = 0; i < 20000; ++i) {
+            const int size = random.bounded(40) == 0 ? random.bounded(200, 400) : random.bounded(0, 60);
+            QString title = pick(size);
+            if (random.bounded(200) == 0)
+                title.insert(random.bounded(title.size() + 1), QChar(0));
+            titles.append(title);
+        }
+        const TitleList list(std::make_shared<const TitleArena>(titles));
+        for (int q = 0; q < 60; ++q) {
+            // One to three words cut from a title, their case changed, now and then longer
+            // than a vector, or words that are nowhere.
+            QStringList words;
+            const QString& from = titles.at(random.bounded(titles.size()));
+            for (int w = random.bounded(1, 4); w > 0; --w) {
+                QString word = random.bounded(8) == 0 || from.isEmpty()
+                    ? pick(random.bounded(1, 6))
+                    : from.mid(random.bounded(from.size()), random.bounded(1, 45)).simplified().section(u' ', 0, 0);
+                for (QChar& c : word) {
+                    if (random.bounded(2))
+                        c = c.isLower() ? c.toUpper() : c.toLower();
+                }
+                if (!word.isEmpty() && !word.contains(QChar(0)))
+                    words.append(word);
+            }
+            const QString query = words.join(u' ');
+            const TextQuery scalar(query, TextQuery::Mode::AllWords);
+            QStringList expected;
+            for (const QString& title : titles) {
+                if (scalar.matches(title))
+                    expected.append(title);
+            }
+            ASSERT_EQ(filterTitles(list, query).toStringList(), expected) << "query " << query.toStdString();
+            found += int(expected.size());
+        }
+    }
+    EXPECT_GT(found, 1000); // the queries found something, not only nothing
 }

@@ -41,18 +41,18 @@ INSTANTIATE_TEST_SUITE_P(Versions, IsNewerVersionTest,
         VersionCase { "1.9.9", "2.0.0", true }),
     [](const testing::TestParamInfo<VersionCase>& info) { return "case" + std::to_string(info.index); });
 
-TEST(ParseUpdateFile, ReadsVersionAndLinkOfTheProductSection)
+TEST(parseUpdateFile, ReadsVersionAndLinkOfTheProductSection)
 {
     const QByteArray text = "; published versions\r\n"
                             "[9]\r\nVersion=3000.1\r\nDLink=http://other.example.com\r\n"
                             "[ 10 ]\r\n  version =  2016.12  \r\ndlink= http://dl.example.com/get?a=1&b=2 \r\n"
                             "[11]\r\nVersion=1.0\r\n";
-    const UpdateEntry entry = ParseUpdateFile(text, 10);
+    const UpdateEntry entry = parseUpdateFile(text, 10);
     EXPECT_EQ(entry.version, QStringLiteral("2016.12"));
     EXPECT_EQ(entry.link, QStringLiteral("http://dl.example.com/get?a=1&b=2"));
 }
 
-TEST(ParseUpdateFile, FallsBackToDefaultsOnAnythingElse)
+TEST(parseUpdateFile, FallsBackToDefaultsOnAnythingElse)
 {
     const std::pair<const char*, QByteArray> cases[] = {
         { "empty", QByteArray() },
@@ -62,23 +62,23 @@ TEST(ParseUpdateFile, FallsBackToDefaultsOnAnythingElse)
         { "section without keys", "[10]\nVersionX=1\n" },
     };
     for (const auto& [name, bytes] : cases) {
-        const UpdateEntry entry = ParseUpdateFile(bytes, 10);
+        const UpdateEntry entry = parseUpdateFile(bytes, 10);
         EXPECT_EQ(entry.version, QStringLiteral("-")) << name;
         EXPECT_TRUE(entry.link.isEmpty()) << name;
     }
 }
 
-TEST(ParseUpdateFile, KeepsAnEmptyVersionAndTheFirstOfEachKey)
+TEST(parseUpdateFile, KeepsAnEmptyVersionAndTheFirstOfEachKey)
 {
-    const UpdateEntry entry = ParseUpdateFile("\xEF\xBB\xBF[10]\nVersion=\nVersion=2020\n[10]\nDLink=late\n", 10);
+    const UpdateEntry entry = parseUpdateFile("\xEF\xBB\xBF[10]\nVersion=\nVersion=2020\n[10]\nDLink=late\n", 10);
     EXPECT_EQ(entry.version, QString());
     EXPECT_TRUE(entry.link.isEmpty()); // only the first section of a name is read
 }
 
-TEST(ReadUpdateFile, MissingFileGivesTheDefaults)
+TEST(readUpdateFile, MissingFileGivesTheDefaults)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(ReadUpdateFile(dir.filePath("update.ini"), 10).version, QStringLiteral("-"));
+    EXPECT_EQ(readUpdateFile(dir.filePath("update.ini"), 10).version, QStringLiteral("-"));
     test::writeFile(dir.filePath("update.ini"), "[10]\nVersion=2017.1\n");
-    EXPECT_EQ(ReadUpdateFile(dir.filePath("update.ini"), 10).version, QStringLiteral("2017.1"));
+    EXPECT_EQ(readUpdateFile(dir.filePath("update.ini"), 10).version, QStringLiteral("2017.1"));
 }

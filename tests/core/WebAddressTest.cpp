@@ -28,16 +28,16 @@ TEST(SearchAddress, BlanksBecomePlusAndCharactersThatWouldCutTheQueryAreEncoded)
 
 TEST(ShareLinks, EncodeTheProgramAddressDotsIncluded)
 {
-    EXPECT_EQ(FacebookShareUrl(QStringLiteral("https://www.facebook.com"), QStringLiteral("http://a.example.com/p-1")),
+    EXPECT_EQ(facebookShareUrl(QStringLiteral("https://www.facebook.com"), QStringLiteral("http://a.example.com/p-1")),
         QStringLiteral("https://www.facebook.com/sharer.php?u=http%3A%2F%2Fa%2Eexample%2Ecom%2Fp%2D1"
                        "&t=Download%20FREE%20Software"));
-    EXPECT_EQ(TwitterShareUrl(QStringLiteral("https://twitter.com"), QStringLiteral("http://a.example.com")),
+    EXPECT_EQ(twitterShareUrl(QStringLiteral("https://twitter.com"), QStringLiteral("http://a.example.com")),
         QStringLiteral(
             "https://twitter.com/home?status=Download%20FREE%20Software%20at%20http%3A%2F%2Fa%2Eexample%2Ecom"));
-    EXPECT_EQ(PercentEncodeAll(u"\u00e9 x"), QStringLiteral("%C3%A9%20x"));
+    EXPECT_EQ(percentEncodeAll(u"\u00e9 x"), QStringLiteral("%C3%A9%20x"));
 }
 
-TEST(EncodeSearchText, KeepsEntryEscapesAndEscapesAddressBreakers)
+TEST(encodeSearchText, KeepsEntryEscapesAndEscapesAddressBreakers)
 {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
         { u"Rain/Snow: Why?", u"Rain%2FSnow%3A Why%3F" },
@@ -48,20 +48,20 @@ TEST(EncodeSearchText, KeepsEntryEscapesAndEscapesAddressBreakers)
         { u"Caf\u00e9 *", u"Caf\u00e9 %2A" },
     };
     for (const auto& [typed, sent] : cases)
-        EXPECT_EQ(EncodeSearchText(QString::fromUtf16(typed)), QString::fromUtf16(sent));
+        EXPECT_EQ(encodeSearchText(QString::fromUtf16(typed)), QString::fromUtf16(sent));
 }
 
-TEST(FillAddressTemplate, ReplacesEveryMark)
+TEST(fillAddressTemplate, ReplacesEveryMark)
 {
-    EXPECT_EQ(FillAddressTemplate(QStringLiteral("http://s.example.com/?q=%s&again=%s"), QStringLiteral("a%2Fb")),
+    EXPECT_EQ(fillAddressTemplate(QStringLiteral("http://s.example.com/?q=%s&again=%s"), QStringLiteral("a%2Fb")),
         QStringLiteral("http://s.example.com/?q=a%2Fb&again=a%2Fb"));
 }
 
-TEST(IsWebAddress, AcceptsHttpAndHttpsOnly)
+TEST(isWebAddress, AcceptsHttpAndHttpsOnly)
 {
     for (const char* yes : { "http://dl.example.com/x", "HTTPS://dl.example.com", "https://dl.example.com/a b" })
-        EXPECT_TRUE(IsWebAddress(QString::fromLatin1(yes))) << yes;
+        EXPECT_TRUE(isWebAddress(QString::fromLatin1(yes))) << yes;
     for (const char* no : { "", "file:///etc/passwd", "javascript:alert(1)", "ftp://dl.example.com", "dl.example.com",
              "http://", "C:\\Windows\\calc.exe", "mailto:a@example.com" })
-        EXPECT_FALSE(IsWebAddress(QString::fromLatin1(no))) << no;
+        EXPECT_FALSE(isWebAddress(QString::fromLatin1(no))) << no;
 }

@@ -1,5 +1,8 @@
 #include "FuzzSupport.h"
 
+#include "core/archive/ArchiveReader.h"
+#include "core/base/Error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +143,25 @@ QByteArrayView Input::rest()
     const QByteArrayView left = atEnd() ? QByteArrayView() : m_bytes.sliced(m_at);
     m_at = m_bytes.size();
     return left;
+}
+
+QStringList readEveryEntry(const QByteArray& archiveBytes)
+{
+    ArchiveReader reader;
+    try {
+        reader.openBytes(archiveBytes, QStringLiteral("in memory"));
+    } catch (const Error& e) {
+        return { e.message() };
+    }
+    QStringList problems;
+    for (const QString& name : reader.entryNames()) {
+        try {
+            reader.extract(name);
+        } catch (const Error& e) {
+            problems.append(e.message());
+        }
+    }
+    return problems;
 }
 
 } // namespace melodrix::fuzz

@@ -3,12 +3,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
 
-// What the fuzz targets share: a scratch folder for readers that take a path, and a
-// small reader of the fuzzer's bytes.
+// What the fuzz targets share: a scratch folder for readers that take a path, a small
+// reader of the fuzzer's bytes, and whole readers in one call.
 namespace melodrix::fuzz {
 
 // A folder of this process's own, on a memory file system where there is one. It lives
@@ -21,6 +22,9 @@ QString writeScratch(const QString& name, QByteArrayView bytes);
 // Stops the process with a message: a property of a reader does not hold. The fuzzing
 // engine and the replay test both take this as a finding.
 [[noreturn]] void fail(const QString& what);
+
+// Opens archive bytes and reads every entry; one message per failure, in archive order.
+QStringList readEveryEntry(const QByteArray& archiveBytes);
 
 // The most heap memory taken at once since start(), beyond what was taken then. Counted
 // through the sanitizer's allocation hooks, so only in builds under AddressSanitizer;

@@ -9,12 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace melodrix;
     fuzz::Input input(data, size);
     const int productNo = input.byte() % 2 == 0 ? 10 : input.byte();
-    const UpdateEntry entry = ParseUpdateFile(input.rest(), productNo);
+    const UpdateEntry entry = parseUpdateFile(input.rest(), productNo);
     const QString current = QStringLiteral("2016.8");
     if (IsNewerVersion(current, entry.version) && IsNewerVersion(entry.version, current))
         fuzz::fail(QStringLiteral("each version newer than the other"));
     if (IsNewerVersion(entry.version, entry.version))
         fuzz::fail(QStringLiteral("a version newer than itself"));
-    IsWebAddress(entry.link);
+    isWebAddress(entry.link);
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -96,10 +95,12 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_Escape);
         QCOMPARE(box->text(), "");
 
-        // What the song page asks for: the language and the title match whatever their case.
-        QVERIFY(f.page().hasTitle("English", "love me do"));
-        QVERIFY(!f.page().hasTitle("Indian", "Love Me Do"));
-        f.page().showTitle({ "english", "HELLO WORLD", nullptr, CatalogueLookup::Reload::UnlessFilled });
+        // What the song page asks for: the title matches whatever its case, and a language
+        // that the page does not have holds no title.
+        const Language english = chordLanguages().at(0);
+        QVERIFY(f.page().hasTitle(english, "love me do"));
+        QVERIFY(!f.page().hasTitle(lyricLanguages().at(1), "Love Me Do"));
+        f.page().showTitle({ english, "HELLO WORLD", CatalogueLookup::Reload::UnlessFilled });
         QCOMPARE(box->text(), "HELLO WORLD");
         QCOMPARE(d.titles("ChoList"), QStringList { "Hello World" });
         QCOMPARE(d.selected("ChoList"), "Hello World");
@@ -121,13 +122,6 @@ private Q_SLOTS:
         QVERIFY2(f.p.desktop.urls[0].endsWith("search_query=Hello+World"), qPrintable(f.p.desktop.urls[0]));
         d.click("ChoWW");
         QCOMPARE(d.get<QPlainTextEdit>("ChoPrev")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-
-        const std::pair<const char*, const char*> hints[] = { { "ChoAdd", "Add New Lyric" },
-            { "ChoDel", "Delete Lyric" }, { "ChoEdit", "Edit Lyric" }, { "ChoSave", "Save Lyric" },
-            { "ChoCancel", "Cancel Edit/Add" }, { "ChoText", "Save Lyrics to Text File" },
-            { "ChoClipboard", "Copy Lyrics to Clipboard" }, { "ChoWatch", "Watch This Song On YouTube" } };
-        for (const auto& [button, hint] : hints)
-            QCOMPARE(d.get<QToolButton>(button)->toolTip(), QString(hint));
     }
 
     // A sheet with characters beyond the code page is saved as UTF-16; read again it
@@ -203,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(!d.titles("ChoList").contains("Hello"));
         QCOMPARE(d.get<QLabel>("ChoTot")->text(), "3 Chord(s)");
         QVERIFY(!f.page().catalogue().all().toStringList().contains("Hello"));
-        QVERIFY(!f.page().catalogue().userTitles(1).toStringList().contains("Hello"));
+        QVERIFY(!f.page().catalogue().userTitles(chordLanguages().at(1)).toStringList().contains("Hello"));
         // Gone from the search too.
         d.get<QLineEdit>("txtChoSearch")->setText("hello");
         d.click("btnChoSearch");

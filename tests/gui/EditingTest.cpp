@@ -382,7 +382,7 @@ private Q_SLOTS:
         QVERIFY2(shown[1].text.contains("Mine.txt"), qPrintable(shown[1].text));
         QVERIFY(d.titles("Judul").contains("Mine"));
         QCOMPARE(d.get<QLabel>("JJ")->text(), "3 Lyric(s)");
-        QVERIFY(f.w->lyricPage()->catalogue().userTitles(0).toStringList().contains("Mine"));
+        QVERIFY(f.w->lyricPage()->catalogue().userTitles(lyricLanguages().at(0)).toStringList().contains("Mine"));
     }
 
     // A further window closes with the first one, and asks for its own text first.

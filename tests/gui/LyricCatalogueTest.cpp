@@ -232,9 +232,10 @@ private Q_SLOTS:
         Window f;
         f.userLyric(QStringLiteral("Korean"), QStringLiteral("Mine.txt"));
         TMyLibFrm& w = f.open();
-        w.lyricPage()->loadUserTitles(QStringLiteral("Korean"));
+        const Language korean = lyricLanguages().at(4);
+        w.lyricPage()->loadUserTitles(korean);
         QCOMPARE(count(w), QStringLiteral("[ 0 ]"));
-        QCOMPARE(w.lyricPage()->catalogue().userTitles(4).toStringList(), QStringList { QStringLiteral("Mine") });
+        QCOMPARE(w.lyricPage()->catalogue().userTitles(korean).toStringList(), QStringList { QStringLiteral("Mine") });
     }
 };
 

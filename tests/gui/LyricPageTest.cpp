@@ -366,7 +366,7 @@ private Q_SLOTS:
             QCOMPARE(d.get<QLabel>("JJ")->text(), "0 Lyric(s)");
         }
         // With nothing selected, showing a title changes nothing.
-        f.page().JudulClick(nullptr);
+        f.page().JudulClick();
         QCOMPARE(d.text("Info"), "");
         QVERIFY(Dialogs::takeShown().isEmpty());
     }
@@ -401,12 +401,10 @@ private Q_SLOTS:
         QCOMPARE(box->placeholderText(), "Type artist name or song title here!");
         QVERIFY(d.get<QToolButton>("lrcR")->isChecked()); // which is down does not change
 
-        // An origin without a known tag leaves the hint.
+        // A call that asks for no hint leaves it.
         d.click("rbLyr");
-        QObject songPageButton;
-        songPageButton.setProperty("tag", 7);
         d.get<QRadioButton>("rbAT")->setChecked(true);
-        f.page().rbATClick(&songPageButton);
+        f.page().rbATClick(LyricPage::SearchCue::Unchanged);
         QCOMPARE(box->placeholderText(), "Type song lyric here!");
         QCOMPARE(d.enabled({ "lrcE", "lrcR" }), "00");
     }
@@ -567,7 +565,7 @@ private Q_SLOTS:
         PageDriver d = f.open(0, true);
         d.click("rbLyr");
         d.get<QLineEdit>("txtSearch")->setText("love");
-        f.page().btnSearchClick(nullptr);
+        f.page().btnSearchClick();
         QVERIFY(f.page().isSearching());
         QVERIFY(f.w->close());
         QVERIFY(!f.page().isSearching());
@@ -728,7 +726,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.userFile("Mine.txt")));
         QVERIFY(!d.titles("Judul").contains("Mine"));
         QVERIFY(!f.page().catalogue().all().toStringList().contains("Mine"));
-        QVERIFY(!f.page().catalogue().userTitles(0).toStringList().contains("Mine"));
+        QVERIFY(!f.page().catalogue().userTitles(lyricLanguages().at(0)).toStringList().contains("Mine"));
         QCOMPARE(d.text("Info"), shown(lyricText("Mine", "i love you")));
         QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(d.titles("Judul").size()));
         QVERIFY(d.get<QLabel>("JJ")->text() != count);

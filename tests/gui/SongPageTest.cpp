@@ -237,8 +237,8 @@ private Q_SLOTS:
         QVERIFY(f.enabled("btnAddS"));
         QVERIFY(Dialogs::takeShown().isEmpty());
         // The pick also loaded both catalogues of the language for the look-ups.
-        QCOMPARE(f.w->lyricPage()->catalogue().catalogueTitles(English).size(), 3);
-        QCOMPARE(f.w->chordPage()->catalogue().catalogueTitles(0).size(), 1);
+        QCOMPARE(f.w->lyricPage()->catalogue().catalogueTitles(lyricLanguages().at(English)).size(), 3);
+        QCOMPARE(f.w->chordPage()->catalogue().catalogueTitles(chordLanguages().at(0)).size(), 1);
     }
 
     void headerClicksSortEachColumnByItsOwnRule()
@@ -556,7 +556,7 @@ private Q_SLOTS:
         QVERIFY(f.control<QRadioButton>("rbAT")->isChecked());
         QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
         QVERIFY(f.control<QPlainTextEdit>("Info")->toPlainText().contains("how sweet the sound"));
-        QCOMPARE(f.page().SeeLyricLanguage, QString("English"));
+        QVERIFY(f.page().SeeLyricLanguage() == lyricLanguages().at(English));
 
         // Every title holding the three words is listed; the equal one is selected.
         w.showPage(SidePage::Songs);
@@ -610,11 +610,10 @@ private Q_SLOTS:
         TMyLibFrm& w = f.open();
         LyricPage& lyrics = *w.lyricPage();
         f.pickLyricLanguage(English);
-        auto* lyricMode = f.control<QRadioButton>("rbLyr");
-        lyricMode->setChecked(true);
-        lyrics.rbATClick(lyricMode);
+        f.control<QRadioButton>("rbLyr")->setChecked(true);
+        lyrics.rbATClick(LyricPage::SearchCue::Lyric);
         f.control<QLineEdit>("txtSearch")->setText("sound");
-        lyrics.btnSearchClick(f.control("btnSearch"));
+        lyrics.btnSearchClick();
         QVERIFY(lyrics.isSearching()); // its end is handled by the event loop, which has not run
 
         w.showPage(SidePage::Songs);
@@ -647,8 +646,8 @@ private Q_SLOTS:
         QCOMPARE(f.control<QLineEdit>("txtChoSearch")->text(), QString("Amazing Grace"));
         QCOMPARE(f.selected("ChoList"), QString("Amazing Grace"));
         QVERIFY(f.control<QPlainTextEdit>("ChoPrev")->toPlainText().contains("G C G"));
-        QCOMPARE(f.page().SeeChordLanguage, QString("English"));
-        QVERIFY(f.page().SeeLyricLanguage.isEmpty());
+        QVERIFY(f.page().SeeChordLanguage() == lyricLanguages().at(English));
+        QVERIFY(!f.page().SeeLyricLanguage());
 
         // A user chord sheet that is no catalogue title.
         w.showPage(SidePage::Songs);
@@ -700,7 +699,7 @@ private Q_SLOTS:
         f.press("btnSeeL");
         QVERIFY(QFile::exists(f.folder.file("MyLyric/Japanese/My Song.txt")));
         QCOMPARE(f.selected("Judul"), QString("Amazing Grace"));
-        QCOMPARE(f.page().SeeLyricLanguage, QString("English"));
+        QVERIFY(f.page().SeeLyricLanguage() == lyricLanguages().at(English));
     }
 
     // When no player or file manager can be started, the user is told.

@@ -1,3 +1,4 @@
+#include "core/online/DonationLinks.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/online/IntEdit.h"
@@ -186,22 +187,14 @@ private Q_SLOTS:
         f.click(qPrintable(picture));
         QCOMPARE(f.find<QLineEdit>(qPrintable(box))->text(), sent);
         QCOMPARE(f.p.desktop.urls.size(), 1);
+        // The address is the builder's (its form is DonationLinksTest's), with the box's amount.
         if (picture == u"btnSkrill") {
-            const QString email = setting(AppSettings::SkrillEmail);
             QCOMPARE(f.lastUrl(),
-                QString::fromLatin1(build::skrillPayUrl) + "/app/payment.pl?pay_to_email=" + email
-                    + "&status_url=" + email + "&language=EN&amount=" + sent
-                    + "&currency=USD&detail1_description=Donation for "
-                      "Zentaro&detail1_text=Your%20donation%20are%20greatly%20"
-                      "appreciated%20%26%20It%20will%20Keep%20our%20Software%20Development%20going%2C%20Help%20Our%"
-                      "20Company%20"
-                      "to%20Grow%20%26%20Save%20it%20from%20Collapse%21");
+                skrillDonationUrl(QString::fromLatin1(build::skrillPayUrl), setting(AppSettings::SkrillEmail), sent));
         } else {
             QCOMPARE(f.lastUrl(),
-                QString::fromLatin1(build::coinPaymentsUrl)
-                    + "/index.php?cmd=_donate&reset=1&merchant=" + setting(AppSettings::CoinPaymentsId)
-                    + "&item_name=Donation%20for%20%22Zentaro%20Software%22%20Development&currency=USD&amountf=" + sent
-                    + "&allow_amount=1&want_shipping=0&allow_extra=1");
+                coinPaymentsDonationUrl(QString::fromLatin1(build::coinPaymentsUrl),
+                    setting(AppSettings::CoinPaymentsId), sent));
         }
     }
 

@@ -7,6 +7,7 @@
 #include "gui/shell/TMyLibFrm.h"
 #include "gui/viewer/SheetViewer.h"
 #include "platform/SettingsStore.h"
+#include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
 #include "support/PageDriver.h"
@@ -53,6 +54,17 @@ TextRange selection(SheetViewer* viewer)
 {
     const QTextCursor c = viewer->textCursor();
     return { c.selectionStart(), c.selectionEnd() - c.selectionStart() };
+}
+
+// The names of the first `count` controls that Tab visits from `from` on.
+QStringList tabChain(QWidget* from, int count)
+{
+    QStringList names;
+    for (QWidget* w = from; names.size() < count; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            names.append(w->objectName());
+    }
+    return names;
 }
 
 QString pdfText(const QString& file)
@@ -188,12 +200,22 @@ private Q_SLOTS:
         QVERIFY(Dialogs::takeShown().isEmpty());
     }
 
-    void theLyricPageHasNoTransposing()
+    // Each page has the parts of its own and no other's: the lyric page the search modes,
+    // the chord page the transpose bar. Tab reaches a part's controls where they stand.
+    void eachPageHasItsOwnPartsInTabOrder()
     {
         Window f;
-        PageDriver d = f.open(SidePage::Lyrics);
-        QVERIFY(!f.w->lyricPage()->findChild<QWidget*>("btnTransposeUp"));
-        QVERIFY(d.get<QWidget>("btnAutoScroll"));
+        f.open(SidePage::Lyrics);
+        QWidget* lyrics = f.w->lyricPage();
+        QWidget* chords = f.w->chordPage();
+        QVERIFY(!lyrics->findChild<QWidget*>("btnTransposeUp"));
+        QVERIFY(!chords->findChild<QWidget*>("rbAT"));
+        QVERIFY(!chords->findChild<QWidget*>("lrcE"));
+        QCOMPARE(tabChain(child(lyrics, "Button2"), 6),
+            QStringList({ "Button2", "rbAT", "rbLyr", "lrcE", "lrcR", "chkIgnoreAccents" }));
+        QCOMPARE(tabChain(child(chords, "chkIgnoreAccents"), 6),
+            QStringList({ "chkIgnoreAccents", "btnTransposeDown", "btnTransposeUp", "btnTransposeReset",
+                "cmbChordSpelling", "ChoWW" }));
     }
 
     // Autoscroll moves a few pixels at a time, pauses when the user takes over, keeps its

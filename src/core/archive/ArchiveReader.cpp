@@ -5,21 +5,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <melodrix/BuildConfig.h>
+#include <sys/stat.h>
 #include <vector>
 #include <zlib.h>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#else
-#include <QDateTime>
-#include <QFileInfo>
-#endif
 
 namespace melodrix {
 
@@ -38,7 +33,6 @@ namespace {
         static FileStamp of(const QString& path)
         {
             FileStamp stamp;
-#ifdef Q_OS_UNIX
             struct stat st;
             if (::stat(QFile::encodeName(path).constData(), &st) != 0)
                 return stamp;
@@ -47,14 +41,6 @@ namespace {
             stamp.size = qint64(st.st_size);
             stamp.modified = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
             stamp.statusChanged = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
-#else
-            const QFileInfo info(path);
-            if (!info.exists())
-                return stamp;
-            stamp.size = info.size();
-            stamp.modified = info.lastModified().toMSecsSinceEpoch();
-            stamp.statusChanged = info.metadataChangeTime().toMSecsSinceEpoch();
-#endif
             return stamp;
         }
     };
@@ -127,11 +113,6 @@ namespace {
     constexpr qint64 readWindow = 128 * 1024;
     constexpr qint64 initialInflateRoom = 64 * 1024; // what an inflated entry starts with at most
     constexpr qint64 throttledCheckNs = 10'000'000; // how stale a bulk read's look at the file may be
-
-    quint16 le16(const char* p)
-    {
-        return quint16(quint8(p[0]) | quint8(p[1]) << 8);
-    }
 
     Error damaged(const QString& archive, const QString& entry, const QString& why)
     {
@@ -230,10 +211,10 @@ namespace {
             localHeaderSize + headerSlack + std::min<qint64>(m_entry.compressedSize, readChunk));
         const QByteArrayView got = threadReader.data.read(m_bytes, m_generation, offset, wanted, readWindow);
         const char* header = got.data();
-        if (got.size() < localHeaderSize || le16(header) != (localSignature & 0xFFFF)
-            || le16(header + 2) != (localSignature >> 16))
+        if (got.size() < localHeaderSize || qFromLittleEndian<quint32>(header) != localSignature)
             throw damaged(QCoreApplication::translate("ArchiveReader", "has no local header where the directory says"));
-        m_dataStart = offset + localHeaderSize + le16(header + 26) + le16(header + 28);
+        m_dataStart = offset + localHeaderSize + qFromLittleEndian<quint16>(header + 26)
+            + qFromLittleEndian<quint16>(header + 28);
         // The fault this guards against: a compressed size of terabytes must not become an
         // allocation of terabytes.
         if (m_dataStart > fileSize || qint64(m_entry.compressedSize) > fileSize - m_dataStart)
@@ -583,25 +564,6 @@ QStringList ArchiveReader::entryNames() const
         opened = m_opened;
     }
     return opened ? ZipIndex::names(*opened->bytes, m_shownName) : QStringList();
-}
-
-QStringList readEveryEntry(const QByteArray& archiveBytes)
-{
-    ArchiveReader reader;
-    try {
-        reader.openBytes(archiveBytes, QCoreApplication::translate("ArchiveReader", "in memory"));
-    } catch (const Error& e) {
-        return { e.message() };
-    }
-    QStringList problems;
-    for (const QString& name : reader.entryNames()) {
-        try {
-            reader.extract(name);
-        } catch (const Error& e) {
-            problems.append(e.message());
-        }
-    }
-    return problems;
 }
 
 } // namespace melodrix

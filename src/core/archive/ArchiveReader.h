@@ -87,8 +87,4 @@ private:
     mutable std::shared_ptr<const Opened> m_opened;
 };
 
-// Opens archive bytes and reads every entry; one message per failure, in archive order.
-// The whole reader in one call, for fuzzing.
-QStringList readEveryEntry(const QByteArray& archiveBytes);
-
 } // namespace melodrix

@@ -9,26 +9,21 @@
 #include <QChar>
 #include <QCoreApplication>
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <zlib.h>
-
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QMutex>
-#endif
+#include <zlib.h>
 
 namespace melodrix {
 
 namespace {
 
-#ifdef Q_OS_UNIX
     class FileBytes final : public ArchiveBytes {
     public:
         explicit FileBytes(int fd, qint64 size)
@@ -57,36 +52,6 @@ namespace {
     private:
         int m_fd;
     };
-#else
-    // Without positioned reads, one file position is shared under a lock.
-    class FileBytes final : public ArchiveBytes {
-    public:
-        explicit FileBytes(const QString& path)
-            : m_file(path)
-        {
-        }
-        bool open()
-        {
-            if (!m_file.open(QIODevice::ReadOnly))
-                return false;
-            m_size = m_file.size();
-            return true;
-        }
-        QString errorString() const { return m_file.errorString(); }
-
-        qint64 readAt(qint64 offset, char* out, qint64 length) const override
-        {
-            QMutexLocker locker(&m_lock);
-            if (!m_file.seek(offset))
-                return -1;
-            return m_file.read(out, length);
-        }
-
-    private:
-        mutable QFile m_file;
-        mutable QMutex m_lock;
-    };
-#endif
 
     class MemoryBytes final : public ArchiveBytes {
     public:
@@ -109,21 +74,6 @@ namespace {
     private:
         QByteArray m_bytes;
     };
-
-    quint16 le16(const char* p)
-    {
-        return quint16(quint8(p[0]) | quint8(p[1]) << 8);
-    }
-
-    quint32 le32(const char* p)
-    {
-        return quint32(le16(p)) | quint32(le16(p + 2)) << 16;
-    }
-
-    quint64 le64(const char* p)
-    {
-        return quint64(le32(p)) | quint64(le32(p + 4)) << 32;
-    }
 
     constexpr quint32 directoryEndSignature = 0x06054b50;
     constexpr quint32 zip64EndSignature = 0x06064b50;
@@ -160,24 +110,24 @@ namespace {
     void readZip64End(const ArchiveBytes& bytes, const char* locator, qint64 limit, ZipDirectoryEnd& end,
         const QString& shown)
     {
-        if (le32(locator + 4) != 0 || le32(locator + 16) > 1)
+        if (qFromLittleEndian<quint32>(locator + 4) != 0 || qFromLittleEndian<quint32>(locator + 16) > 1)
             throw notAZip(shown,
                 QCoreApplication::translate("ZipDirectory", "archives split over several files are not supported"));
-        const quint64 at = le64(locator + 8);
+        const quint64 at = qFromLittleEndian<quint64>(locator + 8);
         if (at > quint64(limit - zip64EndSize))
             throw damagedDirectory(shown,
                 QCoreApplication::translate("ZipDirectory", "the ZIP64 end record lies outside the file"));
         const QByteArray record = readBlock(bytes, qint64(at), zip64EndSize, shown);
         const char* r = record.constData();
-        if (le32(r) != zip64EndSignature)
+        if (qFromLittleEndian<quint32>(r) != zip64EndSignature)
             throw damagedDirectory(shown,
                 QCoreApplication::translate("ZipDirectory", "no ZIP64 end record where the locator points"));
-        if (le32(r + 16) != 0 || le32(r + 20) != 0)
+        if (qFromLittleEndian<quint32>(r + 16) != 0 || qFromLittleEndian<quint32>(r + 20) != 0)
             throw notAZip(shown,
                 QCoreApplication::translate("ZipDirectory", "archives split over several files are not supported"));
-        const quint64 count = le64(r + 32);
-        const quint64 size = le64(r + 40);
-        const quint64 offset = le64(r + 48);
+        const quint64 count = qFromLittleEndian<quint64>(r + 32);
+        const quint64 size = qFromLittleEndian<quint64>(r + 40);
+        const quint64 offset = qFromLittleEndian<quint64>(r + 48);
         if (offset > quint64(at) || size > quint64(at) - offset || count > size / directoryRecordSize)
             throw damagedDirectory(shown,
                 QCoreApplication::translate("ZipDirectory", "the central directory does not fit the file"));
@@ -197,7 +147,8 @@ namespace {
         qint64 at = tailSize - directoryEndSize;
         for (; at >= 0; --at) {
             const char* p = tail.constData() + at;
-            if (le32(p) == directoryEndSignature && at + directoryEndSize + le16(p + 20) <= tailSize)
+            if (qFromLittleEndian<quint32>(p) == directoryEndSignature
+                && at + directoryEndSize + qFromLittleEndian<quint16>(p + 20) <= tailSize)
                 break;
         }
         if (at < 0)
@@ -207,16 +158,16 @@ namespace {
         ZipDirectoryEnd end;
         end.record = tail.mid(at, directoryEndSize);
         end.recordAt = tailStart + at;
-        if (at >= zip64LocatorSize && le32(p - zip64LocatorSize) == zip64LocatorSignature) {
+        if (at >= zip64LocatorSize && qFromLittleEndian<quint32>(p - zip64LocatorSize) == zip64LocatorSignature) {
             readZip64End(bytes, p - zip64LocatorSize, tailStart + at - zip64LocatorSize, end, shown);
             return end;
         }
-        if (le16(p + 4) != 0 || le16(p + 6) != 0)
+        if (qFromLittleEndian<quint16>(p + 4) != 0 || qFromLittleEndian<quint16>(p + 6) != 0)
             throw notAZip(shown,
                 QCoreApplication::translate("ZipDirectory", "archives split over several files are not supported"));
-        end.count = le16(p + 10);
-        end.size = le32(p + 12);
-        end.offset = le32(p + 16);
+        end.count = qFromLittleEndian<quint16>(p + 10);
+        end.size = qFromLittleEndian<quint32>(p + 12);
+        end.offset = qFromLittleEndian<quint32>(p + 16);
         const qint64 endAt = tailStart + at;
         if (end.offset > endAt || end.size > endAt - end.offset || end.count > end.size / directoryRecordSize)
             throw damagedDirectory(shown,
@@ -248,7 +199,7 @@ namespace {
                 continue;
             if (at + 8 > length)
                 return false;
-            *field = le64(data + at);
+            *field = qFromLittleEndian<quint64>(data + at);
             at += 8;
         }
         return true;
@@ -259,8 +210,8 @@ namespace {
     {
         qsizetype at = 0;
         while (at + 4 <= length) {
-            const quint16 id = le16(extra + at);
-            const qsizetype size = le16(extra + at + 2);
+            const quint16 id = qFromLittleEndian<quint16>(extra + at);
+            const qsizetype size = qFromLittleEndian<quint16>(extra + at + 2);
             if (at + 4 + size > length)
                 return false;
             visit(id, extra + at + 4, size);
@@ -272,14 +223,14 @@ namespace {
     DirectoryRecord parseRecord(const char* p, const QString& shown)
     {
         DirectoryRecord r;
-        r.flags = le16(p + 8);
-        r.method = le16(p + 10);
-        r.crc = le32(p + 16);
-        r.compressedSize = le32(p + 20);
-        r.size = le32(p + 24);
-        r.nameLength = le16(p + 28);
-        r.extraLength = le16(p + 30);
-        r.offset = le32(p + 42);
+        r.flags = qFromLittleEndian<quint16>(p + 8);
+        r.method = qFromLittleEndian<quint16>(p + 10);
+        r.crc = qFromLittleEndian<quint32>(p + 16);
+        r.compressedSize = qFromLittleEndian<quint32>(p + 20);
+        r.size = qFromLittleEndian<quint32>(p + 24);
+        r.nameLength = qFromLittleEndian<quint16>(p + 28);
+        r.extraLength = qFromLittleEndian<quint16>(p + 30);
+        r.offset = qFromLittleEndian<quint32>(p + 42);
         r.name = p + directoryRecordSize;
         r.extra = r.name + r.nameLength;
         bool zip64 = true;
@@ -309,11 +260,12 @@ namespace {
                 at = 0;
             }
             const char* p = block.constData() + at;
-            if (block.size() - at < directoryRecordSize || le32(p) != directorySignature)
+            if (block.size() - at < directoryRecordSize || qFromLittleEndian<quint32>(p) != directorySignature)
                 throw damagedDirectory(shown,
                     QCoreApplication::translate("ZipDirectory", "entry %1 of the central directory is missing")
                         .arg(i + 1));
-            const qint64 length = directoryRecordSize + le16(p + 28) + le16(p + 30) + le16(p + 32);
+            const qint64 length = directoryRecordSize + qFromLittleEndian<quint16>(p + 28)
+                + qFromLittleEndian<quint16>(p + 30) + qFromLittleEndian<quint16>(p + 32);
             if (block.size() - at < length)
                 throw damagedDirectory(shown,
                     QCoreApplication::translate("ZipDirectory", "entry %1 of the central directory is cut short")
@@ -325,264 +277,42 @@ namespace {
 
     // Code page 437 as the ZIP format's readers decode it: the control bytes show as the
     // symbols of the old PC screen, except tab, line feed and carriage return.
+    // clang-format off
     constexpr std::array<char16_t, 256> codePage437 { {
-        0x0020,
-        0x263A,
-        0x263B,
-        0x2665,
-        0x2666,
-        0x2663,
-        0x2660,
-        0x2022,
-        0x25D8,
-        0x0009,
-        0x000A,
-        0x2642,
-        0x2640,
-        0x000D,
-        0x266B,
-        0x263C,
-        0x25BA,
-        0x25C4,
-        0x2195,
-        0x203C,
-        0x00B6,
-        0x00A7,
-        0x25AC,
-        0x21A8,
-        0x2191,
-        0x2193,
-        0x2192,
-        0x2190,
-        0x221F,
-        0x2194,
-        0x25B2,
-        0x25BC,
-        0x0020,
-        0x0021,
-        0x0022,
-        0x0023,
-        0x0024,
-        0x0025,
-        0x0026,
-        0x0027,
-        0x0028,
-        0x0029,
-        0x002A,
-        0x002B,
-        0x002C,
-        0x002D,
-        0x002E,
-        0x002F,
-        0x0030,
-        0x0031,
-        0x0032,
-        0x0033,
-        0x0034,
-        0x0035,
-        0x0036,
-        0x0037,
-        0x0038,
-        0x0039,
-        0x003A,
-        0x003B,
-        0x003C,
-        0x003D,
-        0x003E,
-        0x003F,
-        0x0040,
-        0x0041,
-        0x0042,
-        0x0043,
-        0x0044,
-        0x0045,
-        0x0046,
-        0x0047,
-        0x0048,
-        0x0049,
-        0x004A,
-        0x004B,
-        0x004C,
-        0x004D,
-        0x004E,
-        0x004F,
-        0x0050,
-        0x0051,
-        0x0052,
-        0x0053,
-        0x0054,
-        0x0055,
-        0x0056,
-        0x0057,
-        0x0058,
-        0x0059,
-        0x005A,
-        0x005B,
-        0x005C,
-        0x005D,
-        0x005E,
-        0x005F,
-        0x0060,
-        0x0061,
-        0x0062,
-        0x0063,
-        0x0064,
-        0x0065,
-        0x0066,
-        0x0067,
-        0x0068,
-        0x0069,
-        0x006A,
-        0x006B,
-        0x006C,
-        0x006D,
-        0x006E,
-        0x006F,
-        0x0070,
-        0x0071,
-        0x0072,
-        0x0073,
-        0x0074,
-        0x0075,
-        0x0076,
-        0x0077,
-        0x0078,
-        0x0079,
-        0x007A,
-        0x007B,
-        0x007C,
-        0x007D,
-        0x007E,
-        0x007F,
-        0x00C7,
-        0x00FC,
-        0x00E9,
-        0x00E2,
-        0x00E4,
-        0x00E0,
-        0x00E5,
-        0x00E7,
-        0x00EA,
-        0x00EB,
-        0x00E8,
-        0x00EF,
-        0x00EE,
-        0x00EC,
-        0x00C4,
-        0x00C5,
-        0x00C9,
-        0x00E6,
-        0x00C6,
-        0x00F4,
-        0x00F6,
-        0x00F2,
-        0x00FB,
-        0x00F9,
-        0x00FF,
-        0x00D6,
-        0x00DC,
-        0x00A2,
-        0x00A3,
-        0x00A5,
-        0x20A7,
-        0x0192,
-        0x00E1,
-        0x00ED,
-        0x00F3,
-        0x00FA,
-        0x00F1,
-        0x00D1,
-        0x00AA,
-        0x00BA,
-        0x00BF,
-        0x2310,
-        0x00AC,
-        0x00BD,
-        0x00BC,
-        0x00A1,
-        0x00AB,
-        0x00BB,
-        0x2591,
-        0x2592,
-        0x2593,
-        0x2502,
-        0x2524,
-        0x2561,
-        0x2562,
-        0x2556,
-        0x2555,
-        0x2563,
-        0x2551,
-        0x2557,
-        0x255D,
-        0x255C,
-        0x255B,
-        0x2510,
-        0x2514,
-        0x2534,
-        0x252C,
-        0x251C,
-        0x2500,
-        0x253C,
-        0x255E,
-        0x255F,
-        0x255A,
-        0x2554,
-        0x2569,
-        0x2566,
-        0x2560,
-        0x2550,
-        0x256C,
-        0x2567,
-        0x2568,
-        0x2564,
-        0x2565,
-        0x2559,
-        0x2558,
-        0x2552,
-        0x2553,
-        0x256B,
-        0x256A,
-        0x2518,
-        0x250C,
-        0x2588,
-        0x2584,
-        0x258C,
-        0x2590,
-        0x2580,
-        0x03B1,
-        0x00DF,
-        0x0393,
-        0x03C0,
-        0x03A3,
-        0x03C3,
-        0x00B5,
-        0x03C4,
-        0x03A6,
-        0x0398,
-        0x03A9,
-        0x03B4,
-        0x221E,
-        0x03C6,
-        0x03B5,
-        0x2229,
-        0x2261,
-        0x00B1,
-        0x2265,
-        0x2264,
-        0x2320,
-        0x2321,
-        0x00F7,
-        0x2248,
-        0x00B0,
-        0x2219,
-        0x00B7,
-        0x221A,
-        0x207F,
-        0x00B2,
-        0x25A0,
-        0x00A0,
+        0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, // 00-07: space ☺ ☻ ♥ ♦ ♣ ♠ •
+        0x25D8, 0x0009, 0x000A, 0x2642, 0x2640, 0x000D, 0x266B, 0x263C, // 08-0F: ◘ tab LF ♂ ♀ CR ♫ ☼
+        0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, // 10-17: ► ◄ ↕ ‼ ¶ § ▬ ↨
+        0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, // 18-1F: ↑ ↓ → ← ∟ ↔ ▲ ▼
+        0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027, // 20-27: space ! " # $ % & '
+        0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F, // 28-2F: ( ) * + , - . /
+        0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, // 30-37: 0 1 2 3 4 5 6 7
+        0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, // 38-3F: 8 9 : ; < = > ?
+        0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047, // 40-47: @ A B C D E F G
+        0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F, // 48-4F: H I J K L M N O
+        0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057, // 50-57: P Q R S T U V W
+        0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F, // 58-5F: X Y Z [ \ ] ^ _
+        0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067, // 60-67: ` a b c d e f g
+        0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F, // 68-6F: h i j k l m n o
+        0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077, // 70-77: p q r s t u v w
+        0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x007F, // 78-7F: x y z { | } ~ DEL
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, // 80-87: Ç ü é â ä à å ç
+        0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, // 88-8F: ê ë è ï î ì Ä Å
+        0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, // 90-97: É æ Æ ô ö ò û ù
+        0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, // 98-9F: ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+        0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, // A0-A7: á í ó ú ñ Ñ ª º
+        0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, // A8-AF: ¿ ⌐ ¬ ½ ¼ ¡ « »
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, // B0-B7: ░ ▒ ▓ │ ┤ ╡ ╢ ╖
+        0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, // B8-BF: ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+        0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, // C0-C7: └ ┴ ┬ ├ ─ ┼ ╞ ╟
+        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, // C8-CF: ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+        0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, // D0-D7: ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, // D8-DF: ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+        0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, // E0-E7: α ß Γ π Σ σ µ τ
+        0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, // E8-EF: Φ Θ Ω δ ∞ φ ε ∩
+        0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, // F0-F7: ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈
+        0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0, // F8-FF: ° ∙ · √ ⁿ ² ■ no-break-space
     } };
+    // clang-format on
 
     // An Info-ZIP Unicode path field: the UTF-8 name, valid while the CRC of the stored name
     // matches.
@@ -591,68 +321,27 @@ namespace {
         QByteArrayView path;
         forEachExtra(r.extra, r.extraLength, [&](quint16 id, const char* data, qsizetype length) {
             if (id == 0x7075 && length >= 5 && data[0] == 1
-                && le32(data + 1) == quint32(crc32(0, reinterpret_cast<const Bytef*>(r.name), uInt(r.nameLength))))
+                && qFromLittleEndian<quint32>(data + 1)
+                    == quint32(crc32(0, reinterpret_cast<const Bytef*>(r.name), uInt(r.nameLength))))
                 path = QByteArrayView(data + 5, length - 5);
         });
         return path;
     }
 
-} // namespace
-
-namespace {
-
-    // Hands the UTF-16 code units of UTF-8 text to `out`; a byte that starts no valid
-    // sequence gives U+FFFD.
-    template <class Out> void decodeUtf8(QByteArrayView text, Out out)
-    {
-        const auto* p = reinterpret_cast<const quint8*>(text.data());
-        const auto* const end = p + text.size();
-        while (p < end) {
-            const quint8 lead = *p;
-            if (lead < 0x80) {
-                out(char16_t(lead));
-                ++p;
-                continue;
-            }
-            const int extra = lead >= 0xF5 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-            char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
-            bool valid = extra > 0 && end - p > extra;
-            for (int i = 1; valid && i <= extra; ++i) {
-                valid = (p[i] & 0xC0) == 0x80;
-                c = c << 6 | (p[i] & 0x3F);
-            }
-            valid = valid && !(extra == 2 && (c < 0x800 || (c >= 0xD800 && c < 0xE000)))
-                && !(extra == 3 && (c < 0x10000 || c > 0x10FFFF));
-            if (!valid) {
-                out(char16_t(0xFFFD));
-                ++p;
-                continue;
-            }
-            if (c >= 0x10000) {
-                out(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-                out(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-            } else {
-                out(char16_t(c));
-            }
-            p += extra + 1;
-        }
-    }
-
-    // Hands the decoded name of a record to `out`, one UTF-16 code unit at a time.
-    template <class Out> void decodeName(const DirectoryRecord& r, Out out)
+    // The name of a record as text: UTF-8 when its flag says so or an Info-ZIP Unicode path
+    // field stands in for it, code page 437 otherwise.
+    QString decodeName(const DirectoryRecord& r)
     {
         const QByteArrayView stored(r.name, r.nameLength);
-        if (r.flags & utf8Flag) {
-            decodeUtf8(stored, out);
-            return;
-        }
+        if (r.flags & utf8Flag)
+            return QString::fromUtf8(stored);
         const QByteArrayView unicode = unicodePath(r);
-        if (!unicode.isNull()) {
-            decodeUtf8(unicode, out);
-            return;
-        }
-        for (char c : stored)
-            out(codePage437[quint8(c)]);
+        if (!unicode.isNull())
+            return QString::fromUtf8(unicode);
+        QString name(r.nameLength, Qt::Uninitialized);
+        for (qsizetype i = 0; i < r.nameLength; ++i)
+            name[i] = QChar(codePage437[quint8(r.name[i])]);
+        return name;
     }
 
     // The key a name is looked up by: "\\" as "/", letters folded as in titles (CESU-8).
@@ -701,10 +390,7 @@ namespace {
             }
             return;
         }
-        QString name;
-        name.reserve(r.nameLength);
-        decodeName(r, [&name](char16_t u) { name.append(QChar(u)); });
-        appendNameKey(name, key);
+        appendNameKey(decodeName(r), key);
     }
 
     // The hash of a stored name's key (keyBytesHash); a plain name is hashed as it is read.
@@ -739,9 +425,10 @@ namespace {
                 QCoreApplication::translate("ZipDirectory",
                     "an entry of the central directory no longer reads as it did"));
         };
-        if (got.size() < directoryRecordSize || le32(got.data()) != directorySignature)
+        if (got.size() < directoryRecordSize || qFromLittleEndian<quint32>(got.data()) != directorySignature)
             throw changed();
-        const qint64 length = directoryRecordSize + le16(got.data() + 28) + le16(got.data() + 30);
+        const qint64 length = directoryRecordSize + qFromLittleEndian<quint16>(got.data() + 28)
+            + qFromLittleEndian<quint16>(got.data() + 30);
         if (got.size() < length)
             got = window.read(bytes, generation, at, length, directoryWindow);
         if (got.size() < length)
@@ -783,7 +470,6 @@ std::shared_ptr<ArchiveBytes> ArchiveBytes::fromMemory(QByteArray bytes)
 std::shared_ptr<ArchiveBytes> ArchiveBytes::openFile(const QString& path)
 {
     const QString shown = path.section(u'/', -1);
-#ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0) {
@@ -797,12 +483,6 @@ std::shared_ptr<ArchiveBytes> ArchiveBytes::openFile(const QString& path)
         throw notAZip(shown, QCoreApplication::translate("ZipDirectory", "it is not a file"));
     }
     return std::make_shared<FileBytes>(fd, qint64(st.st_size));
-#else
-    auto file = std::make_shared<FileBytes>(path);
-    if (!file->open())
-        throw notAZip(shown, file->errorString());
-    return file;
-#endif
 }
 
 ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
@@ -907,12 +587,7 @@ QStringList ZipIndex::names(const ArchiveBytes& bytes, const QString& shownName)
     const ZipDirectoryEnd end = findDirectoryEnd(bytes, shownName);
     QStringList names;
     names.reserve(qsizetype(end.count));
-    walkDirectory(bytes, end, shownName, [&names](const DirectoryRecord& r, qint64) {
-        QString name;
-        name.reserve(r.nameLength);
-        decodeName(r, [&name](char16_t u) { name.append(QChar(u)); });
-        names.append(name);
-    });
+    walkDirectory(bytes, end, shownName, [&names](const DirectoryRecord& r, qint64) { names.append(decodeName(r)); });
     return names;
 }
 

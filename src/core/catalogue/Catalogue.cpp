@@ -13,27 +13,6 @@
 
 namespace melodrix {
 
-const QList<Language>& lyricLanguages()
-{
-    static const QList<Language> languages {
-        { QStringLiteral("English"), QStringLiteral("ENG") },
-        { QStringLiteral("Indian"), QStringLiteral("IND") },
-        { QStringLiteral("Indonesian"), QStringLiteral("INA") },
-        { QStringLiteral("Japanese"), QStringLiteral("JAP") },
-        { QStringLiteral("Korean"), QStringLiteral("KOR") },
-    };
-    return languages;
-}
-
-const QList<Language>& chordLanguages()
-{
-    static const QList<Language> languages {
-        { QStringLiteral("English"), QStringLiteral("ENG") },
-        { QStringLiteral("Indonesian"), QStringLiteral("INA") },
-    };
-    return languages;
-}
-
 namespace {
 
     const std::shared_ptr<const TitleArena>& emptyArena()
@@ -44,24 +23,6 @@ namespace {
 
 } // namespace
 
-qsizetype indexOfCode(const QList<Language>& languages, const QString& code)
-{
-    for (qsizetype i = 0; i < languages.size(); ++i) {
-        if (languages.at(i).code == code)
-            return i;
-    }
-    return -1;
-}
-
-qsizetype indexOfName(const QList<Language>& languages, const QString& name)
-{
-    for (qsizetype i = 0; i < languages.size(); ++i) {
-        if (languages.at(i).name == name)
-            return i;
-    }
-    return -1;
-}
-
 Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> languages)
     : m_archivePath(std::move(archivePath))
     , m_userFolder(std::move(userFolder))
@@ -69,6 +30,27 @@ Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> la
     , m_catalogue(size_t(m_languages.size()), emptyArena())
     , m_user(size_t(m_languages.size()), emptyArena())
 {
+}
+
+qsizetype Catalogue::indexOf(const Language& language) const
+{
+    for (qsizetype i = 0; i < m_languages.size(); ++i) {
+        if (m_languages.at(i).code == language.code)
+            return i;
+    }
+    return -1;
+}
+
+const std::shared_ptr<const TitleArena>& Catalogue::catalogueList(const Language& language) const
+{
+    const qsizetype i = indexOf(language);
+    return i < 0 ? emptyArena() : m_catalogue.at(size_t(i));
+}
+
+std::shared_ptr<const TitleArena> Catalogue::sharedUserTitles(const Language& language) const
+{
+    const qsizetype i = indexOf(language);
+    return i < 0 ? emptyArena() : m_user.at(size_t(i));
 }
 
 bool Catalogue::archiveExists() const
@@ -95,18 +77,18 @@ void Catalogue::followArchive(ArchiveReader& reader)
     m_generation = reader.generation();
 }
 
-void Catalogue::loadTitles(const QString& code)
+void Catalogue::loadTitles(const Language& language)
 {
     if (!archiveExists())
         return;
     ArchiveReader& reader = archive();
     followArchive(reader);
-    const qsizetype i = indexOfCode(m_languages, code);
+    const qsizetype i = indexOf(language);
     if (i < 0 || !m_catalogue.at(size_t(i))->isEmpty())
         return;
     // Read as it is inflated: the list's 8-bit text is never held whole.
     std::unique_ptr<TitleListReader> titles;
-    reader.extract(m_languages.at(i).name + QStringLiteral(".txt"), [&titles](QByteArrayView piece, qint64 size) {
+    reader.extract(m_languages.at(i).folderName + QStringLiteral(".txt"), [&titles](QByteArrayView piece, qint64 size) {
         if (!titles)
             titles = std::make_unique<TitleListReader>(size);
         titles->add(piece);
@@ -114,24 +96,23 @@ void Catalogue::loadTitles(const QString& code)
     m_catalogue[size_t(i)] = std::make_shared<const TitleArena>(titles ? titles->finish() : TitleArena());
 }
 
-QString Catalogue::userFolderOf(const QString& languageName) const
+QString Catalogue::userFolderOf(const Language& language) const
 {
-    return QDir(m_userFolder).filePath(languageName);
+    return QDir(m_userFolder).filePath(language.folderName);
 }
 
-void Catalogue::loadUserTitles(const QString& languageName, qsizetype userList)
+void Catalogue::loadUserTitles(const Language& language)
 {
-    const QString folder = userFolderOf(languageName);
+    const qsizetype userList = indexOf(language);
+    if (userList < 0)
+        return;
+    const QString folder = userFolderOf(language);
     const QFileInfo info(folder);
     if (!info.isDir())
         return;
     // A folder listing that fails looks like an empty folder; ask first. Listing needs
-    // the right to read a folder, and on Unix also the right to enter it.
-    bool readable = info.isReadable();
-#ifndef Q_OS_WIN
-    readable = readable && info.isExecutable();
-#endif
-    if (!readable) {
+    // the right to read a folder and the right to enter it.
+    if (!info.isReadable() || !info.isExecutable()) {
         const QString shown = QDir::toNativeSeparators(folder);
         if (!m_unreadable.contains(shown))
             m_unreadable.append(shown);
@@ -162,30 +143,31 @@ QString Catalogue::unreadableFoldersMessage(const QStringList& folders)
               .arg(list);
 }
 
-void Catalogue::switchLanguage(qsizetype index, bool fromBox)
+void Catalogue::switchLanguage(const std::optional<Language>& language, bool fromBox)
 {
     if (fromBox)
         m_all.clear();
     std::fill(m_user.begin(), m_user.end(), emptyArena());
-    if (index < 0 || index >= m_languages.size())
+    const qsizetype index = language ? indexOf(*language) : -1;
+    if (index < 0)
         return;
 
-    const Language& language = m_languages.at(index);
     if (m_archive && m_archive->isOpen() && archiveExists())
         followArchive(*m_archive);
     if (m_catalogue.at(size_t(index))->isEmpty())
-        loadTitles(language.code);
+        loadTitles(*language);
     if (fromBox)
         m_all = TitleList(m_catalogue.at(size_t(index)));
-    loadUserTitles(language.name, index);
+    loadUserTitles(*language);
     mergeUserTitles(m_all, m_user.at(size_t(index)));
 }
 
-bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
+bool Catalogue::forgetUserTitle(const Language& language, const QString& title)
 {
-    if (language < 0 || language >= qsizetype(m_user.size()))
+    const qsizetype list = indexOf(language);
+    if (list < 0)
         return false;
-    const TitleArena& user = *m_user.at(size_t(language));
+    const TitleArena& user = *m_user.at(size_t(list));
     const qsizetype known = user.indexOf(EncodeEntryName(title));
     if (known < 0)
         return false;
@@ -194,25 +176,26 @@ bool Catalogue::forgetUserTitle(qsizetype language, const QString& title)
         if (i != known)
             kept->append(user.bytes(i));
     }
-    m_user[size_t(language)] = std::move(kept);
+    m_user[size_t(list)] = std::move(kept);
     const qsizetype merged = m_all.indexOf(title);
     if (merged >= 0)
         m_all.removeAt(merged);
     return true;
 }
 
-bool Catalogue::rememberUserTitle(qsizetype language, const QString& title)
+bool Catalogue::rememberUserTitle(const Language& language, const QString& title)
 {
-    if (language < 0 || language >= qsizetype(m_user.size()))
+    const qsizetype list = indexOf(language);
+    if (list < 0)
         return false;
     const QString encoded = EncodeEntryName(title);
-    const TitleArena& user = *m_user.at(size_t(language));
+    const TitleArena& user = *m_user.at(size_t(list));
     if (user.indexOf(encoded) >= 0)
         return false;
     // Lists may refer to the old arena: the title goes into a new one.
     auto more = std::make_shared<TitleArena>(user);
     more->appendTitle(encoded);
-    m_user[size_t(language)] = std::move(more);
+    m_user[size_t(list)] = std::move(more);
     mergeUserTitles(m_all, std::make_shared<const TitleArena>(QStringList { encoded }));
     return true;
 }
@@ -223,34 +206,30 @@ void Catalogue::releaseLists()
     std::fill(m_user.begin(), m_user.end(), emptyArena());
 }
 
-bool Catalogue::hasTitle(qsizetype language, const QString& title) const
+bool Catalogue::hasTitle(const Language& language, const QString& title) const
 {
-    if (language < 0 || language >= m_languages.size())
-        return false;
-    return m_catalogue.at(size_t(language))->indexOf(title) >= 0 || m_user.at(size_t(language))->indexOf(title) >= 0;
+    return catalogueTitles(language).indexOf(title) >= 0 || userTitles(language).indexOf(title) >= 0;
 }
 
-bool Catalogue::isUserTitle(qsizetype language, const QString& title) const
+bool Catalogue::isUserTitle(const Language& language, const QString& title) const
 {
-    if (language < 0 || language >= qsizetype(m_user.size()))
-        return false;
-    return m_user.at(size_t(language))->indexOf(EncodeEntryName(title)) >= 0;
+    return userTitles(language).indexOf(EncodeEntryName(title)) >= 0;
 }
 
-QString Catalogue::userFilePath(const QString& languageName, const QString& title) const
+QString Catalogue::userFilePath(const Language& language, const QString& title) const
 {
     return QDir::toNativeSeparators(
-        findFileIgnoringCase(userFolderOf(languageName), EncodeEntryName(title) + QStringLiteral(".txt")));
+        findFileIgnoringCase(userFolderOf(language), EncodeEntryName(title) + QStringLiteral(".txt")));
 }
 
-QString Catalogue::entryName(const QString& languageName, const QString& title)
+QString Catalogue::entryName(const QString& folderName, const QString& title)
 {
-    return languageName + u'\\' + EncodeEntryName(title) + QStringLiteral(".txt");
+    return folderName + u'\\' + EncodeEntryName(title) + QStringLiteral(".txt");
 }
 
-QByteArray Catalogue::extract(const QString& languageName, const QString& title)
+QByteArray Catalogue::extract(const Language& language, const QString& title)
 {
-    const QString entry = entryName(languageName, title);
+    const QString entry = entryName(language.folderName, title);
     return m_generation ? archive().extract(entry, m_generation) : archive().extract(entry);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/archive/ArchiveReader.h"
+#include "core/catalogue/Language.h"
 #include "core/catalogue/TitleArena.h"
 
 #include <QList>
@@ -8,39 +9,30 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace melodrix {
 
-struct Language {
-    QString name; // item text, user sub-folder, title-list entry and catalogue folder
-    QString code; // picks the language's catalogue title list
-};
-
-// The song languages: all five on the lyric and song pages, two on the chord page.
-const QList<Language>& lyricLanguages();
-const QList<Language>& chordLanguages();
-
-// Position of a code or name in a language table, compared exactly; -1 when absent.
-qsizetype indexOfCode(const QList<Language>& languages, const QString& code);
-qsizetype indexOfName(const QList<Language>& languages, const QString& name);
-
 // One catalogue: an archive of title lists and texts beside the program plus the
 // user's own texts in per-language folders, merged into one title list per selected
-// language. The lyric and the chord page each own one.
+// language. The lyric and the chord page each own one. A language that the catalogue
+// does not have (Japanese on the chord page) has no lists: it loads nothing and holds no
+// title.
 class Catalogue final {
 public:
     Catalogue(QString archivePath, QString userFolder, QList<Language> languages);
 
-    // Fills the catalogue title list of the language with this code from the archive,
-    // unless it is filled already. An unknown code only opens the archive; a missing
-    // archive is no error. Throws Error on a damaged archive or a missing entry.
-    void loadTitles(const QString& code);
+    // Fills the catalogue title list of the language from the archive, unless it is
+    // filled already. A language the catalogue does not have (its code compared exactly)
+    // only opens the archive; a missing archive is no error. Throws Error on a damaged
+    // archive or a missing entry.
+    void loadTitles(const Language& language);
 
-    // Adds the user titles found in the language's folder to the given user list
-    // (not emptied first). A missing folder adds nothing. A folder that exists but
-    // cannot be read adds nothing either, and is kept for takeUnreadableFolders().
-    void loadUserTitles(const QString& languageName, qsizetype userList);
+    // Adds the user titles found in the language's folder to its user list (not emptied
+    // first). A missing folder adds nothing. A folder that exists but cannot be read adds
+    // nothing either, and is kept for takeUnreadableFolders().
+    void loadUserTitles(const Language& language);
 
     // The user folders found unreadable since the last call, each once, and the message
     // that the error box shows for them (empty when there are none). A page takes them
@@ -49,46 +41,49 @@ public:
     static QString unreadableFoldersMessage(const QStringList& folders);
 
     // Steps of the language switch that touch the lists: empty the merged list when the
-    // switch comes from the language box, empty the user lists, load the catalogue
-    // titles when needed, copy them (from the box only) and merge the user titles.
-    void switchLanguage(qsizetype index, bool fromBox);
+    // switch comes from the language box, empty the user lists, and for the selected
+    // language (none when nothing is selected) load the catalogue titles when needed,
+    // copy them (from the box only) and merge the user titles.
+    void switchLanguage(const std::optional<Language>& language, bool fromBox);
 
     // The user's text of a title is gone: the title leaves the user list of the language
     // (where titles are kept encoded) and, when it was there, the first equal title leaves
     // the merged list, so that a search does not offer it again. False when it was no
     // user title.
-    bool forgetUserTitle(qsizetype language, const QString& title);
+    bool forgetUserTitle(const Language& language, const QString& title);
     // The user's text of a title was saved: the title joins the user list of the language
     // and, as the language switch merges, replaces the first equal title of the merged
     // list. False when it was a user title already.
-    bool rememberUserTitle(qsizetype language, const QString& title);
+    bool rememberUserTitle(const Language& language, const QString& title);
 
     // Empties the merged list and the user lists; the catalogue lists stay loaded.
     void releaseLists();
 
-    // The hidden per-language lists, by index in the language table. A list is never
-    // changed once handed out: loading or forgetting titles makes a new one.
-    const TitleArena& catalogueTitles(qsizetype language) const { return *m_catalogue.at(size_t(language)); }
-    const TitleArena& userTitles(qsizetype language) const { return *m_user.at(size_t(language)); }
-    std::shared_ptr<const TitleArena> sharedUserTitles(qsizetype language) const { return m_user.at(size_t(language)); }
+    bool hasLanguage(const Language& language) const { return indexOf(language) >= 0; }
+
+    // The hidden per-language lists. A list is never changed once handed out: loading or
+    // forgetting titles makes a new one.
+    const TitleArena& catalogueTitles(const Language& language) const { return *catalogueList(language); }
+    const TitleArena& userTitles(const Language& language) const { return *sharedUserTitles(language); }
+    std::shared_ptr<const TitleArena> sharedUserTitles(const Language& language) const;
 
     // Every title of the selected language, catalogue and user merged, as references
     // into the catalogue and user lists.
     const TitleList& all() const { return m_all; }
 
     // True when the catalogue or the user list of the language holds the title (letter
-    // case ignored). False for an index outside the table.
-    bool hasTitle(qsizetype language, const QString& title) const;
+    // case ignored).
+    bool hasTitle(const Language& language, const QString& title) const;
 
-    // The user's file of a title: folder / language / encoded title ".txt", found
+    // The user's file of a title: folder / language folder / encoded title ".txt", found
     // ignoring the letter case of the file name.
-    QString userFolderOf(const QString& languageName) const;
-    QString userFilePath(const QString& languageName, const QString& title) const;
-    bool isUserTitle(qsizetype language, const QString& title) const;
+    QString userFolderOf(const Language& language) const;
+    QString userFilePath(const Language& language, const QString& title) const;
+    bool isUserTitle(const Language& language, const QString& title) const;
 
-    // The catalogue entry of a title: language "\" encoded title ".txt".
-    static QString entryName(const QString& languageName, const QString& title);
-    QByteArray extract(const QString& languageName, const QString& title);
+    // The catalogue entry of a title: language folder "\" encoded title ".txt".
+    static QString entryName(const QString& folderName, const QString& title);
+    QByteArray extract(const Language& language, const QString& title);
 
     // The archive, opened on first use. Throws Error when it cannot be opened.
     ArchiveReader& archive();
@@ -99,6 +94,9 @@ public:
     quint64 archiveGeneration() const { return m_generation; }
 
 private:
+    // The language's place in the catalogue's lists, found by its code; -1 when absent.
+    qsizetype indexOf(const Language& language) const;
+    const std::shared_ptr<const TitleArena>& catalogueList(const Language& language) const;
     void followArchive(ArchiveReader& reader);
 
     QString m_archivePath;

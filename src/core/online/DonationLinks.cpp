@@ -66,7 +66,7 @@ QString skrillSignupUrl(const QString& base, const QString& referral)
 
 QString bitcoinWalletSignupUrl(const QString& addressTemplate, const QString& referral)
 {
-    return FillAddressTemplate(addressTemplate, QString::fromLatin1(QUrl::toPercentEncoding(referral)));
+    return fillAddressTemplate(addressTemplate, QString::fromLatin1(QUrl::toPercentEncoding(referral)));
 }
 
 QString alternativeToUrl(const QString& base)

@@ -47,7 +47,7 @@ bool IsNewerVersion(QStringView current, QStringView latest)
     return latestScore > currentScore;
 }
 
-UpdateEntry ParseUpdateFile(QByteArrayView bytes, int productNo)
+UpdateEntry parseUpdateFile(QByteArrayView bytes, int productNo)
 {
     // A mark of UTF-8 in front is no part of the first line; the rest is 8-bit text.
     QString text;
@@ -92,16 +92,16 @@ UpdateEntry ParseUpdateFile(QByteArrayView bytes, int productNo)
     return entry;
 }
 
-UpdateEntry ReadUpdateFile(const QString& path, int productNo)
+UpdateEntry readUpdateFile(const QString& path, int productNo)
 {
     try {
-        return ParseUpdateFile(readTextFile(path, noSizeCap), productNo);
+        return parseUpdateFile(readTextFile(path, noSizeCap), productNo);
     } catch (const Error&) {
         return {};
     }
 }
 
-QString UpdateFileUrl(const QString& baseUrl)
+QString updateFileUrl(const QString& baseUrl)
 {
     return baseUrl + QStringLiteral("/update.php");
 }

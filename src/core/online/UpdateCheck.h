@@ -19,11 +19,11 @@ struct UpdateEntry {
 // Reads the section named by the product number from an update file: INI text whose
 // section and key names match without regard to case, with blanks around values
 // dropped. Anything that is no such text, or a missing section, gives the defaults.
-UpdateEntry ParseUpdateFile(QByteArrayView bytes, int productNo);
+UpdateEntry parseUpdateFile(QByteArrayView bytes, int productNo);
 // The same for a file on disk; a missing or unreadable file gives the defaults.
-UpdateEntry ReadUpdateFile(const QString& path, int productNo);
+UpdateEntry readUpdateFile(const QString& path, int productNo);
 
 // The address of the update file on a server given by its base URL.
-QString UpdateFileUrl(const QString& baseUrl);
+QString updateFileUrl(const QString& baseUrl);
 
 } // namespace melodrix

@@ -52,7 +52,7 @@ QString searchAddress(QStringView addressTemplate, QStringView text)
     return address;
 }
 
-QString PercentEncodeAll(QStringView text)
+QString percentEncodeAll(QStringView text)
 {
     const QByteArray bytes = text.toUtf8();
     QString out;
@@ -68,19 +68,19 @@ QString PercentEncodeAll(QStringView text)
     return out;
 }
 
-QString FacebookShareUrl(const QString& facebookBase, const QString& programUrl)
+QString facebookShareUrl(const QString& facebookBase, const QString& programUrl)
 {
-    return facebookBase + QStringLiteral("/sharer.php?u=") + PercentEncodeAll(programUrl)
+    return facebookBase + QStringLiteral("/sharer.php?u=") + percentEncodeAll(programUrl)
         + QStringLiteral("&t=Download%20FREE%20Software");
 }
 
-QString TwitterShareUrl(const QString& twitterBase, const QString& programUrl)
+QString twitterShareUrl(const QString& twitterBase, const QString& programUrl)
 {
     return twitterBase + QStringLiteral("/home?status=Download%20FREE%20Software%20at%20")
-        + PercentEncodeAll(programUrl);
+        + percentEncodeAll(programUrl);
 }
 
-QString EncodeSearchText(QStringView text)
+QString encodeSearchText(QStringView text)
 {
     // The query breakers are escaped first, so that the entry-name escapes added after
     // them stay as they are.
@@ -93,7 +93,7 @@ QString EncodeSearchText(QStringView text)
     return EncodeEntryName(escaped);
 }
 
-QString FillAddressTemplate(QString addressTemplate, const QString& text)
+QString fillAddressTemplate(QString addressTemplate, const QString& text)
 {
     return addressTemplate.replace(QStringLiteral("%s"), text);
 }
@@ -111,7 +111,7 @@ QString encodedQuery(const QList<std::pair<QString, QString>>& items)
     return query.toString(QUrl::FullyEncoded);
 }
 
-bool IsWebAddress(const QString& address)
+bool isWebAddress(const QString& address)
 {
     const QUrl url(address, QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty())

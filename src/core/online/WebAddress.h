@@ -15,19 +15,19 @@ QString searchAddress(QStringView addressTemplate, QStringView text);
 
 // Percent-encodes every byte of the UTF-8 text except the letters A to Z, a to z and the
 // digits, dots included ("." becomes "%2E"), as the share pages expect their address.
-QString PercentEncodeAll(QStringView text);
+QString percentEncodeAll(QStringView text);
 
 // The share pages of the two social networks for the program's web address.
-QString FacebookShareUrl(const QString& facebookBase, const QString& programUrl);
-QString TwitterShareUrl(const QString& twitterBase, const QString& programUrl);
+QString facebookShareUrl(const QString& facebookBase, const QString& programUrl);
+QString twitterShareUrl(const QString& twitterBase, const QString& programUrl);
 
 // The search text of the online search page as it goes into a site's address: the
 // entry-name escapes of "*", "/", ":" and "?", and the characters that would cut or split
 // the address ("&", "#", "+", "%") percent-encoded. Everything else stays as typed.
-QString EncodeSearchText(QStringView text);
+QString encodeSearchText(QStringView text);
 
 // Replaces every "%s" of an address template with the text.
-QString FillAddressTemplate(QString addressTemplate, const QString& text);
+QString fillAddressTemplate(QString addressTemplate, const QString& text);
 
 // A query ("key=value&key=value") whose values read back exactly as given: "&", "=",
 // "#", "+", "%", blanks and letters outside ASCII are percent-encoded.
@@ -35,6 +35,6 @@ QString encodedQuery(const QList<std::pair<QString, QString>>& items);
 
 // True for an absolute http or https address with a host: the only kind of address
 // a downloaded file may make the program open.
-bool IsWebAddress(const QString& address);
+bool isWebAddress(const QString& address);
 
 } // namespace melodrix

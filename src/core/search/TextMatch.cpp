@@ -559,7 +559,7 @@ bool MatchAllWords(QStringView query, QStringView text, Folding folding)
     return TextQuery(query, TextQuery::Mode::AllWords, folding).matches(text);
 }
 
-bool MatchPhrase(QStringView query, QStringView text, Folding folding)
+bool matchPhrase(QStringView query, QStringView text, Folding folding)
 {
     return TextQuery(query, TextQuery::Mode::Phrase, folding).matches(text);
 }
@@ -634,9 +634,11 @@ namespace {
         return rest < 0 ? -1 : at + rest;
     }
 
+    // MELODRIX_NO_AVX2 in the environment keeps the search on its SSE2 path, so that the
+    // two can be compared on one machine.
     bool hasAvx2()
     {
-        static const bool has = __builtin_cpu_supports("avx2");
+        static const bool has = __builtin_cpu_supports("avx2") && qEnvironmentVariableIsEmpty("MELODRIX_NO_AVX2");
         return has;
     }
 #endif

@@ -32,7 +32,7 @@ bool MatchAllWords(QStringView query, QStringView text, Folding folding = Foldin
 
 // True when the whole query, untrimmed, occurs in the text. An empty query matches
 // nothing, and so does a query that folds to nothing.
-bool MatchPhrase(QStringView query, QStringView text, Folding folding = Folding::AsciiCase);
+bool matchPhrase(QStringView query, QStringView text, Folding folding = Folding::AsciiCase);
 
 // A query prepared once and matched against many texts.
 class TextQuery final {

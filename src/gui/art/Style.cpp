@@ -129,14 +129,14 @@ QLabel[link="true"] { color: #0000ee; text-decoration: underline; }
                                                                             : option->palette.color(QPalette::Window);
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(QPen(behind.lightness() < 128 ? QColor(Qt::white) : focusBlue, 2));
+            painter->setPen(QPen(behind.lightness() < 128 ? QColor(Qt::white) : m_focusBlue, 2));
             painter->setBrush(Qt::NoBrush);
             painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 2, 2);
             painter->restore();
         }
 
     private:
-        const QColor focusBlue { 40, 85, 156 };
+        const QColor m_focusBlue { 40, 85, 156 };
     };
 
     // Forms and style sheets name Tahoma; where it is missing, the nearest sans-serif font

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "core/catalogue/Language.h"
+
 #include <QString>
 #include <QStringList>
-
-class QObject;
 
 namespace melodrix {
 
 // What the song page asks of the lyric and the chord page: the main window hands it
-// both pages as lookups, so that it never touches their controls. A language is named as
-// in the language tables; a language that a page does not have is no error.
+// both pages as lookups, so that it never touches their controls. A language that a page
+// does not have is no error: it loads nothing and holds no title.
 class CatalogueLookup {
 public:
     // How the page treats its merged list when it shows a title.
@@ -18,24 +18,23 @@ public:
         UnlessFilled, // keep the list when it holds any title
     };
 
-    // A look-up: the title of a song in the song's language, and the control it came from.
+    // A look-up: the title of a song in the song's language.
     struct Request {
-        QString language;
+        Language language;
         QString title;
-        QObject* origin = nullptr;
         Reload reload = Reload::Always;
     };
 
     virtual ~CatalogueLookup() = default;
 
-    // Fills the catalogue title list of a language code the first time; a code the page
+    // Fills the catalogue title list of the language the first time; a language the page
     // does not have only opens its archive.
-    virtual void loadTitles(const QString& code) = 0;
-    // Adds the user titles of a language to the page's user list of that language.
-    virtual void loadUserTitles(const QString& languageName) = 0;
+    virtual void loadTitles(const Language& language) = 0;
+    // Adds the user titles of the language to the page's user list of that language.
+    virtual void loadUserTitles(const Language& language) = 0;
     // True when a catalogue or user title of the language equals the title, letter case
     // ignored.
-    virtual bool hasTitle(const QString& languageName, const QString& title) const = 0;
+    virtual bool hasTitle(const Language& language, const QString& title) const = 0;
     // Shows the title as a user reaches it: picks the language, switches to it as the
     // request says, searches for the title, selects the equal title and shows it.
     virtual void showTitle(const Request& request) = 0;

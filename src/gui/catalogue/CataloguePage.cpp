@@ -6,10 +6,10 @@
 #include "core/search/TextMatch.h"
 #include "core/text/EntryNames.h"
 #include "core/text/TextFile.h"
+#include "gui/art/PictureButton.h"
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/PictureButton.h"
 #include "gui/viewer/ViewerTools.h"
 #include "platform/DataPaths.h"
 #include "platform/Desktop.h"
@@ -51,9 +51,13 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
     setUpForm();
     nameControls();
     setUpViewer();
+    const Ui::CataloguePage& ui = *m_ui;
     m_tools = new ViewerTools(
-        *m_ui, *this, [this] { return selectedRow() < 0 ? QString() : m_model->title(selectedRow()); },
-        m_traits.transpose);
+        { ui.viewer, ui.btnAutoScroll, ui.btnScrollSlower, ui.btnScrollFaster, ui.lblScrollSpeed, ui.btnPrint,
+            ui.btnExportPdf, ui.chkIgnoreAccents,
+            { ui.findBar, ui.txtFind, ui.lblFindHits, ui.btnFindPrevious, ui.btnFindNext, ui.btnFindClose } },
+        *this, [this] { return selectedRow() < 0 ? QString() : m_model->title(selectedRow()); });
+    connectControls();
     setUpEditKeys();
     setUpHint();
     m_ui->titleList->installEventFilter(this);
@@ -65,13 +69,12 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
 
 CataloguePage::~CataloguePage() = default;
 
-// What the form leaves to the page: its languages and texts, the pictures, and the
-// lyric page's search modes, which the chord page does without.
+// What the form leaves to the page: its languages and texts, and the pictures.
 void CataloguePage::setUpForm()
 {
     Ui::CataloguePage& ui = *m_ui;
     for (const Language& language : m_traits.languages)
-        ui.languageBox->addItem(language.name);
+        ui.languageBox->addItem(language.shownName);
     ui.languageBox->setCurrentIndex(-1);
     ui.lazyBox->setText(m_traits.lazyText);
     ui.lazyBox->setChecked(m_traits.lazyDefault);
@@ -89,14 +92,6 @@ void CataloguePage::setUpForm()
     setPicture(ui.copyButton, Picture::Copy);
     setPicture(ui.watchButton, Picture::Watch);
     ui.watchButton->setProperty("HelpKeyword", QString::fromUtf8(build::videoSearchUrl));
-
-    if (!m_traits.lyricSearch) {
-        delete ui.searchModes;
-        ui.searchModes = nullptr;
-        ui.byLabel = nullptr;
-        ui.rbAT = ui.rbLyr = nullptr;
-        ui.lrcE = ui.lrcR = nullptr;
-    }
 }
 
 void CataloguePage::nameControls()
@@ -162,57 +157,61 @@ void CataloguePage::updateHint()
         !m_traits.missingArchiveHint.isEmpty() && m_model->rowCount() == 0 && !m_catalogue.archiveExists());
 }
 
-QAbstractButton* CataloguePage::buttonFor(Control control) const
+void CataloguePage::connectControls()
 {
     const Ui::CataloguePage& ui = *m_ui;
-    switch (control) {
-    case Control::WordWrap:
-        return ui.wordWrapBox;
-    case Control::Export:
-        return ui.exportButton;
-    case Control::Copy:
-        return ui.copyButton;
-    case Control::Watch:
-        return ui.watchButton;
-    case Control::Search:
-        return ui.searchButton;
-    case Control::ShowAll:
-        return ui.showAllButton;
-    case Control::Add:
-        return ui.addButton;
-    case Control::Edit:
-        return ui.editButton;
-    case Control::Accept:
-        return ui.acceptButton;
-    case Control::Cancel:
-        return ui.cancelButton;
-    case Control::Delete:
-        return ui.deleteButton;
-    case Control::Language:
-    case Control::List:
-        break;
-    }
-    return nullptr;
+    connectGuarded(ui.languageBox, &QComboBox::activated, this, [this] { languageChange(SwitchOrigin::LanguageBox); });
+    // A click shows the title; so does moving through the list with the keys.
+    connectGuarded(ui.titleList, &QListView::clicked, this, &CataloguePage::showSelected);
+    connectGuarded(ui.titleList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current, const QModelIndex&) {
+            if (m_keyboardNavigation && !m_holdSelection && current.isValid())
+                showSelected();
+        });
+    connectGuarded(ui.wordWrapBox, &QAbstractButton::clicked, this, &CataloguePage::wordWrapClick);
+    connectGuarded(ui.exportButton, &QAbstractButton::clicked, this, &CataloguePage::exportClick);
+    connectGuarded(ui.copyButton, &QAbstractButton::clicked, this, &CataloguePage::copyClick);
+    connectGuarded(ui.watchButton, &QAbstractButton::clicked, this, &CataloguePage::watchClick);
+    connectGuarded(ui.searchButton, &QAbstractButton::clicked, this, &CataloguePage::searchRequested);
+    connectGuarded(ui.showAllButton, &QAbstractButton::clicked, this, &CataloguePage::showAll);
+    connectGuarded(ui.addButton, &QAbstractButton::clicked, this, &CataloguePage::addClick);
+    connectGuarded(ui.editButton, &QAbstractButton::clicked, this, &CataloguePage::editClick);
+    connectGuarded(ui.acceptButton, &QAbstractButton::clicked, this, &CataloguePage::saveClick);
+    connectGuarded(ui.cancelButton, &QAbstractButton::clicked, this, &CataloguePage::cancelClick);
+    connectGuarded(ui.deleteButton, &QAbstractButton::clicked, this, &CataloguePage::deleteClick);
 }
 
-void CataloguePage::connectHandler(Control control, std::function<void(QObject* origin)> handler)
-{
-    QComboBox* language = m_ui->languageBox;
-    QListView* list = m_ui->titleList;
-    if (control == Control::Language) {
-        connectGuarded(language, &QComboBox::activated, this, [handler, language] { handler(language); });
-    } else if (control == Control::List) {
-        // A click shows the title; so does moving through the list with the keys.
-        connectGuarded(list, &QListView::clicked, this, [handler, list] { handler(list); });
-        connectGuarded(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, handler, list](const QModelIndex& current, const QModelIndex&) {
-                if (m_keyboardNavigation && !m_holdSelection && current.isValid())
-                    handler(list);
-            });
-    } else {
-        QAbstractButton* button = buttonFor(control);
-        connectGuarded(button, &QAbstractButton::clicked, this, [handler, button] { handler(button); });
+namespace {
+
+    // The part's controls, in its own tab order, come after `before`.
+    void followInTabOrder(QWidget* before, QWidget* part)
+    {
+        QList<QWidget*> controls;
+        for (QWidget* w = part->nextInFocusChain(); part->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                controls.append(w);
+        }
+        QWidget* previous = before;
+        for (QWidget* control : controls) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
     }
+
+} // namespace
+
+void CataloguePage::addSearchPart(QWidget* part)
+{
+    QVBoxLayout* column = m_ui->left;
+    column->insertWidget(column->indexOf(m_ui->chkIgnoreAccents), part);
+    followInTabOrder(m_ui->showAllButton, part);
+}
+
+void CataloguePage::addViewerPart(QWidget* part)
+{
+    QHBoxLayout* row = m_ui->previewRow;
+    row->insertWidget(row->indexOf(m_ui->wordWrapBox), part);
+    followInTabOrder(m_ui->chkIgnoreAccents, part);
 }
 
 bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
@@ -220,8 +219,7 @@ bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto key = Qt::Key(static_cast<QKeyEvent*>(event)->key());
         if (watched == m_ui->searchBox && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
-            if (m_searchKeys)
-                guarded(this, [this, key] { m_searchKeys(key); });
+            guarded(this, [this, key] { searchKeyPress(key); });
             return true;
         }
         if (watched == m_ui->titleList)
@@ -254,15 +252,15 @@ void CataloguePage::releaseLists()
     m_catalogue.releaseLists();
 }
 
-void CataloguePage::languageChange(QObject* origin)
+void CataloguePage::languageChange(SwitchOrigin origin)
 {
-    const bool fromBox = origin == m_ui->languageBox;
+    const bool fromBox = origin == SwitchOrigin::LanguageBox;
     if (hasUnsavedText()) {
         // The box shows the language picked just now; the text is saved, if at all, in
         // the language it was written in.
         QComboBox* box = m_ui->languageBox;
         const int picked = box->currentIndex();
-        box->setCurrentIndex(m_listLanguage);
+        box->setCurrentIndex(m_listLanguage ? int(m_traits.languages.indexOf(*m_listLanguage)) : -1);
         if (!confirmLeavingEdit())
             return;
         box->setCurrentIndex(picked);
@@ -276,9 +274,10 @@ void CataloguePage::languageChange(QObject* origin)
         setCountText();
         updateHint();
     });
+    const std::optional<Language> language = selectedLanguage();
     if (fromBox)
-        m_listLanguage = m_ui->languageBox->currentIndex();
-    m_catalogue.switchLanguage(m_ui->languageBox->currentIndex(), fromBox);
+        m_listLanguage = language;
+    m_catalogue.switchLanguage(language, fromBox);
     if (fromBox && !m_ui->lazyBox->isChecked()) {
         m_model->setTitles(m_catalogue.all());
         setListing(Listing::All);
@@ -295,37 +294,43 @@ void CataloguePage::setListing(Listing listing, const QString& query)
     m_listQuery = query;
 }
 
-void CataloguePage::loadTitles(const QString& code)
+std::optional<Language> CataloguePage::selectedLanguage() const
 {
-    m_catalogue.loadTitles(code);
+    const int index = m_ui->languageBox->currentIndex();
+    if (index < 0 || index >= m_traits.languages.size())
+        return std::nullopt;
+    return m_traits.languages.at(index);
 }
 
-void CataloguePage::loadUserTitles(const QString& languageName)
+void CataloguePage::loadTitles(const Language& language)
 {
-    const qsizetype language = indexOfName(m_traits.languages, languageName);
-    if (language < 0)
+    m_catalogue.loadTitles(language);
+}
+
+void CataloguePage::loadUserTitles(const Language& language)
+{
+    if (!m_catalogue.hasLanguage(language))
         return;
-    m_catalogue.loadUserTitles(languageName, language);
+    m_catalogue.loadUserTitles(language);
     m_ui->countLabel->setText(QStringLiteral("[ %1 ]").arg(m_model->rowCount()));
 }
 
-bool CataloguePage::hasTitle(const QString& languageName, const QString& title) const
+bool CataloguePage::hasTitle(const Language& language, const QString& title) const
 {
-    return m_catalogue.hasTitle(indexOfName(m_traits.languages, languageName), title);
+    return m_catalogue.hasTitle(language, title);
 }
 
 void CataloguePage::showTitle(const Request& request)
 {
     if (!confirmLeavingEdit())
         return;
-    QComboBox* language = m_ui->languageBox;
-    // Setting the index here runs no handler.
-    language->setCurrentIndex(language->findText(request.language, Qt::MatchFixedString));
+    // Setting the index here runs no handler. A language the page does not have selects none.
+    m_ui->languageBox->setCurrentIndex(int(m_traits.languages.indexOf(request.language)));
     // Lists of another language, picked by hand since, are no place to look for the title.
-    if (request.reload == Reload::Always || m_catalogue.all().isEmpty() || m_listLanguage != language->currentIndex())
-        languageChange(language);
+    if (request.reload == Reload::Always || m_catalogue.all().isEmpty() || m_listLanguage != selectedLanguage())
+        languageChange(SwitchOrigin::LanguageBox);
     m_ui->searchBox->setText(request.title);
-    lookUpSearch(request.origin);
+    lookUpSearch();
     selectRow(m_model->findTitle(request.title));
     showSelected();
 }
@@ -430,15 +435,14 @@ QString CataloguePage::viewerContent() const
 
 CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
 {
-    const int language = m_ui->languageBox->currentIndex();
-    const QString languageName = m_ui->languageBox->currentText();
+    const Language language = selectedLanguage().value_or(Language {});
     if (m_catalogue.isUserTitle(language, title)) {
         const QByteArray bytes
-            = readTextFile(m_catalogue.userFilePath(languageName, title), ArchiveReader::defaultEntryCap());
+            = readTextFile(m_catalogue.userFilePath(language, title), ArchiveReader::defaultEntryCap());
         // A user's own text that was saved as UTF-16 comes back whole on either page.
         return { m_traits.utf16 ? viewerText(bytes, TextOrigin::UserFile, true) : savedUserText(bytes), true };
     }
-    return { viewerText(m_catalogue.extract(languageName, title), TextOrigin::Catalogue, m_traits.utf16), false };
+    return { viewerText(m_catalogue.extract(language, title), TextOrigin::Catalogue, m_traits.utf16), false };
 }
 
 void CataloguePage::showSelected()
@@ -533,6 +537,16 @@ void CataloguePage::titleSearch()
     setCountText();
 }
 
+void CataloguePage::searchRequested()
+{
+    titleSearch();
+}
+
+void CataloguePage::lookUpSearch()
+{
+    titleSearch();
+}
+
 void CataloguePage::searchKeyPress(Qt::Key key)
 {
     switch (key) {
@@ -554,17 +568,17 @@ void CataloguePage::showAll()
         return;
     QCheckBox* lazy = m_ui->lazyBox;
     if (!lazy->isChecked()) {
-        languageChange(m_ui->languageBox);
+        languageChange(SwitchOrigin::LanguageBox);
         return;
     }
     lazy->setChecked(false);
     const auto again = qScopeGuard([lazy] { lazy->setChecked(true); });
-    languageChange(m_ui->languageBox);
+    languageChange(SwitchOrigin::LanguageBox);
 }
 
 void CataloguePage::addClick()
 {
-    if (m_ui->languageBox->currentIndex() < 0)
+    if (!selectedLanguage())
         return;
     if (!confirmLeavingEdit())
         return;
@@ -594,20 +608,20 @@ bool CataloguePage::saveEdits()
     const QString title = titleLine();
     if (title.isEmpty())
         return false;
-    const int language = m_ui->languageBox->currentIndex();
-    if (language < 0)
+    const std::optional<Language> language = selectedLanguage();
+    if (!language)
         throw Error(tr("Cannot save \"%1\": no language is selected").arg(title));
     if (!isSafeFileTitle(title))
         throw Error(tr("Cannot save \"%1\": the title cannot name a file").arg(title));
     // A text that cannot be written stays in the editor, to be saved once the title or
     // the folder is put right.
-    saveTextFile(m_catalogue.userFilePath(m_ui->languageBox->currentText(), title), viewerContent());
+    saveTextFile(m_catalogue.userFilePath(*language, title), viewerContent());
     setEditing(false);
-    listSavedTitle(language, EncodeEntryName(title));
+    listSavedTitle(*language, EncodeEntryName(title));
     return true;
 }
 
-void CataloguePage::listSavedTitle(int language, const QString& title)
+void CataloguePage::listSavedTitle(const Language& language, const QString& title)
 {
     m_shownTitle = title;
     // Lists of another language take the title from the folder at their next switch.
@@ -636,15 +650,15 @@ void CataloguePage::deleteClick()
     if (!Dialogs::confirm(this, QString::fromLatin1(productName),
             m_traits.deleteQuestion + QStringLiteral("\n\n") + title))
         return;
-    const int language = m_ui->languageBox->currentIndex();
+    const std::optional<Language> language = selectedLanguage();
     // A title that could not name a file has no file to delete.
-    if (language >= 0 && isSafeFileTitle(title)) {
-        const QString path = m_catalogue.userFilePath(m_ui->languageBox->currentText(), title);
+    if (language && isSafeFileTitle(title)) {
+        const QString path = m_catalogue.userFilePath(*language, title);
         QFile file(path);
         // A file that is there and stays there keeps its title.
         if (file.exists() && !file.remove())
             throw Error(tr("Cannot delete file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        m_catalogue.forgetUserTitle(language, title);
+        m_catalogue.forgetUserTitle(*language, title);
     }
     const int row = m_model->findTitle(title);
     if (row >= 0)

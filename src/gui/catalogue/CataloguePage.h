@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,10 +37,8 @@ struct CataloguePageTraits {
     QString listCaption;
     QString deleteQuestion;
     QString missingArchiveHint; // shown in the empty list while the archive is missing
-    bool lyricSearch = false; // search mode radio buttons, E and R
     bool utf16 = false; // texts that start with the byte 0xFF are read as UTF-16
     bool batchViewerUpdate = false; // the viewer repaints once its new text is in
-    bool transpose = false; // chord sheets can be shown in another key
     QString settingsGroup; // where the page's own settings live in the settings store
 
     // objectNames of the controls, which the two pages name each in their own way
@@ -51,9 +48,9 @@ struct CataloguePageTraits {
     } names;
 };
 
-// The page's behaviour lies in small methods here; the lyric and the chord page connect
-// their own handlers, named as their controls are, to its controls and call these. Other
-// pages reach it only through CatalogueLookup.
+// The page's behaviour lies here, and the page connects its own controls to it; the
+// lyric and the chord page add the parts that only they have, each from its own form, and
+// override what they do otherwise. Other pages reach it only through CatalogueLookup.
 class CataloguePage : public QWidget, public CatalogueLookup {
     Q_OBJECT
 
@@ -66,12 +63,17 @@ public:
     // The page's title lists, to read.
     const Catalogue& catalogue() const { return m_catalogue; }
 
-    void loadTitles(const QString& code) override;
+    void loadTitles(const Language& language) override;
     // Also sets the count to the bracket form, "[ n ]", for a language of the page.
-    void loadUserTitles(const QString& languageName) override;
-    bool hasTitle(const QString& languageName, const QString& title) const override;
+    void loadUserTitles(const Language& language) override;
+    bool hasTitle(const Language& language, const QString& title) const override;
     void showTitle(const Request& request) override;
     QStringList takeUnreadableFolders() override;
+
+    // Where a language switch comes from. A switch from the language box rebuilds the
+    // merged list; one from the window, at start-up, only clears the page and merges the
+    // user titles.
+    enum class SwitchOrigin { LanguageBox, Window };
 
     // Takes the viewer's and the search's remembered settings from the store.
     void usePreferences(SettingsStore& store);
@@ -90,66 +92,25 @@ public:
     virtual void releaseLists();
 
 protected:
-    // The controls that carry a handler. Each page binds its own handlers to them; a
-    // handler is called with the control as its origin, and an error escaping it reaches
-    // the standard error box.
-    enum class Control {
-        Language,
-        List,
-        WordWrap,
-        Export,
-        Copy,
-        Watch,
-        Search,
-        ShowAll,
-        Add,
-        Edit,
-        Accept,
-        Cancel,
-        Delete
-    };
-    template <class Page> void bind(Control control, void (Page::*handler)(QObject* origin))
-    {
-        auto* page = static_cast<Page*>(this);
-        connectHandler(control, [page, handler](QObject* origin) { (page->*handler)(origin); });
-    }
-    // Enter and Escape in the search box.
-    template <class Page> void bindSearchKeys(void (Page::*handler)(Qt::Key key))
-    {
-        auto* page = static_cast<Page*>(this);
-        m_searchKeys = [page, handler](Qt::Key key) { (page->*handler)(key); };
-    }
-
     Ui::CataloguePage& ui() const { return *m_ui; }
     TitleListModel& titleModel() { return *m_model; }
     Catalogue& lists() { return m_catalogue; }
     ViewerTools& viewerTools() const { return *m_tools; }
+    // The language picked in the language box; none while nothing is picked.
+    std::optional<Language> selectedLanguage() const;
 
-    // The language switch. A pass whose origin is the language box rebuilds the merged
-    // list; any other origin only clears the page and merges the user titles.
-    void languageChange(QObject* origin);
+    // A page's own part, built from its own form: below the search buttons, or in the row
+    // above the viewer, before the word wrap box. The part's controls follow the control
+    // before them in the tab order.
+    void addSearchPart(QWidget* part);
+    void addViewerPart(QWidget* part);
+
+    void languageChange(SwitchOrigin origin);
     // The viewer: shows the selected title from the user's file or the catalogue, and lets
     // Delete and Edit act exactly when the user's file exists.
     void showSelected();
-    void wordWrapClick();
-    // Writes the shown text to Output/<title>.txt under the working folder.
-    void exportClick();
-    void copyClick();
-    void watchClick();
-    // Opens the button's address template (its "HelpKeyword") filled with the text.
-    void LaunchHK(QAbstractButton* button, const QString& text);
     // The title search over the merged list, whatever the visible list shows.
     void titleSearch();
-    // Enter runs the page's search; Escape empties the search box.
-    void searchKeyPress(Qt::Key key);
-    // Lists every title of the selected language, as a switch with the lazy box cleared.
-    void showAll();
-    // Editing of the user's own texts in the viewer.
-    void addClick();
-    void editClick();
-    void saveClick();
-    void cancelClick();
-    void deleteClick();
 
     void setCountText();
     int selectedRow() const;
@@ -162,10 +123,11 @@ protected:
     // Empties the viewer: no title is shown any more.
     void clearViewer();
 
-    // What the search button and Enter in the search box run.
-    virtual void searchRequested() = 0;
-    // The page's title search as a look-up runs it.
-    virtual void lookUpSearch(QObject* origin) = 0;
+    // What the search button and Enter in the search box run: the title search, unless
+    // the page searches in more ways.
+    virtual void searchRequested();
+    // The title search as a look-up runs it, whatever search the page was set to.
+    virtual void lookUpSearch();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -173,8 +135,27 @@ private:
     void setUpForm();
     void nameControls();
     void setUpViewer();
-    void connectHandler(Control control, std::function<void(QObject* origin)> handler);
-    QAbstractButton* buttonFor(Control control) const;
+    void connectControls();
+
+    // The handlers of the page's own controls.
+    void wordWrapClick();
+    // Writes the shown text to Output/<title>.txt under the working folder.
+    void exportClick();
+    void copyClick();
+    void watchClick();
+    // Opens the button's address template (its "HelpKeyword") filled with the text.
+    void LaunchHK(QAbstractButton* button, const QString& text);
+    // Enter runs the page's search; Escape empties the search box.
+    void searchKeyPress(Qt::Key key);
+    // Lists every title of the selected language, as a switch with the lazy box cleared.
+    void showAll();
+    // Editing of the user's own texts in the viewer.
+    void addClick();
+    void editClick();
+    void saveClick();
+    void cancelClick();
+    void deleteClick();
+
     struct ShownText {
         QString text;
         bool userFile = false;
@@ -195,7 +176,7 @@ private:
     bool saveEdits();
     bool saveForQuestion();
     // A saved title joins the merged list and, where it belongs, the visible one.
-    void listSavedTitle(int language, const QString& title);
+    void listSavedTitle(const Language& language, const QString& title);
     // The list selects the shown title again after a show was called off.
     void reselectShownTitle();
     void setUpEditKeys();
@@ -208,10 +189,9 @@ private:
     std::unique_ptr<Ui::CataloguePage> m_ui;
     TitleListModel* m_model = nullptr;
     ViewerTools* m_tools = nullptr;
-    std::function<void(Qt::Key)> m_searchKeys;
     bool m_keyboardNavigation = false;
     bool m_holdSelection = false; // the list's selection changes without showing a title
-    int m_listLanguage = -1; // the language of the last switch, whose titles the lists hold
+    std::optional<Language> m_listLanguage; // of the last switch, whose titles the lists hold
     Listing m_listing = Listing::Nothing;
     QString m_listQuery;
     std::optional<QString> m_shownTitle; // as listed: the title whose text the viewer shows

@@ -1,5 +1,7 @@
 #include "ChordPage.h"
 
+#include "gui/viewer/TransposeBar.h"
+#include "gui/viewer/ViewerTools.h"
 #include "ui_CataloguePage.h"
 
 namespace melodrix {
@@ -16,8 +18,6 @@ CataloguePageTraits ChordPage::pageTraits()
     traits.listCaption = tr("Chord List :");
     traits.deleteQuestion = tr("Are you sure you want to Delete this Chord?");
     traits.missingArchiveHint = tr("No chord catalogue found: Chord.db is missing beside the program");
-    traits.lyricSearch = false;
-    traits.transpose = true;
     traits.settingsGroup = QStringLiteral("ChordPage");
     traits.names = { QStringLiteral("ChoCat"), QStringLiteral("chkDS2"), QStringLiteral("ChoList"),
         QStringLiteral("ChoTot"), QStringLiteral("ChoPrev"), QStringLiteral("ChoWW"), QStringLiteral("ChoText"),
@@ -31,30 +31,9 @@ ChordPage::ChordPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     : CataloguePage(pageTraits(), paths, desktop, parent)
 {
     setObjectName(QStringLiteral("shtCL"));
-    bindHandlers();
-}
-
-void ChordPage::bindHandlers()
-{
-    bind(Control::Language, &ChordPage::ChoCatChange);
-    bind(Control::List, &ChordPage::ChoListClick);
-    bind(Control::WordWrap, &ChordPage::ChoWWClick);
-    bind(Control::Export, &ChordPage::ChoTextClick);
-    bind(Control::Copy, &ChordPage::ChoClipboardClick);
-    bind(Control::Watch, &ChordPage::ChoWatchClick);
-    bind(Control::Search, &ChordPage::btnChoSearchClick);
-    bind(Control::ShowAll, &ChordPage::ChoSAClick);
-    bind(Control::Add, &ChordPage::ChoAddClick);
-    bind(Control::Edit, &ChordPage::ChoEditClick);
-    bind(Control::Accept, &ChordPage::ChoSaveClick);
-    bind(Control::Cancel, &ChordPage::ChoCancelClick);
-    bind(Control::Delete, &ChordPage::ChoDelClick);
-    bindSearchKeys(&ChordPage::txtChoSearchKeyPress);
-}
-
-void ChordPage::searchRequested()
-{
-    btnChoSearchClick(ui().searchButton);
+    auto* transpose = new TransposeBar(*ui().viewer, this);
+    addViewerPart(transpose);
+    viewerTools().setTransposeBar(transpose);
 }
 
 } // namespace melodrix

@@ -4,8 +4,8 @@
 
 namespace melodrix {
 
-// The chord page: English and Indonesian, Chord.db and MyChord, title search only, and
-// chord sheets shown as 8-bit text.
+// The chord page: English and Indonesian, Chord.db and MyChord, title search only,
+// chord sheets shown as 8-bit text, and a transpose bar beside the viewer.
 class ChordPage final : public CataloguePage {
     Q_OBJECT
 
@@ -14,28 +14,11 @@ public:
 
     static CataloguePageTraits pageTraits();
 
-    // Handlers, named as the page's controls are; they are the lyric page's.
-    void ChoCatChange(QObject* origin) { languageChange(origin); }
-    void ChoListClick(QObject*) { showSelected(); }
-    void btnChoSearchClick(QObject*) { titleSearch(); }
-    void txtChoSearchKeyPress(Qt::Key key) { searchKeyPress(key); }
-    void ChoSAClick(QObject*) { showAll(); }
-    void ChoWWClick(QObject*) { wordWrapClick(); }
-    void ChoTextClick(QObject*) { exportClick(); }
-    void ChoClipboardClick(QObject*) { copyClick(); }
-    void ChoWatchClick(QObject*) { watchClick(); }
-    void ChoAddClick(QObject*) { addClick(); }
-    void ChoEditClick(QObject*) { editClick(); }
-    void ChoSaveClick(QObject*) { saveClick(); }
-    void ChoCancelClick(QObject*) { cancelClick(); }
-    void ChoDelClick(QObject*) { deleteClick(); }
-
-protected:
-    void searchRequested() override;
-    void lookUpSearch(QObject* origin) override { btnChoSearchClick(origin); }
-
-private:
-    void bindHandlers();
+    // The handlers that the window and the song page's look-up call by name; the page's
+    // controls run the catalogue page's handlers, which are the lyric page's.
+    void ChoCatChange(SwitchOrigin origin) { languageChange(origin); }
+    void ChoListClick() { showSelected(); }
+    void btnChoSearchClick() { titleSearch(); }
 };
 
 } // namespace melodrix

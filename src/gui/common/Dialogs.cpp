@@ -88,6 +88,11 @@ namespace Dialogs {
         return QFileDialog::getSaveFileName(parent, title, suggested, filter);
     }
 
+    void setFrame(QDialog* dialog)
+    {
+        dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    }
+
     int exec(QDialog* dialog)
     {
         if (test().dialogHandler)

@@ -31,6 +31,10 @@ namespace Dialogs {
     // The file-save dialog; `suggested` is the file offered. Empty when it was cancelled.
     QString getSaveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
 
+    // Gives a dialog of the program its frame: a caption and a close button, nothing to
+    // minimise, maximise or ask for help.
+    void setFrame(QDialog* dialog);
+
     // Runs a dialog of the program modally; returns its result code.
     int exec(QDialog* dialog);
 

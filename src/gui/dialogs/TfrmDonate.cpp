@@ -17,22 +17,13 @@
 
 namespace melodrix {
 
-namespace {
-
-    QString l1(const char* text)
-    {
-        return QString::fromLatin1(text);
-    }
-
-} // namespace
-
 TfrmDonate::TfrmDonate(Platform& platform, QWidget* parent)
     : QDialog(parent)
     , m_platform(platform)
     , m_ui(std::make_unique<Ui::TfrmDonate>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Dialogs::setFrame(this);
     m_label11Template = m_ui->Label11->text();
     m_label1Template = m_ui->Label1->text();
     m_chkShowTemplate = m_ui->chkShow->text();
@@ -45,15 +36,15 @@ TfrmDonate::~TfrmDonate() = default;
 
 void TfrmDonate::fillAddresses()
 {
-    const QString program = l1(build::programUrl);
-    setBadge(m_ui->FB28, Badge::FacebookPage, l1(build::fanpageUrl));
-    setBadge(m_ui->Image2, Badge::FacebookShare, FacebookShareUrl(l1(build::facebookUrl), program));
-    setBadge(m_ui->Image3, Badge::TwitterShare, TwitterShareUrl(l1(build::twitterUrl), program));
+    const QString program = QString::fromLatin1(build::programUrl);
+    setBadge(m_ui->FB28, Badge::FacebookPage, QString::fromLatin1(build::fanpageUrl));
+    setBadge(m_ui->Image2, Badge::FacebookShare, facebookShareUrl(QString::fromLatin1(build::facebookUrl), program));
+    setBadge(m_ui->Image3, Badge::TwitterShare, twitterShareUrl(QString::fromLatin1(build::twitterUrl), program));
     setBadge(m_ui->Image4, Badge::Bitcoin);
     melodrix::setHelpKeyword(m_ui->Label3,
-        bitcoinWalletSignupUrl(l1(build::btcWalletSignupUrl),
+        bitcoinWalletSignupUrl(QString::fromLatin1(build::btcWalletSignupUrl),
             AppSettings(m_platform.settings).text(AppSettings::BitcoinWalletReferral)));
-    melodrix::setHelpKeyword(m_ui->Button2, l1(build::donateUrl));
+    melodrix::setHelpKeyword(m_ui->Button2, QString::fromLatin1(build::donateUrl));
 }
 
 void TfrmDonate::connectHandlers()

@@ -17,25 +17,16 @@
 
 namespace melodrix {
 
-namespace {
-
-    QString l1(const char* text)
-    {
-        return QString::fromLatin1(text);
-    }
-
-} // namespace
-
 TfrmMelodrixAbout::TfrmMelodrixAbout(Platform& platform, QWidget* parent)
     : QDialog(parent)
     , m_platform(platform)
     , m_ui(std::make_unique<Ui::TfrmMelodrixAbout>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Dialogs::setFrame(this);
     m_ui->Image2->setPixmap(drawArt(artSource(QStringLiteral(":/art/melodrix.svg")), QSize(96, 96)));
-    m_ui->Label1->setText(l1(productName));
-    m_ui->Label4->setText(l1(build::makerNotice));
+    m_ui->Label1->setText(QString::fromLatin1(productName));
+    m_ui->Label4->setText(QString::fromLatin1(build::makerNotice));
     m_ui->Image1->setPixmap(badgePixmap(Badge::Bitcoin, m_ui->Image1->size()));
     fillAddresses();
     connectHandlers();
@@ -46,24 +37,24 @@ TfrmMelodrixAbout::~TfrmMelodrixAbout() = default;
 
 void TfrmMelodrixAbout::fillAddresses()
 {
-    m_ui->Label12->setText(l1(build::makerUrl));
-    m_ui->Label16->setText(l1(build::secondSiteUrl));
-    m_ui->Label3->setText(l1(build::fanpageUrl));
-    m_ui->Label15->setText(l1(build::forumUrl));
+    m_ui->Label12->setText(QString::fromLatin1(build::makerUrl));
+    m_ui->Label16->setText(QString::fromLatin1(build::secondSiteUrl));
+    m_ui->Label3->setText(QString::fromLatin1(build::fanpageUrl));
+    m_ui->Label15->setText(QString::fromLatin1(build::forumUrl));
     const std::pair<QLabel*, QLabel*> thanks[]
         = { { m_ui->lblThanks1, m_ui->lnkThanks1 }, { m_ui->lblThanks2, m_ui->lnkThanks2 },
               { m_ui->lblThanks3, m_ui->lnkThanks3 }, { m_ui->lblThanks4, m_ui->lnkThanks4 },
               { m_ui->lblThanks5, m_ui->lnkThanks5 }, { m_ui->lblThanks6, m_ui->lnkThanks6 } };
     static_assert(std::size(thanks) == std::size(build::thanksSites));
     for (std::size_t i = 0; i < std::size(thanks); ++i) {
-        thanks[i].first->setText(tr("%1   :").arg(l1(build::thanksSites[i].name)));
-        thanks[i].second->setText(l1(build::thanksSites[i].address));
+        thanks[i].first->setText(tr("%1   :").arg(QString::fromLatin1(build::thanksSites[i].name)));
+        thanks[i].second->setText(QString::fromLatin1(build::thanksSites[i].address));
     }
 
-    const QString program = l1(build::programUrl);
-    setBadge(m_ui->FB28, Badge::FacebookPage, l1(build::fanpageUrl));
-    setBadge(m_ui->Image3, Badge::FacebookShare, FacebookShareUrl(l1(build::facebookUrl), program));
-    setBadge(m_ui->Image4, Badge::TwitterShare, TwitterShareUrl(l1(build::twitterUrl), program));
+    const QString program = QString::fromLatin1(build::programUrl);
+    setBadge(m_ui->FB28, Badge::FacebookPage, QString::fromLatin1(build::fanpageUrl));
+    setBadge(m_ui->Image3, Badge::FacebookShare, facebookShareUrl(QString::fromLatin1(build::facebookUrl), program));
+    setBadge(m_ui->Image4, Badge::TwitterShare, twitterShareUrl(QString::fromLatin1(build::twitterUrl), program));
 }
 
 void TfrmMelodrixAbout::connectHandlers()

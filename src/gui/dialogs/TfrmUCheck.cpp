@@ -35,7 +35,7 @@ TfrmUCheck::TfrmUCheck(Platform& platform, QWidget* parent)
     , m_ui(std::make_unique<Ui::TfrmUCheck>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Dialogs::setFrame(this);
     setTitleColour(QColor(125, 139, 196));
     describeServers();
     colour(m_ui->lblRes, resultBlue);
@@ -73,7 +73,7 @@ void TfrmUCheck::describeServers()
 
 void TfrmUCheck::FormCreate()
 {
-    m_updateUrl = UpdateFileUrl(AppSettings(m_platform.settings).updateServer(2));
+    m_updateUrl = updateFileUrl(AppSettings(m_platform.settings).updateServer(2));
 }
 
 void TfrmUCheck::setTitleColour(const QColor& colour)
@@ -88,7 +88,7 @@ void TfrmUCheck::setTitleColour(const QColor& colour)
 
 void TfrmUCheck::ServerSelect(QAbstractButton* server)
 {
-    m_updateUrl = UpdateFileUrl(helpKeyword(server));
+    m_updateUrl = updateFileUrl(helpKeyword(server));
 }
 
 void TfrmUCheck::showFailure()

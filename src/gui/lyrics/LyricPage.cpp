@@ -7,15 +7,13 @@
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/ViewerTools.h"
 #include "ui_CataloguePage.h"
+#include "ui_SearchModes.h"
 
 #include <QElapsedTimer>
 
 namespace melodrix {
 
 namespace {
-
-    // The tags of the search mode buttons, which pick the search box's hint.
-    enum class SearchModeTag { ArtistAndTitle = 0, Lyric = 1 };
 
     // How often a running search tells how far it has got.
     constexpr qint64 progressEveryMs = 100;
@@ -34,7 +32,6 @@ CataloguePageTraits LyricPage::pageTraits()
     traits.listCaption = tr("Lyric List :");
     traits.deleteQuestion = tr("Are you sure you want to Delete this Lyric?");
     traits.missingArchiveHint = tr("No lyric catalogue found: Lyric.db is missing beside the program");
-    traits.lyricSearch = true;
     traits.utf16 = true;
     traits.batchViewerUpdate = true;
     traits.settingsGroup = QStringLiteral("LyricPage");
@@ -48,46 +45,26 @@ CataloguePageTraits LyricPage::pageTraits()
 
 LyricPage::LyricPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     : CataloguePage(pageTraits(), paths, desktop, parent)
+    , m_modes(std::make_unique<Ui::SearchModes>())
 {
     setObjectName(QStringLiteral("shtLL"));
+    auto* modes = new QWidget(this);
+    m_modes->setupUi(modes);
+    addSearchPart(modes);
+    connectGuarded(m_modes->rbAT, &QRadioButton::clicked, this, [this] { rbATClick(SearchCue::ArtistAndTitle); });
+    connectGuarded(m_modes->rbLyr, &QRadioButton::clicked, this, [this] { rbATClick(SearchCue::Lyric); });
     m_worker.setCompletionHandler([this](bool cancelled) { SBLWorkComplete(cancelled); });
     m_worker.setErrorHandler([this](const QString& message) { showError(this, message); });
-    bindHandlers();
 }
 
 // The worker stops before the lists it reads go.
 LyricPage::~LyricPage() = default;
 
-void LyricPage::bindHandlers()
+void LyricPage::lookUpSearch()
 {
-    bind(Control::Language, &LyricPage::CmbCatChange);
-    bind(Control::List, &LyricPage::JudulClick);
-    bind(Control::WordWrap, &LyricPage::WWClick);
-    bind(Control::Export, &LyricPage::BitBtn1Click);
-    bind(Control::Copy, &LyricPage::BitBtn2Click);
-    bind(Control::Watch, &LyricPage::btnWatchClick);
-    bind(Control::Search, &LyricPage::btnSearchClick);
-    bind(Control::ShowAll, &LyricPage::Button2Click);
-    bind(Control::Add, &LyricPage::btnAddClick);
-    bind(Control::Edit, &LyricPage::btnEditClick);
-    bind(Control::Accept, &LyricPage::btnSaveClick);
-    bind(Control::Cancel, &LyricPage::btnCancelClick);
-    bind(Control::Delete, &LyricPage::btnDelClick);
-    bindSearchKeys(&LyricPage::txtSearchKeyPress);
-    for (QRadioButton* mode : { ui().rbAT, ui().rbLyr })
-        connectGuarded(mode, &QRadioButton::clicked, this, [this, mode] { rbATClick(mode); });
-}
-
-void LyricPage::searchRequested()
-{
-    btnSearchClick(ui().searchButton);
-}
-
-void LyricPage::lookUpSearch(QObject* origin)
-{
-    ui().rbAT->setChecked(true);
-    rbATClick(origin);
-    btnSearchClick(origin);
+    m_modes->rbAT->setChecked(true);
+    rbATClick(SearchCue::ArtistAndTitle);
+    btnSearchClick();
 }
 
 void LyricPage::showTitle(const Request& request)
@@ -99,29 +76,28 @@ void LyricPage::showTitle(const Request& request)
     CataloguePage::showTitle(request);
 }
 
-void LyricPage::rbATClick(QObject* origin)
+void LyricPage::rbATClick(SearchCue cue)
 {
-    const bool lyricMode = ui().rbLyr->isChecked();
-    ui().lrcE->setEnabled(lyricMode);
-    ui().lrcR->setEnabled(lyricMode);
-    const QVariant tag = origin ? origin->property("tag") : QVariant();
-    if (!tag.isValid())
-        return;
-    switch (SearchModeTag(tag.toInt())) {
-    case SearchModeTag::ArtistAndTitle:
+    const bool lyricMode = m_modes->rbLyr->isChecked();
+    m_modes->lrcE->setEnabled(lyricMode);
+    m_modes->lrcR->setEnabled(lyricMode);
+    switch (cue) {
+    case SearchCue::ArtistAndTitle:
         ui().searchBox->setPlaceholderText(tr("Type artist name or song title here!"));
         break;
-    case SearchModeTag::Lyric:
+    case SearchCue::Lyric:
         ui().searchBox->setPlaceholderText(tr("Type song lyric here!"));
+        break;
+    case SearchCue::Unchanged:
         break;
     }
 }
 
-void LyricPage::btnSearchClick(QObject*)
+void LyricPage::btnSearchClick()
 {
     if (!confirmLeavingEdit())
         return;
-    if (ui().rbAT->isChecked()) {
+    if (m_modes->rbAT->isChecked()) {
         titleSearch();
         return;
     }
@@ -145,15 +121,14 @@ void LyricPage::startLyricSearch()
     // no list that the page may change while it runs.
     FullTextSearch::Input input;
     input.query = ui().searchBox->text();
-    input.exact = ui().lrcE->isChecked();
+    input.exact = m_modes->lrcE->isChecked();
     input.folding = viewerTools().folding();
     viewerTools().searched(input.query, input.exact ? TextQuery::Mode::Phrase : TextQuery::Mode::AllWords);
     input.titles = catalogue().all();
-    const int language = ui().languageBox->currentIndex();
-    if (language >= 0 && language < traits().languages.size()) {
-        input.languageName = traits().languages.at(language).name;
-        input.userTitles = catalogue().sharedUserTitles(language);
-        input.userFolder = catalogue().userFolderOf(input.languageName);
+    if (const std::optional<Language> language = selectedLanguage()) {
+        input.languageName = language->folderName;
+        input.userTitles = catalogue().sharedUserTitles(*language);
+        input.userFolder = catalogue().userFolderOf(*language);
     }
     if (!input.titles.isEmpty() && catalogue().archiveExists())
         input.archive = &lists().archive();
@@ -232,8 +207,8 @@ void LyricPage::SBLWorkComplete(bool cancelled)
 
 void LyricPage::setSearchControlsEnabled(bool enabled)
 {
-    for (QWidget* control :
-        std::initializer_list<QWidget*> { ui().languageBox, ui().showAllButton, ui().titleList, ui().lrcE, ui().lrcR })
+    for (QWidget* control : std::initializer_list<QWidget*> { ui().languageBox, ui().showAllButton, ui().titleList,
+             m_modes->lrcE, m_modes->lrcR })
         control->setEnabled(enabled);
 }
 
@@ -248,7 +223,7 @@ void LyricPage::abortSearchAndWait()
         return;
     endSearch();
     setSearchControlsEnabled(true);
-    rbATClick(nullptr); // E and R follow the mode
+    rbATClick(SearchCue::Unchanged); // E and R follow the mode
 }
 
 void LyricPage::releaseLists()

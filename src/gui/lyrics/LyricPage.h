@@ -4,6 +4,11 @@
 #include "gui/catalogue/CataloguePage.h"
 
 #include <atomic>
+#include <memory>
+
+namespace Ui {
+class SearchModes;
+}
 
 namespace melodrix {
 
@@ -20,25 +25,19 @@ public:
 
     static CataloguePageTraits pageTraits();
 
-    // Handlers, named as the page's controls are.
-    void CmbCatChange(QObject* origin) { languageChange(origin); }
-    void JudulClick(QObject*) { showSelected(); }
-    void WWClick(QObject*) { wordWrapClick(); }
-    void BitBtn1Click(QObject*) { exportClick(); }
-    void BitBtn2Click(QObject*) { copyClick(); }
-    void btnWatchClick(QObject*) { watchClick(); }
+    // The hint that a search mode click gives the search box: rbAT's, rbLyr's, or none,
+    // which leaves the hint as it is. A look-up asks for the artist-and-title hint.
+    enum class SearchCue { ArtistAndTitle, Lyric, Unchanged };
+
+    // The handlers that the window, the song page's look-up and the page's own controls
+    // call by name; the other controls run the catalogue page's handlers.
+    void CmbCatChange(SwitchOrigin origin) { languageChange(origin); }
+    void JudulClick() { showSelected(); }
     // Artist-and-title mode filters the titles at once; lyric mode starts the search
     // through the texts, or asks a running one to stop.
-    void btnSearchClick(QObject* origin);
-    void txtSearchKeyPress(Qt::Key key) { searchKeyPress(key); }
-    void Button2Click(QObject*) { showAll(); }
-    // Enables E and R in lyric mode; the origin's tag picks the search box's hint.
-    void rbATClick(QObject* origin);
-    void btnAddClick(QObject*) { addClick(); }
-    void btnEditClick(QObject*) { editClick(); }
-    void btnSaveClick(QObject*) { saveClick(); }
-    void btnCancelClick(QObject*) { cancelClick(); }
-    void btnDelClick(QObject*) { deleteClick(); }
+    void btnSearchClick();
+    // Enables E and R in lyric mode, and gives the search box the cue's hint.
+    void rbATClick(SearchCue cue);
 
     // True while a lyric-text search runs.
     bool isSearching() const;
@@ -50,11 +49,10 @@ public:
     void releaseLists() override;
 
 protected:
-    void searchRequested() override;
-    void lookUpSearch(QObject* origin) override;
+    void searchRequested() override { btnSearchClick(); }
+    void lookUpSearch() override;
 
 private:
-    void bindHandlers();
     // Cancels a running search and returns once it has ended, leaving the page idle
     // without a message.
     void abortSearchAndWait();
@@ -72,6 +70,7 @@ private:
     void setSearchControlsEnabled(bool enabled);
     void endSearch();
 
+    std::unique_ptr<Ui::SearchModes> m_modes;
     BackgroundWorker m_worker { QStringLiteral("SBL") };
     std::atomic<quint64> m_aborts { 0 }; // ABORT presses; read by the work
     bool m_abortRequested = false; // since the running search started

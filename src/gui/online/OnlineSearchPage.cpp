@@ -20,14 +20,9 @@ namespace {
         QString address; // base address, path and query
     };
 
-    QString l1(const char* text)
-    {
-        return QString::fromLatin1(text);
-    }
-
     QString initialOf(const char* domain)
     {
-        return l1(domain).left(1).toUpper();
+        return QString::fromLatin1(domain).left(1).toUpper();
     }
 
 } // namespace
@@ -39,37 +34,39 @@ OnlineSearchPage::OnlineSearchPage(Desktop& desktop, QWidget* parent)
 {
     m_ui->setupUi(this);
     // Two sites go by their domain, which is configuration; a domain holds no "&".
-    m_ui->sBitBtn18->setText(l1(build::searchSite3Name));
-    m_ui->sBitBtn16->setText(l1(build::searchSite4Name));
+    m_ui->sBitBtn18->setText(QString::fromLatin1(build::searchSite3Name));
+    m_ui->sBitBtn16->setText(QString::fromLatin1(build::searchSite4Name));
 
     const Site sites[] = {
         { m_ui->sBitBtn8, QStringLiteral("AZ"), QColor(176, 42, 55),
-            l1(build::searchAZLyrics) + QStringLiteral("/search.php?q=%s") },
+            QString::fromLatin1(build::searchAZLyrics) + QStringLiteral("/search.php?q=%s") },
         { m_ui->sBitBtn10, QStringLiteral("LS"), QColor(230, 126, 34),
-            l1(build::searchLetsSingIt) + QStringLiteral("/cgi-exe/am.cgi?a=search&artist_id=&l=archive&s=%s") },
+            QString::fromLatin1(build::searchLetsSingIt)
+                + QStringLiteral("/cgi-exe/am.cgi?a=search&artist_id=&l=archive&s=%s") },
         { m_ui->sBitBtn18, initialOf(build::searchSite3Name), QColor(39, 174, 96),
-            l1(build::searchSite3) + QStringLiteral("/?query=%s") },
+            QString::fromLatin1(build::searchSite3) + QStringLiteral("/?query=%s") },
         { m_ui->sBitBtn16, initialOf(build::searchSite4Name), QColor(22, 160, 133),
-            l1(build::searchSite4) + QStringLiteral("/search.php?keyword=%s&what=all") },
+            QString::fromLatin1(build::searchSite4) + QStringLiteral("/search.php?keyword=%s&what=all") },
         { m_ui->sBitBtn17, QStringLiteral("LB"), QColor(52, 73, 94),
-            l1(build::searchLyricsBox) + QStringLiteral("/cgi-exe/am.cgi?a=search&s=%s") },
+            QString::fromLatin1(build::searchLyricsBox) + QStringLiteral("/cgi-exe/am.cgi?a=search&s=%s") },
         { m_ui->sBitBtn7, QStringLiteral("LM"), QColor(41, 128, 185),
-            l1(build::searchLyricsMode) + QStringLiteral("/search.php?search=%s") },
+            QString::fromLatin1(build::searchLyricsMode) + QStringLiteral("/search.php?search=%s") },
         { m_ui->sBitBtn15, QStringLiteral("LW"), QColor(192, 57, 43),
-            l1(build::searchLyricWikia) + QStringLiteral("/wiki/Special:Search?search=%s&fulltext=Search") },
+            QString::fromLatin1(build::searchLyricWikia)
+                + QStringLiteral("/wiki/Special:Search?search=%s&fulltext=Search") },
         { m_ui->sBitBtn9, QStringLiteral("ML"), QColor(142, 68, 173),
-            l1(build::searchMetroLyrics) + QStringLiteral("/search.html?search=%s") },
+            QString::fromLatin1(build::searchMetroLyrics) + QStringLiteral("/search.html?search=%s") },
         { m_ui->sBitBtn14, QStringLiteral("MM"), QColor(243, 156, 18),
-            l1(build::searchMusixMatch) + QStringLiteral("/search/%s") },
+            QString::fromLatin1(build::searchMusixMatch) + QStringLiteral("/search/%s") },
         { m_ui->sBitBtn12, QStringLiteral("AC"), QColor(44, 62, 80),
-            l1(build::searchAZChords) + QStringLiteral("/cse?cx=") + l1(build::searchAZChordsCx)
-                + QStringLiteral("&ie=UTF-8&q=%s") },
+            QString::fromLatin1(build::searchAZChords) + QStringLiteral("/cse?cx=")
+                + QString::fromLatin1(build::searchAZChordsCx) + QStringLiteral("&ie=UTF-8&q=%s") },
         { m_ui->sBitBtn11, QStringLiteral("Ch"), QColor(211, 84, 0),
-            l1(build::searchChordie)
+            QString::fromLatin1(build::searchChordie)
                 + QStringLiteral(
                     "/results.php?q=%s&np=0&ps=10&wf=2221&s=RPD&wf=2221&wm=wrd&type=&sp=1&sy=1&cat=&ul=&np=0") },
         { m_ui->sBitBtn13, QStringLiteral("GT"), QColor(127, 140, 141),
-            l1(build::searchGuitaretab) + QStringLiteral("/fetch/?type=tab&query=%s") },
+            QString::fromLatin1(build::searchGuitaretab) + QStringLiteral("/fetch/?type=tab&query=%s") },
     };
     for (const Site& site : sites) {
         QPushButton* button = site.button;
@@ -84,7 +81,7 @@ OnlineSearchPage::~OnlineSearchPage() = default;
 void OnlineSearchPage::DoOS(QAbstractButton* sender)
 {
     const QString typed = m_ui->txtAST->text(); // taken as typed: blanks alone are a search too
-    const QString address = FillAddressTemplate(helpKeyword(sender), EncodeSearchText(typed));
+    const QString address = fillAddressTemplate(helpKeyword(sender), encodeSearchText(typed));
     if (typed.isEmpty())
         return;
     m_desktop.openUrl(address);

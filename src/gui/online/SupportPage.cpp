@@ -20,15 +20,6 @@
 
 namespace melodrix {
 
-namespace {
-
-    QString l1(const char* text)
-    {
-        return QString::fromLatin1(text);
-    }
-
-} // namespace
-
 SupportPage::SupportPage(Platform& platform, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
@@ -61,18 +52,20 @@ void SupportPage::showPictures()
 void SupportPage::fillAddresses()
 {
     const AppSettings settings(m_platform.settings);
-    const QString program = l1(build::programUrl);
-    setBadge(m_ui->Image1, Badge::FacebookShare, FacebookShareUrl(l1(build::facebookUrl), program));
-    setBadge(m_ui->Image4, Badge::TwitterShare, TwitterShareUrl(l1(build::twitterUrl), program));
-    setBadge(m_ui->Image3, Badge::AlternativeTo, alternativeToUrl(l1(build::alternativeToUrl)));
-    setBadge(m_ui->Image2, Badge::FacebookPage, l1(build::fanpageUrl));
+    const QString program = QString::fromLatin1(build::programUrl);
+    setBadge(m_ui->Image1, Badge::FacebookShare, facebookShareUrl(QString::fromLatin1(build::facebookUrl), program));
+    setBadge(m_ui->Image4, Badge::TwitterShare, twitterShareUrl(QString::fromLatin1(build::twitterUrl), program));
+    setBadge(m_ui->Image3, Badge::AlternativeTo, alternativeToUrl(QString::fromLatin1(build::alternativeToUrl)));
+    setBadge(m_ui->Image2, Badge::FacebookPage, QString::fromLatin1(build::fanpageUrl));
     setHelpKeyword(m_ui->Label19,
-        cryptoWalletSignupUrl(l1(build::cryptoWalletUrl), settings.text(AppSettings::CryptoWalletReferral)));
+        cryptoWalletSignupUrl(QString::fromLatin1(build::cryptoWalletUrl),
+            settings.text(AppSettings::CryptoWalletReferral)));
     setHelpKeyword(m_ui->Label24,
-        coinPaymentsSignupUrl(l1(build::coinPaymentsUrl), settings.text(AppSettings::CoinPaymentsId)));
-    setHelpKeyword(m_ui->Label15, payeerSignupUrl(l1(build::payeerUrl), settings.text(AppSettings::PayeerPartner)));
+        coinPaymentsSignupUrl(QString::fromLatin1(build::coinPaymentsUrl), settings.text(AppSettings::CoinPaymentsId)));
+    setHelpKeyword(m_ui->Label15,
+        payeerSignupUrl(QString::fromLatin1(build::payeerUrl), settings.text(AppSettings::PayeerPartner)));
     setHelpKeyword(m_ui->Label29,
-        skrillSignupUrl(l1(build::skrillSignupUrl), settings.text(AppSettings::SkrillReferral)));
+        skrillSignupUrl(QString::fromLatin1(build::skrillSignupUrl), settings.text(AppSettings::SkrillReferral)));
     m_ui->suBTC->setText(settings.text(AppSettings::BitcoinAddress));
     m_ui->suLTC->setText(settings.text(AppSettings::LitecoinAddress));
     m_ui->suDOGE->setText(settings.text(AppSettings::DogecoinAddress));
@@ -90,7 +83,7 @@ void SupportPage::connectLinks()
     static_assert(std::size(amounts) == std::size(build::payeerDonateUrls));
     for (std::size_t i = 0; i < std::size(amounts); ++i) {
         QPushButton* button = amounts[i];
-        setHelpKeyword(button, l1(build::payeerDonateUrls[i]));
+        setHelpKeyword(button, QString::fromLatin1(build::payeerDonateUrls[i]));
         connectGuarded(button, &QPushButton::clicked, this, [this, button] { VisitURL4(button); });
     }
 }
@@ -144,13 +137,13 @@ QString SupportPage::amountOf(IntEdit* box)
 
 void SupportPage::btnSkrillClick()
 {
-    m_platform.desktop.openUrl(skrillDonationUrl(l1(build::skrillPayUrl),
+    m_platform.desktop.openUrl(skrillDonationUrl(QString::fromLatin1(build::skrillPayUrl),
         AppSettings(m_platform.settings).text(AppSettings::SkrillEmail), amountOf(m_ui->amSkrill)));
 }
 
 void SupportPage::imgCPClick()
 {
-    m_platform.desktop.openUrl(coinPaymentsDonationUrl(l1(build::coinPaymentsUrl),
+    m_platform.desktop.openUrl(coinPaymentsDonationUrl(QString::fromLatin1(build::coinPaymentsUrl),
         AppSettings(m_platform.settings).text(AppSettings::CoinPaymentsId), amountOf(m_ui->amCP)));
 }
 

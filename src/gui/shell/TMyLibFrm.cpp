@@ -2,11 +2,11 @@
 
 #include "core/base/Identity.h"
 #include "core/status/SystemText.h"
+#include "gui/art/PictureButton.h"
 #include "gui/art/Pictures.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/PictureButton.h"
 #include "gui/dialogs/TfrmDonate.h"
 #include "gui/dialogs/TfrmMelodrixAbout.h"
 #include "gui/dialogs/TfrmUCheck.h"
@@ -299,10 +299,10 @@ void TMyLibFrm::FormCreate()
 {
     const Ui::TMyLibFrm& ui = *m_ui;
     guarded(this, [this, &ui] {
-        // Step 1, the folders, came with the constructor.
+        // The program's folders were settled when the window was built.
         ui.spdSU->setToolTip(
             QStringLiteral("           Our time is almost over, \nWe need your Support to \"Stay Alive\""));
-        m_lyrics->CmbCatChange(this);
+        m_lyrics->CmbCatChange(LyricPage::SwitchOrigin::Window);
 
         try {
             m_platform.settings.setValue(QString::number(productNumber), QCoreApplication::applicationFilePath());

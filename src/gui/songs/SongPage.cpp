@@ -3,10 +3,10 @@
 #include "core/base/Error.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/songs/SongList.h"
+#include "gui/art/PictureButton.h"
 #include "gui/catalogue/CatalogueLookup.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/PictureButton.h"
 #include "gui/songs/SongListModel.h"
 #include "platform/Desktop.h"
 #include "ui_SongPage.h"
@@ -33,6 +33,7 @@ SongPage::SongPage(const QString& userFolder, Desktop& desktop, CatalogueLookup&
     QWidget* parent)
     : QWidget(parent)
     , m_userFolder(userFolder)
+    , m_languages(lyricLanguages())
     , m_desktop(desktop)
     , m_lyrics(lyrics)
     , m_chords(chords)
@@ -40,8 +41,8 @@ SongPage::SongPage(const QString& userFolder, Desktop& desktop, CatalogueLookup&
     , m_model(new SongListModel(this))
 {
     m_ui->setupUi(this);
-    for (const Language& language : lyricLanguages())
-        m_ui->cmbSL->addItem(language.name);
+    for (const Language& language : m_languages)
+        m_ui->cmbSL->addItem(language.shownName);
     m_ui->cmbSL->setCurrentIndex(-1);
     setPicture(m_ui->btnFT, Picture::Folder);
     setPicture(m_ui->btnAddS, Picture::Add);
@@ -75,7 +76,7 @@ void SongPage::setUpGrid()
 void SongPage::connectHandlers()
 {
     const Ui::SongPage& ui = *m_ui;
-    connectGuarded(ui.cmbSL, &QComboBox::activated, this, [this] { cmbSLChange(m_ui->cmbSL); });
+    connectGuarded(ui.cmbSL, &QComboBox::activated, this, &SongPage::cmbSLChange);
     connectGuarded(ui.btnAddS, &QToolButton::clicked, this, &SongPage::btnAddSClick);
     connectGuarded(ui.btnRemS, &QToolButton::clicked, this, &SongPage::btnRemSClick);
     connectGuarded(ui.btnRUS, &QToolButton::clicked, this, &SongPage::btnRUSClick);
@@ -88,10 +89,9 @@ void SongPage::connectHandlers()
     // The grid reports a selection for a click, a key that moves the selection and its
     // own keyboard search. A click sets the current row before the selection, so both
     // changes report; the handling only sets button states and may run twice.
-    const auto selectCell = [this] { nxSLSelectCell(m_ui->nxSL, NameColumn, currentRow()); };
     QItemSelectionModel* selection = ui.nxSL->selectionModel();
-    connectGuarded(selection, &QItemSelectionModel::selectionChanged, this, selectCell);
-    connectGuarded(selection, &QItemSelectionModel::currentRowChanged, this, selectCell);
+    connectGuarded(selection, &QItemSelectionModel::selectionChanged, this, &SongPage::nxSLSelectCell);
+    connectGuarded(selection, &QItemSelectionModel::currentRowChanged, this, &SongPage::nxSLSelectCell);
 }
 
 void SongPage::headerClick(int column)
@@ -125,9 +125,18 @@ void SongPage::setCountText()
     m_ui->Label6->setText(tr("Total Song : %1 Song(s)").arg(m_model->rowCount()));
 }
 
+std::optional<Language> SongPage::selectedLanguage() const
+{
+    const int index = m_ui->cmbSL->currentIndex();
+    if (index < 0 || index >= m_languages.size())
+        return std::nullopt;
+    return m_languages.at(index);
+}
+
 QString SongPage::listFile() const
 {
-    return songListFile(m_userFolder, m_ui->cmbSL->currentText());
+    const std::optional<Language> language = selectedLanguage();
+    return songListFile(m_userFolder, language ? language->folderName : QString());
 }
 
 void SongPage::writeList()
@@ -135,13 +144,12 @@ void SongPage::writeList()
     writeSongList(listFile(), m_model->rows());
 }
 
-void SongPage::cmbSLChange(QObject*)
+void SongPage::cmbSLChange()
 {
     m_model->clear();
-    QString code;
     std::exception_ptr failure;
     try {
-        loadList(code);
+        loadList();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -149,10 +157,10 @@ void SongPage::cmbSLChange(QObject*)
     // Closing steps, whatever happened above.
     setCountText();
     sortSongs();
-    nxSLSelectCell(m_ui->cmbSL, NameColumn, 0);
-    if (!code.isEmpty()) {
-        m_lyrics.loadTitles(code);
-        m_chords.loadTitles(code);
+    nxSLSelectCell();
+    if (const std::optional<Language> language = selectedLanguage()) {
+        m_lyrics.loadTitles(*language);
+        m_chords.loadTitles(*language);
     }
     const QString unreadable
         = Catalogue::unreadableFoldersMessage(m_lyrics.takeUnreadableFolders() + m_chords.takeUnreadableFolders());
@@ -162,21 +170,19 @@ void SongPage::cmbSLChange(QObject*)
         std::rethrow_exception(failure);
 }
 
-void SongPage::loadList(QString& code)
+void SongPage::loadList()
 {
-    const QString language = m_ui->cmbSL->currentText();
+    const std::optional<Language> language = selectedLanguage();
     const QString file = listFile();
     if (QFileInfo::exists(file))
         m_model->setRows(readSongList(file));
-    m_ui->btnAddS->setEnabled(!language.isEmpty());
-    const qsizetype at = indexOfName(lyricLanguages(), language);
-    if (at < 0)
+    m_ui->btnAddS->setEnabled(language.has_value());
+    if (!language)
         return;
-    code = lyricLanguages().at(at).code;
     // The user titles of the language, so that the selection finds the user's own lyrics
     // and chord sheets.
-    m_lyrics.loadUserTitles(language);
-    m_chords.loadUserTitles(language);
+    m_lyrics.loadUserTitles(*language);
+    m_chords.loadUserTitles(*language);
 }
 
 void SongPage::btnAddSClick()
@@ -245,7 +251,7 @@ void SongPage::btnRUSClick()
         tr("\"%1 Song(s)\" with Invalid Location deleted from List!").arg(gone.size()));
 }
 
-void SongPage::nxSLSelectCell(QObject*, int, int)
+void SongPage::nxSLSelectCell()
 {
     const Ui::SongPage& ui = *m_ui;
     if (!ui.nxSL->selectionModel()->hasSelection())
@@ -261,12 +267,12 @@ void SongPage::nxSLSelectCell(QObject*, int, int)
     ui.btnFT->setEnabled(exists);
     ui.btnPlay->setEnabled(exists);
 
-    if (ui.cmbSL->currentIndex() < 0)
+    const std::optional<Language> language = selectedLanguage();
+    if (!language)
         return;
-    const QString language = ui.cmbSL->currentText();
     const QString title = songTitle(song);
-    ui.btnSeeL->setEnabled(m_lyrics.hasTitle(language, title));
-    ui.btnSeeC->setEnabled(m_chords.hasTitle(language, title));
+    ui.btnSeeL->setEnabled(m_lyrics.hasTitle(*language, title));
+    ui.btnSeeC->setEnabled(m_chords.hasTitle(*language, title));
 }
 
 void SongPage::btnPlayClick()
@@ -288,25 +294,25 @@ void SongPage::btnFTClick()
 void SongPage::btnSeeLClick()
 {
     const int r = currentRow();
-    if (r < 0)
+    const std::optional<Language> language = selectedLanguage();
+    if (r < 0 || !language)
         return;
-    const QString language = m_ui->cmbSL->currentText();
     Q_EMIT lyricPageWanted();
-    m_lyrics.showTitle({ language, songTitle(m_model->row(r)), m_ui->btnSeeL,
-        SeeLyricLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
-    SeeLyricLanguage = language;
+    m_lyrics.showTitle({ *language, songTitle(m_model->row(r)),
+        m_seeLyricLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
+    m_seeLyricLanguage = language;
 }
 
 void SongPage::btnSeeCClick()
 {
     const int r = currentRow();
-    if (r < 0)
+    const std::optional<Language> language = selectedLanguage();
+    if (r < 0 || !language)
         return;
-    const QString language = m_ui->cmbSL->currentText();
     Q_EMIT chordPageWanted();
-    m_chords.showTitle({ language, songTitle(m_model->row(r)), m_ui->btnSeeC,
-        SeeChordLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
-    SeeChordLanguage = language;
+    m_chords.showTitle({ *language, songTitle(m_model->row(r)),
+        m_seeChordLanguage == language ? CatalogueLookup::Reload::UnlessFilled : CatalogueLookup::Reload::Always });
+    m_seeChordLanguage = language;
 }
 
 bool SongPage::eventFilter(QObject* watched, QEvent* event)
@@ -314,7 +320,8 @@ bool SongPage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // A focused button takes Enter itself, as on the desktop the program came from.
+            // A focused button takes Enter itself: Enter presses what the keyboard is on,
+            // and Play only when the focus is on a control that has no use for Enter.
             auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
             if (focused && focused->isEnabled() && focused->window() == window()) {
                 focused->click();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/catalogue/Language.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class SongPage;
@@ -29,11 +32,13 @@ public:
     ~SongPage() override;
 
     // Handlers.
-    void cmbSLChange(QObject* origin);
+    void cmbSLChange();
     void btnAddSClick();
     void btnRemSClick();
     void btnRUSClick();
-    void nxSLSelectCell(QObject* origin, int column, int row);
+    // The selection handling; it works on the grid's current row whatever cell it is
+    // called for.
+    void nxSLSelectCell();
     void btnPlayClick();
     void btnFTClick();
     void btnSeeLClick();
@@ -41,8 +46,8 @@ public:
 
     // The song language at the end of the last See Lyric / See Chord: they skip reloading
     // the target page when it still holds the list of that language.
-    QString SeeLyricLanguage;
-    QString SeeChordLanguage;
+    const std::optional<Language>& SeeLyricLanguage() const { return m_seeLyricLanguage; }
+    const std::optional<Language>& SeeChordLanguage() const { return m_seeChordLanguage; }
 
 Q_SIGNALS:
     // See Lyric and See Chord ask the window to show the target page with its side
@@ -62,7 +67,9 @@ private:
     // marks that one and sorts in its own last direction.
     void headerClick(int column);
     // The language switch's steps that may fail: read the list, refresh the user titles.
-    void loadList(QString& code);
+    void loadList();
+    // The language picked in the language box; none while nothing is picked.
+    std::optional<Language> selectedLanguage() const;
 
     // The grid's current row, or -1.
     int currentRow() const;
@@ -75,12 +82,15 @@ private:
     QString listFile() const;
 
     QString m_userFolder;
+    const QList<Language> m_languages;
     Desktop& m_desktop;
     CatalogueLookup& m_lyrics;
     CatalogueLookup& m_chords;
     std::unique_ptr<Ui::SongPage> m_ui;
     SongListModel* m_model = nullptr;
     int m_sortColumn = 0;
+    std::optional<Language> m_seeLyricLanguage;
+    std::optional<Language> m_seeChordLanguage;
 };
 
 } // namespace melodrix

@@ -1,37 +1,30 @@
 #include "ViewerTools.h"
 
-#include "gui/chords/TransposeBar.h"
+#include "gui/art/PictureButton.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/common/PictureButton.h"
 #include "gui/viewer/AutoScroller.h"
 #include "gui/viewer/SheetPrint.h"
+#include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TextFinder.h"
-#include "ui_CataloguePage.h"
+#include "gui/viewer/TransposeBar.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QToolButton>
 
 #include <algorithm>
 
 namespace melodrix {
 
-ViewerTools::ViewerTools(Ui::CataloguePage& ui, QWidget& page, std::function<QString()> title, bool transpose)
+ViewerTools::ViewerTools(Controls controls, QWidget& page, std::function<QString()> title)
     : QObject(&page)
-    , m_ui(ui)
+    , m_controls(controls)
     , m_page(page)
     , m_title(std::move(title))
 {
-    m_scroller = new AutoScroller(*ui.viewer, this);
-    m_finder = new TextFinder(*ui.viewer,
-        { ui.findBar, ui.txtFind, ui.lblFindHits, ui.btnFindPrevious, ui.btnFindNext, ui.btnFindClose }, this);
-    if (transpose) {
-        m_transpose = new TransposeBar(*ui.viewer,
-            { ui.btnTransposeDown, ui.lblTransposeShift, ui.btnTransposeUp, ui.lblCapo, ui.btnTransposeReset,
-                ui.cmbChordSpelling },
-            this);
-    } else {
-        delete ui.transposeBar;
-        ui.transposeBar = nullptr;
-    }
+    m_scroller = new AutoScroller(*controls.viewer, this);
+    m_finder = new TextFinder(*controls.viewer, controls.find, this);
     m_scroller->setSpeed(PageSettings::defaultValue(PageSettings::AutoScrollSpeed));
     setUpPictures();
     connectControls();
@@ -44,29 +37,27 @@ ViewerTools::~ViewerTools() = default;
 
 void ViewerTools::setUpPictures()
 {
-    setPicture(m_ui.btnScrollSlower, Picture::Slower);
-    setPicture(m_ui.btnScrollFaster, Picture::Faster);
-    setPicture(m_ui.btnPrint, Picture::Print);
-    setPicture(m_ui.btnExportPdf, Picture::Pdf);
-    setPicture(m_ui.btnFindPrevious, Picture::Previous);
-    setPicture(m_ui.btnFindNext, Picture::Next);
-    setPicture(m_ui.btnFindClose, Picture::Cancel);
-    if (m_transpose)
-        setPicture(m_ui.btnTransposeReset, Picture::Reset);
+    setPicture(m_controls.slower, Picture::Slower);
+    setPicture(m_controls.faster, Picture::Faster);
+    setPicture(m_controls.print, Picture::Print);
+    setPicture(m_controls.pdf, Picture::Pdf);
+    setPicture(m_controls.find.previous, Picture::Previous);
+    setPicture(m_controls.find.next, Picture::Next);
+    setPicture(m_controls.find.close, Picture::Cancel);
 }
 
 void ViewerTools::connectControls()
 {
-    SheetViewer* viewer = m_ui.viewer;
-    connectGuarded(m_ui.btnAutoScroll, &QAbstractButton::clicked, this, [this] { m_scroller->toggle(); });
+    SheetViewer* viewer = m_controls.viewer;
+    connectGuarded(m_controls.autoScroll, &QAbstractButton::clicked, this, [this] { m_scroller->toggle(); });
     connectGuarded(viewer, &SheetViewer::spacePressed, this, [this] { m_scroller->toggle(); });
     connectGuarded(m_scroller, &AutoScroller::runningChanged, this, &ViewerTools::showRunning);
-    connectGuarded(m_ui.btnScrollSlower, &QAbstractButton::clicked, this, [this] { changeSpeed(-1); });
-    connectGuarded(m_ui.btnScrollFaster, &QAbstractButton::clicked, this, [this] { changeSpeed(1); });
+    connectGuarded(m_controls.slower, &QAbstractButton::clicked, this, [this] { changeSpeed(-1); });
+    connectGuarded(m_controls.faster, &QAbstractButton::clicked, this, [this] { changeSpeed(1); });
     connectGuarded(viewer, &SheetViewer::zoomRequested, this, &ViewerTools::zoom);
-    connectGuarded(m_ui.btnPrint, &QAbstractButton::clicked, this, &ViewerTools::print);
-    connectGuarded(m_ui.btnExportPdf, &QAbstractButton::clicked, this, &ViewerTools::exportPdf);
-    connectGuarded(m_ui.chkIgnoreAccents, &QCheckBox::toggled, this,
+    connectGuarded(m_controls.print, &QAbstractButton::clicked, this, &ViewerTools::print);
+    connectGuarded(m_controls.pdf, &QAbstractButton::clicked, this, &ViewerTools::exportPdf);
+    connectGuarded(m_controls.ignoreAccents, &QCheckBox::toggled, this,
         [this](bool on) { remember(PageSettings::IgnoreAccents, on ? 1 : 0); });
 }
 
@@ -92,11 +83,11 @@ void ViewerTools::addShortcuts()
 void ViewerTools::usePreferences(SettingsStore& store, const QString& group)
 {
     m_settings.emplace(store, group);
-    m_ui.viewer->setFontPixelSize(m_settings->number(PageSettings::FontPixelSize));
+    m_controls.viewer->setFontPixelSize(m_settings->number(PageSettings::FontPixelSize));
     m_scroller->setSpeed(m_settings->number(PageSettings::AutoScrollSpeed));
     showSpeed();
-    const QSignalBlocker quiet(m_ui.chkIgnoreAccents);
-    m_ui.chkIgnoreAccents->setChecked(m_settings->flag(PageSettings::IgnoreAccents));
+    const QSignalBlocker quiet(m_controls.ignoreAccents);
+    m_controls.ignoreAccents->setChecked(m_settings->flag(PageSettings::IgnoreAccents));
 }
 
 void ViewerTools::remember(PageSettings::Key key, int value)
@@ -107,7 +98,7 @@ void ViewerTools::remember(PageSettings::Key key, int value)
 
 Folding ViewerTools::folding() const
 {
-    return m_ui.chkIgnoreAccents->isChecked() ? Folding::IgnoreAccents : Folding::AsciiCase;
+    return m_controls.ignoreAccents->isChecked() ? Folding::IgnoreAccents : Folding::AsciiCase;
 }
 
 void ViewerTools::searched(const QString& query, TextQuery::Mode mode)
@@ -130,21 +121,21 @@ void ViewerTools::setEditing(bool editing)
     m_scroller->stop();
     if (m_transpose)
         m_transpose->setEditing(editing);
-    m_ui.btnAutoScroll->setEnabled(!editing);
+    m_controls.autoScroll->setEnabled(!editing);
     showSpeed();
 }
 
 void ViewerTools::zoom(int steps)
 {
-    const int size = std::clamp(m_ui.viewer->fontPixelSize() + steps,
+    const int size = std::clamp(m_controls.viewer->fontPixelSize() + steps,
         PageSettings::minimum(PageSettings::FontPixelSize), PageSettings::maximum(PageSettings::FontPixelSize));
-    m_ui.viewer->setFontPixelSize(size);
+    m_controls.viewer->setFontPixelSize(size);
     remember(PageSettings::FontPixelSize, size);
 }
 
 void ViewerTools::resetZoom()
 {
-    zoom(PageSettings::defaultValue(PageSettings::FontPixelSize) - m_ui.viewer->fontPixelSize());
+    zoom(PageSettings::defaultValue(PageSettings::FontPixelSize) - m_controls.viewer->fontPixelSize());
 }
 
 void ViewerTools::changeSpeed(int by)
@@ -157,14 +148,14 @@ void ViewerTools::changeSpeed(int by)
 void ViewerTools::showSpeed()
 {
     const int speed = m_scroller->speed();
-    m_ui.lblScrollSpeed->setText(QString::number(speed));
-    m_ui.btnScrollSlower->setEnabled(m_ui.btnAutoScroll->isEnabled() && speed > AutoScroller::slowest);
-    m_ui.btnScrollFaster->setEnabled(m_ui.btnAutoScroll->isEnabled() && speed < AutoScroller::fastest);
+    m_controls.speed->setText(QString::number(speed));
+    m_controls.slower->setEnabled(m_controls.autoScroll->isEnabled() && speed > AutoScroller::slowest);
+    m_controls.faster->setEnabled(m_controls.autoScroll->isEnabled() && speed < AutoScroller::fastest);
 }
 
 void ViewerTools::showRunning(bool running)
 {
-    QToolButton* button = m_ui.btnAutoScroll;
+    QToolButton* button = m_controls.autoScroll;
     const QString hint = running ? tr("Stop autoscroll (Space)") : tr("Start autoscroll (Space)");
     button->setToolTip(hint);
     button->setAccessibleName(hint);
@@ -173,14 +164,14 @@ void ViewerTools::showRunning(bool running)
 
 void ViewerTools::print()
 {
-    if (!m_ui.viewer->document()->isEmpty())
-        printSheet(&m_page, { m_title(), m_ui.viewer->content(), m_ui.viewer->font() });
+    if (!m_controls.viewer->document()->isEmpty())
+        printSheet(&m_page, { m_title(), m_controls.viewer->content(), m_controls.viewer->font() });
 }
 
 void ViewerTools::exportPdf()
 {
-    if (!m_ui.viewer->document()->isEmpty())
-        exportSheetPdf(&m_page, { m_title(), m_ui.viewer->content(), m_ui.viewer->font() });
+    if (!m_controls.viewer->document()->isEmpty())
+        exportSheetPdf(&m_page, { m_title(), m_controls.viewer->content(), m_controls.viewer->font() });
 }
 
 } // namespace melodrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/search/TextMatch.h"
+#include "gui/viewer/TextFinder.h"
 #include "platform/PageSettings.h"
 
 #include <QObject>
@@ -8,29 +9,43 @@
 #include <functional>
 #include <optional>
 
-namespace Ui {
-class CataloguePage;
-}
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QToolButton;
 
 namespace melodrix {
 
 class AutoScroller;
 class SettingsStore;
-class TextFinder;
+class SheetViewer;
 class TransposeBar;
 
 // The catalogue page's viewer tools, beside what the page itself does with its viewer:
 // autoscroll with its speed, zoom (Ctrl+wheel, Ctrl+plus, Ctrl+minus, Ctrl+0), the marks
 // of the last search with F3 / Shift+F3 and the Ctrl+F find bar, the "Ignore accents"
-// option of the searches, print and PDF of what is shown, and on the chord page the
-// transposing of the shown sheet. The page tells it when it searches, shows a text and
-// starts or ends editing.
+// option of the searches, print and PDF of what is shown, and, where the page adds a
+// transpose bar, the transposing of the shown sheet. The page tells it when it searches,
+// shows a text and starts or ends editing.
 class ViewerTools final : public QObject {
     Q_OBJECT
 
 public:
+    // The page's controls that the tools run.
+    struct Controls {
+        SheetViewer* viewer;
+        QToolButton* autoScroll;
+        QAbstractButton* slower;
+        QAbstractButton* faster;
+        QLabel* speed;
+        QAbstractButton* print;
+        QAbstractButton* pdf;
+        QCheckBox* ignoreAccents;
+        TextFinder::Controls find;
+    };
+
     // `title` gives the title of the shown text, the printed heading.
-    ViewerTools(Ui::CataloguePage& ui, QWidget& page, std::function<QString()> title, bool transpose);
+    ViewerTools(Controls controls, QWidget& page, std::function<QString()> title);
     ~ViewerTools() override;
 
     // Takes the page's remembered settings from the store, and keeps them there from now on.
@@ -47,7 +62,9 @@ public:
 
     AutoScroller& autoScroller() const { return *m_scroller; }
     TextFinder& finder() const { return *m_finder; }
-    // Only on the chord page; null elsewhere.
+    // The page's transpose bar, which editing moves back to the sheet as it came; none
+    // by default.
+    void setTransposeBar(TransposeBar* bar) { m_transpose = bar; }
     TransposeBar* transposeBar() const { return m_transpose; }
 
     void zoom(int steps);
@@ -65,7 +82,7 @@ private:
     void showSpeed();
     void remember(PageSettings::Key key, int value);
 
-    Ui::CataloguePage& m_ui;
+    Controls m_controls;
     QWidget& m_page;
     std::function<QString()> m_title;
     AutoScroller* m_scroller = nullptr;

@@ -2,11 +2,13 @@
 
 #include "core/chords/ChordSheet.h"
 
-#include <QObject>
+#include <QWidget>
 
-class QAbstractButton;
-class QComboBox;
-class QLabel;
+#include <memory>
+
+namespace Ui {
+class TransposeBar;
+}
 
 namespace melodrix {
 
@@ -15,23 +17,16 @@ class SheetViewer;
 // Moves the shown chord sheet to another key. Only the view changes: the viewer shows
 // the sheet moved by the shift, which copying and saving then take, while the sheet
 // itself stays as it came. A new sheet starts unmoved; editing works on the sheet as it
-// came, so entering it moves the view back.
-class TransposeBar final : public QObject {
+// came, so entering it moves the view back. A page that shows chord sheets puts the bar
+// beside its viewer and hands it to its ViewerTools.
+class TransposeBar final : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int widest = 11; // semitones either way
 
-    struct Controls {
-        QAbstractButton* down;
-        QLabel* shift;
-        QAbstractButton* up;
-        QLabel* capo;
-        QAbstractButton* reset;
-        QComboBox* spelling; // Auto, sharps, flats
-    };
-
-    TransposeBar(SheetViewer& viewer, Controls controls, QObject* parent = nullptr);
+    explicit TransposeBar(SheetViewer& viewer, QWidget* parent = nullptr);
+    ~TransposeBar() override;
 
     int shift() const { return m_shift; }
     ChordSpelling spelling() const;
@@ -46,8 +41,8 @@ private:
     void apply();
     void showState();
 
+    std::unique_ptr<Ui::TransposeBar> m_ui;
     SheetViewer& m_viewer;
-    Controls m_controls;
     QString m_original;
     int m_shift = 0;
     bool m_editing = false;

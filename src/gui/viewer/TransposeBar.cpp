@@ -1,34 +1,37 @@
 #include "TransposeBar.h"
 
+#include "gui/art/PictureButton.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/SheetViewer.h"
+#include "ui_TransposeBar.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
 #include <QSignalBlocker>
 
 #include <algorithm>
 
 namespace melodrix {
 
-TransposeBar::TransposeBar(SheetViewer& viewer, Controls controls, QObject* parent)
-    : QObject(parent)
+TransposeBar::TransposeBar(SheetViewer& viewer, QWidget* parent)
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::TransposeBar>())
     , m_viewer(viewer)
-    , m_controls(controls)
 {
+    m_ui->setupUi(this);
+    setPicture(m_ui->btnTransposeReset, Picture::Reset);
     connectGuarded(&viewer, &SheetViewer::sourceChanged, this, &TransposeBar::sourceChanged);
-    connectGuarded(m_controls.down, &QAbstractButton::clicked, this, [this] { transpose(-1); });
-    connectGuarded(m_controls.up, &QAbstractButton::clicked, this, [this] { transpose(1); });
-    connectGuarded(m_controls.reset, &QAbstractButton::clicked, this, &TransposeBar::reset);
-    connectGuarded(m_controls.spelling, &QComboBox::activated, this, &TransposeBar::apply);
+    connectGuarded(m_ui->btnTransposeDown, &QAbstractButton::clicked, this, [this] { transpose(-1); });
+    connectGuarded(m_ui->btnTransposeUp, &QAbstractButton::clicked, this, [this] { transpose(1); });
+    connectGuarded(m_ui->btnTransposeReset, &QAbstractButton::clicked, this, &TransposeBar::reset);
+    connectGuarded(m_ui->cmbChordSpelling, &QComboBox::activated, this, &TransposeBar::apply);
     m_original = viewer.content();
     showState();
 }
 
+TransposeBar::~TransposeBar() = default;
+
 ChordSpelling TransposeBar::spelling() const
 {
-    switch (m_controls.spelling->currentIndex()) {
+    switch (m_ui->cmbChordSpelling->currentIndex()) {
     case 1:
         return ChordSpelling::Sharps;
     case 2:
@@ -51,8 +54,8 @@ void TransposeBar::reset()
     const bool moved = m_shift != 0 || spelling() != ChordSpelling::Auto;
     m_shift = 0;
     {
-        const QSignalBlocker quiet(m_controls.spelling);
-        m_controls.spelling->setCurrentIndex(0);
+        const QSignalBlocker quiet(m_ui->cmbChordSpelling);
+        m_ui->cmbChordSpelling->setCurrentIndex(0);
     }
     if (moved)
         m_viewer.showInstead(m_original);
@@ -71,8 +74,8 @@ void TransposeBar::sourceChanged()
 {
     m_original = m_viewer.content();
     m_shift = 0;
-    const QSignalBlocker quiet(m_controls.spelling);
-    m_controls.spelling->setCurrentIndex(0);
+    const QSignalBlocker quiet(m_ui->cmbChordSpelling);
+    m_ui->cmbChordSpelling->setCurrentIndex(0);
     showState();
 }
 
@@ -87,13 +90,13 @@ void TransposeBar::apply()
 
 void TransposeBar::showState()
 {
-    m_controls.shift->setText(shiftText(m_shift));
+    m_ui->lblTransposeShift->setText(shiftText(m_shift));
     const int fret = capoFret(m_shift);
-    m_controls.capo->setText(fret == 0 ? tr("No capo") : tr("Capo %1").arg(fret));
-    m_controls.down->setEnabled(!m_editing && m_shift > -widest);
-    m_controls.up->setEnabled(!m_editing && m_shift < widest);
-    m_controls.reset->setEnabled(!m_editing);
-    m_controls.spelling->setEnabled(!m_editing);
+    m_ui->lblCapo->setText(fret == 0 ? tr("No capo") : tr("Capo %1").arg(fret));
+    m_ui->btnTransposeDown->setEnabled(!m_editing && m_shift > -widest);
+    m_ui->btnTransposeUp->setEnabled(!m_editing && m_shift < widest);
+    m_ui->btnTransposeReset->setEnabled(!m_editing);
+    m_ui->cmbChordSpelling->setEnabled(!m_editing);
 }
 
 } // namespace melodrix
