@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 qt6-qpa-plugins libgl-dev qt6-svg-dev libqt6svg6
     libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev
-    zip unzip python3 poppler-utils
+    zip unzip python3 poppler-utils chordii
     clang-format
     qt6-tools-dev qt6-l10n-tools
     dpkg-dev file desktop-file-utils appstream groff-base

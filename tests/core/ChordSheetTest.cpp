@@ -232,3 +232,29 @@ TEST(Capo, IsTheShiftUpwardsWithinAnOctave)
     EXPECT_EQ(shiftText(-3), QStringLiteral("-3"));
     EXPECT_EQ(shiftText(0), QStringLiteral("0"));
 }
+
+TEST(Capo, ReadsAsThePlayerUsesIt)
+{
+    const SheetKey bFlat { 10, false };
+    EXPECT_EQ(capoReading(-3, bFlat), QStringLiteral("Capo 3 → sounds in B♭"));
+    EXPECT_EQ(capoReading(-2, SheetKey { 6, true }), QStringLiteral("Capo 2 → sounds in F♯m"));
+    EXPECT_EQ(capoReading(2, bFlat), QStringLiteral("Original shapes, capo 2"));
+    EXPECT_EQ(capoReading(0, bFlat), QStringLiteral("No capo"));
+    EXPECT_EQ(capoReading(-4, std::nullopt), QStringLiteral("Capo 4"));
+    // The key a Bb sheet is in, and the G shapes three semitones down.
+    const QString sheet = QStringLiteral("Bb      Eb   F\nSome words here\nBb  Gm\n");
+    const auto key = sheetKey(sheet);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(keyName(*key, isFlatKey(*key)), QStringLiteral("B♭"));
+    EXPECT_EQ(keyName({ key->root - 3, false }, false), QStringLiteral("G"));
+    EXPECT_FALSE(sheetKey(u"Words only\n"));
+}
+
+TEST(ChordsInOrder, ListsEachChordOnceAsItFirstAppears)
+{
+    const QString sheet = QStringLiteral("Intro: |G  D/F# | Em |\nG is a word here\n  Em   C  G\n(Am) [D7] N.C. x2\n");
+    EXPECT_EQ(chordsInOrder(sheet),
+        (QStringList { QStringLiteral("G"), QStringLiteral("D/F#"), QStringLiteral("Em"), QStringLiteral("C"),
+            QStringLiteral("Am"), QStringLiteral("D7") }));
+    EXPECT_TRUE(chordsInOrder(u"No chords in these words\n").isEmpty());
+}

@@ -160,7 +160,7 @@ private Q_SLOTS:
         d.click("btnTransposeUp");
         d.click("btnTransposeUp");
         QCOMPARE(d.get<QLabel>("lblTransposeShift")->text(), "+2");
-        QCOMPARE(d.get<QLabel>("lblCapo")->text(), "Capo 2");
+        QCOMPARE(d.get<QLabel>("lblCapo")->text(), "Original shapes, capo 2");
         QCOMPARE(viewer->content(), transposeSheet(original, 2));
         QVERIFY(viewer->content().startsWith("Intro: A  E\nA       D         A\nHello world, hello Am I here\nF#m"));
         d.click("ChoClipboard");
@@ -176,7 +176,8 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             d.click("btnTransposeDown");
         QCOMPARE(d.get<QLabel>("lblTransposeShift")->text(), "-2");
-        QCOMPARE(d.get<QLabel>("lblCapo")->text(), "Capo 10");
+        QVERIFY2(d.get<QLabel>("lblCapo")->text().startsWith(QStringLiteral("Capo 2 → sounds in ")),
+            qPrintable(d.get<QLabel>("lblCapo")->text()));
         d.click("btnTransposeReset");
         QCOMPARE(viewer->content(), original);
         QCOMPARE(spelling->currentIndex(), 0);

@@ -1,5 +1,6 @@
 #include "ChordSheet.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <algorithm>
@@ -347,14 +348,13 @@ bool isChordLine(QStringView line)
     return chordLineWords(line).has_value();
 }
 
-bool suggestsFlats(QStringView sheet, int semitones)
+std::optional<SheetKey> sheetKey(QStringView sheet)
 {
-    struct Key {
-        int root;
-        bool minor;
+    struct Count {
+        SheetKey key;
         int count;
     };
-    QList<Key> keys; // in the order first met
+    QList<Count> keys; // in the order first met
     forEachLine(sheet, [&](QStringView line, QStringView) {
         const auto words = chordLineWords(line);
         if (!words)
@@ -362,26 +362,77 @@ bool suggestsFlats(QStringView sheet, int semitones)
         for (const Word& w : *words) {
             if (!w.chord)
                 continue;
-            const Key key { w.chord->root, w.chord->isMinor(), 1 };
+            const SheetKey key { w.chord->root, w.chord->isMinor() };
             const auto it = std::find_if(keys.begin(), keys.end(),
-                [&](const Key& k) { return k.root == key.root && k.minor == key.minor; });
+                [&](const Count& k) { return k.key.root == key.root && k.key.minor == key.minor; });
             if (it == keys.end())
-                keys.append(key);
+                keys.append({ key, 1 });
             else
                 ++it->count;
         }
     });
     if (keys.isEmpty())
-        return false;
+        return std::nullopt;
     // max_element keeps the first of equal counts.
-    const Key key
-        = *std::max_element(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.count < b.count; });
-    const int target = pitchClass(key.root + semitones);
+    return std::max_element(keys.begin(), keys.end(), [](const Count& a, const Count& b) {
+        return a.count < b.count;
+    })->key;
+}
+
+bool isFlatKey(SheetKey key)
+{
     static constexpr std::array<bool, 12> flatMajor { false, true, false, true, false, true, true, false, true, false,
         true, false };
     static constexpr std::array<bool, 12> flatMinor { true, false, true, true, false, true, false, true, false, false,
         true, false };
-    return (key.minor ? flatMinor : flatMajor)[size_t(target)];
+    return (key.minor ? flatMinor : flatMajor)[size_t(pitchClass(key.root))];
+}
+
+bool suggestsFlats(QStringView sheet, int semitones)
+{
+    const std::optional<SheetKey> key = sheetKey(sheet);
+    return key && isFlatKey({ key->root + semitones, key->minor });
+}
+
+QString keyName(SheetKey key, bool flats)
+{
+    QString name = QString::fromUtf16((flats ? flatNames : sharpNames)[size_t(pitchClass(key.root))]);
+    name.replace(u'#', u'\u266F');
+    if (name.size() == 2 && name[1] == u'b')
+        name[1] = u'\u266D';
+    return key.minor ? name + u'm' : name;
+}
+
+QStringList chordsInOrder(QStringView sheet)
+{
+    QStringList chords;
+    forEachLine(sheet, [&](QStringView line, QStringView) {
+        const auto words = chordLineWords(line);
+        if (!words)
+            return;
+        for (const Word& w : *words) {
+            if (!w.chord)
+                continue;
+            const QString name = line.sliced(w.coreStart, w.coreEnd - w.coreStart).toString();
+            if (!chords.contains(name))
+                chords.append(name);
+        }
+    });
+    return chords;
+}
+
+QString capoReading(int semitones, std::optional<SheetKey> original)
+{
+    const int fret = capoFret(std::abs(semitones));
+    if (semitones == 0 || fret == 0)
+        return QCoreApplication::translate("ChordSheet", "No capo");
+    if (semitones > 0)
+        return QCoreApplication::translate("ChordSheet", "Original shapes, capo %1").arg(fret);
+    if (!original)
+        return QCoreApplication::translate("ChordSheet", "Capo %1").arg(fret);
+    return QCoreApplication::translate("ChordSheet", "Capo %1 \u2192 sounds in %2")
+        .arg(fret)
+        .arg(keyName(*original, isFlatKey(*original)));
 }
 
 QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling)

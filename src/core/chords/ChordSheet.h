@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,9 +56,32 @@ bool suggestsFlats(QStringView sheet, int semitones);
 // byte for byte. With Auto, a shift by whole octaves returns the sheet unchanged.
 QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto);
 
+// The key of a sheet: its most frequent chord (root and minor or major; a tie goes to the
+// chord met first). Nothing when the sheet has no chord line.
+struct SheetKey {
+    int root = 0;
+    bool minor = false;
+};
+std::optional<SheetKey> sheetKey(QStringView sheet);
+
+// A key as a player reads it: "B♭", "F♯m", "G".
+QString keyName(SheetKey key, bool flats);
+// The key's usual spelling: flats for F, B♭, E♭, A♭, D♭, G♭ and Dm, Gm, Cm, Fm, B♭m, E♭m.
+bool isFlatKey(SheetKey key);
+
+// The chords of a sheet's chord lines, each once, in the order they first appear, as
+// written.
+QStringList chordsInOrder(QStringView sheet);
+
 // The capo fret at which the original chord shapes sound in the moved key: the shift
 // taken upwards within an octave, 0 meaning no capo (a shift down by 2 gives 10).
 int capoFret(int semitones);
+
+// The capo that helps with a sheet moved by `semitones` from its key `original`, in
+// words. Moved down, the shown shapes with a capo at the fret of the shift sound in the
+// original key: "Capo 3 → sounds in B♭". Moved up, the original shapes with a capo there
+// sound in the new key: "Original shapes, capo 2". Unmoved: "No capo".
+QString capoReading(int semitones, std::optional<SheetKey> original);
 
 // The shift as shown beside the key buttons: "+2", "-3", "0".
 QString shiftText(int semitones);

@@ -10,6 +10,7 @@
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
 #include "platform/DataPaths.h"
 #include "platform/Desktop.h"
@@ -433,9 +434,40 @@ QString CataloguePage::viewerContent() const
     return m_ui->viewer->content();
 }
 
+std::optional<CataloguePage::ShownTitle> CataloguePage::shownSheet() const
+{
+    const std::optional<Language> language = selectedLanguage();
+    if (!m_shownTitle || !language)
+        return std::nullopt;
+    const TransposeBar* transpose = m_tools->transposeBar();
+    return ShownTitle { language->folderName, *m_shownTitle, transpose ? transpose->shift() : 0 };
+}
+
+std::optional<QString> CataloguePage::sheetText(const QString& languageName, const QString& title)
+{
+    const auto language = std::find_if(m_traits.languages.begin(), m_traits.languages.end(),
+        [&](const Language& l) { return l.folderName == languageName; });
+    if (language == m_traits.languages.end())
+        return std::nullopt;
+    m_catalogue.loadTitles(*language);
+    m_catalogue.loadUserTitles(*language);
+    if (!m_catalogue.hasTitle(*language, title))
+        return std::nullopt;
+    return readText(*language, title).text;
+}
+
+std::optional<TextFinder::Search> CataloguePage::searchMarks() const
+{
+    return m_tools->finder().search();
+}
+
 CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
 {
-    const Language language = selectedLanguage().value_or(Language {});
+    return readText(selectedLanguage().value_or(Language {}), title);
+}
+
+CataloguePage::ShownText CataloguePage::readText(const Language& language, const QString& title)
+{
     if (m_catalogue.isUserTitle(language, title)) {
         const QByteArray bytes
             = readTextFile(m_catalogue.userFilePath(language, title), ArchiveReader::defaultEntryCap());

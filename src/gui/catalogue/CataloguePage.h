@@ -2,6 +2,7 @@
 
 #include "core/catalogue/Catalogue.h"
 #include "gui/catalogue/CatalogueLookup.h"
+#include "gui/viewer/TextFinder.h"
 
 #include <QWidget>
 
@@ -77,6 +78,19 @@ public:
 
     // Takes the viewer's and the search's remembered settings from the store.
     void usePreferences(SettingsStore& store);
+
+    // The title the viewer shows, in its language, and the shift it is shown at.
+    struct ShownTitle {
+        QString language;
+        QString title; // as listed
+        int transpose = 0;
+    };
+    std::optional<ShownTitle> shownSheet() const;
+    // The text of a title of a language as the viewer shows it (unmoved), or nothing when
+    // neither the catalogue nor the user's files of that language hold the title now.
+    std::optional<QString> sheetText(const QString& languageName, const QString& title);
+    // What the viewer marks of the last search, for other views of the page's texts.
+    std::optional<TextFinder::Search> searchMarks() const;
 
     // The grey hint of the empty search box.
     void setSearchCue(const QString& cue);
@@ -162,6 +176,7 @@ private:
     };
     // The text of a title as the viewer shows it, from the user's file or the catalogue.
     ShownText readShownText(const QString& title);
+    ShownText readText(const Language& language, const QString& title);
     // Add and Edit start editing; Save and Cancel end it.
     void setEditing(bool editing);
     // The editor's text, lines ending with "\n", characters as they are.

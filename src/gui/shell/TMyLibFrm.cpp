@@ -16,9 +16,11 @@
 #include "gui/online/OnlineSearchPage.h"
 #include "gui/online/SupportPage.h"
 #include "gui/songs/SongPage.h"
+#include "gui/stage/SetsPage.h"
 #include "platform/Platform.h"
 #include "ui_TMyLibFrm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
@@ -203,6 +205,7 @@ void TMyLibFrm::createPages()
     m_morePage = new MorePage(desktop, pages);
     m_contributorPage = new ContributorPage(desktop, pages);
     m_onlinePage = new OnlineSearchPage(desktop, pages);
+    m_setsPage = new SetsPage(m_paths.userFolder + QStringLiteral("Sets"), *m_lyrics, *m_chords, pages);
     pages->addTab(m_lyrics, QString::fromLatin1(productName));
     pages->addTab(m_chords, tr("Chord Library"));
     pages->addTab(m_songs, tr("Song Library"));
@@ -210,6 +213,24 @@ void TMyLibFrm::createPages()
     pages->addTab(m_morePage, tr("More Software"));
     pages->addTab(m_contributorPage, tr("Contributor List"));
     pages->addTab(m_onlinePage, tr("Online Search"));
+    pages->addTab(m_setsPage, tr("Set Lists"));
+    // F11 plays the sheet shown on a catalogue page on the whole screen.
+    const auto addPerformKey = [this](QWidget* page, SheetKind kind) {
+        auto* perform = new QAction(page);
+        perform->setShortcut(QKeySequence(Qt::Key_F11));
+        perform->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        page->addAction(perform);
+        connectGuarded(perform, &QAction::triggered, this, [this, kind] { m_setsPage->performSheet(kind); });
+    };
+    addPerformKey(m_lyrics, SheetKind::Lyric);
+    addPerformKey(m_chords, SheetKind::Chord);
+    // The set lists have no side button of their own (the side bar has no room left at
+    // the smallest window): Ctrl+L opens them from any page.
+    auto* sets = new QAction(this);
+    sets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    sets->setShortcutContext(Qt::WindowShortcut);
+    addAction(sets);
+    connectGuarded(sets, &QAction::triggered, this, [this] { showPage(SidePage::Sets); });
     fitPageArea();
 }
 
@@ -360,6 +381,8 @@ QWidget* TMyLibFrm::pageOf(SidePage page) const
         return m_chords;
     case SidePage::OnlineSearch:
         return m_onlinePage;
+    case SidePage::Sets:
+        return m_setsPage;
     }
     return nullptr;
 }

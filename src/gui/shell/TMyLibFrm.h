@@ -22,11 +22,12 @@ class ContributorPage;
 class LyricPage;
 class MorePage;
 class OnlineSearchPage;
+class SetsPage;
 class SongPage;
 class SupportPage;
 
 // The pages of the side navigation, by the tags of their side buttons.
-enum class SidePage { Lyrics = 1, Songs = 2, Support = 3, More = 4, Chords = 5, OnlineSearch = 6 };
+enum class SidePage { Lyrics = 1, Songs = 2, Support = 3, More = 4, Chords = 5, OnlineSearch = 6, Sets = 7 };
 
 // The main window: header, side navigation, the seven pages behind hidden tabs and
 // the status bar. It composes the pages and offers the operations that cross pages.
@@ -42,6 +43,7 @@ public:
     LyricPage* lyricPage() const { return m_lyrics; }
     ChordPage* chordPage() const { return m_chords; }
     SongPage* songPage() const { return m_songs; }
+    SetsPage* setsPage() const { return m_setsPage; }
     QTabWidget* pages() const;
 
     // Side navigation: shows the page of the tag (SidePage); any other tag does nothing.
@@ -102,6 +104,7 @@ private:
     MorePage* m_morePage = nullptr;
     ContributorPage* m_contributorPage = nullptr;
     OnlineSearchPage* m_onlinePage = nullptr;
+    SetsPage* m_setsPage = nullptr;
     QLabel* m_panels[4] = {};
     QTimer* m_timer = nullptr;
 

@@ -15,10 +15,11 @@ namespace {
     constexpr int frameMs = 16;
     // A late frame (a busy machine) moves the text as far as this much time would.
     constexpr qint64 longestFrameMs = 100;
-    // Each level is this much faster than the one below; the slowest shows a line in about
-    // three seconds.
-    constexpr double slowestLinesPerSecond = 0.35;
-    constexpr double levelFactor = 1.4;
+    // Each level is this much faster than the one below; the slowest moves six lines a
+    // minute, slow enough for a ballad with few lines to a verse, the fastest about seven
+    // lines a second.
+    constexpr double slowestLinesPerSecond = 0.1;
+    constexpr double levelFactor = 1.6;
 
 } // namespace
 
@@ -28,6 +29,8 @@ AutoScroller::AutoScroller(SheetViewer& viewer, QObject* parent)
 {
     m_timer.setInterval(frameMs);
     m_timer.setTimerType(Qt::PreciseTimer);
+    m_delay.setSingleShot(true);
+    connectGuarded(&m_delay, &QTimer::timeout, this, &AutoScroller::begin);
     connectGuarded(&m_timer, &QTimer::timeout, this, &AutoScroller::tick);
     connectGuarded(&viewer, &SheetViewer::movedByHand, this, &AutoScroller::stop);
     connectGuarded(&viewer, &SheetViewer::sourceChanged, this, &AutoScroller::stop);
@@ -47,17 +50,38 @@ void AutoScroller::start()
 {
     if (isRunning() || m_viewer.endInView())
         return;
+    m_timedMs = 0;
+    begin();
+    Q_EMIT runningChanged(true);
+}
+
+void AutoScroller::startTimed(int seconds, int delaySeconds)
+{
+    if (isRunning() || m_viewer.endInView() || seconds <= 0)
+        return;
+    m_timedMs = qint64(seconds) * 1000;
+    if (delaySeconds > 0)
+        m_delay.start(delaySeconds * 1000);
+    else
+        begin();
+    Q_EMIT runningChanged(true);
+}
+
+void AutoScroller::begin()
+{
     m_carry = 0;
     m_clock.start();
+    m_sinceStart.start();
     m_timer.start();
-    Q_EMIT runningChanged(true);
 }
 
 void AutoScroller::stop()
 {
     if (!isRunning())
         return;
+    m_delay.stop();
     m_timer.stop();
+    m_timedMs = 0;
     m_viewer.settle();
     Q_EMIT runningChanged(false);
 }
@@ -77,13 +101,20 @@ void AutoScroller::tick()
         return;
     }
     const qint64 elapsed = std::min(m_clock.restart(), longestFrameMs);
-    const double lineHeight = QFontMetricsF(m_viewer.font()).lineSpacing();
-    m_carry += linesPerSecond(m_speed) * lineHeight * double(elapsed) / 1000.0;
+    if (m_timedMs > 0) {
+        const qint64 left = m_timedMs - m_sinceStart.elapsed();
+        const double remaining = m_viewer.remainingPixels();
+        m_carry += left <= elapsed ? remaining + 1 : remaining * double(elapsed) / double(left);
+    } else {
+        const double lineHeight = QFontMetricsF(m_viewer.font()).lineSpacing();
+        m_carry += linesPerSecond(m_speed) * lineHeight * double(elapsed) / 1000.0;
+    }
     const int pixels = int(m_carry);
     m_carry -= pixels;
     if (pixels > 0 && !m_viewer.scrollByPixels(pixels)) {
         // At the end the view stays where it came to rest.
         m_timer.stop();
+        m_timedMs = 0;
         Q_EMIT runningChanged(false);
     }
 }

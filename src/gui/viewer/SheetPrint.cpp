@@ -2,17 +2,25 @@
 
 #include "core/base/Error.h"
 #include "core/text/EntryNames.h"
+#include "core/text/SheetTitle.h"
 #include "gui/common/Dialogs.h"
+#include "gui/viewer/DiagramPainter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QtMath>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -20,27 +28,67 @@ namespace melodrix {
 
 namespace {
 
-    constexpr qreal pointsPerPixel = 72.0 / 96.0; // screen pixels at the usual 96 dots an inch
     constexpr qreal smallestPoints = 6.0; // when the widest line asks for less
-    constexpr qreal usualPoints = 10.0; // at least, unless the widest line asks for less
+    constexpr qreal largestPoints = 16.0; // short lines grow no further
+    constexpr qreal measurePoints = 10.0;
     constexpr qreal headingScale = 1.6;
     constexpr qreal marginCm = 2.0; // what QTextDocument::print leaves around each page
+    constexpr int diagramsPerRow = 6;
 
-    // The viewer's font in points, shrunk so that the widest line fits between the margins.
-    QFont paperFont(const ShownSheet& sheet, QPrinter& printer)
+    qreal marginOf(QPrinter& printer)
+    {
+        return marginCm / 2.54 * printer.logicalDpiY();
+    }
+
+    // The room between the margins, in the printer's pixels.
+    QSizeF bodySize(QPrinter& printer)
+    {
+        const qreal margin = marginOf(printer);
+        const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+        return { page.width() - 2 * margin, page.height() - 2 * margin };
+    }
+
+    // The viewer's font family at the size at which the widest line fills the width.
+    QFont paperFont(const ShownSheet& sheet, const QString& text, QPrinter& printer)
     {
         QFont font = sheet.font;
-        const int pixels = sheet.font.pixelSize() > 0 ? sheet.font.pixelSize() : QFontInfo(sheet.font).pixelSize();
-        font.setPointSizeF(std::max(usualPoints, pixels * pointsPerPixel));
-        const qreal margin = marginCm / 2.54 * printer.logicalDpiY();
-        const qreal room = printer.pageLayout().paintRectPixels(printer.resolution()).width() - 2 * margin;
+        font.setPointSizeF(measurePoints);
+        const qreal room = bodySize(printer).width();
         const QFontMetricsF metrics(font, &printer);
         qreal widest = 0;
-        for (QStringView line : QStringView(sheet.text).split(u'\n'))
+        for (QStringView line : QStringView(text).split(u'\n'))
             widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
-        if (widest > room && room > 0)
-            font.setPointSizeF(std::max(smallestPoints, font.pointSizeF() * room / widest));
+        qreal points = widest > 0 && room > 0 ? measurePoints * room / widest * 0.98 : measurePoints;
+        font.setPointSizeF(std::clamp(points, smallestPoints, largestPoints));
         return font;
+    }
+
+    // The diagrams in rows under the text, as one picture the width of the page.
+    QImage diagramPicture(const ShownSheet& sheet, const QFont& body, QPrinter& printer)
+    {
+        const Instrument& instrument = Instrument::of(sheet.instrument);
+        QFont font = body;
+        font.setPointSizeF(std::max(smallestPoints, body.pointSizeF() * 0.8));
+        const qreal scale = printer.logicalDpiY() / 96.0;
+        // Drawn at screen resolution, then placed at the page's width.
+        QFont screen = font;
+        screen.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+        const DiagramPainter painter(screen, Qt::black);
+        const QSizeF one = painter.size(instrument);
+        const int perRow = std::max(1, std::min(diagramsPerRow, int(bodySize(printer).width() / scale / one.width())));
+        const int count = int(sheet.diagrams.size());
+        const int rowsNeeded = (count + perRow - 1) / perRow;
+        QImage image(QSize(qCeil(one.width() * perRow), qCeil(one.height() * rowsNeeded)) * 2,
+            QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        for (int i = 0; i < count; ++i) {
+            const ChordDiagram& d = sheet.diagrams[i];
+            const QRectF box(QPointF((i % perRow) * one.width(), (i / perRow) * one.height()), one);
+            painter.paint(p, box, d.name, d.frets.isEmpty() ? std::nullopt : std::optional(d), instrument);
+        }
+        return image;
     }
 
     void print(const ShownSheet& sheet, QPrinter& printer)
@@ -50,30 +98,77 @@ namespace {
             throw Error(QCoreApplication::translate("SheetPrint", "\"%1\" could not be printed").arg(sheet.title));
     }
 
+    // A file name offered in Output/ under the working folder, and checked before the
+    // printer takes it: the printer says nothing when it cannot open its file.
+    QString askPdfFile(QWidget* parent, const QString& name)
+    {
+        const QString offered = isSafeFileName(name) ? name + QStringLiteral(".pdf") : QString();
+        QString file = Dialogs::getSaveFileName(parent, QCoreApplication::translate("SheetPrint", "Export as PDF"),
+            QDir::current().filePath(QStringLiteral("Output/") + offered),
+            QCoreApplication::translate("SheetPrint", "PDF files (*.pdf)"));
+        if (file.isEmpty())
+            return file;
+        if (QFileInfo(file).suffix().isEmpty())
+            file += QStringLiteral(".pdf");
+        QFile probe(file);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw Error(
+                QCoreApplication::translate("SheetPrint", "Cannot write \"%1\": %2").arg(file, probe.errorString()));
+        probe.close();
+        return file;
+    }
+
+    void usePdf(QPrinter& printer, const QString& file, const QString& name)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setDocName(name);
+    }
+
 } // namespace
 
 std::unique_ptr<QTextDocument> sheetDocument(const ShownSheet& sheet, QPrinter& printer)
 {
     auto document = std::make_unique<QTextDocument>();
-    const QFont body = paperFont(sheet, printer);
+    const QString text = withoutTitleBlock(sheet.text, sheet.title);
+    const QFont body = paperFont(sheet, text, printer);
     document->setDefaultFont(body);
-    QTextCharFormat text;
-    text.setFont(body);
-    text.setForeground(Qt::black);
+    QTextCharFormat plain;
+    plain.setFont(body);
+    plain.setForeground(Qt::black);
     QTextCursor cursor(document.get());
     if (!sheet.title.isEmpty()) {
-        QTextCharFormat heading = text;
+        QTextCharFormat heading = plain;
         QFont headingFont = QApplication::font();
-        headingFont.setPointSizeF(body.pointSizeF() * headingScale);
+        headingFont.setPointSizeF(std::max(body.pointSizeF(), measurePoints) * headingScale);
         headingFont.setBold(true);
         heading.setFont(headingFont);
         QTextBlockFormat spaced;
         spaced.setBottomMargin(body.pointSizeF());
         cursor.setBlockFormat(spaced);
         cursor.insertText(sheet.title, heading);
-        cursor.insertBlock(QTextBlockFormat(), text);
+        if (!sheet.note.isEmpty()) {
+            QTextCharFormat note = plain;
+            QFont noteFont = QApplication::font();
+            noteFont.setPointSizeF(std::max(body.pointSizeF(), measurePoints));
+            note.setFont(noteFont);
+            cursor.insertBlock(spaced, note);
+            cursor.insertText(sheet.note, note);
+        }
+        cursor.insertBlock(QTextBlockFormat(), plain);
     }
-    cursor.insertText(sheet.text, text);
+    cursor.insertText(text, plain);
+    if (!sheet.diagrams.isEmpty()) {
+        const QImage picture = diagramPicture(sheet, body, printer);
+        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("melodrix:diagrams")), picture);
+        QTextImageFormat image;
+        image.setName(QStringLiteral("melodrix:diagrams"));
+        const qreal scale = printer.logicalDpiY() / 96.0;
+        image.setWidth(picture.width() / picture.devicePixelRatio() * scale);
+        image.setHeight(picture.height() / picture.devicePixelRatio() * scale);
+        cursor.insertBlock(QTextBlockFormat(), plain);
+        cursor.insertImage(image);
+    }
     return document;
 }
 
@@ -89,25 +184,116 @@ void printSheet(QWidget* parent, const ShownSheet& sheet)
 
 void exportSheetPdf(QWidget* parent, const ShownSheet& sheet)
 {
-    const QString offered = isSafeFileName(sheet.title) ? sheet.title + QStringLiteral(".pdf") : QString();
-    QString file = Dialogs::getSaveFileName(parent, QCoreApplication::translate("SheetPrint", "Export as PDF"),
-        QDir::current().filePath(QStringLiteral("Output/") + offered),
-        QCoreApplication::translate("SheetPrint", "PDF files (*.pdf)"));
+    const QString file = askPdfFile(parent, sheet.title);
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".pdf");
-    // The printer says nothing when it cannot open its file: try it first.
-    QFile probe(file);
-    if (!probe.open(QIODevice::WriteOnly))
-        throw Error(
-            QCoreApplication::translate("SheetPrint", "Cannot write \"%1\": %2").arg(file, probe.errorString()));
-    probe.close();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setDocName(sheet.title);
+    usePdf(printer, file, sheet.title);
     print(sheet, printer);
+}
+
+void writeSetPdf(const QString& file, const QString& setName, const QList<ShownSheet>& sheets)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    usePdf(printer, file, setName);
+    const QSizeF body = bodySize(printer);
+    const qreal margin = marginOf(printer);
+
+    // Each sheet laid out on pages of the body's size, to know where each one begins.
+    std::vector<std::unique_ptr<QTextDocument>> documents;
+    QList<int> firstPages;
+    int pages = 1; // the table of contents
+    for (const ShownSheet& sheet : sheets) {
+        auto document = sheetDocument(sheet, printer);
+        document->documentLayout()->setPaintDevice(&printer);
+        document->setPageSize(body);
+        firstPages.append(pages + 1);
+        pages += document->pageCount();
+        documents.push_back(std::move(document));
+    }
+
+    QTextDocument contents;
+    contents.documentLayout()->setPaintDevice(&printer);
+    contents.setPageSize(body);
+    QFont font = QApplication::font();
+    font.setPointSizeF(12);
+    contents.setDefaultFont(font);
+    QTextCursor cursor(&contents);
+    QTextCharFormat heading;
+    heading.setForeground(Qt::black);
+    QFont headingFont = font;
+    headingFont.setPointSizeF(12 * headingScale);
+    headingFont.setBold(true);
+    heading.setFont(headingFont);
+    QTextBlockFormat spaced;
+    spaced.setBottomMargin(12);
+    cursor.setBlockFormat(spaced);
+    cursor.insertText(setName, heading);
+    QTextTableFormat tableFormat;
+    tableFormat.setBorder(0);
+    tableFormat.setCellPadding(3);
+    tableFormat.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    tableFormat.setColumnWidthConstraints({ QTextLength(QTextLength::PercentageLength, 8),
+        QTextLength(QTextLength::PercentageLength, 80), QTextLength(QTextLength::PercentageLength, 12) });
+    QTextTable* table = cursor.insertTable(int(sheets.size()), 3, tableFormat);
+    QTextCharFormat plain;
+    plain.setFont(font);
+    plain.setForeground(Qt::black);
+    for (int i = 0; i < sheets.size(); ++i) {
+        table->cellAt(i, 0).firstCursorPosition().insertText(QStringLiteral("%1.").arg(i + 1), plain);
+        table->cellAt(i, 1).firstCursorPosition().insertText(sheets[i].title, plain);
+        QTextCursor page = table->cellAt(i, 2).firstCursorPosition();
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        page.setBlockFormat(right);
+        page.insertText(QString::number(firstPages[i]), plain);
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QCoreApplication::translate("SheetPrint", "Cannot write \"%1\"").arg(file));
+    const auto drawPage = [&](QTextDocument& document, int page, const QString& foot) {
+        painter.save();
+        painter.translate(margin, margin - page * body.height());
+        document.drawContents(&painter, QRectF(0, page * body.height(), body.width(), body.height()));
+        painter.restore();
+        if (!foot.isEmpty()) {
+            painter.save();
+            QFont small = font;
+            small.setPointSizeF(8);
+            painter.setFont(small);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(margin, margin + body.height(), body.width(), margin / 2),
+                Qt::AlignRight | Qt::AlignVCenter, foot);
+            painter.restore();
+        }
+    };
+    const int contentPages = std::max(1, contents.pageCount());
+    for (int p = 0; p < contentPages; ++p) {
+        if (p > 0)
+            printer.newPage();
+        drawPage(contents, p, QString());
+    }
+    for (int i = 0; i < sheets.size(); ++i) {
+        QTextDocument& document = *documents[size_t(i)];
+        for (int p = 0; p < document.pageCount(); ++p) {
+            printer.newPage();
+            drawPage(document, p,
+                QCoreApplication::translate("SheetPrint", "%1. %2 \u2014 page %3")
+                    .arg(i + 1)
+                    .arg(sheets[i].title)
+                    .arg(firstPages[i] + p));
+        }
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw Error(QCoreApplication::translate("SheetPrint", "Cannot write \"%1\"").arg(file));
+}
+
+void exportSetPdf(QWidget* parent, const QString& setName, const QList<ShownSheet>& sheets)
+{
+    const QString file = askPdfFile(parent, setName);
+    if (!file.isEmpty())
+        writeSetPdf(file, setName, sheets);
 }
 
 } // namespace melodrix

@@ -138,6 +138,11 @@ bool SheetViewer::endInView() const
     return bar->value() + 1 >= bar->maximum() && textBottom() <= viewport()->height();
 }
 
+qreal SheetViewer::remainingPixels() const
+{
+    return std::max<qreal>(0, textBottom() - viewport()->height());
+}
+
 bool SheetViewer::scrollByPixels(int pixels)
 {
     QScrollBar* bar = verticalScrollBar();

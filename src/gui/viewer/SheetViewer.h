@@ -36,6 +36,8 @@ public:
     qreal scrollPosition() const;
     // True when the last line is in full view.
     bool endInView() const;
+    // How far the text has yet to move until its last line is in full view, in pixels.
+    qreal remainingPixels() const;
 
     int fontPixelSize() const;
     void setFontPixelSize(int pixels);

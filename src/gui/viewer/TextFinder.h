@@ -32,6 +32,14 @@ public:
 
     TextFinder(SheetViewer& viewer, Controls controls, QObject* parent = nullptr);
 
+    struct Search {
+        QString query;
+        TextQuery::Mode mode;
+        Folding folding;
+    };
+    // The search marked now, if any.
+    const std::optional<Search>& search() const { return m_search; }
+
     // The search to mark from now on.
     void setSearch(const QString& query, TextQuery::Mode mode, Folding folding);
     void clearSearch();
@@ -50,12 +58,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Search {
-        QString query;
-        TextQuery::Mode mode;
-        Folding folding;
-    };
-
     bool findBarActive() const;
     void refresh();
     void typed();

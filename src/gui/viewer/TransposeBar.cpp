@@ -1,5 +1,6 @@
 #include "TransposeBar.h"
 
+#include "core/chords/ChordSheet.h"
 #include "gui/art/PictureButton.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/SheetViewer.h"
@@ -91,8 +92,9 @@ void TransposeBar::apply()
 void TransposeBar::showState()
 {
     m_ui->lblTransposeShift->setText(shiftText(m_shift));
-    const int fret = capoFret(m_shift);
-    m_ui->lblCapo->setText(fret == 0 ? tr("No capo") : tr("Capo %1").arg(fret));
+    // The reading that helps: moved down, the shown shapes with a capo sound in the sheet's
+    // own key; moved up, the sheet's own shapes with a capo sound in the new one.
+    m_ui->lblCapo->setText(capoReading(m_shift, sheetKey(m_original)));
     m_ui->btnTransposeDown->setEnabled(!m_editing && m_shift > -widest);
     m_ui->btnTransposeUp->setEnabled(!m_editing && m_shift < widest);
     m_ui->btnTransposeReset->setEnabled(!m_editing);

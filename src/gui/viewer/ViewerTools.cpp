@@ -162,16 +162,25 @@ void ViewerTools::showRunning(bool running)
     setPicture(button, running ? Picture::Pause : Picture::AutoScroll);
 }
 
+ShownSheet ViewerTools::shownSheet() const
+{
+    ShownSheet sheet { m_title(), m_controls.viewer->content(), m_controls.viewer->font(), {}, Instrument::Guitar,
+        QString() };
+    if (m_printExtras)
+        m_printExtras(sheet);
+    return sheet;
+}
+
 void ViewerTools::print()
 {
     if (!m_controls.viewer->document()->isEmpty())
-        printSheet(&m_page, { m_title(), m_controls.viewer->content(), m_controls.viewer->font() });
+        printSheet(&m_page, shownSheet());
 }
 
 void ViewerTools::exportPdf()
 {
     if (!m_controls.viewer->document()->isEmpty())
-        exportSheetPdf(&m_page, { m_title(), m_controls.viewer->content(), m_controls.viewer->font() });
+        exportSheetPdf(&m_page, shownSheet());
 }
 
 } // namespace melodrix

@@ -20,6 +20,7 @@ class AutoScroller;
 class SettingsStore;
 class SheetViewer;
 class TransposeBar;
+struct ShownSheet;
 
 // The catalogue page's viewer tools, beside what the page itself does with its viewer:
 // autoscroll with its speed, zoom (Ctrl+wheel, Ctrl+plus, Ctrl+minus, Ctrl+0), the marks
@@ -67,6 +68,9 @@ public:
     void setTransposeBar(TransposeBar* bar) { m_transpose = bar; }
     TransposeBar* transposeBar() const { return m_transpose; }
 
+    // Adds to what print and PDF take of the shown sheet (the chord diagrams, say).
+    void setPrintExtras(std::function<void(ShownSheet&)> extras) { m_printExtras = std::move(extras); }
+
     void zoom(int steps);
     void resetZoom();
     void changeSpeed(int by);
@@ -74,6 +78,7 @@ public:
     void exportPdf();
 
 private:
+    ShownSheet shownSheet() const;
     void setUpPictures();
     void connectControls();
     void addShortcuts();
@@ -89,6 +94,7 @@ private:
     TextFinder* m_finder = nullptr;
     TransposeBar* m_transpose = nullptr;
     std::optional<PageSettings> m_settings;
+    std::function<void(ShownSheet&)> m_printExtras;
 };
 
 } // namespace melodrix

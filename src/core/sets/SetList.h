@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace melodrix {
+
+// A set list: the sheets of a gig in the order they are played, each with the way the
+// player wants it (moved to another key, a capo, how long the song lasts).
+//
+// A sheet is named by its page, language and title, never by a file or a list position,
+// so a set survives new catalogues: a title that is gone is missing for a while and is
+// found again when it returns.
+
+enum class SheetKind { Lyric, Chord };
+
+struct SetEntry {
+    SheetKind kind = SheetKind::Chord;
+    QString language; // the language's name, as in the language tables ("English")
+    QString title;
+    int transpose = 0; // semitones, -11 to 11
+    int capo = 0; // fret, 0 for none
+    int seconds = 0; // how long the song lasts, 0 when not known
+
+    bool operator==(const SetEntry&) const = default;
+};
+
+struct SetList {
+    QString name;
+    QList<SetEntry> entries;
+    int delay = 0; // seconds before a song's autoscroll starts
+
+    bool operator==(const SetList&) const = default;
+};
+
+// The set file: UTF-8 text, one line each.
+//
+//     # Melodrix set list
+//     Name<TAB>Sunday evening
+//     Delay<TAB>5
+//     Chord<TAB>English<TAB>Amazing Grace<TAB>-3<TAB>3<TAB>3:40
+//     Lyric<TAB>Indonesian<TAB>Rasa Sayange<TAB>0<TAB>0<TAB>
+//
+// An entry line holds the page (Lyric or Chord), the language, the title, the shift in
+// semitones, the capo fret and the duration (m:ss, or empty). A tab, a line break or a
+// backslash inside a name or title is written \t, \n or \\. The Delay line, the
+// seconds before a song's autoscroll starts, may be left out. Lines starting with # and
+// empty lines are comments.
+QByteArray writeSetFile(const SetList& set);
+// Throws Error naming `file` and the line that cannot be read: a set is taken whole or
+// not at all, so that saving it again can never drop an entry.
+SetList readSetFile(QByteArrayView bytes, const QString& file);
+
+// "3:40" (or "1:02:30", or plain seconds "95") as seconds; -1 when it is no duration.
+// An empty text is 0, no duration.
+int parseDuration(QStringView text);
+// Seconds as "3:40" ("1:02:30" from an hour on); empty for 0.
+QString durationText(int seconds);
+
+// The folder of the user's sets: one file a set, named after the set ("Sunday
+// evening.set", with characters that cannot stand in a file name written as %XX). Every
+// write goes to a file beside it that replaces the old one only when complete.
+class SetFolder final {
+public:
+    explicit SetFolder(QString folder);
+
+    const QString& folder() const { return m_folder; }
+
+    // Every set in the folder, sorted by name. A file that cannot be read is left as it
+    // is and named in `unreadable`, with the reason.
+    QList<SetList> load(QStringList* unreadable = nullptr) const;
+
+    // Writes the set under its name, creating the folder when needed. Throws Error.
+    void save(const SetList& set) const;
+    // Writes the set under its new name and removes the old file. Throws Error when the
+    // new name is empty or taken (letter case ignored), or the file cannot be written.
+    void rename(const SetList& set, const QString& newName) const;
+    // Throws Error when the file exists and cannot be removed.
+    void remove(const QString& name) const;
+    // True when a set of the folder has this name, letter case ignored.
+    bool exists(const QString& name) const;
+    // A name for a new set that no set has: `base`, else "base 2", "base 3" ...
+    QString freeName(const QString& base) const;
+
+    QString filePath(const QString& name) const;
+    static QString fileNameOf(const QString& name);
+
+private:
+    QString m_folder;
+};
+
+} // namespace melodrix

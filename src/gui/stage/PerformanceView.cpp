@@ -1,0 +1,398 @@
+#include "PerformanceView.h"
+
+#include "core/chords/ChordSheet.h"
+#include "core/text/SheetTitle.h"
+#include "gui/common/GuardedConnect.h"
+#include "gui/stage/ChordStrip.h"
+#include "gui/viewer/AutoScroller.h"
+#include "gui/viewer/SheetViewer.h"
+#include "ui_PerformanceView.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace melodrix {
+
+namespace {
+
+    constexpr int smallestPixels = 10;
+    constexpr int largestPixels = 160;
+    constexpr int sizeStep = 2; // pixels a step
+    const QColor stageInk(0xF2, 0xF2, 0xF2);
+    const QColor stagePaper(Qt::black);
+    const QColor stageChrome(0x20, 0x20, 0x20);
+    const QColor dayInk(Qt::black);
+    const QColor dayPaper(0xFF, 0xFD, 0xF5);
+    const QColor dayChrome(0xE8, 0xE4, 0xD8);
+
+} // namespace
+
+PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startDelay, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , m_ui(std::make_unique<Ui::PerformanceView>())
+    , m_songs(std::move(songs))
+    , m_startDelay(startDelay)
+{
+    m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("performanceView"));
+    SheetViewer* viewer = m_ui->stageViewer;
+    viewer->setFocusPolicy(Qt::StrongFocus);
+    viewer->installEventFilter(this);
+    viewer->viewport()->installEventFilter(this);
+    m_scroller = new AutoScroller(*viewer, this);
+    // The marks of the last search; the find bar itself stays hidden here.
+    auto* bar = new QWidget(this);
+    bar->hide();
+    auto* box = new QLineEdit(bar);
+    auto* hits = new QLabel(bar);
+    m_finder = new TextFinder(*viewer,
+        { bar, box, hits, new QToolButton(bar), new QToolButton(bar), new QToolButton(bar) }, this);
+
+    const Ui::PerformanceView& ui = *m_ui;
+    connectGuarded(ui.btnStageClose, &QToolButton::clicked, this, &QWidget::close);
+    connectGuarded(ui.btnStageSmaller, &QToolButton::clicked, this, [this] { stepTextSize(-1); });
+    connectGuarded(ui.btnStageLarger, &QToolButton::clicked, this, [this] { stepTextSize(1); });
+    connectGuarded(ui.btnStagePalette, &QToolButton::toggled, this, [this](bool day) { setStagePalette(!day); });
+    connectGuarded(ui.btnStageDiagrams, &QToolButton::toggled, this, [this](bool on) {
+        m_ui->stageStrip->setVisible(on && m_songs.value(m_current).entry.kind == SheetKind::Chord);
+        fitText();
+    });
+    connectGuarded(ui.btnStageAutoScroll, &QToolButton::clicked, this, &PerformanceView::toggleAutoScroll);
+    connectGuarded(ui.btnStageTransposeDown, &QToolButton::clicked, this, [this] { transpose(-1); });
+    connectGuarded(ui.btnStageTransposeUp, &QToolButton::clicked, this, [this] { transpose(1); });
+    connectGuarded(m_scroller, &AutoScroller::runningChanged, this, [this](bool running) {
+        m_ui->btnStageAutoScroll->setText(running ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"));
+    });
+    // Print does not reach this view.
+    if (auto* print = findChild<QWidget*>(QStringLiteral("chkPrintDiagrams")))
+        print->hide();
+    // Buttons take no focus, so the pedal's keys always reach the text.
+    for (QToolButton* button : findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
+    setStagePalette(true);
+    showSong(std::clamp(current, 0, std::max(0, count() - 1)));
+}
+
+PerformanceView::~PerformanceView() = default;
+
+void PerformanceView::setSearch(const std::optional<TextFinder::Search>& search)
+{
+    if (search)
+        m_finder->setSearch(search->query, search->mode, search->folding);
+    else
+        m_finder->clearSearch();
+}
+
+QString PerformanceView::shownText() const
+{
+    if (m_songs.isEmpty())
+        return {};
+    const StageSong& song = m_songs[m_current];
+    if (song.missing)
+        return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
+            .arg(song.entry.title, song.entry.language);
+    // The header names the song: its own title block is left out.
+    const QString text = withoutTitleBlock(song.text, song.entry.title);
+    if (song.entry.kind == SheetKind::Chord && song.entry.transpose != 0)
+        return transposeSheet(text, song.entry.transpose);
+    return text;
+}
+
+void PerformanceView::showSong(int index, bool atEnd)
+{
+    if (m_songs.isEmpty())
+        return;
+    m_scroller->stop();
+    m_current = std::clamp(index, 0, count() - 1);
+    const QString text = shownText();
+    m_ui->stageViewer->setPlainText(text);
+    m_finder->setUserText(false);
+    const bool chords = m_songs[m_current].entry.kind == SheetKind::Chord && !m_songs[m_current].missing;
+    m_ui->btnStageTransposeDown->setEnabled(chords);
+    m_ui->btnStageTransposeUp->setEnabled(chords);
+    m_ui->stageStrip->setVisible(chords && m_ui->btnStageDiagrams->isChecked());
+    showHeader();
+    fitText();
+    QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
+    bar->setValue(atEnd ? bar->maximum() : 0);
+}
+
+void PerformanceView::showHeader()
+{
+    const StageSong& song = m_songs[m_current];
+    m_ui->lblStageTitle->setText(song.entry.title);
+    m_ui->lblStagePosition->setText(QStringLiteral("%1 / %2").arg(m_current + 1).arg(count()));
+    QString key;
+    QString note;
+    if (song.entry.kind == SheetKind::Chord && !song.missing) {
+        const QString text = shownText();
+        if (const auto shown = sheetKey(text)) {
+            key = keyName(*shown, isFlatKey(*shown));
+            const int capo = song.entry.capo;
+            if (capo > 0) {
+                note = capoReading(-capo, SheetKey { shown->root + capo, shown->minor });
+                key += QStringLiteral(" \u00B7 ") + note;
+            }
+        }
+        m_ui->stageStrip->setSheet(text, note);
+    }
+    m_ui->lblStageKey->setText(key);
+}
+
+void PerformanceView::setStagePalette(bool stage)
+{
+    m_stage = stage;
+    {
+        const QSignalBlocker quiet(m_ui->btnStagePalette);
+        m_ui->btnStagePalette->setChecked(!stage);
+    }
+    applyPalette();
+}
+
+void PerformanceView::applyPalette()
+{
+    const QColor ink = m_stage ? stageInk : dayInk;
+    const QColor paper = m_stage ? stagePaper : dayPaper;
+    const QColor chrome = m_stage ? stageChrome : dayChrome;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, chrome);
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Base, paper);
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::Button, chrome);
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::Highlight, m_stage ? QColor(0x8A, 0x6D, 0x00) : QColor(0xFF, 0xE0, 0x70));
+    palette.setColor(QPalette::HighlightedText, ink);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    // The program's style sheet gives text boxes their own colours; these win here.
+    m_ui->stageViewer->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none; }").arg(paper.name(), ink.name()));
+    m_ui->stageHeader->setStyleSheet(
+        QStringLiteral("QFrame#stageHeader { background: %1; } QLabel { color: %2; }"
+                       " QToolButton { color: %2; background: %1; border: 1px solid %3; border-radius: 3px;"
+                       " padding: 1px 6px; } QToolButton:checked { background: %3; }")
+            .arg(chrome.name(), ink.name(), m_stage ? QStringLiteral("#555555") : QStringLiteral("#a09a88")));
+    m_ui->stageStrip->setColours(ink, paper);
+}
+
+int PerformanceView::lineCount() const
+{
+    return m_ui->stageViewer->document()->lineCount();
+}
+
+void PerformanceView::fitText()
+{
+    SheetViewer* viewer = m_ui->stageViewer;
+    const QStringList lines = viewer->content().split(u'\n');
+    QFont font = viewer->font();
+    font.setPixelSize(100);
+    const QFontMetricsF metrics(font);
+    qreal widest = 1;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const qreal room = viewer->viewport()->width() - 2 * viewer->document()->documentMargin() - 4;
+    const int fitted = int(100 * room / widest);
+    const int pixels = std::clamp(std::clamp(fitted, smallestPixels, largestPixels) + m_sizeSteps * sizeStep,
+        smallestPixels, largestPixels);
+    if (pixels != viewer->fontPixelSize())
+        viewer->setFontPixelSize(pixels);
+    // Only when the smallest size is still too wide do lines wrap.
+    viewer->setLineWrapMode(fitted < smallestPixels ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    QFont diagrams = this->font();
+    diagrams.setPixelSize(std::clamp(pixels / 3, 11, 18));
+    m_ui->stageStrip->setDiagramFont(diagrams);
+}
+
+void PerformanceView::stepTextSize(int steps)
+{
+    m_sizeSteps += steps;
+    fitText();
+}
+
+void PerformanceView::transpose(int semitones)
+{
+    SetEntry& entry = m_songs[m_current].entry;
+    if (entry.kind != SheetKind::Chord)
+        return;
+    entry.transpose = std::clamp(entry.transpose + semitones, -11, 11);
+    QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
+    const int line = bar->value();
+    m_ui->stageViewer->showInstead(shownText());
+    showHeader();
+    fitText();
+    bar->setValue(line);
+    Q_EMIT entryChanged(m_current, entry);
+}
+
+void PerformanceView::toggleAutoScroll()
+{
+    if (m_scroller->isRunning()) {
+        m_scroller->stop();
+        return;
+    }
+    const int seconds = m_songs.isEmpty() ? 0 : m_songs[m_current].entry.seconds;
+    if (seconds > 0)
+        m_scroller->startTimed(seconds, m_startDelay);
+    else
+        m_scroller->start();
+}
+
+int PerformanceView::linesPerPage() const
+{
+    const SheetViewer* viewer = m_ui->stageViewer;
+    const qreal line = QFontMetricsF(viewer->font()).lineSpacing();
+    const int inView = std::max(1, int(viewer->viewport()->height() / line));
+    if (m_ui->btnStageHalfPage->isChecked())
+        return std::max(1, inView / 2);
+    return std::max(1, inView - 1);
+}
+
+void PerformanceView::scrollToLine(int line)
+{
+    m_scroller->stop();
+    QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
+    bar->setValue(std::clamp(line, 0, bar->maximum()));
+}
+
+void PerformanceView::nextPage()
+{
+    if (m_ui->stageViewer->endInView()) {
+        if (m_current + 1 < count())
+            showSong(m_current + 1);
+        return;
+    }
+    scrollToLine(m_ui->stageViewer->verticalScrollBar()->value() + linesPerPage());
+}
+
+void PerformanceView::previousPage()
+{
+    QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
+    if (bar->value() == 0 && m_ui->stageViewer->pixelOffset() == 0) {
+        if (m_current > 0)
+            showSong(m_current - 1, true);
+        return;
+    }
+    m_ui->stageViewer->settle();
+    scrollToLine(bar->value() - linesPerPage());
+}
+
+int PerformanceView::firstLineInView() const
+{
+    const SheetViewer* viewer = m_ui->stageViewer;
+    return viewer->verticalScrollBar()->value() + (viewer->pixelOffset() > 0 ? 1 : 0);
+}
+
+int PerformanceView::lastLineInView() const
+{
+    const SheetViewer* viewer = m_ui->stageViewer;
+    const qreal line = QFontMetricsF(viewer->font()).lineSpacing();
+    const int inView = int((viewer->viewport()->height() - viewer->document()->documentMargin()) / line);
+    return std::min(lineCount() - 1, viewer->verticalScrollBar()->value() + inView - 1);
+}
+
+bool PerformanceView::handleKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_PageDown:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+    case Qt::Key_Space:
+        nextPage();
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        previousPage();
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_F11:
+        close();
+        return true;
+    case Qt::Key_F3:
+        m_finder->findNext(modifiers & Qt::ShiftModifier);
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (ctrl)
+            stepTextSize(1);
+        return ctrl;
+    case Qt::Key_Minus:
+        if (ctrl)
+            stepTextSize(-1);
+        return ctrl;
+    case Qt::Key_A:
+        if (plain)
+            toggleAutoScroll();
+        return plain;
+    case Qt::Key_P:
+        if (plain)
+            setStagePalette(!m_stage);
+        return plain;
+    case Qt::Key_H:
+        if (plain)
+            m_ui->btnStageHalfPage->toggle();
+        return plain;
+    case Qt::Key_D:
+        if (plain)
+            m_ui->btnStageDiagrams->toggle();
+        return plain;
+    default:
+        return false;
+    }
+}
+
+bool PerformanceView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleKey(key->key(), key->modifiers()))
+            return true;
+    }
+    // The view's keys are its own: no shortcut of the window behind takes them first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        const int k = key->key();
+        if (k == Qt::Key_Escape || k == Qt::Key_F11 || k == Qt::Key_F3
+            || (ctrl && (k == Qt::Key_Plus || k == Qt::Key_Equal || k == Qt::Key_Minus))) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Resize && watched == m_ui->stageViewer->viewport())
+        fitText();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PerformanceView::closeEvent(QCloseEvent* event)
+{
+    m_scroller->stop();
+    Q_EMIT left(m_current);
+    QWidget::closeEvent(event);
+}
+
+void PerformanceView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitText();
+}
+
+void PerformanceView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_ui->stageViewer->setFocus();
+    fitText();
+}
+
+} // namespace melodrix

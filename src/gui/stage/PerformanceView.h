@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/sets/SetList.h"
+#include "gui/viewer/TextFinder.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class PerformanceView;
+}
+
+namespace melodrix {
+
+class AutoScroller;
+
+// One song of the performance view: the sheet's text as it came, and how the set wants
+// it played.
+struct StageSong {
+    SetEntry entry;
+    QString text; // lines ending with "\n"
+    bool missing = false; // the title is gone from the catalogue and the user's files
+};
+
+// The whole screen for one song at a time, for playing from: the text at the largest size
+// at which its widest line fits, light on black (or the day colours), a slim header with
+// the title, the key and capo and the song's place in the set, and the chord diagrams.
+//
+// Page-turn pedals send keys: Page Down, Down, Right and Space turn to the next page,
+// Page Up, Up and Left to the one before. A page is the screen's height less one line, so
+// the last line read stays in view at the top; in half-page mode it is half the screen.
+// At the end of a song the next key goes to the next song, at its start the key before
+// goes to the end of the song before. Escape leaves; F3 and Shift+F3 move between the
+// search marks; A starts and stops autoscroll (by the song's length when the set knows
+// it), Ctrl+plus and Ctrl+minus step the text size, P switches the colours, H the half
+// pages, D the diagrams.
+class PerformanceView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The songs, from `current`; `startDelay` seconds before a timed autoscroll starts.
+    PerformanceView(QList<StageSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
+    ~PerformanceView() override;
+
+    // Marks the words or phrase of the last search in every song shown.
+    void setSearch(const std::optional<TextFinder::Search>& search);
+
+    int current() const { return m_current; }
+    int count() const { return int(m_songs.size()); }
+    // A song's entry as played last (the shift changed here too).
+    const SetEntry& entry(int index) const { return m_songs.at(index).entry; }
+
+    // The lines in full view, by line number of the shown text (0 is the first line).
+    int firstLineInView() const;
+    int lastLineInView() const;
+    int lineCount() const;
+
+    void nextPage();
+    void previousPage();
+    void showSong(int index, bool atEnd = false);
+    bool isStagePalette() const { return m_stage; }
+    void setStagePalette(bool stage);
+    void stepTextSize(int steps);
+    AutoScroller& autoScroller() const { return *m_scroller; }
+
+Q_SIGNALS:
+    // The view is closing; the song it showed last.
+    void left(int current);
+    // The shift of a song changed here.
+    void entryChanged(int index, const SetEntry& entry);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    void fitText();
+    void applyPalette();
+    void showHeader();
+    void transpose(int semitones);
+    void toggleAutoScroll();
+    QString shownText() const;
+    int linesPerPage() const;
+    void scrollToLine(int line);
+
+    std::unique_ptr<Ui::PerformanceView> m_ui;
+    QList<StageSong> m_songs;
+    int m_current = 0;
+    int m_startDelay = 0;
+    int m_sizeSteps = 0; // the user's steps from the fitted size
+    bool m_stage = true;
+    AutoScroller* m_scroller = nullptr;
+    TextFinder* m_finder = nullptr;
+};
+
+} // namespace melodrix

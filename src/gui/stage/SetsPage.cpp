@@ -1,0 +1,474 @@
+#include "SetsPage.h"
+
+#include "core/base/Error.h"
+#include "core/chords/ChordSheet.h"
+#include "gui/catalogue/CataloguePage.h"
+#include "gui/common/Dialogs.h"
+#include "gui/common/GuardedConnect.h"
+#include "gui/viewer/SheetPrint.h"
+#include "ui_SetsPage.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTimer>
+
+namespace melodrix {
+
+namespace {
+
+    QString kindText(SheetKind kind)
+    {
+        return kind == SheetKind::Lyric ? SetsPage::tr("Lyric") : SetsPage::tr("Chords");
+    }
+
+} // namespace
+
+SetsPage::SetsPage(const QString& folder, CataloguePage& lyrics, CataloguePage& chords, QWidget* parent)
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::SetsPage>())
+    , m_folder(folder)
+    , m_lyrics(lyrics)
+    , m_chords(chords)
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("shtSets"));
+    const Ui::SetsPage& ui = *m_ui;
+    for (QWidget* w :
+        std::initializer_list<QWidget*> { ui.btnSetNew, ui.btnSetRename, ui.btnSetDuplicate, ui.btnSetDelete,
+            ui.btnSetPdf, ui.btnAddShownLyric, ui.btnAddShownChord, ui.btnEntryRemove, ui.btnPlaySet })
+        w->setAccessibleName(static_cast<QAbstractButton*>(w)->text().remove(u'&'));
+    ui.spnEntryTranspose->setAccessibleName(tr("Transpose"));
+    ui.spnEntryCapo->setAccessibleName(tr("Capo"));
+    ui.txtEntryDuration->setAccessibleName(tr("Duration"));
+    ui.spnSetDelay->setAccessibleName(tr("Autoscroll starts after (s)"));
+    ui.lstSetEntries->installEventFilter(this);
+    connectControls();
+    reload();
+}
+
+SetsPage::~SetsPage() = default;
+
+void SetsPage::connectControls()
+{
+    const Ui::SetsPage& ui = *m_ui;
+    connectGuarded(ui.lstSets, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_filling)
+            showEntries(0);
+    });
+    connectGuarded(ui.lstSetEntries, &QListWidget::currentRowChanged, this, &SetsPage::showEntryFields);
+    connectGuarded(ui.lstSetEntries, &QListWidget::itemActivated, this, &SetsPage::perform);
+    // A drop moves the row in the list's own model (or takes it out and puts it back in);
+    // the set follows once the drop is done.
+    const auto afterDrop = [this] {
+        if (!m_filling)
+            QTimer::singleShot(0, this, [this] { guarded(this, [this] { entriesDropped(); }); });
+    };
+    QAbstractItemModel* rows = ui.lstSetEntries->model();
+    connectGuarded(rows, &QAbstractItemModel::rowsMoved, this, afterDrop);
+    connectGuarded(rows, &QAbstractItemModel::rowsInserted, this, afterDrop);
+    connectGuarded(ui.btnSetNew, &QPushButton::clicked, this, &SetsPage::newSet);
+    connectGuarded(ui.btnSetRename, &QPushButton::clicked, this, &SetsPage::renameSet);
+    connectGuarded(ui.btnSetDuplicate, &QPushButton::clicked, this, &SetsPage::duplicateSet);
+    connectGuarded(ui.btnSetDelete, &QPushButton::clicked, this, &SetsPage::deleteSet);
+    connectGuarded(ui.btnSetPdf, &QPushButton::clicked, this, &SetsPage::exportPdf);
+    connectGuarded(ui.btnAddShownLyric, &QPushButton::clicked, this, [this] { addShown(SheetKind::Lyric); });
+    connectGuarded(ui.btnAddShownChord, &QPushButton::clicked, this, [this] { addShown(SheetKind::Chord); });
+    connectGuarded(ui.btnEntryRemove, &QPushButton::clicked, this, &SetsPage::removeEntry);
+    connectGuarded(ui.btnPlaySet, &QPushButton::clicked, this, &SetsPage::perform);
+    connectGuarded(ui.spnEntryTranspose, &QSpinBox::valueChanged, this, &SetsPage::fieldsEdited);
+    connectGuarded(ui.spnEntryCapo, &QSpinBox::valueChanged, this, &SetsPage::fieldsEdited);
+    connectGuarded(ui.txtEntryDuration, &QLineEdit::editingFinished, this, &SetsPage::fieldsEdited);
+    connectGuarded(ui.spnSetDelay, &QSpinBox::valueChanged, this, [this](int seconds) {
+        if (m_filling || currentSet() < 0)
+            return;
+        m_sets[currentSet()].delay = seconds;
+        save(currentSet());
+    });
+}
+
+int SetsPage::currentSet() const
+{
+    const int row = m_ui->lstSets->currentRow();
+    return row >= 0 && row < m_sets.size() ? row : -1;
+}
+
+int SetsPage::currentEntry() const
+{
+    const int set = currentSet();
+    const int row = m_ui->lstSetEntries->currentRow();
+    return set >= 0 && row >= 0 && row < m_sets[set].entries.size() ? row : -1;
+}
+
+bool SetsPage::isMissing(int entry) const
+{
+    return m_missing.value(entry, false);
+}
+
+void SetsPage::reload()
+{
+    QStringList unreadable;
+    m_sets = m_folder.load(&unreadable);
+    const int select = currentSet();
+    showSets(std::max(0, select));
+    if (!unreadable.isEmpty())
+        showError(this, unreadable.join(u'\n'));
+}
+
+void SetsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Titles may have come or gone on the catalogue pages since.
+    guarded(this, [this] { showEntries(currentEntry()); });
+}
+
+void SetsPage::showSets(int select)
+{
+    {
+        const QSignalBlocker quiet(m_ui->lstSets);
+        m_filling = true;
+        m_ui->lstSets->clear();
+        for (const SetList& set : m_sets)
+            m_ui->lstSets->addItem(set.name);
+        m_ui->lstSets->setCurrentRow(m_sets.isEmpty() ? -1 : std::clamp(select, 0, int(m_sets.size()) - 1));
+        m_filling = false;
+    }
+    const bool any = currentSet() >= 0;
+    for (QWidget* w : std::initializer_list<QWidget*> { m_ui->btnSetRename, m_ui->btnSetDuplicate, m_ui->btnSetDelete,
+             m_ui->btnSetPdf, m_ui->btnAddShownLyric, m_ui->btnAddShownChord, m_ui->spnSetDelay })
+        w->setEnabled(any);
+    showEntries(0);
+}
+
+std::optional<QString> SetsPage::textOf(const SetEntry& entry) const
+{
+    try {
+        return pageOf(entry.kind).sheetText(entry.language, entry.title);
+    } catch (const Error&) {
+        // An unreadable text counts as missing for now: it is looked for again later.
+        return std::nullopt;
+    }
+}
+
+QString SetsPage::entryText(const SetEntry& entry, bool missing) const
+{
+    QStringList parts { kindText(entry.kind), entry.language };
+    if (entry.kind == SheetKind::Chord && entry.transpose != 0)
+        parts.append(tr("transposed %1").arg(shiftText(entry.transpose)));
+    if (entry.capo > 0)
+        parts.append(tr("capo %1").arg(entry.capo));
+    if (entry.seconds > 0)
+        parts.append(durationText(entry.seconds));
+    QString text = entry.title + QStringLiteral("  \u2014  ") + parts.join(QStringLiteral(", "));
+    if (missing)
+        text += QStringLiteral("  ") + tr("(missing)");
+    return text;
+}
+
+void SetsPage::showEntries(int select)
+{
+    const int set = currentSet();
+    QListWidget* list = m_ui->lstSetEntries;
+    {
+        const QSignalBlocker quiet(list);
+        m_filling = true;
+        list->clear();
+        m_missing.clear();
+        if (set >= 0) {
+            for (const SetEntry& entry : m_sets[set].entries) {
+                const bool missing = !textOf(entry).has_value();
+                m_missing.append(missing);
+                auto* item = new QListWidgetItem(entryText(entry, missing), list);
+                item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
+                if (missing)
+                    item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+                item->setData(Qt::AccessibleTextRole, item->text());
+            }
+            m_ui->spnSetDelay->setValue(m_sets[set].delay);
+        }
+        const int count = list->count();
+        list->setCurrentRow(count == 0 ? -1 : std::clamp(select, 0, count - 1));
+        m_filling = false;
+    }
+    showEntryFields();
+}
+
+void SetsPage::showEntryFields()
+{
+    const int set = currentSet();
+    const int entry = currentEntry();
+    const bool any = entry >= 0;
+    m_filling = true;
+    const SetEntry shown = any ? m_sets[set].entries[entry] : SetEntry();
+    m_ui->spnEntryTranspose->setValue(shown.transpose);
+    m_ui->spnEntryCapo->setValue(shown.capo);
+    m_ui->txtEntryDuration->setText(durationText(shown.seconds));
+    m_filling = false;
+    m_ui->spnEntryTranspose->setEnabled(any && shown.kind == SheetKind::Chord);
+    m_ui->spnEntryCapo->setEnabled(any && shown.kind == SheetKind::Chord);
+    m_ui->txtEntryDuration->setEnabled(any);
+    m_ui->btnEntryRemove->setEnabled(any);
+    m_ui->btnPlaySet->setEnabled(set >= 0 && !m_sets[set].entries.isEmpty());
+}
+
+CataloguePage& SetsPage::pageOf(SheetKind kind) const
+{
+    return kind == SheetKind::Lyric ? m_lyrics : m_chords;
+}
+
+void SetsPage::save(int set)
+{
+    m_folder.save(m_sets[set]);
+}
+
+void SetsPage::newSet()
+{
+    const auto name = Dialogs::getText(this, tr("New set"), tr("Name of the set:"), m_folder.freeName(tr("Set")));
+    if (!name || name->trimmed().isEmpty())
+        return;
+    if (m_folder.exists(name->trimmed()))
+        throw Error(tr("A set named \"%1\" exists already").arg(name->trimmed()));
+    const SetList set { name->trimmed(), {}, 0 };
+    m_folder.save(set);
+    m_sets = m_folder.load();
+    showSets(int(std::find(m_sets.begin(), m_sets.end(), set) - m_sets.begin()));
+}
+
+void SetsPage::renameSet()
+{
+    const int set = currentSet();
+    if (set < 0)
+        return;
+    const auto name = Dialogs::getText(this, tr("Rename set"), tr("New name of the set:"), m_sets[set].name);
+    if (!name)
+        return;
+    m_folder.rename(m_sets[set], *name);
+    SetList renamed = m_sets[set];
+    renamed.name = name->trimmed();
+    m_sets = m_folder.load();
+    showSets(int(std::find(m_sets.begin(), m_sets.end(), renamed) - m_sets.begin()));
+}
+
+void SetsPage::duplicateSet()
+{
+    const int set = currentSet();
+    if (set < 0)
+        return;
+    SetList copy = m_sets[set];
+    copy.name = m_folder.freeName(tr("%1 (copy)").arg(copy.name));
+    m_folder.save(copy);
+    m_sets = m_folder.load();
+    showSets(int(std::find(m_sets.begin(), m_sets.end(), copy) - m_sets.begin()));
+}
+
+void SetsPage::deleteSet()
+{
+    const int set = currentSet();
+    if (set < 0 || !Dialogs::confirm(this, tr("Delete set"), tr("Delete the set \"%1\"?").arg(m_sets[set].name)))
+        return;
+    m_folder.remove(m_sets[set].name);
+    m_sets = m_folder.load();
+    showSets(set);
+}
+
+void SetsPage::addShown(SheetKind kind)
+{
+    const int set = currentSet();
+    if (set < 0)
+        return;
+    const auto shown = pageOf(kind).shownSheet();
+    if (!shown) {
+        Dialogs::message(this, QMessageBox::Information, tr("Set lists"),
+            kind == SheetKind::Lyric ? tr("Show a lyric on the lyric page first.")
+                                     : tr("Show a chord sheet on the chord page first."));
+        return;
+    }
+    SetEntry entry { kind, shown->language, shown->title, 0, 0, 0 };
+    if (kind == SheetKind::Chord) {
+        entry.transpose = shown->transpose;
+        // Moved down, the shown shapes with a capo sound in the sheet's own key.
+        entry.capo = shown->transpose < 0 ? -shown->transpose : 0;
+    }
+    m_sets[set].entries.append(entry);
+    save(set);
+    showEntries(int(m_sets[set].entries.size()) - 1);
+}
+
+void SetsPage::removeEntry()
+{
+    const int set = currentSet();
+    const int entry = currentEntry();
+    if (entry < 0)
+        return;
+    m_sets[set].entries.removeAt(entry);
+    save(set);
+    showEntries(entry);
+}
+
+void SetsPage::moveEntry(int by)
+{
+    const int set = currentSet();
+    const int entry = currentEntry();
+    const int to = entry + by;
+    if (entry < 0 || to < 0 || to >= m_sets[set].entries.size())
+        return;
+    m_sets[set].entries.move(entry, to);
+    save(set);
+    showEntries(to);
+}
+
+// After a drag: the list's rows carry their entries' texts in the new order.
+void SetsPage::entriesDropped()
+{
+    const int set = currentSet();
+    if (set < 0 || m_filling)
+        return;
+    QList<SetEntry> before = m_sets[set].entries;
+    QList<bool> missing = m_missing;
+    QList<SetEntry> after;
+    QListWidget* list = m_ui->lstSetEntries;
+    for (int row = 0; row < list->count(); ++row) {
+        const QString text = list->item(row)->text();
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (entryText(before[i], missing[i]) == text) {
+                after.append(before.takeAt(i));
+                missing.removeAt(i);
+                break;
+            }
+        }
+    }
+    if (after.size() != m_sets[set].entries.size())
+        return showEntries(currentEntry()); // not one row each: show the set as it stands
+    if (after == m_sets[set].entries)
+        return;
+    m_sets[set].entries = after;
+    save(set);
+    showEntries(list->currentRow());
+}
+
+void SetsPage::fieldsEdited()
+{
+    const int set = currentSet();
+    const int entry = currentEntry();
+    if (m_filling || entry < 0)
+        return;
+    SetEntry& e = m_sets[set].entries[entry];
+    const int seconds = parseDuration(m_ui->txtEntryDuration->text());
+    if (seconds < 0) {
+        m_ui->txtEntryDuration->setText(durationText(e.seconds));
+        throw Error(
+            tr("\"%1\" is no duration: write minutes and seconds, as 3:40").arg(m_ui->txtEntryDuration->text()));
+    }
+    const SetEntry before = e;
+    e.transpose = m_ui->spnEntryTranspose->value();
+    e.capo = m_ui->spnEntryCapo->value();
+    e.seconds = seconds;
+    if (e == before)
+        return;
+    save(set);
+    m_ui->lstSetEntries->item(entry)->setText(entryText(e, isMissing(entry)));
+}
+
+void SetsPage::exportPdf()
+{
+    const int set = currentSet();
+    if (set < 0)
+        return;
+    QList<ShownSheet> sheets;
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const SetEntry& entry : m_sets[set].entries) {
+        const auto text = textOf(entry);
+        if (!text)
+            continue;
+        ShownSheet sheet { entry.title, *text, fixed, {}, Instrument::Guitar, QString() };
+        if (entry.kind == SheetKind::Chord) {
+            sheet.text = transposeSheet(*text, entry.transpose);
+            if (const auto key = sheetKey(sheet.text)) {
+                sheet.note = tr("Key %1").arg(keyName(*key, isFlatKey(*key)));
+                if (entry.capo > 0)
+                    sheet.note += QStringLiteral(", ")
+                        + capoReading(-entry.capo, SheetKey { key->root + entry.capo, key->minor });
+            }
+        }
+        sheets.append(sheet);
+    }
+    exportSetPdf(this, m_sets[set].name, sheets);
+}
+
+void SetsPage::perform()
+{
+    const int set = currentSet();
+    if (set < 0 || m_sets[set].entries.isEmpty())
+        return;
+    QList<StageSong> songs;
+    for (const SetEntry& entry : m_sets[set].entries) {
+        const auto text = textOf(entry);
+        songs.append({ entry, text.value_or(QString()), !text.has_value() });
+    }
+    openView(songs, std::max(0, currentEntry()), set);
+}
+
+void SetsPage::performSheet(SheetKind kind)
+{
+    CataloguePage& page = pageOf(kind);
+    const auto shown = page.shownSheet();
+    if (!shown)
+        return;
+    const auto text = page.sheetText(shown->language, shown->title);
+    if (!text)
+        return;
+    SetEntry entry { kind, shown->language, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0, 0 };
+    if (entry.transpose < 0)
+        entry.capo = -entry.transpose;
+    openView({ { entry, *text, false } }, 0, -1);
+    m_view->setSearch(page.searchMarks());
+}
+
+void SetsPage::openView(QList<StageSong> songs, int current, int set)
+{
+    if (m_view)
+        m_view->close();
+    QWidget* back = QApplication::focusWidget();
+    m_view = new PerformanceView(std::move(songs), current, set >= 0 ? m_sets[set].delay : 0, window());
+    connectGuarded(m_view.data(), &PerformanceView::left, this, [this, set, back = QPointer<QWidget>(back)](int at) {
+        if (set >= 0 && set == currentSet())
+            m_ui->lstSetEntries->setCurrentRow(at);
+        window()->activateWindow();
+        if (back)
+            back->setFocus();
+    });
+    connectGuarded(m_view.data(), &PerformanceView::entryChanged, this, [this, set](int index, const SetEntry& entry) {
+        if (set < 0 || set >= m_sets.size() || index >= m_sets[set].entries.size())
+            return;
+        m_sets[set].entries[index].transpose = entry.transpose;
+        save(set);
+        if (set == currentSet())
+            showEntries(currentEntry());
+    });
+    m_view->showFullScreen();
+    m_view->activateWindow();
+}
+
+bool SetsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->lstSetEntries && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            guarded(this, [&] { moveEntry(key->key() == Qt::Key_Up ? -1 : 1); });
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            guarded(this, [&] { removeEntry(); });
+            return true;
+        }
+        if (key->key() == Qt::Key_F11) {
+            guarded(this, [&] { perform(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace melodrix

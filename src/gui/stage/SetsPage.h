@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/sets/SetList.h"
+#include "gui/stage/PerformanceView.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class SetsPage;
+}
+
+namespace melodrix {
+
+class CataloguePage;
+
+// The set lists page: the user's sets on the left, the songs of the chosen set on the
+// right. Sets are made, renamed, copied and deleted here; the lyric or chord sheet shown
+// on its page joins the set with the shift it is shown at; songs are reordered by drag
+// or Ctrl+Up and Ctrl+Down and removed with Delete; each keeps its shift, capo and length.
+// Every change is saved at once. A song whose title is gone from the catalogue and the
+// user's files stays in its place, marked missing, and is found again when it returns.
+// Perform (F11) opens the performance view from the chosen song.
+class SetsPage final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Sets live in `folder`; the sheets come from the two catalogue pages.
+    SetsPage(const QString& folder, CataloguePage& lyrics, CataloguePage& chords, QWidget* parent = nullptr);
+    ~SetsPage() override;
+
+    const QList<SetList>& sets() const { return m_sets; }
+    int currentSet() const;
+    int currentEntry() const;
+    // Whether the title of an entry of the current set can be found now.
+    bool isMissing(int entry) const;
+
+    // Reads the folder again (and looks up every title again).
+    void reload();
+    // Opens the performance view on the current set from the current entry. A song of the
+    // sheet shown on a page, alone, with performSheet().
+    void perform();
+    void performSheet(SheetKind kind);
+    // The view last opened, while it is open.
+    PerformanceView* performanceView() const { return m_view; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void connectControls();
+    void showSets(int select);
+    void showEntries(int select);
+    void showEntryFields();
+    QString entryText(const SetEntry& entry, bool missing) const;
+    CataloguePage& pageOf(SheetKind kind) const;
+    std::optional<QString> textOf(const SetEntry& entry) const;
+    void save(int set);
+    void newSet();
+    void renameSet();
+    void duplicateSet();
+    void deleteSet();
+    void exportPdf();
+    void addShown(SheetKind kind);
+    void removeEntry();
+    void moveEntry(int by);
+    void entriesDropped();
+    void fieldsEdited();
+    void openView(QList<StageSong> songs, int current, int set);
+
+    std::unique_ptr<Ui::SetsPage> m_ui;
+    SetFolder m_folder;
+    CataloguePage& m_lyrics;
+    CataloguePage& m_chords;
+    QList<SetList> m_sets;
+    QList<bool> m_missing; // of the current set's entries
+    QPointer<PerformanceView> m_view;
+    bool m_filling = false;
+};
+
+} // namespace melodrix

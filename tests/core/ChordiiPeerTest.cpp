@@ -1,0 +1,100 @@
+#include "core/ChordCheck.h"
+#include "core/chords/ChordDiagram.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <bit>
+#include <gtest/gtest.h>
+
+using namespace melodrix;
+using namespace melodrix::check;
+
+namespace {
+
+QString pitchNames(std::uint16_t pitches)
+{
+    static const char* names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    QStringList out;
+    for (int n = 0; n < 12; ++n) {
+        if (pitches & (1u << n))
+            out.append(QString::fromLatin1(names[n]));
+    }
+    return out.join(u' ');
+}
+
+} // namespace
+
+// chordii's chord dictionary is a peer, not an oracle: each of its guitar voicings is
+// held to the same strict check as ours, and where the two sound different notes the
+// report says which one sounds the chord. The report goes to chordii-peer.txt in the
+// test's working folder.
+TEST(ChordiiPeer, OurVoicingsSoundEveryChordItsDictionaryNames)
+{
+    const QString chordii = QStandardPaths::findExecutable(QStringLiteral("chordii"));
+    if (chordii.isEmpty())
+        GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
+    QProcess dump;
+    dump.start(chordii, { QStringLiteral("--dump-chords-text") });
+    ASSERT_TRUE(dump.waitForFinished(30000));
+    const QString text = QString::fromLocal8Bit(dump.readAllStandardOutput());
+
+    static const QRegularExpression define(QStringLiteral("^\\{define\\s+(.*?)\\}"));
+    int voicings = 0, unrecognised = 0, sameNotes = 0, identical = 0, peerRight = 0, differ = 0;
+    QString report;
+    QTextStream out(&report);
+    for (const QString& line : text.split(u'\n')) {
+        const auto match = define.match(line.trimmed());
+        if (!match.hasMatch())
+            continue;
+        const auto theirs = parseDefine(match.captured(1));
+        ASSERT_TRUE(theirs) << str(line);
+        ++voicings;
+        const auto chord = parseChord(theirs->name);
+        if (!chord) {
+            ++unrecognised;
+            out << theirs->name << ": not a chord name the chord lines accept (chordii " << fretText(theirs->frets)
+                << ")\n";
+            continue;
+        }
+        const auto ours = findDiagram(*chord, Instrument::guitar());
+        ASSERT_TRUE(ours) << str(theirs->name);
+        const std::string ourFault = faultOf(*ours, *chord, Instrument::guitar());
+        EXPECT_EQ(ourFault, std::string()) << str(theirs->name);
+        const std::string theirFault = faultOf(*theirs, *chord, Instrument::guitar());
+        peerRight += theirFault.empty() ? 1 : 0;
+        const std::uint16_t theirNotes = soundedPitches(*theirs, Instrument::guitar());
+        const std::uint16_t ourNotes = soundedPitches(*ours, Instrument::guitar());
+        const bool sameBass = lowestPitch(*theirs, Instrument::guitar()) == lowestPitch(*ours, Instrument::guitar());
+        if (theirNotes == ourNotes && sameBass) {
+            ++sameNotes;
+            identical += theirs->frets == ours->frets ? 1 : 0;
+            if (!theirFault.empty())
+                out << theirs->name << ": same notes, but chordii " << fretText(theirs->frets) << " -> "
+                    << QString::fromStdString(theirFault) << "; ours " << fretText(ours->frets) << " -> right\n";
+            continue;
+        }
+        ++differ;
+        const Notes notes = notesOf(*chord);
+        out << theirs->name << " (" << pitchNames(notes.must) << (notes.may != notes.must ? ", may add " : "")
+            << pitchNames(std::uint16_t(notes.may & ~notes.must)) << "): chordii " << fretText(theirs->frets)
+            << " sounds " << pitchNames(theirNotes) << " -> "
+            << (theirFault.empty() ? QStringLiteral("right") : QString::fromStdString(theirFault)) << "; ours "
+            << fretText(ours->frets) << " sounds " << pitchNames(ourNotes) << " -> "
+            << (ourFault.empty() ? QStringLiteral("right") : QString::fromStdString(ourFault)) << "\n";
+    }
+    out << "\nvoicings " << voicings << ", not recognised " << unrecognised << ", chordii right " << peerRight
+        << ", same notes (and bass) " << sameNotes << ", identical " << identical << ", different notes " << differ
+        << "\n";
+    QFile file(QStringLiteral("chordii-peer.txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text))
+        file.write(report.toUtf8());
+    std::cout << report.toStdString();
+    EXPECT_GE(voicings, 300);
+    RecordProperty("voicings", voicings);
+    RecordProperty("sameNotes", sameNotes);
+    RecordProperty("identical", identical);
+}

@@ -1,0 +1,462 @@
+#include "core/sets/SetList.h"
+#include "gui/art/Style.h"
+#include "gui/chords/ChordPage.h"
+#include "gui/common/Dialogs.h"
+#include "gui/lyrics/LyricPage.h"
+#include "gui/shell/TMyLibFrm.h"
+#include "gui/stage/ChordStrip.h"
+#include "gui/stage/PerformanceView.h"
+#include "gui/stage/SetsPage.h"
+#include "gui/viewer/AutoScroller.h"
+#include "gui/viewer/SheetPrint.h"
+#include "gui/viewer/SheetViewer.h"
+#include "support/Fixtures.h"
+#include "support/GuiFixture.h"
+#include "support/PageDriver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextDocument>
+#include <QToolButton>
+
+using namespace melodrix;
+using namespace melodrix::test;
+
+namespace {
+
+QByteArray numberedLines(const QString& word, int count)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += QStringLiteral("%1 line %2\r\n").arg(word).arg(i).toLatin1();
+    return text;
+}
+
+QString pdfText(const QString& file)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") });
+    if (!pdftotext.waitForFinished(30000))
+        qFatal("pdftotext did not finish");
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+const QByteArray bFlatSheet = "=========\r\nBb Song\r\n=========\r\n\r\nBb      Eb   F\r\nSing a song in "
+                              "B flat\r\nBb  Gm  F  Bb\r\nAnd end it there\r\n";
+
+} // namespace
+
+// Set lists, the performance view, chord diagrams, the capo and print, driven through
+// the window as a user does.
+class StageTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Window : TestWindow {
+        explicit Window(bool withKakatua = true)
+        {
+            makeCatalogue(folder.file("Lyric.db"),
+                { { "English", { { "Long Song", numberedLines("long", 90) }, { "Short Song", "just one\r\n" } } } });
+            writeChords(withKakatua);
+        }
+        void writeChords(bool withKakatua)
+        {
+            QList<QPair<QString, QByteArray>> indonesian { { "Rasa Sayange", "C G\r\nRasa sayange\r\n" } };
+            if (withKakatua)
+                indonesian.append({ "Burung Kakatua", "D      A\r\n" + numberedLines("kakatua", 40) });
+            makeCatalogue(folder.file("Chord.db"),
+                { { "English",
+                      { { "Bb Song", bFlatSheet }, { "Amazing", "G  C  G\r\n" + numberedLines("grace", 30) } } },
+                    { "Indonesian", indonesian } });
+        }
+        TMyLibFrm& open()
+        {
+            openWindow();
+            return *w;
+        }
+        PageDriver sets()
+        {
+            w->activateWindow();
+            QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
+            if (w->pages()->currentWidget() != w->setsPage())
+                w->showPage(SidePage::Sets); // the window was not active: the key went elsewhere
+            return PageDriver(*w->setsPage());
+        }
+        PageDriver showChord(int language, const QString& title)
+        {
+            w->showPage(SidePage::Chords);
+            PageDriver d(*w->chordPage());
+            d.pick("ChoCat", language);
+            if (!d.clickTitle("ChoList", title))
+                qFatal("no such chord title");
+            return d;
+        }
+        PageDriver showLyric(const QString& title)
+        {
+            w->showPage(SidePage::Lyrics);
+            PageDriver d(*w->lyricPage());
+            d.pick("CmbCat", 0);
+            d.click("Button2");
+            if (!d.clickTitle("Judul", title))
+                qFatal("no such lyric title");
+            return d;
+        }
+        QString setFile(const QString& name) const { return folder.file("Sets/" + SetFolder::fileNameOf(name)); }
+    };
+
+    static QPalette darkPalette()
+    {
+        QPalette dark;
+        const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
+        for (auto role : { QPalette::Window, QPalette::Button, QPalette::AlternateBase })
+            dark.setColor(role, window);
+        dark.setColor(QPalette::Base, base);
+        for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+            dark.setColor(role, text);
+        return dark;
+    }
+
+    static QStringList rows(const PageDriver& d)
+    {
+        QStringList out;
+        auto* list = d.get<QListWidget>("lstSetEntries");
+        for (int i = 0; i < list->count(); ++i)
+            out.append(list->item(i)->text());
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setTestMode(true);
+        presetSetting("Support/10", "0");
+    }
+
+    // A set of songs from two languages and both pages: made, reordered by keys and by a
+    // drop, played through with Page Down alone from the first line of the first song to
+    // the last line of the last, and kept whole while the catalogue lacks one title.
+    void aSetIsMadeReorderedPlayedAndSurvivesAMissingTitle()
+    {
+        Window f;
+        f.open();
+        PageDriver sets = f.sets();
+        Dialogs::setNextText(QStringLiteral("Friday gig"));
+        sets.click("btnSetNew");
+        QCOMPARE(sets.get<QListWidget>("lstSets")->currentItem()->text(), "Friday gig");
+
+        f.showLyric("Long Song");
+        PageDriver chords = f.showChord(0, "Amazing");
+        chords.click("btnTransposeDown");
+        chords.click("btnTransposeDown");
+        f.sets();
+        sets.click("btnAddShownLyric");
+        sets.click("btnAddShownChord");
+        f.showChord(1, "Burung Kakatua");
+        f.sets();
+        sets.click("btnAddShownChord");
+        QCOMPARE(rows(sets).size(), 3);
+        QVERIFY2(rows(sets)[1].contains("transposed -2") && rows(sets)[1].contains("capo 2"),
+            qPrintable(rows(sets)[1]));
+
+        // Ctrl+Up moves Burung Kakatua before Amazing; a drop moves Long Song to the end.
+        auto* list = sets.get<QListWidget>("lstSetEntries");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+        QVERIFY(rows(sets)[1].startsWith("Burung Kakatua"));
+        QVERIFY(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
+        QTRY_VERIFY(readFile(f.setFile("Friday gig")).endsWith("Lyric\tEnglish\tLong Song\t0\t0\t\n"));
+        QVERIFY(rows(sets)[2].startsWith("Long Song"));
+        // The duration of the first song, typed.
+        list->setCurrentRow(0);
+        auto* duration = sets.get<QLineEdit>("txtEntryDuration");
+        duration->clear();
+        QTest::keyClicks(duration, "3:40");
+        QTest::keyClick(duration, Qt::Key_Return);
+        const QString file = QString::fromUtf8(readFile(f.setFile("Friday gig")));
+        QVERIFY2(file.contains("Chord\tIndonesian\tBurung Kakatua\t0\t0\t3:40\n"
+                               "Chord\tEnglish\tAmazing\t-2\t2\t\n"
+                               "Lyric\tEnglish\tLong Song\t0\t0\t\n"),
+            qPrintable(file));
+
+        // Played through with Page Down alone.
+        list->setCurrentRow(0);
+        sets.click("btnPlaySet");
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        QVERIFY(view->isFullScreen());
+        QCOMPARE(child<QLabel>(view, "lblStagePosition")->text(), "1 / 3");
+        QList<QSet<int>> seen(view->count());
+        const auto look = [&] {
+            for (int line = view->firstLineInView(); line <= view->lastLineInView(); ++line)
+                seen[view->current()].insert(line);
+        };
+        look();
+        QCOMPARE(view->firstLineInView(), 0);
+        auto* text = child<SheetViewer>(view, "stageViewer");
+        for (int presses = 0; presses < 200; ++presses) {
+            if (view->current() == view->count() - 1 && text->endInView())
+                break;
+            QTest::keyClick(text, Qt::Key_PageDown);
+            look();
+        }
+        QCOMPARE(view->current(), 2);
+        QCOMPARE(child<QLabel>(view, "lblStageTitle")->text(), "Long Song");
+        const int lines[] = { 42, 32, 91 }; // the text's lines, with the empty one after the last break
+        for (int song = 0; song < 3; ++song) {
+            for (int line = 0; line < lines[song] - 1; ++line)
+                QVERIFY2(seen[song].contains(line), qPrintable(QStringLiteral("song %1 line %2").arg(song).arg(line)));
+        }
+        // The second song was moved down two semitones: F shapes under capo 2 sound in G.
+        view->showSong(1);
+        QVERIFY2(child<QLabel>(view, "lblStageKey")->text().contains(QStringLiteral("F · Capo 2 → sounds in G")),
+            qPrintable(child<QLabel>(view, "lblStageKey")->text()));
+        QCOMPARE(child<ChordStrip>(view, "stageStrip")->diagrams().first().name, "F");
+        // Page Up at the start goes back to the end of the song before.
+        QTest::keyClick(text, Qt::Key_PageUp);
+        QCOMPARE(view->current(), 0);
+        QVERIFY(text->endInView());
+        QTest::keyClick(text, Qt::Key_Escape);
+        QTRY_VERIFY(!f.w->setsPage()->performanceView());
+        QCOMPARE(list->currentRow(), 0);
+
+        // A catalogue without Burung Kakatua: the entry stays, marked missing, and the
+        // set file keeps it; it comes back with the title.
+        f.w.reset();
+        f.writeChords(false);
+        f.open();
+        PageDriver again = f.sets();
+        QCOMPARE(rows(again).size(), 3);
+        QVERIFY2(rows(again)[0].endsWith("(missing)"), qPrintable(rows(again)[0]));
+        QVERIFY(f.w->setsPage()->isMissing(0));
+        QVERIFY(!f.w->setsPage()->isMissing(1));
+        again.get<QListWidget>("lstSetEntries")->setCurrentRow(1);
+        again.click("btnEntryRemove");
+        QCOMPARE(rows(again).size(), 2);
+        QVERIFY(QString::fromUtf8(readFile(f.setFile("Friday gig"))).contains("Burung Kakatua\t0\t0\t3:40"));
+        f.w.reset();
+        f.writeChords(true);
+        f.open();
+        PageDriver restored = f.sets();
+        QVERIFY(!f.w->setsPage()->isMissing(0));
+        QVERIFY(!rows(restored)[0].endsWith("(missing)"));
+    }
+
+    // Rename, duplicate and delete, each a file of its own.
+    void setsAreRenamedDuplicatedAndDeleted()
+    {
+        Window f;
+        f.open();
+        PageDriver sets = f.sets();
+        Dialogs::setNextText(QStringLiteral("Sunday"));
+        sets.click("btnSetNew");
+        Dialogs::setNextText(QStringLiteral("Sunday: late"));
+        sets.click("btnSetRename");
+        QVERIFY(QFile::exists(f.setFile("Sunday: late")));
+        QVERIFY(!QFile::exists(f.setFile("Sunday")));
+        sets.click("btnSetDuplicate");
+        auto* list = sets.get<QListWidget>("lstSets");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->currentItem()->text(), "Sunday: late (copy)");
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        sets.click("btnSetDelete");
+        QCOMPARE(list->count(), 1);
+        QVERIFY(!QFile::exists(f.setFile("Sunday: late (copy)")));
+        // A name that is taken is refused with a word.
+        Dialogs::setNextText(QStringLiteral("sunday: LATE"));
+        sets.click("btnSetNew");
+        const auto shown = Dialogs::takeShown();
+        QVERIFY(shown.last().text.contains("exists already"));
+        QCOMPARE(list->count(), 1);
+    }
+
+    // F11 on a catalogue page plays the shown sheet; the stage palette is light on black.
+    void theShownSheetGoesFullScreenAndBack()
+    {
+        Window f;
+        f.open();
+        PageDriver d = f.showLyric("Long Song");
+        auto* viewer = d.get<QWidget>("Info");
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        viewer->setFocus();
+        QTest::keyClick(viewer, Qt::Key_F11);
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        QCOMPARE(child<QLabel>(view, "lblStagePosition")->text(), "1 / 1");
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        auto* text = child<SheetViewer>(view, "stageViewer");
+        QVERIFY(view->isStagePalette());
+        QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::black));
+        // The text fills the width: the widest line is close to the view's width.
+        const qreal widest = QFontMetricsF(text->font()).horizontalAdvance(QStringLiteral("long line 90"));
+        QVERIFY2(widest > text->viewport()->width() * 0.8, qPrintable(QString::number(widest)));
+        const int fitted = text->fontPixelSize();
+        QTest::keyClick(text, Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY2(text->fontPixelSize() < fitted,
+            qPrintable(QStringLiteral("%1 then %2").arg(fitted).arg(text->fontPixelSize())));
+        QTest::keyClick(text, Qt::Key_P);
+        QVERIFY(!view->isStagePalette());
+        // Half pages.
+        QTest::keyClick(text, Qt::Key_H);
+        const int before = view->firstLineInView();
+        const int shown = view->lastLineInView() - before + 1;
+        QTest::keyClick(text, Qt::Key_Space);
+        QCOMPARE(view->firstLineInView() - before, std::max(1, (shown + 1) / 2));
+        QTest::keyClick(text, Qt::Key_Escape);
+        QTRY_VERIFY(!f.w->setsPage()->performanceView());
+    }
+
+    // The capo in words, and the diagrams under the chord viewer following the key.
+    void theCapoReadsAsItHelpsAndTheDiagramsFollow()
+    {
+        Window f;
+        f.open();
+        PageDriver d = f.showChord(0, "Bb Song");
+        ChordStrip& strip = f.w->chordPage()->chordStrip();
+        QTRY_COMPARE(strip.diagrams().size(), 4);
+        QCOMPARE(strip.diagrams()[0].name, "Bb");
+        for (int i = 0; i < 3; ++i)
+            d.click("btnTransposeDown");
+        QCOMPARE(d.get<QLabel>("lblCapo")->text(), QStringLiteral("Capo 3 → sounds in B♭"));
+        QTRY_COMPARE(strip.diagrams()[0].name, "G");
+        QCOMPARE(strip.diagrams()[0].frets, (QList<int> { 3, 2, 0, 0, 0, 3 }));
+        d.click("btnTransposeReset");
+        d.click("btnTransposeUp");
+        d.click("btnTransposeUp");
+        QCOMPARE(d.get<QLabel>("lblCapo")->text(), QStringLiteral("Original shapes, capo 2"));
+        // The fingers keep the sheet's own shapes under the capo.
+        QTRY_COMPARE(strip.diagrams()[0].name, "Bb");
+        child<QComboBox>(&strip, "cmbInstrument")->setCurrentIndex(1);
+        Q_EMIT child<QComboBox>(&strip, "cmbInstrument")->activated(1);
+        QCOMPARE(strip.diagrams()[0].frets.size(), 4);
+    }
+
+    // Durations scroll evenly: half the time, about half the way.
+    void aDurationScrollsEvenlyToTheEnd()
+    {
+        QVERIFY(AutoScroller::linesPerSecond(AutoScroller::slowest) * 60 <= 6.0);
+        PerformanceView view({ { { SheetKind::Lyric, "English", "Long", 0, 0, 2 },
+                                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false } },
+            0);
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* text = child<SheetViewer>(&view, "stageViewer");
+        const qreal total = text->remainingPixels();
+        QVERIFY(total > 0);
+        QElapsedTimer clock;
+        QTest::keyClick(text, Qt::Key_A);
+        clock.start();
+        qreal atHalf = -1;
+        while (view.autoScroller().isRunning() && clock.elapsed() < 20000) {
+            QTest::qWait(10);
+            if (atHalf < 0 && clock.elapsed() >= 1000)
+                atHalf = total - text->remainingPixels();
+        }
+        QVERIFY(text->endInView());
+        QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(atHalf > total * 0.3 && atHalf < total * 0.7,
+            qPrintable(QStringLiteral("%1 of %2").arg(atHalf).arg(total)));
+    }
+
+    // Paper: the title once, the text as wide as the page; a set as one PDF with its
+    // contents first.
+    void printShowsTheTitleOnceAndASetIsOnePdf()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        const QFont fixed(QStringLiteral("Monospace"));
+        const ShownSheet shortLines { "Bb Song", QString::fromLatin1(bFlatSheet).remove(u'\r'), fixed, {},
+            Instrument::Guitar, QString() };
+        const auto document = sheetDocument(shortLines, printer);
+        QCOMPARE(document->toPlainText().count("Bb Song"), 1);
+        QVERIFY(document->toPlainText().contains("Sing a song"));
+        QVERIFY2(document->defaultFont().pointSizeF() > 10,
+            qPrintable(QString::number(document->defaultFont().pointSizeF())));
+        ShownSheet longLines = shortLines;
+        longLines.text = QString(200, u'x') + u'\n';
+        QVERIFY(sheetDocument(longLines, printer)->defaultFont().pointSizeF() < 10);
+
+        Window f;
+        WorkingFolder here;
+        f.open();
+        PageDriver sets = f.sets();
+        Dialogs::setNextText(QStringLiteral("Print me"));
+        sets.click("btnSetNew");
+        f.showChord(0, "Bb Song");
+        f.sets();
+        sets.click("btnAddShownChord");
+        f.showLyric("Long Song");
+        f.sets();
+        sets.click("btnAddShownLyric");
+        Dialogs::setNextSaveFileName(here.file("set.pdf"));
+        sets.click("btnSetPdf");
+        const QString pdf = pdfText(here.file("set.pdf"));
+        QVERIFY2(pdf.contains("Print me"), qPrintable(pdf));
+        QVERIFY2(pdf.count("Bb Song") == 3, qPrintable(pdf)); // contents, heading, foot
+        QVERIFY2(QRegularExpression("1\\.\\s+Bb Song\\s+2").match(pdf).hasMatch(), qPrintable(pdf));
+        QVERIFY2(QRegularExpression("2\\.\\s+Long Song\\s+3").match(pdf).hasMatch(), qPrintable(pdf));
+        QVERIFY(pdf.contains("long line 90"));
+    }
+
+    // Pictures to look at, when MELODRIX_SHOT_DIR names a folder (run with QT_SCALE_FACTOR=2
+    // for a large screen): the sets page, each song of a set in the performance view in the
+    // stage colours and one in the day colours, the chord page's diagrams, the set's PDF.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("MELODRIX_SHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("MELODRIX_SHOT_DIR is not set");
+        applyStyle(*qApp);
+        if (qEnvironmentVariableIsSet("MELODRIX_SHOT_DARK"))
+            qApp->setPalette(darkPalette());
+        Window f;
+        f.open();
+        PageDriver sets = f.sets();
+        Dialogs::setNextText(QStringLiteral("Friday gig"));
+        sets.click("btnSetNew");
+        PageDriver chords = f.showChord(0, "Bb Song");
+        for (int i = 0; i < 3; ++i)
+            chords.click("btnTransposeDown");
+        QTest::qWait(50);
+        QVERIFY(f.w->grab().save(dir + "/stage-chord-diagrams.png"));
+        f.sets();
+        sets.click("btnAddShownChord");
+        f.showChord(1, "Burung Kakatua");
+        f.sets();
+        sets.click("btnAddShownChord");
+        f.showLyric("Long Song");
+        f.sets();
+        sets.click("btnAddShownLyric");
+        auto* list = sets.get<QListWidget>("lstSetEntries");
+        list->setCurrentRow(0);
+        QVERIFY(f.w->grab().save(dir + "/stage-sets-page.png"));
+        sets.click("btnPlaySet");
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        auto* text = child<SheetViewer>(view, "stageViewer");
+        for (int song = 0; song < view->count(); ++song) {
+            view->showSong(song);
+            QTest::qWait(30);
+            QVERIFY(view->grab().save(dir + QStringLiteral("/stage-song-%1.png").arg(song + 1)));
+        }
+        QTest::keyClick(text, Qt::Key_P);
+        view->showSong(0);
+        QVERIFY(view->grab().save(dir + "/stage-day.png"));
+        QTest::keyClick(text, Qt::Key_Escape);
+        WorkingFolder here;
+        Dialogs::setNextSaveFileName(dir + "/set.pdf");
+        sets.click("btnSetPdf");
+        QVERIFY(QProcess::execute(QStringLiteral("pdftoppm"),
+                    { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), dir + "/set.pdf",
+                        dir + "/set-pdf" })
+            == 0);
+    }
+};
+
+MELODRIX_GUI_TEST_MAIN(StageTest)
+#include "StageTest.moc"
