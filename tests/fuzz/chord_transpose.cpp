@@ -91,6 +91,20 @@ QList<Word> wordsOf(const QString& line)
     return words;
 }
 
+// Whether a word is a chord, maybe inside bars, brackets or before a comma.
+bool holdsChord(QStringView word)
+{
+    while (!word.isEmpty() && QStringView(u"|:[({").contains(word.front()))
+        word = word.sliced(1);
+    for (;;) {
+        if (parseChord(word))
+            return true;
+        if (word.isEmpty() || !QStringView(u"|:]}),").contains(word.back()))
+            return false;
+        word.chop(1);
+    }
+}
+
 // Whether every gap between two words leaves room for the word before it to grow.
 bool hasRoom(const QString& line, const QList<Word>& words)
 {
@@ -130,12 +144,7 @@ void check(const QString& sheet, int shift, ChordSpelling spelling, bool roundTr
         const bool room = hasRoom(line, words);
         roomEverywhere = roomEverywhere && room;
         for (qsizetype k = 0; k < words.size(); ++k) {
-            const bool chord = parseChord(words[k].text).has_value();
-            if (!chord && words[k].text == movedWords[k].text)
-                continue;
-            if (!chord && words[k].text.front() != u'|' && words[k].text.front() != u'('
-                && words[k].text.front() != u'[' && !words[k].text.endsWith(u'|') && !words[k].text.endsWith(u':')
-                && !words[k].text.endsWith(u')') && !words[k].text.endsWith(u']'))
+            if (words[k].text != movedWords[k].text && !holdsChord(words[k].text))
                 fuzz::fail(
                     QStringLiteral("a word that is no chord changed: %1 -> %2").arg(words[k].text, movedWords[k].text));
             if (room && !line.contains(u'\t') && words[k].start != movedWords[k].start)

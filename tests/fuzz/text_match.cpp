@@ -167,6 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A needle cut from the text is found, whatever the mode and folding.
     const qsizetype start = shown.isEmpty() ? 0 : from % shown.size();
     QString needle = shown.sliced(start, std::min<qsizetype>(length % 40, shown.size() - start)).toString();
+    // The same text in the code page, where it fits.
+    QStringEncoder encoder(CodePage::name());
+    const QByteArray bytes = encoder.encode(text);
+    const bool inCodePage = !encoder.hasError() && CodePage::decode(bytes) == text;
     if (!needle.isEmpty()) {
         for (const Folding f : { Folding::AsciiCase, Folding::IgnoreAccents }) {
             for (const TextQuery::Mode m : { TextQuery::Mode::Phrase, TextQuery::Mode::AllWords }) {
@@ -191,10 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                    .arg(int(m))
                                    .arg(int(f))
                                    .arg(found ? QStringLiteral("found") : QStringLiteral("not found"), show(text)));
-                // The same text in the code page, where it fits.
-                QStringEncoder encoder(CodePage::name());
-                const QByteArray bytes = encoder.encode(text);
-                if (!encoder.hasError() && CodePage::decode(bytes) == text && query.matchesCodePage(bytes) != found)
+                if (inCodePage && query.matchesCodePage(bytes) != found)
                     fuzz::fail(QStringLiteral("8-bit matching differs for %1 in %2").arg(show(needle), show(text)));
             }
         }
