@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra CMake settings for a configure, e.g. CMAKE_FLAGS=-DMELODRIX_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean bench format check-format test-sanitize test-tsan fuzz package install tidy
+.PHONY: run test build deps configure clean bench format check-format test-sanitize test-tsan fuzz package install tidy check-layers
 
 run: build
 	cd $(BUILD_DIR)/bin && ./melodrix
@@ -71,6 +71,11 @@ fuzz:
 tidy: build
 	@scripts/install-deps.sh --tidy
 	JOBS=$(JOBS) scripts/tidy.sh $(BUILD_DIR)
+
+# Includes run only down the floors (core folders in their order, platform, the shared gui
+# folders, the pages), and no folder's files include each other in a loop.
+check-layers:
+	scripts/check-layers.py
 
 check-format:
 	@scripts/install-deps.sh

@@ -2,7 +2,7 @@
 
 #include "core/chords/ChordSheet.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/stage/ChordStrip.h"
+#include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetPrint.h"
 #include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TransposeBar.h"

@@ -113,7 +113,7 @@ namespace Dialogs {
 
     void setNextText(std::optional<QString> text)
     {
-        test().texts.enqueue(std::move(text));
+        test().texts.enqueue(text);
     }
 
     void setNextFileNames(const QStringList& files)

@@ -3,8 +3,8 @@
 #include "core/chords/ChordSheet.h"
 #include "core/text/SheetTitle.h"
 #include "gui/common/GuardedConnect.h"
-#include "gui/stage/ChordStrip.h"
 #include "gui/viewer/AutoScroller.h"
+#include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetViewer.h"
 #include "ui_PerformanceView.h"
 

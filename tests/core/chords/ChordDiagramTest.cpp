@@ -1,6 +1,6 @@
 #include "core/chords/ChordDiagram.h"
 
-#include "core/ChordCheck.h"
+#include "ChordCheck.h"
 
 #include <QSet>
 

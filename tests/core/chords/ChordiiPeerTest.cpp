@@ -1,4 +1,4 @@
-#include "core/ChordCheck.h"
+#include "ChordCheck.h"
 #include "core/chords/ChordDiagram.h"
 
 #include <QFile>
