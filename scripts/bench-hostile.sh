@@ -3,7 +3,9 @@
 #   opening 1 048 576 names equal but for letter case  vs  1 048 576 distinct names
 #     (and both vs unzip -Z1 listing the distinct ones)
 #   the marks of a 50 MB lyric, accents ignored and not  vs  the size of the text
-#   melodrix-pack --verify on 100 records over one 64 MiB stream  vs  on the sample catalogue
+#   melodrix-pack --verify on both            (whole process: time and peak memory)
+#   melodrix-pack --verify on 100 records over one 64 MiB stream, and on an entry of 19
+#     bytes that declares 47 MB  vs  on the sample catalogue
 # Usage: scripts/bench-hostile.sh [build-dir]
 set -euo pipefail
 build="${1:-build}"
@@ -77,13 +79,16 @@ for mode in accents plain; do
     "$bench" --marks-peak "$work/lyric-50mb.txt" "ete indien" "$mode"
 done
 
-echo "== melodrix-pack --verify (load: $(cut -d' ' -f1-3 /proc/loadavg))"
-timed() {
-    local start
-    start=$(date +%s%N)
-    "$pack" --verify "$1" >/dev/null 2>&1 || true
-    echo $(( ($(date +%s%N) - start) / 1000000 ))
+echo "== melodrix-pack --verify, whole process (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+# Wall time and peak memory of one run, as "<ms> ms <KiB> KiB".
+whole() {
+    /usr/bin/time -f '%e %M' -o "$work/time.txt" "$pack" --verify "$1" >/dev/null 2>&1 || true
+    python3 -c "import sys; s, k = open(sys.argv[1]).read().split()[-2:]; print('%d ms %s KiB' % (float(s) * 1000, k))" \
+        "$work/time.txt"
 }
-overlap=$(timed "$here/../tests/fuzz/corpus/archive_reader/overlapping-records.zip")
-sound=$(timed "$work/Lyric.db")
-echo "100 records over one 64 MiB stream: $overlap ms; the sample catalogue: $sound ms ($(python3 -c "print('%.2f' % ($overlap / max($sound, 1)))") x)"
+corpus="$here/../tests/fuzz/corpus/archive_reader"
+echo "1 048 576 case-equal names: $(whole "$work/equal.zip")"
+echo "1 048 576 distinct names:   $(whole "$work/distinct.zip")"
+echo "100 records over one 64 MiB stream: $(whole "$corpus/overlapping-records.zip")"
+echo "an entry of 19 bytes declaring 47 MB: $(whole "$corpus/declared-size-47mb.zip")"
+echo "peer, the sample catalogue:  $(whole "$work/Lyric.db")"
