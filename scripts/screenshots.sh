@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Pictures of every page and dialog of the real window, with sample data, for a person to
-# look at: under a light and a dark desktop palette and at scale factors 1, 1.5 and 2.
+# look at: under a light and a dark desktop palette, at scale factors 1, 1.5 and 2, in the
+# desktop's default font and in an 11 pt one.
 # What each run writes is listed at the top of tests/tools/Screenshots.cpp (pages, the
 # keyboard focus on one control of each kind, the window at its minimum size, the Tab
 # order of each page).
 #
 # The palette comes from the desktop's side, as a user's does: the qt6ct platform theme,
 # with its "darker" colour scheme for the dark runs and the style's own palette for the
-# light ones, and the same fonts in both. It runs headless (offscreen).
+# light ones; the font is the desktop's default, or the default family at 11 pt in the runs
+# whose folder ends in -11pt. It runs headless (offscreen).
 #
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]   (default build, BUILD_DIR/screenshots)
 set -euo pipefail
@@ -24,8 +26,8 @@ trap 'rm -rf "$theme"' EXIT
 
 # A config home that holds only the theme's settings; the tool keeps the program's own
 # settings in a temporary place.
-theme_home() { # palette: light or dark
-    local home=$theme/$1
+theme_home() { # palette: light or dark; font: default or a size in points
+    local home=$theme/$1-$2
     mkdir -p "$home/qt6ct"
     {
         echo "[Appearance]"
@@ -36,18 +38,23 @@ theme_home() { # palette: light or dark
             echo "custom_palette=false"
         fi
         echo "style=Fusion"
-        echo "[Fonts]"
-        echo 'general="DejaVu Sans,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"'
-        echo 'fixed="DejaVu Sans Mono,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"'
+        if [[ $2 != default ]]; then
+            echo "[Fonts]"
+            echo "general=\"Sans Serif,$2,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\""
+            echo "fixed=\"Monospace,$2,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\""
+        fi
     } >"$home/qt6ct/qt6ct.conf"
     echo "$home"
 }
 
 rm -rf "$out"
-for run in light:1 dark:1 dark:1.5 dark:2 light:2; do
-    palette=${run%:*} scale=${run#*:}
-    echo "== $palette palette, scale $scale: $out/$palette-$scale"
-    env XDG_CONFIG_HOME="$(theme_home "$palette")" QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=offscreen \
-        QT_SCALE_FACTOR="$scale" "$build/tests/bin/screenshots" "$out/$palette-$scale" 2>&1 |
+for run in light:1:default dark:1:default dark:1.5:default dark:2:default light:2:default \
+    light:1:11 dark:1.5:11 dark:2:11 light:2:11; do
+    IFS=: read -r palette scale font <<<"$run"
+    folder=$out/$palette-$scale
+    [[ $font == default ]] || folder+=-${font}pt
+    echo "== $palette palette, scale $scale, $font font: $folder"
+    env XDG_CONFIG_HOME="$(theme_home "$palette" "$font")" QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=offscreen \
+        QT_SCALE_FACTOR="$scale" "$build/tests/bin/screenshots" "$folder" 2>&1 |
         grep -v 'XDG_RUNTIME_DIR' || true
 done

@@ -37,6 +37,7 @@ private Q_SLOTS:
     {
         Dialogs::setTestMode(true);
         presetSetting(QStringLiteral("Support/10"), QStringLiteral("0"));
+        presetSetting(QStringLiteral("Window/Geometry"), QString()); // each test opens as designed
     }
 
     void creationRecordsThePathAndHidesTheTabs()
@@ -163,6 +164,68 @@ private Q_SLOTS:
         QVERIFY2(screen.width() > w.width(), "the test screen is too small to tell");
         const QPoint off = w.frameGeometry().center() - screen.center();
         QVERIFY2(off.manhattanLength() <= 16, qPrintable(QString("%1, %2").arg(off.x()).arg(off.y())));
+    }
+
+    // The first window's size, place and maximised state come back at the next start, but
+    // only onto a screen that is still there, and inside its room.
+    void windowComesBackWhereItWasLeft()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        const QRect left(QPoint(130, 90), QSize(720, 540));
+        {
+            TMyLibFrm w(p.platform, folder.paths());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.setGeometry(left);
+            QTRY_COMPARE(w.geometry(), left);
+            QVERIFY(w.close());
+        }
+        QCOMPARE(setting(QStringLiteral("Window/Geometry")), QStringLiteral("130,90,720,540"));
+        QCOMPARE(setting(QStringLiteral("Window/Maximized")), QStringLiteral("0"));
+        const QString screen = QGuiApplication::primaryScreen()->name();
+        QCOMPARE(setting(QStringLiteral("Window/Screen")), screen);
+        {
+            TMyLibFrm w(p.platform, folder.paths());
+            QCOMPARE(w.geometry(), left);
+            w.showMaximized();
+            QTRY_VERIFY(w.isMaximized());
+            QVERIFY(w.close());
+        }
+        QCOMPARE(setting(QStringLiteral("Window/Maximized")), QStringLiteral("1"));
+        QCOMPARE(setting(QStringLiteral("Window/Geometry")), QStringLiteral("130,90,720,540"));
+        {
+            TMyLibFrm w(p.platform, folder.paths());
+            QVERIFY(w.windowState() & Qt::WindowMaximized);
+            QCOMPARE(w.geometry(), left);
+        }
+
+        // A place partly off the screen comes back inside it; a size larger than the
+        // screen shrinks to it.
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        presetSetting(QStringLiteral("Window/Maximized"), QStringLiteral("0"));
+        presetSetting(QStringLiteral("Window/Geometry"),
+            QStringLiteral("%1,%2,720,540").arg(room.right() - 300).arg(room.bottom() - 200));
+        {
+            TMyLibFrm w(p.platform, folder.paths());
+            QCOMPARE(w.size(), QSize(720, 540));
+            QVERIFY(room.contains(w.geometry()));
+        }
+        presetSetting(QStringLiteral("Window/Geometry"), QStringLiteral("0,0,5000,4000"));
+        {
+            TMyLibFrm w(p.platform, folder.paths());
+            QCOMPARE(w.geometry(), room);
+        }
+
+        // The screen is gone: the window opens as designed, in the middle of the screen.
+        presetSetting(QStringLiteral("Window/Geometry"), QStringLiteral("130,90,720,540"));
+        presetSetting(QStringLiteral("Window/Screen"), QStringLiteral("a screen unplugged"));
+        {
+            TMyLibFrm w(p.platform, folder.paths());
+            QCOMPARE(w.size(), QSize(892, 651));
+            QVERIFY(!(w.windowState() & Qt::WindowMaximized));
+            QCOMPARE(w.geometry().center(), room.center());
+        }
     }
 
     // Without a browser or a file manager to start, the desktop says so. (Headless, the

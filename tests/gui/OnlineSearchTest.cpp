@@ -146,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-MELODRIX_GUI_TEST_MAIN(OnlineSearchTest)
+MELODRIX_GUI_TEST_MAIN_ON_SCREEN(OnlineSearchTest, 1280, 1024)
 #include "OnlineSearchTest.moc"

@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontInfo>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTabWidget>
@@ -57,6 +59,11 @@ public:
         settle();
         const QRect around = QRect(control->mapTo(window, QPoint()), control->size()).adjusted(-24, -24, 24, 24);
         const QString file = m_folder.filePath(name + QStringLiteral(".png"));
+        if (!around.intersects(window->rect())) {
+            std::fprintf(stderr, "%s lies outside the window, at %d,%d\n", qPrintable(control->objectName()),
+                around.x() + 24, around.y() + 24);
+            return;
+        }
         if (!window->grab(around.intersected(window->rect())).save(file))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
     }
@@ -253,6 +260,8 @@ void shootMinimum(TMyLibFrm& w, const Camera& camera)
 
 int main(int argc, char* argv[])
 {
+    // The screen a scale factor of 2 is meant for: 1280 x 1024 pixels.
+    useOffscreenScreenOf(1280, 1024);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
@@ -273,6 +282,11 @@ int main(int argc, char* argv[])
 
     Sample sample;
     TMyLibFrm& w = sample.openWindow();
+    Camera::settle(); // the desktop's theme hands over its font
+    const QFontInfo font(QApplication::font());
+    std::printf("desktop font: %s %g pt; the window opens at %dx%d on a screen of %dx%d\n", qPrintable(font.family()),
+        font.pointSizeF(), w.width(), w.height(), w.screen()->availableGeometry().width(),
+        w.screen()->availableGeometry().height());
     fillPages(w);
     shootPages(w, camera);
     shootDialogs(w, camera);

@@ -54,7 +54,13 @@ QLineEdit, QComboBox, QPlainTextEdit, QListView, QTableView {
 QLineEdit, QComboBox { padding: 3px 5px; }
 QLineEdit:focus, QComboBox:focus { border: 2px solid rgb(40, 85, 156); padding: 2px 4px; }
 QPlainTextEdit:focus, QListView:focus, QTableView:focus { border: 2px solid rgb(40, 85, 156); }
+/* A drop-down opens its list below the box, as a list of its own. The menu-like list that
+   the style would draw instead takes its top and bottom margins from the box's padding,
+   which the focus ring changes: the list came out a few pixels short of its entries, with
+   a scroll arrow over the last one. */
+QComboBox { combobox-popup: 0; }
 QComboBox QAbstractItemView:focus { border-width: 1px; }
+QComboBox QAbstractItemView::item { padding: 3px 5px; }
 QLineEdit:disabled, QComboBox:disabled, QPlainTextEdit:disabled, QListView:disabled { background: #f3f5f9; border-color: #d3dbe7; }
 QListView::item { padding: 1px 3px; }
 QHeaderView::section { background: #dde7f5; border: none; border-right: 1px solid #b8c9e3;
@@ -148,10 +154,9 @@ QLabel[link="true"] { color: #0000ee; text-decoration: underline; }
 
 void applyStyle(QApplication& app)
 {
+    // The desktop's font, family and size, as the user has set it: the layouts take their
+    // room from it.
     app.setStyle(new FocusFrameStyle);
-    QFont font = app.font();
-    font.setPixelSize(12);
-    app.setFont(font);
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), tahomaStandIns);
     QApplication::setPalette(flatBluePalette());
     app.setStyleSheet(QString::fromLatin1(styleSheet));

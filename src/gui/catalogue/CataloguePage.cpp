@@ -10,6 +10,7 @@
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/common/ReflowLayouts.h"
 #include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
 #include "platform/DataPaths.h"
@@ -29,6 +30,7 @@
 #include <QTextCursor>
 
 #include <melodrix/BuildConfig.h>
+#include <utility>
 
 namespace melodrix {
 
@@ -50,6 +52,7 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
 {
     m_ui->setupUi(this);
     setUpForm();
+    foldForNarrowWindows();
     nameControls();
     setUpViewer();
     const Ui::CataloguePage& ui = *m_ui;
@@ -93,6 +96,15 @@ void CataloguePage::setUpForm()
     setPicture(ui.copyButton, Picture::Copy);
     setPicture(ui.watchButton, Picture::Watch);
     ui.watchButton->setProperty("HelpKeyword", QString::fromUtf8(build::videoSearchUrl));
+}
+
+// A narrow window puts the viewer below the list rather than beside it, and wraps the rows
+// above and below the viewer, rather than scrolling sideways. (The designed layouts go.)
+void CataloguePage::foldForNarrowWindows()
+{
+    replaceLayout(std::exchange(m_ui->columns, nullptr), new ColumnsLayout);
+    m_previewRow = wrapRow(std::exchange(m_ui->previewRow, nullptr));
+    wrapRow(std::exchange(m_ui->buttonRow, nullptr));
 }
 
 void CataloguePage::nameControls()
@@ -210,8 +222,7 @@ void CataloguePage::addSearchPart(QWidget* part)
 
 void CataloguePage::addViewerPart(QWidget* part)
 {
-    QHBoxLayout* row = m_ui->previewRow;
-    row->insertWidget(row->indexOf(m_ui->wordWrapBox), part);
+    m_previewRow->insertWidget(m_previewRow->indexOf(m_ui->wordWrapBox), part);
     followInTabOrder(m_ui->chkIgnoreAccents, part);
 }
 

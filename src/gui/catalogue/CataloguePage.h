@@ -21,6 +21,7 @@ namespace melodrix {
 
 class Desktop;
 class SettingsStore;
+class ReflowLayout;
 class TitleListModel;
 class ViewerTools;
 struct DataPaths;
@@ -147,6 +148,7 @@ protected:
 
 private:
     void setUpForm();
+    void foldForNarrowWindows();
     void nameControls();
     void setUpViewer();
     void connectControls();
@@ -202,6 +204,7 @@ private:
     Desktop& m_desktop;
     Catalogue m_catalogue;
     std::unique_ptr<Ui::CataloguePage> m_ui;
+    ReflowLayout* m_previewRow = nullptr; // the viewer's caption row, where a page adds its part
     TitleListModel* m_model = nullptr;
     ViewerTools* m_tools = nullptr;
     bool m_keyboardNavigation = false;

@@ -39,6 +39,11 @@ TfrmUCheck::TfrmUCheck(Platform& platform, QWidget* parent)
     setTitleColour(QColor(125, 139, 196));
     describeServers();
     colour(m_ui->lblRes, resultBlue);
+    // The result line keeps its room while hidden, so that the window does not grow when
+    // the first check shows it.
+    QSizePolicy resultRoom = m_ui->lblRes->sizePolicy();
+    resultRoom.setRetainSizeWhenHidden(true);
+    m_ui->lblRes->setSizePolicy(resultRoom);
     m_ui->lblRes->hide();
 
     connectGuarded(m_ui->servers, &QButtonGroup::buttonClicked, this, &TfrmUCheck::ServerSelect);

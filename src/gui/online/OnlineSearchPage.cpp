@@ -4,10 +4,12 @@
 #include "gui/art/Badges.h"
 #include "gui/common/ClickLabel.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/common/ReflowLayouts.h"
 #include "platform/Desktop.h"
 #include "ui_OnlineSearchPage.h"
 
 #include <melodrix/BuildConfig.h>
+#include <utility>
 
 namespace melodrix {
 
@@ -33,6 +35,12 @@ OnlineSearchPage::OnlineSearchPage(Desktop& desktop, QWidget* parent)
     , m_ui(std::make_unique<Ui::OnlineSearchPage>())
 {
     m_ui->setupUi(this);
+    // A narrow window folds the lyric sites into fewer columns and puts the chord sites
+    // below them, rather than scrolling sideways. (The designed layouts go.)
+    auto* lyricSites = new ReflowLayout(3, true);
+    lyricSites->setSpacings(m_ui->lyricGrid->horizontalSpacing(), m_ui->lyricGrid->verticalSpacing());
+    replaceLayout(std::exchange(m_ui->lyricGrid, nullptr), lyricSites);
+    replaceLayout(std::exchange(m_ui->sites, nullptr), new ColumnsLayout);
     // Two sites go by their domain, which is configuration; a domain holds no "&".
     m_ui->sBitBtn18->setText(QString::fromLatin1(build::searchSite3Name));
     m_ui->sBitBtn16->setText(QString::fromLatin1(build::searchSite4Name));

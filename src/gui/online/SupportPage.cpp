@@ -8,6 +8,7 @@
 #include "gui/common/ClickLabel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/common/ReflowLayouts.h"
 #include "gui/online/IntEdit.h"
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 
 #include <melodrix/BuildConfig.h>
+#include <utility>
 
 namespace melodrix {
 
@@ -26,6 +28,7 @@ SupportPage::SupportPage(Platform& platform, QWidget* parent)
     , m_ui(std::make_unique<Ui::SupportPage>())
 {
     m_ui->setupUi(this);
+    foldForNarrowWindows();
     m_shortDonation = m_ui->Label11->text();
     showPictures();
     fillAddresses();
@@ -34,6 +37,20 @@ SupportPage::SupportPage(Platform& platform, QWidget* parent)
 }
 
 SupportPage::~SupportPage() = default;
+
+// A narrow window wraps the rows of a caption and its pictures, the rows of amounts and
+// payment pictures and the longer texts, rather than scrolling sideways. (The designed row
+// layouts go.)
+void SupportPage::foldForNarrowWindows()
+{
+    for (QBoxLayout* row : { m_ui->row1, m_ui->row2, m_ui->row4 })
+        wrapRow(row);
+    for (QBoxLayout* row : { m_ui->amCPLine, m_ui->payeerAmounts, m_ui->amSkrillLine })
+        wrapRow(row, Qt::AlignHCenter);
+    m_ui->row1 = m_ui->row2 = m_ui->row4 = m_ui->amCPLine = m_ui->payeerAmounts = m_ui->amSkrillLine = nullptr;
+    for (QLabel* label : std::initializer_list<QLabel*> { m_ui->Label19, m_ui->Label25, m_ui->Label26 })
+        keepWrappedTextWhole(label);
+}
 
 void SupportPage::showPictures()
 {

@@ -47,6 +47,7 @@ Q_SIGNALS:
     void contributorListRequested();
 
 private:
+    void foldForNarrowWindows();
     void showPictures();
     void fillAddresses();
     void connectLinks();

@@ -1,11 +1,13 @@
 #include "TMyLibFrm.h"
 
+#include "core/base/Error.h"
 #include "core/base/Identity.h"
 #include "core/status/SystemText.h"
 #include "gui/art/PictureButton.h"
 #include "gui/art/Pictures.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
+#include "gui/common/ElidedLabel.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/dialogs/TfrmDonate.h"
 #include "gui/dialogs/TfrmMelodrixAbout.h"
@@ -15,6 +17,7 @@
 #include "gui/online/MorePage.h"
 #include "gui/online/OnlineSearchPage.h"
 #include "gui/online/SupportPage.h"
+#include "gui/shell/WindowPlacement.h"
 #include "gui/songs/SongPage.h"
 #include "gui/stage/SetsPage.h"
 #include "platform/Platform.h"
@@ -23,13 +26,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
-#include <QStyle>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -45,55 +45,13 @@ namespace {
     constexpr int fullCharge = 100;
     const QColor headerColour(40, 85, 156);
 
-    // A status bar panel that asks for a set width (or its text's) and, when the window is
-    // narrower than the panels together, gives way: its text then ends in "…".
-    class StatusPanel final : public QLabel {
-    public:
-        StatusPanel(const QString& text, int width, QWidget* parent)
-            : QLabel(text, parent)
-            , m_width(width)
-        {
-            setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Wm…")));
-        }
-
-        QSize sizeHint() const override
-        {
-            const QSize text = QLabel::sizeHint();
-            return { m_width > 0 ? m_width : text.width(), text.height() };
-        }
-
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter painter(this);
-            const QRect room = contentsRect();
-            const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-            style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
-        }
-
-    private:
-        int m_width;
-    };
-
-    // A side button's one-line caption in a font small enough to be read whole: the
-    // fonts that stand in for Tahoma are wider, and a tool button cuts its text short in
-    // the middle ("Supp…Us!"). The style sheet sets the side buttons' font, so the
-    // smaller size goes into the button's own sheet.
-    void fitCaption(QToolButton* button)
+    // The status figures keep their width while they change: the room of their widest
+    // text, and at least the designed width.
+    int figureWidth(const QLabel* panel, const QString& widest, int designed)
     {
-        constexpr int smallestPixels = 8;
-        button->ensurePolished();
-        const int room = button->maximumWidth() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) - 4;
-        QFont font = button->font();
-        int pixels = QFontInfo(font).pixelSize();
-        const int wanted = pixels;
-        for (; pixels > smallestPixels; --pixels) {
-            font.setPixelSize(pixels);
-            if (QFontMetrics(font).horizontalAdvance(button->text()) <= room)
-                break;
-        }
-        if (pixels != wanted)
-            button->setStyleSheet(QStringLiteral("font-size: %1px;").arg(pixels));
+        const QMargins m = panel->contentsMargins();
+        const int text = panel->fontMetrics().horizontalAdvance(widest) + m.left() + m.right() + 2 * panel->margin();
+        return std::max(designed, text + panel->fontMetrics().averageCharWidth());
     }
 
 } // namespace
@@ -152,6 +110,8 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent
     , m_ui(std::make_unique<Ui::TMyLibFrm>())
 {
     m_ui->setupUi(this);
+    const QSize designed = size();
+    m_designedMinimum = minimumSize();
     setWindowTitle(QString::fromLatin1(productName));
     setWindowIcon(pictureIcon(Picture::Logo));
     if (parent)
@@ -166,23 +126,19 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent
     m_timer->setInterval(tickMs);
     m_timer->start();
     connectHandlers();
-    centreOnScreen();
+    fitMinimumSize();
+    // Further windows open as designed; the first one where the user left it.
+    WindowPlacement(m_platform.settings).place(*this, designed, !parent);
 
     ActivationTracker::instance();
     FormCreate();
 }
 
-// The window opens in the middle of its screen; one larger than the screen keeps its
-// top-left corner, and with it the title bar, on the screen.
-void TMyLibFrm::centreOnScreen()
+// The window can be made as small as designed, unless its header, side buttons and status
+// bar need more in the font they are drawn with; the page area scrolls up and down.
+void TMyLibFrm::fitMinimumSize()
 {
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    QRect frame(QPoint(), size());
-    frame.moveCenter(available.center());
-    move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+    setMinimumSize(m_designedMinimum.expandedTo(minimumSizeHint()));
 }
 
 TMyLibFrm::~TMyLibFrm() = default;
@@ -267,25 +223,33 @@ void TMyLibFrm::setUpSideBar()
     setPicture(ui.spdOLS, Picture::Online);
     setPicture(ui.spdSL, Picture::Songs);
     setPicture(ui.sbMore, Picture::More);
-    fitCaption(ui.spdSU);
 }
 
 void TMyLibFrm::setUpStatusBar()
 {
     QStatusBar* bar = m_ui->SB;
-    const int widths[4] = { 140, 85, 400, 0 };
-    const QString starts[4] = { tr("Memory Usage : 100%"), tr("Power : 100%"), tr("System Uptime : -"),
-        QString::fromLatin1(build::makerUrl) };
     // The two figures keep their widths; the uptime and the address give way to a narrow
-    // window.
-    for (int i = 0; i < 4; ++i) {
-        m_panels[i] = i < 2 ? new QLabel(starts[i], bar) : new StatusPanel(starts[i], widths[i], bar);
-        m_panels[i]->setObjectName(QStringLiteral("SBPanel%1").arg(i));
-        m_panels[i]->setAlignment(Qt::AlignCenter);
-        if (i < 2)
-            m_panels[i]->setFixedWidth(widths[i]);
-        bar->addWidget(m_panels[i], i < 3 ? 0 : 1);
+    // window and show their whole text as tool tip.
+    m_memoryPanel = new QLabel(tr("Memory Usage : 100%"), bar);
+    m_powerPanel = new QLabel(tr("Power : 100%"), bar);
+    m_uptimePanel = new ElidedLabel(tr("System Uptime : -"), bar);
+    m_uptimePanel->setPreferredWidth(400);
+    auto* address = new ElidedLabel(QString::fromLatin1(build::makerUrl), bar);
+    const std::pair<QLabel*, int> panels[]
+        = { { m_memoryPanel, 0 }, { m_powerPanel, 0 }, { m_uptimePanel, 0 }, { address, 1 } };
+    int number = 0;
+    for (const auto& [panel, stretch] : panels) {
+        panel->setObjectName(QStringLiteral("SBPanel%1").arg(number++));
+        panel->setAlignment(Qt::AlignCenter);
+        bar->addWidget(panel, stretch);
     }
+    fitStatusFigures();
+}
+
+void TMyLibFrm::fitStatusFigures()
+{
+    m_memoryPanel->setFixedWidth(figureWidth(m_memoryPanel, tr("Memory Usage : %1%").arg(100), 140));
+    m_powerPanel->setFixedWidth(figureWidth(m_powerPanel, tr("Power : %1%").arg(100), 85));
 }
 
 // The page area asks for the room that the page shown needs, not the largest page's:
@@ -298,6 +262,17 @@ void TMyLibFrm::fitPageArea()
         pages->widget(i)->setSizePolicy(policy, policy);
     }
     pages->updateGeometry();
+    // The page area scrolls for the page shown: another page starts at its top.
+    m_ui->pageScroll->verticalScrollBar()->setValue(0);
+    m_ui->pageScroll->horizontalScrollBar()->setValue(0);
+}
+
+// A control that gets the focus in a page that scrolls comes into sight, also when the focus
+// comes from the header or the side bar.
+void TMyLibFrm::showFocusedControl(QWidget* control)
+{
+    if (control && m_ui->pageScroll->widget()->isAncestorOf(control))
+        m_ui->pageScroll->ensureWidgetVisible(control);
 }
 
 void TMyLibFrm::connectHandlers()
@@ -309,6 +284,8 @@ void TMyLibFrm::connectHandlers()
     connectGuarded(ui.btnDonate, &QToolButton::clicked, this, &TMyLibFrm::Button1Click22);
     connectGuarded(ui.sideButtons, &QButtonGroup::idClicked, this, &TMyLibFrm::spdLLClick);
     connectGuarded(ui.PageControl1, &QTabWidget::currentChanged, this, &TMyLibFrm::fitPageArea);
+    connectGuarded(qApp, &QApplication::focusChanged, this,
+        [this](QWidget*, QWidget* now) { showFocusedControl(now); });
     connectGuarded(m_timer, &QTimer::timeout, this, &TMyLibFrm::Timer1Timer);
     connectGuarded(m_songs, &SongPage::lyricPageWanted, this, [this] { showPage(SidePage::Lyrics); });
     connectGuarded(m_songs, &SongPage::chordPageWanted, this, [this] { showPage(SidePage::Chords); });
@@ -461,9 +438,9 @@ void TMyLibFrm::Timer1Timer()
 {
     // A computer without a battery shows a full one.
     const int battery = m_platform.status.batteryPercent().value_or(fullCharge);
-    m_panels[0]->setText(tr("Memory Usage : %1%").arg(m_platform.status.memoryLoad()));
-    m_panels[1]->setText(tr("Power : %1%").arg(battery));
-    m_panels[2]->setText(tr("System Uptime : %1").arg(UptimeText(m_platform.status.uptimeMs())));
+    m_memoryPanel->setText(tr("Memory Usage : %1%").arg(m_platform.status.memoryLoad()));
+    m_powerPanel->setText(tr("Power : %1%").arg(battery));
+    m_uptimePanel->setText(tr("System Uptime : %1").arg(UptimeText(m_platform.status.uptimeMs())));
 }
 
 bool TMyLibFrm::eventFilter(QObject* watched, QEvent* event)
@@ -479,6 +456,34 @@ bool TMyLibFrm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMyLibFrm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // The window system's frame is known once the window shows: the title bar, too, goes
+    // on the screen.
+    QTimer::singleShot(0, this, [this] { WindowPlacement::keepOnScreen(*this); });
+}
+
+// The desktop may hand over another font while the program runs.
+void TMyLibFrm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitStatusFigures();
+}
+
+// Whenever the window's parts ask for other room (a caption of two lines, another font).
+bool TMyLibFrm::event(QEvent* event)
+{
+    const bool done = QMainWindow::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitMinimumSize();
+    return done;
 }
 
 void TMyLibFrm::resizeEvent(QResizeEvent* event)
@@ -501,6 +506,7 @@ void TMyLibFrm::closeEvent(QCloseEvent* event)
         return;
     }
     FormClose();
+    rememberPlacement();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }
@@ -514,6 +520,18 @@ bool TMyLibFrm::confirmClose()
             return false;
     }
     return true;
+}
+
+// The first window's size and place are found again at the next start. Not being able to
+// store them is no reason to keep the window open, nor worth a message on the way out.
+void TMyLibFrm::rememberPlacement()
+{
+    if (parentWidget())
+        return;
+    try {
+        WindowPlacement(m_platform.settings).save(*this);
+    } catch (const Error&) {
+    }
 }
 
 void TMyLibFrm::FormClose()

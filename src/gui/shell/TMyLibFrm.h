@@ -18,6 +18,7 @@ namespace melodrix {
 
 struct Platform;
 class ChordPage;
+class ElidedLabel;
 class ContributorPage;
 class LyricPage;
 class MorePage;
@@ -70,6 +71,9 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,9 +87,12 @@ private:
     void setUpHeader();
     void setUpSideBar();
     void setUpStatusBar();
+    void fitStatusFigures();
+    void fitMinimumSize();
+    void rememberPlacement();
     void fitPageArea();
+    void showFocusedControl(QWidget* control);
     void connectHandlers();
-    void centreOnScreen();
     // Text being edited on a page, and further windows that close with this one, have
     // their say first: false when the user keeps the window open.
     bool confirmClose();
@@ -105,7 +112,11 @@ private:
     ContributorPage* m_contributorPage = nullptr;
     OnlineSearchPage* m_onlinePage = nullptr;
     SetsPage* m_setsPage = nullptr;
-    QLabel* m_panels[4] = {};
+    QLabel* m_memoryPanel = nullptr;
+    QLabel* m_powerPanel = nullptr;
+    ElidedLabel* m_uptimePanel = nullptr;
+    QSize m_designedMinimum;
+    bool m_shownOnce = false;
     QTimer* m_timer = nullptr;
 
     friend class ActivationTracker;

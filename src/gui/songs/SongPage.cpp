@@ -7,6 +7,7 @@
 #include "gui/catalogue/CatalogueLookup.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/common/ReflowLayouts.h"
 #include "gui/songs/SongListModel.h"
 #include "platform/Desktop.h"
 #include "ui_SongPage.h"
@@ -18,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <utility>
 
 namespace melodrix {
 
@@ -41,6 +43,9 @@ SongPage::SongPage(const QString& userFolder, Desktop& desktop, CatalogueLookup&
     , m_model(new SongListModel(this))
 {
     m_ui->setupUi(this);
+    // A narrow window wraps the top line and the buttons rather than scrolling sideways.
+    wrapRow(std::exchange(m_ui->top, nullptr));
+    wrapRow(std::exchange(m_ui->buttons, nullptr));
     for (const Language& language : m_languages)
         m_ui->cmbSL->addItem(language.shownName);
     m_ui->cmbSL->setCurrentIndex(-1);

@@ -5,6 +5,7 @@
 #include "gui/catalogue/CataloguePage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/common/ReflowLayouts.h"
 #include "gui/viewer/SheetPrint.h"
 #include "ui_SetsPage.h"
 
@@ -14,6 +15,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
+
+#include <utility>
 
 namespace melodrix {
 
@@ -45,6 +48,12 @@ SetsPage::SetsPage(const QString& folder, CataloguePage& lyrics, CataloguePage& 
     ui.txtEntryDuration->setAccessibleName(tr("Duration"));
     ui.spnSetDelay->setAccessibleName(tr("Autoscroll starts after (s)"));
     ui.lstSetEntries->installEventFilter(this);
+    // A narrow window puts the set's songs below the sets and wraps the rows of buttons and
+    // fields, rather than scrolling sideways.
+    replaceLayout(std::exchange(m_ui->setsLayout, nullptr), new ColumnsLayout);
+    wrapRow(std::exchange(m_ui->entryButtons, nullptr));
+    wrapRow(std::exchange(m_ui->entryFields, nullptr));
+    wrapRow(std::exchange(m_ui->playRow, nullptr));
     connectControls();
     reload();
 }

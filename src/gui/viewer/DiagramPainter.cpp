@@ -12,9 +12,9 @@ namespace {
 
 } // namespace
 
-DiagramPainter::DiagramPainter(QFont font, QColor ink)
-    : m_font(std::move(font))
-    , m_ink(std::move(ink))
+DiagramPainter::DiagramPainter(const QFont& font, QColor ink)
+    : m_font(font)
+    , m_ink(ink)
 {
 }
 

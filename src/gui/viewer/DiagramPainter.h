@@ -21,7 +21,7 @@ namespace melodrix {
 class DiagramPainter final {
 public:
     // `font` sets the size of everything: the name in it, the grid in proportion.
-    explicit DiagramPainter(QFont font, QColor ink);
+    explicit DiagramPainter(const QFont& font, QColor ink);
 
     // The room one diagram takes.
     QSizeF size(const Instrument& instrument) const;

@@ -85,7 +85,9 @@ namespace {
         QPainter p(&image);
         for (int i = 0; i < count; ++i) {
             const ChordDiagram& d = sheet.diagrams[i];
-            const QRectF box(QPointF((i % perRow) * one.width(), (i / perRow) * one.height()), one);
+            const int row = i / perRow;
+            const int column = i % perRow;
+            const QRectF box(QPointF(column * one.width(), row * one.height()), one);
             painter.paint(p, box, d.name, d.frets.isEmpty() ? std::nullopt : std::optional(d), instrument);
         }
         return image;
