@@ -285,10 +285,11 @@ namespace {
 #endif
     };
 
-    void removeStaleTemporaries(const QString& archivePath)
+    // Returns the names removed.
+    QStringList removeStaleTemporaries(const QString& archivePath)
     {
         if (!FileLock::available)
-            return;
+            return {};
         const QFileInfo archive(archivePath);
         const QDir folder = archive.absoluteDir();
         const QString name = archive.fileName();
@@ -298,27 +299,32 @@ namespace {
             if (!group.isEmpty())
                 groups[group].append(file);
         }
+        QStringList removed;
         for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
             FileLock lock;
             if (!lock.tryLock(pathIn(folder, it.key()), true))
                 continue; // a running pack holds it
             for (const QString& file : it.value()) {
-                if (file != it.key())
-                    QFile::remove(pathIn(folder, file));
+                if (file != it.key() && QFile::remove(pathIn(folder, file)))
+                    removed.append(file);
             }
-            QFile::remove(pathIn(folder, it.key()));
+            if (QFile::remove(pathIn(folder, it.key())) && it.value().contains(it.key()))
+                removed.append(it.key());
         }
+        return removed;
     }
 
 } // namespace
 
-int packCatalogue(const QString& sourceFolder, const QString& archivePath)
+int packCatalogue(const QString& sourceFolder, const QString& archivePath, QStringList* removed)
 {
     const QList<SourceLanguage> languages = readSourceTree(sourceFolder);
 
     // Written beside its place and renamed over the old catalogue only when complete, so
     // that a failed pack leaves the old one whole. What a killed run left there goes first.
-    removeStaleTemporaries(archivePath);
+    const QStringList stale = removeStaleTemporaries(archivePath);
+    if (removed)
+        *removed = stale;
     // The lock is declared first, so that the lock file goes while it is still held.
     std::unique_ptr<FileLock> lock;
     std::unique_ptr<QTemporaryFile> lockFile;

@@ -138,9 +138,12 @@ TEST(CataloguePack, RemovesTheTemporariesOfAKilledRun)
     const int held = ::open(QFile::encodeName(out.filePath("Lyric.db.pack-held12")).constData(), O_RDWR);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
-    EXPECT_EQ(packCatalogue(dir.filePath("src"), out.filePath("Lyric.db")), 1);
+    QStringList removed;
+    EXPECT_EQ(packCatalogue(dir.filePath("src"), out.filePath("Lyric.db"), &removed), 1);
     ::close(held);
     EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    removed.sort();
+    EXPECT_EQ(removed, stale);
     EXPECT_TRUE(verifyCatalogue(out.filePath("Lyric.db")).isEmpty());
 }
 
@@ -163,8 +166,12 @@ TEST(CataloguePack, TheRunAfterAKilledOneLeavesOnlyTheCatalogue)
     ::kill(killed, SIGKILL);
     waitpid(killed, &status, 0);
 
-    EXPECT_EQ(runPack({ dir.filePath("src"), out.filePath("Lyric.db") }), 0);
+    const QStringList left = out.entryList({ "*.pack-*" }, QDir::Files | QDir::Hidden);
+    QString said;
+    EXPECT_EQ(runPack({ dir.filePath("src"), out.filePath("Lyric.db") }, &said), 0);
     EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden), QStringList { "Lyric.db" });
+    for (const QString& name : left) // and says so
+        EXPECT_TRUE(said.contains("removed " + name + ", left by a pack that did not finish\n")) << said.toStdString();
 }
 
 // Whatever source names the tool accepts, its own check accepts the archive; what it
