@@ -6,7 +6,10 @@ CMAKE_FLAGS ?=
 
 .PHONY: run test build deps configure clean bench format check-format test-sanitize test-tsan fuzz package install tidy check-layers
 
-run: build
+# Only the program and what it runs on: the catalogues, which the pack tool makes. The
+# tests are built by `make test`.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target melodrix catalogues
 	cd $(BUILD_DIR)/bin && ./melodrix
 
 test: build

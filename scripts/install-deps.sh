@@ -13,15 +13,18 @@ packages=(
     libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev
     zip unzip python3 poppler-utils chordii
+    # the real-input tests: a virtual X server, X events, the accessibility bus, a desktop theme
+    xvfb xdotool python3-pyatspi at-spi2-core dbus qt6ct
     clang-format
     qt6-tools-dev qt6-l10n-tools
     dpkg-dev file desktop-file-utils appstream groff-base
 )
-# The benchmarks need Google Benchmark; the whole-program one drives the real window under
-# a virtual X server. Fuzzing needs clang with its libFuzzer and sanitizer runtimes.
+# The benchmarks need Google Benchmark (the whole-program one drives the real window under
+# the same virtual X server as the real-input tests). Fuzzing needs clang with its
+# libFuzzer and sanitizer runtimes.
 for option in "$@"; do
     case $option in
-    --bench) packages+=(libbenchmark-dev xvfb xdotool) ;;
+    --bench) packages+=(libbenchmark-dev) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --screenshots) packages+=(qt6ct) ;;
     --tidy) packages+=(clang-tidy) ;;

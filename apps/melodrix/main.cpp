@@ -16,47 +16,75 @@
 #include <cstdio>
 #include <cstdlib>
 #include <melodrix/BuildConfig.h>
-#include <string_view>
+#include <optional>
 
 namespace {
 
-// Options that only print an answer: a plain core application serves them, so they work
-// without a display.
-bool onlyPrints(int argc, char* argv[])
+// The options of Qt's own application objects (QGuiApplication, QApplication and the X11
+// plugin). They pass the check here and the application object reads them later.
+constexpr const char* qtFlags[] = { "reverse", "widgetcount", "nograb", "dograb", "sync" };
+constexpr const char* qtOptionsWithValue[]
+    = { "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry", "qwindowicon",
+          "qwindowtitle", "session", "display", "geometry", "name", "title", "style", "stylesheet" };
+
+// What is wrong, then how it is done right; the status of wrong usage.
+int usageError(const QCommandLineParser& parser, const QString& error)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        if (arg == "--")
-            break;
-        if (arg == "-h" || arg == "-?" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version")
-            return true;
-    }
-    return false;
+    std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(QCoreApplication::applicationName()), qPrintable(error),
+        qPrintable(parser.helpText()));
+    return 2;
 }
 
-// Prints help or the version and leaves for those; otherwise returns the catalogue
-// folder named with --data (empty when none). Wrong usage ends the program with a message.
-QString parseCommandLine(const QCoreApplication& app)
+// Reads the command line before anything needs a display, with a plain core application:
+// help, the version and wrong usage are answered without a window system. Returns the exit
+// status when the program is to end here; otherwise sets the catalogue folder named with
+// --data (empty when none).
+std::optional<int> readCommandLine(int argc, char* argv[], QString& dataFolder)
 {
+    const QCoreApplication app(argc, argv);
     QCommandLineParser parser;
+    // Qt's options have one dash: "-style fusion" is one option, not the letters s, t, y...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral("Browse song lyrics and guitar chord sheets offline."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption data(QStringLiteral("data"),
         QStringLiteral("Read the catalogues Lyric.db and Chord.db from <dir>."), QStringLiteral("dir"));
     parser.addOption(data);
-    parser.process(app);
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "%s: unexpected argument '%s'\n", qPrintable(app.applicationName()),
-            qPrintable(parser.positionalArguments().constFirst()));
-        std::exit(EXIT_FAILURE);
+    for (const char* name : qtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
     }
-    const QString folder = parser.value(data);
-    if (parser.isSet(data) && !QFileInfo(folder).isDir()) {
-        std::fprintf(stderr, "%s: --data: no folder '%s'\n", qPrintable(app.applicationName()), qPrintable(folder));
-        std::exit(EXIT_FAILURE);
+    for (const char* name : qtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
     }
-    return folder;
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser, parser.errorText());
+    if (parser.isSet(QStringLiteral("help-all")))
+        parser.process(app); // prints Qt's options as well, and exits
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+            qPrintable(QCoreApplication::applicationVersion()));
+        return EXIT_SUCCESS;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(parser,
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+    dataFolder = parser.value(data);
+    if (parser.isSet(data) && !QFileInfo(dataFolder).isDir()) {
+        std::fprintf(stderr, "%s: --data: no folder '%s'\n", qPrintable(QCoreApplication::applicationName()),
+            qPrintable(dataFolder));
+        return EXIT_FAILURE;
+    }
+    return std::nullopt;
 }
 
 // Installed, the program works in the user's data folder: its folders are laid out at the
@@ -90,16 +118,13 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QString::fromLatin1(melodrix::productName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(melodrix::build::versionText));
-    if (onlyPrints(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        parseCommandLine(app);
-        return EXIT_FAILURE; // only when a folder named --help or --version was given to --data
-    }
+    QString dataOption;
+    if (const std::optional<int> status = readCommandLine(argc, argv, dataOption))
+        return *status;
 
     QApplication app(argc, argv);
     installTranslators(app);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(melodrix::build::appId));
-    const QString dataOption = parseCommandLine(app);
     melodrix::applyStyle(app);
 
     melodrix::NativeSettingsStore settings;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -117,6 +118,8 @@ private Q_SLOTS:
         QVERIFY(d.clickTitle("ChoList", "Hello World"));
         d.click("ChoText");
         QCOMPARE(readFile(here.file("Output/Hello World.txt")), QByteArray("Am F"));
+        QCOMPARE(f.w->statusBar()->currentMessage(),
+            "Saved as " + QDir::toNativeSeparators(here.file("Output/Hello World.txt")));
         d.click("ChoWatch");
         QCOMPARE(f.p.desktop.urls.size(), 1);
         QVERIFY2(f.p.desktop.urls[0].endsWith("search_query=Hello+World"), qPrintable(f.p.desktop.urls[0]));

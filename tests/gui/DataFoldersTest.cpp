@@ -11,6 +11,7 @@
 
 #include <QDirIterator>
 #include <QLabel>
+#include <QStatusBar>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -89,6 +90,11 @@ private Q_SLOTS:
         QVERIFY(lyrics.clickTitle("Judul", "Amazing Grace"));
         lyrics.click("BitBtn1"); // export
         QVERIFY(QFileInfo(installed.user("Output/Amazing Grace.txt")).isFile());
+        // The folder is hidden: the window says where the file went, to screen readers too.
+        const QString notice = "Saved as "
+            + QDir::toNativeSeparators(QFileInfo(installed.user("Output/Amazing Grace.txt")).absoluteFilePath());
+        QCOMPARE(w.statusBar()->currentMessage(), notice);
+        QCOMPARE(w.statusBar()->accessibleName(), notice);
 
         lyrics.click("btnAdd");
         lyrics.typeTitle("Info", "Mine");

@@ -9,12 +9,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
+#include <QLineEdit>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -65,6 +68,44 @@ QImage picture(QWidget* widget)
     QImage image = shot.toImage();
     // Parts are given in the widget's pixels; at other scale factors the picture has more.
     return image.scaled(widget->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The contrast of a colour, drawn over a ground, against that ground as WCAG counts it:
+// 1 to 21.
+double contrast(QColor a, const QColor& b)
+{
+    const double alpha = a.alphaF();
+    a = QColor::fromRgbF(alpha * a.redF() + (1 - alpha) * b.redF(), alpha * a.greenF() + (1 - alpha) * b.greenF(),
+        alpha * a.blueF() + (1 - alpha) * b.blueF());
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of the strongest text pixel in a part of a picture against its ground (the
+// commonest colour there).
+double textContrast(const QImage& image, const QRect& part)
+{
+    QHash<QRgb, int> counts;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    double strongest = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        strongest = std::max(strongest, contrast(QColor(it.key()), QColor(ground)));
+    return strongest;
 }
 
 QRect indicatorOf(QCheckBox* box)
@@ -132,6 +173,40 @@ private Q_SLOTS:
         for (int i = 0; i < tabs->count(); ++i) {
             const Lightness caption = lightnessIn(picture(tabs), tabs->tabRect(i).adjusted(4, 4, -4, -4));
             QVERIFY2(caption.middle > 180 && caption.darkest < 100, qPrintable(tabs->tabText(i)));
+        }
+    }
+
+    // The grey cue in the empty search boxes is read as easily as WCAG asks of text (4.5:1),
+    // in its colour and as drawn, whatever palette the desktop hands over.
+    void searchCueIsReadable_data()
+    {
+        QTest::addColumn<QPalette>("desktop");
+        QTest::newRow("light desktop") << QPalette();
+        QTest::newRow("dark desktop") << darkDesktop(); // last: the palette the other cases run under
+    }
+
+    void searchCueIsReadable()
+    {
+        QFETCH(QPalette, desktop);
+        QApplication::setPalette(desktop);
+        applyStyle(*qApp);
+        TestWindow f;
+        TMyLibFrm& w = f.openWindow();
+        for (const auto& [page, name] :
+            { std::pair { SidePage::Lyrics, "txtSearch" }, { SidePage::Chords, "txtChoSearch" } }) {
+            w.showPage(page);
+            auto* box = child<QLineEdit>(&w, name);
+            QVERIFY(box->text().isEmpty() && !box->placeholderText().isEmpty());
+            const double colour
+                = contrast(box->palette().color(QPalette::PlaceholderText), box->palette().color(QPalette::Base));
+            QVERIFY2(colour >= 4.5,
+                qPrintable(
+                    QStringLiteral("%1: the cue's colour, %2:1").arg(QLatin1String(name)).arg(colour, 0, 'f', 2)));
+            const QRect text = box->rect().adjusted(6, 5, -6, -5);
+            const double drawn = textContrast(picture(box), text);
+            QVERIFY2(drawn >= 4.5,
+                qPrintable(
+                    QStringLiteral("%1: the cue as drawn, %2:1").arg(QLatin1String(name)).arg(drawn, 0, 'f', 2)));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "support/PageDriver.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -50,6 +51,26 @@ private:
     }
     static QStringList listed(TMyLibFrm& w) { return PageDriver(*w.lyricPage()).titles("Judul"); }
     static QString count(TMyLibFrm& w) { return w.findChild<QLabel*>(QStringLiteral("JJ"))->text(); }
+
+    // What the empty list shows over itself, when screen readers get the same: as the list's
+    // description, and as an alert, which they announce as it appears (the real-input
+    // tests hear it through the accessibility bus).
+    static QString hintOf(TMyLibFrm& w, const char* list)
+    {
+        auto* view = w.findChild<QListView*>(QLatin1String(list));
+        auto* hint = child<QLabel>(view, "emptyListHint");
+        const QString shown = hint->isVisible() ? hint->text() : QString();
+        const QString described = QAccessible::queryAccessibleInterface(view)->text(QAccessible::Description);
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(hint);
+        if (described != shown || alert->role() != QAccessible::AlertMessage
+            || alert->text(QAccessible::Name) != hint->text()) {
+            qWarning("%s shows \"%s\" but describes itself as \"%s\", with an alert (role %d) of \"%s\"", list,
+                qPrintable(shown), qPrintable(described), int(alert->role()),
+                qPrintable(alert->text(QAccessible::Name)));
+            return QStringLiteral("<differs>");
+        }
+        return shown;
+    }
 
 private Q_SLOTS:
     void init()
@@ -151,27 +172,70 @@ private Q_SLOTS:
         QFile::remove(f.folder.file(QStringLiteral("Lyric.db")));
         f.userLyric(QStringLiteral("Indian"), QStringLiteral("Mine.txt"));
         TMyLibFrm& w = f.open();
-        auto* hint = child<QLabel>(w.findChild<QListView*>(QStringLiteral("Judul")), "emptyListHint");
-        QVERIFY(hint->isVisible());
-        QCOMPARE(hint->text(), QStringLiteral("No lyric catalogue found: Lyric.db is missing beside the program"));
+        const QString missing = QStringLiteral("No lyric catalogue found: Lyric.db is missing beside the program");
+        QCOMPARE(hintOf(w, "Judul"), missing);
         w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
         pick(w, 1);
         QCOMPARE(listed(w), QStringList { QStringLiteral("Mine") });
-        QVERIFY(!hint->isVisible());
+        QCOMPARE(hintOf(w, "Judul"), QString());
         pick(w, 4);
-        QVERIFY(hint->isVisible());
+        QCOMPARE(hintOf(w, "Judul"), missing);
         QVERIFY(Dialogs::takeShown().isEmpty());
 
         w.showPage(SidePage::Chords);
-        auto* chordHint = child<QLabel>(w.findChild<QListView*>(QStringLiteral("ChoList")), "emptyListHint");
-        QVERIFY(chordHint->isVisible());
-        QCOMPARE(chordHint->text(), QStringLiteral("No chord catalogue found: Chord.db is missing beside the program"));
+        QCOMPARE(hintOf(w, "ChoList"),
+            QStringLiteral("No chord catalogue found: Chord.db is missing beside the program"));
 
         // With the catalogue in place an empty list stays blank.
         Window with;
         TMyLibFrm& other = with.open();
         QVERIFY(listed(other).isEmpty());
-        QVERIFY(!child<QLabel>(other.findChild<QListView*>(QStringLiteral("Judul")), "emptyListHint")->isVisible());
+        QCOMPARE(hintOf(other, "Judul"), QString());
+    }
+
+    // A language picked while "Don't load Lyric(s) until I Search It" is ticked leaves the
+    // list empty: the list says what to do, until it lists something for another reason.
+    void lazyBoxShowsAHintInTheEmptyList()
+    {
+        const QString lazy = QStringLiteral("Type words and press SEARCH, or press SHOW ALL to list every title");
+        Window f;
+        TMyLibFrm& w = f.open();
+        PageDriver page(*w.lyricPage());
+        QCOMPARE(hintOf(w, "Judul"), QString()); // no language picked yet
+        pick(w, 0);
+        QCOMPARE(hintOf(w, "Judul"), lazy);
+
+        // A search that finds nothing says so by itself: the box is not the reason.
+        page.get<QLineEdit>("txtSearch")->setText(QStringLiteral("nowhere"));
+        page.click("btnSearch");
+        QCOMPARE(hintOf(w, "Judul"), QString());
+        page.get<QLineEdit>("txtSearch")->setText(QStringLiteral("love"));
+        page.click("btnSearch");
+        QCOMPARE(listed(w).size(), 2);
+        QCOMPARE(hintOf(w, "Judul"), QString());
+        pick(w, 4);
+        QCOMPARE(hintOf(w, "Judul"), lazy);
+        page.click("Button2"); // SHOW ALL
+        QCOMPARE(listed(w), QStringList { QStringLiteral("Arirang") });
+        QCOMPARE(hintOf(w, "Judul"), QString());
+
+        // A search through the lyrics' texts empties the list while it runs.
+        pick(w, 0);
+        page.click("rbLyr");
+        page.click("btnSearch");
+        QCOMPARE(hintOf(w, "Judul"), QString());
+        QTRY_VERIFY(!w.lyricPage()->isSearching());
+        QCOMPARE(Dialogs::takeShown().size(), 1); // "Searching process Completed!"
+        QCOMPARE(hintOf(w, "Judul"), QString());
+        page.click("rbAT");
+
+        // A language without titles has nothing to keep back; with the box clear, every
+        // title is listed at once.
+        pick(w, 1);
+        QCOMPARE(hintOf(w, "Judul"), QString());
+        w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
+        pick(w, 0);
+        QCOMPARE(hintOf(w, "Judul"), QString());
     }
 
     // The catalogue rewritten in place (same name, same file, other content) while the

@@ -346,6 +346,32 @@ private Q_SLOTS:
         QTRY_COMPARE(more->text(), QStringLiteral("MORE\nSoftware"));
     }
 
+    // The window opens with the focus on the language box. Without a window manager the
+    // window becomes active only through the user's first click, which has put the focus
+    // somewhere by then: activation leaves it there.
+    void startUpFocusNeverUndoesTheFirstClick()
+    {
+        TestPlatform p;
+        ProgramFolder folder;
+        {
+            TMyLibFrm w(p.platform, folder.paths());
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QCOMPARE(QApplication::focusWidget(), w.findChild<QWidget*>(QStringLiteral("CmbCat")));
+        }
+        for (const char* clicked : { "txtSearch", "chkDS" }) {
+            TMyLibFrm w(p.platform, folder.paths());
+            auto* control = w.findChild<QWidget*>(QLatin1String(clicked));
+            // What a click does to a window that is not active yet.
+            control->setFocus(Qt::MouseFocusReason);
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QCOMPARE(QApplication::focusWidget(), control);
+        }
+    }
+
     void statusBarShowsLiveFigures()
     {
         TestPlatform p;

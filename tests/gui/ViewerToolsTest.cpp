@@ -12,6 +12,7 @@
 #include "support/GuiFixture.h"
 #include "support/PageDriver.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -217,6 +218,63 @@ private Q_SLOTS:
         QCOMPARE(tabChain(child(chords, "chkIgnoreAccents"), 6),
             QStringList({ "chkIgnoreAccents", "btnTransposeDown", "btnTransposeUp", "btnTransposeReset",
                 "cmbChordSpelling", "ChoWW" }));
+    }
+
+    // The figures beside the viewer say to a screen reader what they are and their value;
+    // the spelling box names itself, not its current sign, and reads its signs as words.
+    void figuresSayWhatTheyAre()
+    {
+        Window f;
+        PageDriver d = f.open(SidePage::Chords);
+        QVERIFY(d.clickTitle("ChoList", "Hello World"));
+        const auto name = [&d](const char* control) {
+            return QAccessible::queryAccessibleInterface(d.get<QWidget>(control))->text(QAccessible::Name);
+        };
+        QCOMPARE(name("lblTransposeShift"), "Transpose: 0");
+        QCOMPARE(name("lblCapo"), "Capo: none");
+        QCOMPARE(name("lblScrollSpeed"), "Autoscroll speed: 4");
+        d.click("btnTransposeUp");
+        d.click("btnTransposeUp");
+        d.click("btnScrollFaster");
+        QCOMPARE(name("lblTransposeShift"), "Transpose: +2");
+        QCOMPARE(name("lblCapo"), "Capo: Original shapes, capo 2");
+        QCOMPARE(name("lblScrollSpeed"), "Autoscroll speed: 5");
+
+        auto* spelling = d.get<QComboBox>("cmbChordSpelling");
+        spelling->setCurrentIndex(1);
+        Q_EMIT spelling->activated(1);
+        // On Linux a drop-down's name is its current entry; its label says what it is.
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(spelling);
+        QCOMPARE(box->text(QAccessible::Value), "\u266f");
+        const auto labels = box->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->text(QAccessible::Name), "Chord spelling");
+        // The signs in the closed box stand about as tall as the capital of "Auto" (the
+        // font's own signs are the height of a small letter).
+        const auto inkHeight = [spelling](int entry) {
+            spelling->setCurrentIndex(entry);
+            const QImage image = spelling->grab().toImage();
+            int top = image.height();
+            int bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 4; x < image.width() - 20; ++x) {
+                    if (qGray(image.pixel(x, y)) < 160) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            }
+            return bottom - top + 1;
+        };
+        const int capital = inkHeight(0);
+        for (int entry : { 1, 2 })
+            QVERIFY2(inkHeight(entry) * 10 >= capital * 8,
+                qPrintable(QStringLiteral("%1 is %2 px high, \"Auto\" %3 px")
+                               .arg(spelling->itemText(entry))
+                               .arg(inkHeight(entry))
+                               .arg(capital)));
+        QCOMPARE(spelling->itemData(1, Qt::AccessibleTextRole).toString(), "Sharps");
+        QCOMPARE(spelling->itemData(2, Qt::AccessibleTextRole).toString(), "Flats");
     }
 
     // Autoscroll moves a few pixels at a time, pauses when the user takes over, keeps its

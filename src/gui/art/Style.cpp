@@ -1,9 +1,12 @@
 #include "Style.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionFocusRect>
 
@@ -94,7 +97,8 @@ QLabel[link="true"] { color: #0000ee; text-decoration: underline; }
             p.setColor(group, QPalette::Base, disabled ? pale : paper);
             p.setColor(group, QPalette::AlternateBase, stripe);
             p.setColor(group, QPalette::Text, disabled ? faded : ink);
-            p.setColor(group, QPalette::PlaceholderText, QColor(0x7f, 0x8b, 0xa0));
+            // Read as text: 6:1 on white (WCAG asks 4.5:1), and still lighter than the ink.
+            p.setColor(group, QPalette::PlaceholderText, disabled ? faded : QColor(0x58, 0x64, 0x7a));
             p.setColor(group, QPalette::Button, disabled ? pale : paper);
             p.setColor(group, QPalette::ButtonText, disabled ? faded : ink);
             p.setColor(group, QPalette::BrightText, paper);
@@ -145,6 +149,36 @@ QLabel[link="true"] { color: #0000ee; text-decoration: underline; }
         const QColor m_focusBlue { 40, 85, 156 };
     };
 
+    // A style sheet that gives a line edit its text colour draws the cue in that colour at
+    // half strength: 3:1 on white, too faint to read. Whenever the style sheet has set a
+    // line edit's colours, its cue takes the palette's own colour again.
+    class CueColour final : public QObject {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::PaletteChange) {
+                if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+                    QPalette p = edit->palette();
+                    const QPalette& app = QApplication::palette();
+                    bool changed = false;
+                    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+                        const QColor cue = app.color(group, QPalette::PlaceholderText);
+                        if (p.color(group, QPalette::PlaceholderText) != cue) {
+                            p.setColor(group, QPalette::PlaceholderText, cue);
+                            changed = true;
+                        }
+                    }
+                    if (changed)
+                        edit->setPalette(p);
+                }
+            }
+            return false;
+        }
+    };
+
     // Forms and style sheets name Tahoma; where it is missing, the nearest sans-serif font
     // stands in (narrow ones first, so that texts laid out for Tahoma still fit).
     const QStringList tahomaStandIns = { QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
@@ -159,6 +193,11 @@ void applyStyle(QApplication& app)
     app.setStyle(new FocusFrameStyle);
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), tahomaStandIns);
     QApplication::setPalette(flatBluePalette());
+    static QPointer<CueColour> cueColour;
+    if (!cueColour) {
+        cueColour = new CueColour(&app);
+        app.installEventFilter(cueColour);
+    }
     app.setStyleSheet(QString::fromLatin1(styleSheet));
 }
 

@@ -10,6 +10,7 @@
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/common/ListHint.h"
 #include "gui/common/ReflowLayouts.h"
 #include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
@@ -23,7 +24,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QTextBlock>
@@ -151,23 +151,31 @@ void CataloguePage::setUpEditKeys()
 // A word in the empty list when there is no catalogue to list, rather than nothing at all.
 void CataloguePage::setUpHint()
 {
-    m_hint = new QLabel(m_traits.missingArchiveHint, m_ui->titleList->viewport());
-    m_hint->setObjectName(QStringLiteral("emptyListHint"));
-    m_hint->setWordWrap(true);
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setMargin(8);
-    m_hint->setStyleSheet(QStringLiteral("color: #6b7a90; background: transparent;"));
-    m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_hint = new ListHint(m_ui->titleList);
     connectGuarded(m_model, &QAbstractItemModel::modelReset, this, &CataloguePage::updateHint);
     connectGuarded(m_model, &QAbstractItemModel::rowsInserted, this, &CataloguePage::updateHint);
     connectGuarded(m_model, &QAbstractItemModel::rowsRemoved, this, &CataloguePage::updateHint);
     updateHint();
 }
 
+// Why the list is empty, where the user might not guess it: no catalogue to list, or a
+// language picked while "don't load until I search" keeps its titles back. Nothing while a
+// language switch is under way, so that no passing state is announced.
+QString CataloguePage::emptyListHint() const
+{
+    if (m_switching || m_model->rowCount() > 0)
+        return QString();
+    if (!m_traits.missingArchiveHint.isEmpty() && !m_catalogue.archiveExists())
+        return m_traits.missingArchiveHint;
+    if (m_listing == Listing::Nothing && m_listLanguage && !m_catalogue.all().isEmpty())
+        return tr("Type words and press SEARCH, or press SHOW ALL to list every title");
+    return QString();
+}
+
 void CataloguePage::updateHint()
 {
-    m_hint->setVisible(
-        !m_traits.missingArchiveHint.isEmpty() && m_model->rowCount() == 0 && !m_catalogue.archiveExists());
+    if (!m_switching)
+        m_hint->setHint(emptyListHint());
 }
 
 void CataloguePage::connectControls()
@@ -238,8 +246,6 @@ bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
             m_keyboardNavigation = true;
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_ui->titleList->viewport()) {
         m_keyboardNavigation = false;
-    } else if (event->type() == QEvent::Resize && watched == m_ui->titleList->viewport()) {
-        m_hint->setGeometry(m_ui->titleList->viewport()->rect());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -277,15 +283,17 @@ void CataloguePage::languageChange(SwitchOrigin origin)
             return;
         box->setCurrentIndex(picked);
     }
+    m_switching = true;
+    // The count and the hint are set whatever happens to the pass.
+    const auto closing = qScopeGuard([this] {
+        m_switching = false;
+        setCountText();
+        updateHint();
+    });
     m_tools->forgetSearch();
     clearViewer();
     m_model->clear();
     setListing(Listing::Nothing);
-    // The count and the hint are set whatever happens to the pass.
-    const auto closing = qScopeGuard([this] {
-        setCountText();
-        updateHint();
-    });
     const std::optional<Language> language = selectedLanguage();
     if (fromBox)
         m_listLanguage = language;
@@ -304,6 +312,7 @@ void CataloguePage::setListing(Listing listing, const QString& query)
 {
     m_listing = listing;
     m_listQuery = query;
+    updateHint();
 }
 
 std::optional<Language> CataloguePage::selectedLanguage() const
@@ -545,7 +554,9 @@ void CataloguePage::exportClick()
     const QString title = m_model->title(row);
     if (!isSafeFileName(title))
         throw Error(tr("Cannot save \"%1\" as a text file: the title cannot name a file").arg(title));
-    saveTextFile(QDir::current().filePath(QStringLiteral("Output/") + title + QStringLiteral(".txt")), viewerContent());
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("Output/") + title + QStringLiteral(".txt"));
+    saveTextFile(path, viewerContent());
+    Q_EMIT textFileSaved(path);
 }
 
 void CataloguePage::copyClick()
@@ -574,9 +585,9 @@ void CataloguePage::titleSearch()
         return;
     clearViewer();
     const QString query = m_ui->searchBox->text();
+    setListing(Listing::Titles, query);
     m_model->setTitles(filterTitles(m_catalogue.all(), query, m_tools->folding()));
     m_tools->searched(query, TextQuery::Mode::AllWords);
-    setListing(Listing::Titles, query);
     setCountText();
 }
 

@@ -10,7 +10,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QLabel;
 class QShortcut;
 
 namespace Ui {
@@ -20,6 +19,7 @@ class CataloguePage;
 namespace melodrix {
 
 class Desktop;
+class ListHint;
 class SettingsStore;
 class ReflowLayout;
 class TitleListModel;
@@ -106,6 +106,10 @@ public:
     // Empties the merged list and the user lists, as the window closes.
     virtual void releaseLists();
 
+Q_SIGNALS:
+    // The shown text was saved as a text file, for the window to say where.
+    void textFileSaved(const QString& path);
+
 protected:
     Ui::CataloguePage& ui() const { return *m_ui; }
     TitleListModel& titleModel() { return *m_model; }
@@ -131,9 +135,10 @@ protected:
     int selectedRow() const;
     void selectRow(int row);
 
-    // What the visible list holds: nothing, every title of the language, or the titles
-    // that a title search found. A saved title joins the list only where it belongs.
-    enum class Listing { Nothing, All, Titles };
+    // What the visible list holds: nothing, every title of the language, the titles that a
+    // title search found, or the finds of a search through the texts. A saved title joins
+    // the list only where it belongs.
+    enum class Listing { Nothing, All, Titles, TextFinds };
     void setListing(Listing listing, const QString& query = QString());
     // Empties the viewer: no title is shown any more.
     void clearViewer();
@@ -155,7 +160,7 @@ private:
 
     // The handlers of the page's own controls.
     void wordWrapClick();
-    // Writes the shown text to Output/<title>.txt under the working folder.
+    // Writes the shown text to Output/<title>.txt under the working folder, and tells where.
     void exportClick();
     void copyClick();
     void watchClick();
@@ -198,6 +203,7 @@ private:
     void reselectShownTitle();
     void setUpEditKeys();
     void setUpHint();
+    QString emptyListHint() const;
     void updateHint();
 
     CataloguePageTraits m_traits;
@@ -215,7 +221,8 @@ private:
     std::optional<QString> m_shownTitle; // as listed: the title whose text the viewer shows
     QShortcut* m_saveKey = nullptr;
     QShortcut* m_cancelKey = nullptr;
-    QLabel* m_hint = nullptr;
+    ListHint* m_hint = nullptr;
+    bool m_switching = false; // a language switch is under way
 };
 
 } // namespace melodrix

@@ -102,8 +102,8 @@ void LyricPage::btnSearchClick()
         return;
     }
     clearViewer();
+    setListing(Listing::TextFinds);
     titleModel().clear();
-    setListing(Listing::Nothing);
     if (m_worker.isWorking()) {
         ui().searchButton->setText(tr("SEARCH"));
         m_abortRequested = true;

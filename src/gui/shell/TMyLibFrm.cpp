@@ -26,10 +26,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +44,7 @@ namespace melodrix {
 namespace {
 
     constexpr int tickMs = 1000;
+    constexpr int savedNoticeMs = 15000;
     constexpr int fullCharge = 100;
     const QColor headerColour(40, 85, 156);
 
@@ -132,6 +135,12 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent
 
     ActivationTracker::instance();
     FormCreate();
+    // The window opens with the focus on the page rather than on a header button. It is
+    // given before the window shows, never at its activation: without a window manager the
+    // window becomes active only through the user's first click, which has put the focus
+    // where the user wants it by then.
+    if (m_ui->PageControl1->currentWidget() == m_lyrics)
+        m_lyrics->setFocus();
 }
 
 // The window can be made as small as designed, unless its header, side buttons and status
@@ -244,6 +253,9 @@ void TMyLibFrm::setUpStatusBar()
         bar->addWidget(panel, stretch);
     }
     fitStatusFigures();
+    // A message covers the panels; screen readers read it as the bar's name.
+    connectGuarded(bar, &QStatusBar::messageChanged, bar,
+        [bar](const QString& message) { bar->setAccessibleName(message); });
 }
 
 void TMyLibFrm::fitStatusFigures()
@@ -291,6 +303,15 @@ void TMyLibFrm::connectHandlers()
     connectGuarded(m_songs, &SongPage::chordPageWanted, this, [this] { showPage(SidePage::Chords); });
     connectGuarded(m_supportPage, &SupportPage::contributorListRequested, this, &TMyLibFrm::sBitBtn3Click);
     connectGuarded(m_contributorPage, &ContributorPage::supportRequested, this, &TMyLibFrm::BitBtn9Click);
+    for (CataloguePage* page : { static_cast<CataloguePage*>(m_lyrics), static_cast<CataloguePage*>(m_chords) })
+        connectGuarded(page, &CataloguePage::textFileSaved, this, &TMyLibFrm::showSavedFile);
+}
+
+// The saved file's place, which is not where a user would look when the program is
+// installed (a hidden data folder), in the status bar for a while.
+void TMyLibFrm::showSavedFile(const QString& path)
+{
+    m_ui->SB->showMessage(tr("Saved as %1").arg(QDir::toNativeSeparators(path)), savedNoticeMs);
 }
 
 void TMyLibFrm::FormCreate()
@@ -330,9 +351,6 @@ void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
 {
     if (m_activatedOnce && !fromAnotherMainWindow)
         return;
-    // The window opens with the focus on the page rather than on a header button.
-    if (!m_activatedOnce && m_ui->PageControl1->currentWidget() == m_lyrics)
-        m_lyrics->setFocus();
     m_activatedOnce = true;
     FormActivate();
 }

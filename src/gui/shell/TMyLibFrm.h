@@ -98,6 +98,7 @@ private:
     bool confirmClose();
     QWidget* pageOf(SidePage page) const;
     void onWindowActivated(bool fromAnotherMainWindow);
+    void showSavedFile(const QString& path);
 
     Platform& m_platform;
     DataPaths m_paths;

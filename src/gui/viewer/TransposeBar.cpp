@@ -6,6 +6,7 @@
 #include "gui/viewer/SheetViewer.h"
 #include "ui_TransposeBar.h"
 
+#include <QLabel>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -19,6 +20,15 @@ TransposeBar::TransposeBar(SheetViewer& viewer, QWidget* parent)
 {
     m_ui->setupUi(this);
     setPicture(m_ui->btnTransposeReset, Picture::Reset);
+    // Screen readers on Linux name a drop-down after its label and read its current entry
+    // as its value; the bar has no room to show a label, so it has one only for them.
+    auto* spellingLabel = new QLabel(m_ui->cmbChordSpelling->accessibleName(), this);
+    spellingLabel->setObjectName(QStringLiteral("lblChordSpelling"));
+    spellingLabel->setBuddy(m_ui->cmbChordSpelling);
+    spellingLabel->hide();
+    // The signs read as words.
+    m_ui->cmbChordSpelling->setItemData(1, tr("Sharps"), Qt::AccessibleTextRole);
+    m_ui->cmbChordSpelling->setItemData(2, tr("Flats"), Qt::AccessibleTextRole);
     connectGuarded(&viewer, &SheetViewer::sourceChanged, this, &TransposeBar::sourceChanged);
     connectGuarded(m_ui->btnTransposeDown, &QAbstractButton::clicked, this, [this] { transpose(-1); });
     connectGuarded(m_ui->btnTransposeUp, &QAbstractButton::clicked, this, [this] { transpose(1); });
@@ -95,6 +105,11 @@ void TransposeBar::showState()
     // The reading that helps: moved down, the shown shapes with a capo sound in the sheet's
     // own key; moved up, the sheet's own shapes with a capo sound in the new one.
     m_ui->lblCapo->setText(capoReading(m_shift, sheetKey(m_original)));
+    // What each figure is, with its value: a screen reader would read "+2" alone.
+    m_ui->lblTransposeShift->setAccessibleName(tr("Transpose: %1").arg(shiftText(m_shift)));
+    m_ui->lblCapo->setAccessibleName(capoFret(std::abs(m_shift)) == 0 || m_shift == 0
+            ? tr("Capo: none")
+            : tr("Capo: %1").arg(m_ui->lblCapo->text()));
     m_ui->btnTransposeDown->setEnabled(!m_editing && m_shift > -widest);
     m_ui->btnTransposeUp->setEnabled(!m_editing && m_shift < widest);
     m_ui->btnTransposeReset->setEnabled(!m_editing);

@@ -149,6 +149,8 @@ void ViewerTools::showSpeed()
 {
     const int speed = m_scroller->speed();
     m_controls.speed->setText(QString::number(speed));
+    // A bare number to a screen reader otherwise.
+    m_controls.speed->setAccessibleName(tr("Autoscroll speed: %1").arg(speed));
     m_controls.slower->setEnabled(m_controls.autoScroll->isEnabled() && speed > AutoScroller::slowest);
     m_controls.faster->setEnabled(m_controls.autoScroll->isEnabled() && speed < AutoScroller::fastest);
 }

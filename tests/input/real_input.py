@@ -1,0 +1,554 @@
+#!/usr/bin/env python3
+"""Real input: the real program under Xvfb, with no window manager, driven by real X
+events (xdotool) on the paths that every user takes first.
+
+Widget tests send their events straight to a widget; these go through the X server, so
+they meet what a user meets: activation by the first click, focus order, drop-down lists
+that open in windows of their own. Where a control lies on the screen is asked of the
+accessibility bridge (AT-SPI), as a screen reader would ask it, and the mouse goes to the
+middle of what the bridge reports.
+
+Each run has a display of its own (Xvfb picks a free number and hands it back through
+-displayfd), a D-Bus session of its own (the script runs itself under dbus-run-session,
+with a runtime folder of its own for the accessibility bus), a fresh
+settings folder and a portable program folder in a temporary place, so runs can go side
+by side. Waits poll for a state with a time limit; nothing waits a fixed time.
+
+Usage: real_input.py PROGRAM_FOLDER CASE [STARTS]
+  PROGRAM_FOLDER holds the built melodrix, Lyric.db and Chord.db; CASE is one of the
+  functions named in CASES below; STARTS repeats the cases that look at the start-up.
+"""
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+import pyatspi  # noqa: E402
+
+# Generous: the test machines build in parallel while the suite runs.
+TIMEOUT = float(os.environ.get("REAL_INPUT_TIMEOUT", "60"))
+POLL = 0.05
+DOUBLE_CLICK = 0.5  # Qt's double-click interval, 400 ms, and some
+
+LYRIC_LANGUAGES = ["English", "Indian", "Indonesian", "Japanese", "Korean"]
+CHORD_LANGUAGES = ["English", "Indonesian"]
+
+
+class Failure(Exception):
+    pass
+
+
+def die_with_parent():
+    """For the X server and the program: they end when this script ends, however it ends."""
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+PR_SET_PDEATHSIG = 1
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls probe() until it returns something true; returns that."""
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            value = probe()
+        except (gi.repository.GLib.GError, RuntimeError):
+            value = None  # the object went away or is being rebuilt: ask again
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(POLL)
+
+
+class Display:
+    """A private Xvfb server; the X server itself picks a display number that is free."""
+
+    def __init__(self, large=False):
+        # Scaled windows are looked at on a screen that has room for them; whether a window
+        # fits a small screen is for the widget tests.
+        size = "2560x1600x24" if large else "1280x1024x24"
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        os.close(write)
+        number = b""
+        end = time.monotonic() + TIMEOUT
+        while not number.endswith(b"\n"):
+            if time.monotonic() > end or self.server.poll() is not None:
+                self.close()
+                raise Failure("Xvfb did not start")
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        if self.server.poll() is None:
+            self.server.terminate()
+            try:
+                self.server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
+
+
+class Program:
+    """One start of the real program in a portable folder of its own."""
+
+    def __init__(self, display, source, work, lyrics=(), desktop=None):
+        self.folder = os.path.join(work, "program")
+        os.makedirs(self.folder)
+        binary = os.path.join(source, "melodrix")
+        target = os.path.join(self.folder, "melodrix")
+        try:
+            os.link(binary, target)  # the program folder is where the executable is found
+        except OSError:
+            shutil.copy2(binary, target)
+        for catalogue in ("Lyric.db", "Chord.db"):
+            shutil.copy(os.path.join(source, catalogue), self.folder)
+        for language in LYRIC_LANGUAGES:
+            os.makedirs(os.path.join(self.folder, "MyLyric", language))
+        for language in CHORD_LANGUAGES:
+            os.makedirs(os.path.join(self.folder, "MyChord", language))
+        os.makedirs(os.path.join(self.folder, "Output"))
+        for language, title, text in lyrics:
+            with open(os.path.join(self.folder, "MyLyric", language, title + ".txt"), "wb") as f:
+                f.write(text.encode("cp1252"))
+
+        config = os.path.join(work, "config")
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(config)
+        os.makedirs(runtime, mode=0o700)
+        with open(os.path.join(config, "Zentaro.conf"), "w") as f:
+            f.write("[Support]\n10=0\n")  # no donation prompt before the window
+        self.env = dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config,
+                        XDG_RUNTIME_DIR=runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
+        for name in ("QT_SCALE_FACTOR", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_FONT_DPI"):
+            self.env.pop(name, None)
+        self.scale = 1
+        if desktop is not None:
+            desktop.apply(self.env, config)
+            self.scale = desktop.scale
+        self.log = open(os.path.join(work, "program.log"), "w+")
+        self.process = subprocess.Popen([target], cwd=self.folder, env=self.env, stdout=self.log,
+                                        stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.app = wait_for("the program on the accessibility bus", self._application)
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.window = wait_for("the main window", lambda: self.find("frame", "Melodrix", root=self.app))
+
+    def _application(self):
+        if self.process.poll() is not None:
+            raise Failure(f"the program ended with status {self.process.returncode}: {self.output()}")
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == self.process.pid and app.childCount > 0:
+                return app
+        return None
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()[-2000:]
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+    # --- what the accessibility bridge says
+
+    def find(self, role, name, root=None, index=0):
+        """The index-th control of the role and name that shows on the screen."""
+        found = [node for node in walk(root or self.app) if matches(node, role, name) and showing(node)]
+        return found[index] if len(found) > index else None
+
+    def wait(self, what, role, name, root=None):
+        return wait_for(what or f"{role} '{name}'", lambda: self.find(role, name, root))
+
+    # --- real input
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, timeout=TIMEOUT)
+
+    def click(self, node, button="1"):
+        x, y = middle(node)
+        self.click_at(x, y, button)
+
+    def click_at(self, x, y, button="1"):
+        """A click at a point in the bridge's coordinates. Qt's bridge reports them in
+        device-independent pixels; the X server counts device pixels."""
+        self.xdotool("mousemove", "--sync", str(round(x * self.scale)), str(round(y * self.scale)), "click", button)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "40", text)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "40", *keys)
+
+
+def walk(node):
+    if node is None:
+        return
+    yield node
+    try:
+        count = node.childCount
+    except gi.repository.GLib.GError:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except gi.repository.GLib.GError:
+            continue
+        yield from walk(child)
+
+
+def matches(node, role, name):
+    try:
+        return node.getRoleName() == role and (name is None or node.name == name)
+    except gi.repository.GLib.GError:
+        return False
+
+
+def showing(node):
+    try:
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return extents.width > 0 and extents.height > 0 and node.getState().contains(pyatspi.STATE_SHOWING)
+    except (gi.repository.GLib.GError, NotImplementedError):
+        return False
+
+
+def middle(node):
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.x + extents.width / 2, extents.y + extents.height / 2
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def focused(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+class Desktop:
+    """The desktop's font and scale factor, set as a user's desktop sets them: through the
+    qt6ct platform theme and QT_SCALE_FACTOR."""
+
+    def __init__(self, points, scale=1):
+        self.points = points
+        self.scale = scale
+
+    def __str__(self):
+        return f"{self.points} pt at scale {self.scale}"
+
+    def apply(self, env, config):
+        os.makedirs(os.path.join(config, "qt6ct"))
+        font = f"{self.points},-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+        with open(os.path.join(config, "qt6ct", "qt6ct.conf"), "w") as f:
+            f.write("[Appearance]\ncustom_palette=false\nstyle=Fusion\n[Fonts]\n"
+                    f'general="DejaVu Sans,{font}"\nfixed="DejaVu Sans Mono,{font}"\n')
+        env["QT_QPA_PLATFORMTHEME"] = "qt6ct"
+        env["QT_SCALE_FACTOR"] = str(self.scale)
+
+
+class Run:
+    """A display, a temporary folder and one start of the program, all gone afterwards."""
+
+    def __init__(self, source, lyrics=(), desktop=None):
+        self.source = source
+        self.lyrics = lyrics
+        self.desktop = desktop
+
+    def __enter__(self):
+        self.work = tempfile.mkdtemp(prefix="melodrix-input-", dir=os.environ.get("REAL_INPUT_WORK"))
+        self.display = None
+        self.program = None
+        try:
+            self.display = Display(large=self.desktop is not None and self.desktop.scale > 1)
+            self.program = Program(self.display, self.source, self.work, self.lyrics, self.desktop)
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self.program
+
+    def __exit__(self, kind, value, trace):
+        if kind is not None and self.program is not None:
+            print(f"program output:\n{self.program.output()}", file=sys.stderr)
+        if self.program is not None:
+            self.program.close()
+        if self.display is not None:
+            self.display.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+        return False
+
+
+# --- the cases
+
+
+def drop_down_list(box):
+    for node in walk(box):
+        if matches(node, "list", None):
+            return node
+    raise Failure(f"'{box.name}' has no list")
+
+
+def pick_from(program, box, entry):
+    """Opens the drop-down with a click and picks the entry by a click on the middle of the
+    part of it that lies inside the list. A list that hides part of an entry behind a
+    scroll arrow takes such a click as a scroll, and the entry is not picked."""
+    label = box.name
+    program.click(box)
+    popup = drop_down_list(box)
+    wait_for(f"the list of '{label}' to open", lambda: showing(popup))
+    # A click that comes within a double-click time of the list opening counts as the end
+    # of the click that opened it and picks nothing; a person is never that fast.
+    time.sleep(DOUBLE_CLICK)
+    items = [item for item in walk(popup) if matches(item, "list item", entry)]
+    if not items:
+        raise Failure(f"'{label}' has no entry '{entry}'")
+    area = popup.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    rect = items[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    left, right = max(area.x, rect.x), min(area.x + area.width, rect.x + rect.width)
+    top, bottom = max(area.y, rect.y), min(area.y + area.height, rect.y + rect.height)
+    if right <= left or bottom <= top:
+        raise Failure(f"'{entry}' lies outside the open list of '{label}'")
+    program.click_at((left + right) / 2, (top + bottom) / 2)
+    try:
+        wait_for(f"the list of '{label}' to close", lambda: not showing(popup), timeout=min(TIMEOUT, 10))
+    except Failure:
+        program.key("Escape")  # leaves the list open for no later step
+        raise Failure(f"a click on the middle of '{entry}' left the list of '{label}' open")
+    try:
+        wait_for(f"'{entry}' picked", lambda: current_entry(box) == entry, timeout=min(TIMEOUT, 10))
+    except Failure:
+        raise Failure(f"a click on the middle of '{entry}' picked '{current_entry(box)}'")
+
+
+def current_entry(box):
+    for item in walk(box):
+        if matches(item, "list item", None) and item.getState().contains(pyatspi.STATE_SELECTED):
+            return item.name
+    return None
+
+
+# The program's own look, and the desktop fonts and scale factors people use.
+DESKTOPS = [None, Desktop(11), Desktop(12, 1.5), Desktop(9, 2)]
+
+
+def every_language_by_mouse(source, starts, desktops=DESKTOPS):
+    """Every entry of each page's language box is picked by a click on its middle."""
+    pages = [("Melodrix", LYRIC_LANGUAGES), ("Chord Library", CHORD_LANGUAGES), ("Song Library", LYRIC_LANGUAGES)]
+    for desktop in desktops:
+        where = f" ({desktop})" if desktop else ""
+        with Run(source, desktop=desktop) as program:
+            for side_button, languages in pages:
+                program.click(program.wait(None, "check box", side_button, program.window))
+                box = program.wait(f"the language box of '{side_button}'", "combo box", "Song Language :")
+                # Down the list and back up: the list opens over the box with the entry
+                # picked last beside it, so entries low and high in it are reached from
+                # both sides.
+                for language in languages + languages[-2::-1]:
+                    try:
+                        pick_from(program, box, language)
+                    except Failure as failure:
+                        raise Failure(f"'{side_button}'{where}: {failure}")
+
+
+def every_spelling_by_mouse(source, starts):
+    """Each chord spelling of the chord page is picked by a click on its middle, whichever
+    was picked before."""
+    with Run(source) as program:
+        program.click(program.wait(None, "check box", "Chord Library", program.window))
+        box = wait_for("the chord spelling box", lambda: program.find("combo box", "Chord spelling")
+                       or program.find("combo box", "Auto"))
+        # The signs' entries read as words to the bridge.
+        for spelling in ["Sharps", "Flats", "Auto", "Flats", "Sharps", "Auto"]:
+            pick_from(program, box, spelling)
+
+
+def first_click_in_search_box(source, starts):
+    """A click into the search box first thing after start, then typing: the words land there."""
+    for start in range(starts):
+        with Run(source) as program:
+            search = program.wait(None, "text", "Search")
+            program.click(search)
+            program.type("love story")
+            wait_for(f"start {start + 1}: the typed words in the search box",
+                     lambda: text_of(search) == "love story")
+            if not focused(search):
+                raise Failure(f"start {start + 1}: the search box lost the focus")
+            language = program.find("combo box", "Song Language :")
+            if current_entry(language) is not None:
+                raise Failure(f"start {start + 1}: typing picked a language: {current_entry(language)}")
+
+
+def first_click_on_check_box(source, starts):
+    """A click on a check box first thing after start ticks it, and focus stays there."""
+    for start in range(starts):
+        with Run(source) as program:
+            lazy = program.wait(None, "check box", "Don't load Lyric(s) until I Search It")
+            before = checked(lazy)
+            program.click(lazy)
+            wait_for(f"start {start + 1}: the box to change from {'ticked' if before else 'clear'}",
+                     lambda: checked(lazy) != before)
+            # Whatever comes late of the activation must not undo it.
+            wrap = program.find("check box", "Word Wrap")
+            wrapped = checked(wrap)
+            program.click(wrap)
+            wait_for(f"start {start + 1}: Word Wrap to change", lambda: checked(wrap) != wrapped)
+            if checked(lazy) == before:
+                raise Failure(f"start {start + 1}: the first click was undone")
+
+
+def focus_without_a_click(source, starts):
+    """When the window is activated before any click, the language box has the focus."""
+    with Run(source) as program:
+        program.xdotool("search", "--sync", "--onlyvisible", "--pid", str(program.process.pid), "--name",
+                        "^Melodrix$", "windowfocus", "--sync")
+        box = program.wait(None, "combo box", "Song Language :")
+        wait_for("the focus on the language box", lambda: focused(box))
+
+
+def open_edit_save(source, starts):
+    """Open a title of one's own, Edit, type, Save: the file on disk holds the new words."""
+    title = "Amazing Grace Again"
+    text = "=" * 57 + "\r\n" + title + "\r\n" + "=" * 57 + "\r\n\r\nAmazing grace, how sweet the sound\r\n"
+    with Run(source, lyrics=[("English", title, text)]) as program:
+        pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
+        program.click(program.wait(None, "push button", "SHOW ALL"))
+        titles = program.wait(None, "list", "Lyric List :")
+        item = wait_for(f"'{title}' in the list", lambda: program.find("list item", title, root=titles))
+        program.click(item)
+        edit = program.find("push button", "Edit Lyric")
+        wait_for("Edit to be enabled", lambda: edit.getState().contains(pyatspi.STATE_ENABLED))
+        program.click(edit)
+        viewer = program.find("text", "Preview :")
+        wait_for("the viewer to take the typing", lambda: viewer.getState().contains(pyatspi.STATE_EDITABLE))
+        program.click(viewer)
+        program.key("ctrl+End")
+        program.type("That saved a wretch like me")
+        wait_for("the typed line in the viewer", lambda: "wretch like me" in text_of(viewer))
+        program.click(program.find("push button", "Save Lyric"))
+        path = os.path.join(program.folder, "MyLyric", "English", title + ".txt")
+
+        def saved():
+            with open(path, "rb") as f:
+                return b"That saved a wretch like me" in f.read()
+
+        wait_for(f"the saved words in {path}", saved)
+        wait_for("the viewer to be read-only again", lambda: not viewer.getState().contains(pyatspi.STATE_EDITABLE))
+
+
+LAZY_HINT = "Type words and press SEARCH, or press SHOW ALL to list every title"
+
+
+def empty_list_hint_is_announced(source, starts):
+    """A language picked with "Don't load Lyric(s) until I Search It" ticked leaves the list
+    empty; a screen reader hears why as the hint appears, and reads it with the list."""
+    heard = []
+
+    def showing_changed(event):
+        try:
+            if event.detail1 == 1 and event.source.getRoleName() == "alert":
+                heard.append(event.source.name)
+        except gi.repository.GLib.GError:
+            pass
+
+    def listen():
+        context = gi.repository.GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return heard
+
+    # Listening before the program starts, as a screen reader does: the program sends only
+    # the events that someone listens to.
+    pyatspi.Registry.registerEventListener(showing_changed, "object:state-changed:showing")
+    try:
+        with Run(source) as program:
+            pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
+            wait_for(f"the announcement {heard}", lambda: LAZY_HINT in listen())
+            titles = program.find("list", "Lyric List :")
+            if titles.description != LAZY_HINT:
+                raise Failure(f"the list describes itself as '{titles.description}'")
+            # The hint goes with the first title listed.
+            program.click(program.wait(None, "push button", "SHOW ALL"))
+            wait_for("the titles listed", lambda: program.find("list item", None, root=titles))
+            wait_for("the hint gone", lambda: titles.description == "")
+    finally:
+        pyatspi.Registry.deregisterEventListener(showing_changed, "object:state-changed:showing")
+
+
+CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mouse, first_click_in_search_box,
+                                 first_click_on_check_box, focus_without_a_click, open_edit_save,
+                                 empty_list_hint_is_announced)}
+
+
+def in_private_session():
+    """Runs this script again inside a D-Bus session of its own, with a runtime folder of
+    its own: the accessibility bus keeps its socket there, and two runs side by side must
+    not share it. Returns the exit status."""
+    runtime = tempfile.mkdtemp(prefix="melodrix-input-runtime-")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, REAL_INPUT_SESSION="1")
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+    session = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), *sys.argv[1:]],
+                               env=env, preexec_fn=die_with_parent)
+
+    def stop(number, frame):
+        session.terminate()
+
+    signal.signal(signal.SIGTERM, stop)
+    try:
+        return session.wait()
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[2] not in CASES:
+        print(__doc__, file=sys.stderr)
+        print("cases: " + ", ".join(CASES), file=sys.stderr)
+        return 2
+    source = os.path.abspath(sys.argv[1])
+    starts = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    for tool in ("Xvfb", "xdotool", "dbus-run-session"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is needed: scripts/install-deps.sh", file=sys.stderr)
+            return 1
+    if os.environ.get("REAL_INPUT_SESSION") != "1":
+        return in_private_session()
+    # A test run that is stopped (ctest's time limit) still cleans up after itself.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(f"stopped by signal {number}"))
+    try:
+        CASES[sys.argv[2]](source, starts)
+    except Failure as failure:
+        print(f"FAIL {sys.argv[2]}: {failure}", file=sys.stderr)
+        return 1
+    print(f"PASS {sys.argv[2]}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
