@@ -60,6 +60,7 @@ bench:
 	scripts/bench-program.sh $(BUILD_DIR)
 	scripts/run-bench.sh $(BUILD_DIR)
 	scripts/bench-search.sh $(BUILD_DIR)
+	scripts/bench-index.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)
 	scripts/bench-hostile.sh $(BUILD_DIR)
 

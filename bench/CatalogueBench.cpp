@@ -1,8 +1,9 @@
 // The language switch on a large catalogue: first switch (open, extract, decode,
-// split, merge with the user's files), a repeated switch, and filling the sorted list
-// as SHOW ALL does. The catalogue comes from scripts/make-bench-catalogue.py in the
-// folder named by MELODRIX_BENCH_DIR. With --peak-memory N it instead loads N titles
-// and prints the process's peak memory.
+// split, merge with the user's files), a repeated switch, and SHOW ALL's list (the
+// catalogue's titles sorted, or their order read back from the cache folder, merged with
+// the user's). The catalogue comes from scripts/make-bench-catalogue.py in the folder
+// named by MELODRIX_BENCH_DIR. With --peak-memory N it instead loads N titles and prints
+// the process's peak memory.
 #include "core/catalogue/Catalogue.h"
 #include "gui/catalogue/TitleListModel.h"
 
@@ -23,11 +24,16 @@ QString benchDir()
     return QString::fromLocal8Bit(qgetenv("MELODRIX_BENCH_DIR"));
 }
 
-Catalogue makeCatalogue()
+Catalogue makeCatalogue(const QString& cacheFolder = QString())
 {
     const QDir dir(benchDir());
     return Catalogue(dir.filePath(QStringLiteral("Lyric.db")), dir.filePath(QStringLiteral("MyLyric")),
-        lyricLanguages());
+        lyricLanguages(), cacheFolder);
+}
+
+QString cacheFolder()
+{
+    return QDir(benchDir()).filePath(QStringLiteral("bench-cache"));
 }
 
 void BM_FirstSwitch(benchmark::State& state)
@@ -52,13 +58,23 @@ void BM_RepeatSwitch(benchmark::State& state)
     }
 }
 
+// SHOW ALL after the switch: the list of all titles in title order, sorted (0) or with
+// the catalogue's order kept in the cache folder (1), into the model.
 void BM_ShowAllFill(benchmark::State& state)
 {
-    Catalogue c = makeCatalogue();
-    c.switchLanguage(lyricLanguages().at(0), true);
+    const bool kept = state.range(0) != 0;
+    if (kept) {
+        Catalogue warm = makeCatalogue(cacheFolder());
+        warm.switchLanguage(lyricLanguages().at(0), true);
+        warm.sortedAll();
+    }
     TitleListModel model;
     for (auto _ : state) {
-        model.setTitles(c.all());
+        state.PauseTiming();
+        Catalogue c = makeCatalogue(kept ? cacheFolder() : QString());
+        c.switchLanguage(lyricLanguages().at(0), true);
+        state.ResumeTiming();
+        model.setSortedTitles(c.sortedAll());
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
@@ -79,17 +95,17 @@ qint64 peakMemoryKiB()
 
 BENCHMARK(BM_FirstSwitch)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RepeatSwitch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowAllFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowAllFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) {
         const qint64 before = peakMemoryKiB();
-        Catalogue c = makeCatalogue();
+        Catalogue c = makeCatalogue(cacheFolder()); // a second run finds the order kept
         c.switchLanguage(lyricLanguages().at(0), true);
         TitleListModel model;
-        model.setTitles(c.all());
+        model.setSortedTitles(c.sortedAll());
         std::cout << "titles loaded: " << c.all().size() << "\npeak memory before: " << before
                   << " KiB\npeak memory with the titles in the merged list and the visible list: " << peakMemoryKiB()
                   << " KiB\n";

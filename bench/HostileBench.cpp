@@ -1,5 +1,6 @@
 // What hostile input costs, beside what ordinary input costs:
-//   --open ARCHIVE...          opens each archive five times; prints the median in ms
+//   --open ARCHIVE...          opens and indexes each archive five times; prints the median
+//                              in ms
 //   --marks-peak FILE QUERY accents|plain
 //                              marks QUERY in the UTF-8 text FILE as the lyric viewer does;
 //                              prints the text's size and the memory the marks took at
@@ -42,6 +43,7 @@ int open(int argc, char** argv)
             timer.start();
             ArchiveReader reader;
             reader.open(QString::fromLocal8Bit(argv[i]));
+            reader.waitIndexed(); // the index is built on a thread of its own
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         std::sort(ms.begin(), ms.end());

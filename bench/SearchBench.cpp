@@ -7,15 +7,19 @@
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/TitleArena.h"
 #include "core/search/FullTextSearch.h"
+#include "core/search/LyricIndex.h"
 #include "core/search/TextMatch.h"
 #include "gui/catalogue/TitleListModel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <zip.h>
@@ -27,6 +31,8 @@ namespace {
 
 constexpr int titleCount = 1'000'000;
 constexpr int lyricCount = 20'000;
+// The catalogues searched with and without a full-text index.
+constexpr int indexedSizes[] = { 20'000, 200'000 };
 
 QString dataDir()
 {
@@ -68,8 +74,9 @@ void generateTitles(const QString& path)
         throw std::runtime_error("cannot write titles");
 }
 
-// English lyrics of about 1.5 KiB each; one in twenty holds "love you".
-void generateArchive(const QString& path)
+// English lyrics of about 1.5 KiB each; one in twenty holds "love you". With `rare`, one in
+// five hundred also holds "the silver train to Georgia", a phrase of few finds.
+void generateArchive(const QString& path, int count = lyricCount, bool rare = false)
 {
     std::mt19937 random(2);
     int error = 0;
@@ -77,13 +84,15 @@ void generateArchive(const QString& path)
     if (!archive)
         throw std::runtime_error("cannot create archive");
     QByteArray list;
-    for (int i = 0; i < lyricCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QByteArray title = "Song " + QByteArray::number(i) + " " + phrase(random, 2);
         QByteArray lyric = QByteArray(57, '=') + "\r\n" + title + "\r\n" + QByteArray(57, '=') + "\r\n\r\n";
         for (int line = 0; line < 40; ++line)
             lyric += phrase(random, 4 + int(random() % 4)) + "\r\n";
         if (i % 20 == 0)
             lyric += "and I Love You so\r\n";
+        if (rare && i % 500 == 7)
+            lyric += "on the Silver Train to Georgia\r\n";
         lyric = QString::fromUtf8(lyric).toLatin1();
         list += QString::fromUtf8(title).toLatin1() + "\r\n";
         void* copy = std::malloc(size_t(lyric.size()));
@@ -108,6 +117,15 @@ void generate()
         generateTitles(dir.filePath(QStringLiteral("titles.txt")));
     if (!QFileInfo::exists(dir.filePath(QStringLiteral("Lyric.db"))))
         generateArchive(dir.filePath(QStringLiteral("Lyric.db")));
+}
+
+// The catalogues searched with and without an index, made when first needed.
+QString indexedArchive(int count)
+{
+    const QString path = QDir(dataDir()).filePath(QStringLiteral("Lyric-%1.db").arg(count));
+    if (!QFileInfo::exists(path))
+        generateArchive(path, count, true);
+    return path;
 }
 
 QByteArray readAll(const QString& path)
@@ -143,6 +161,12 @@ BENCHMARK(BM_TitleSearch)->Unit(benchmark::kMillisecond);
 void BM_TitleSearchIgnoringAccents(benchmark::State& state)
 {
     const TitleList& all = titles();
+    // The accented titles are folded once, when the box is ticked or at the first search.
+    QElapsedTimer folding;
+    folding.start();
+    all.catalogueArena()->foldedTitles();
+    state.counters["fold_once_ms"] = double(folding.nsecsElapsed()) / 1e6;
+    state.counters["folded_titles"] = double(all.catalogueArena()->foldedTitles().titles.size());
     qsizetype found = 0;
     for (auto _ : state) {
         found = filterTitles(all, u"love", Folding::IgnoreAccents).size();
@@ -164,6 +188,44 @@ void BM_TitleSearchIntoList(benchmark::State& state)
     state.counters["found"] = double(model.rowCount());
 }
 BENCHMARK(BM_TitleSearchIntoList)->Unit(benchmark::kMillisecond);
+
+// The title list in title order, as the catalogue keeps it once sorted: a search's finds
+// come out sorted.
+const TitleList& sortedTitles()
+{
+    static const TitleList sorted = [] {
+        TitleList list = titles();
+        sortTitles(list);
+        return list;
+    }();
+    return sorted;
+}
+
+void BM_TitleSearchIntoSortedList(benchmark::State& state)
+{
+    const TitleList& all = sortedTitles();
+    TitleListModel model;
+    for (auto _ : state) {
+        model.setSortedTitles(filterTitles(all, u"love"));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["found"] = double(model.rowCount());
+}
+BENCHMARK(BM_TitleSearchIntoSortedList)->Unit(benchmark::kMillisecond);
+
+// Ignoring accents: the accented titles are folded once, beside the titles (not timed).
+void BM_TitleSearchIgnoringAccentsIntoSortedList(benchmark::State& state)
+{
+    const TitleList& all = sortedTitles();
+    all.catalogueArena()->foldedTitles();
+    TitleListModel model;
+    for (auto _ : state) {
+        model.setSortedTitles(filterTitles(all, u"love", Folding::IgnoreAccents));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["found"] = double(model.rowCount());
+}
+BENCHMARK(BM_TitleSearchIgnoringAccentsIntoSortedList)->Unit(benchmark::kMillisecond);
 
 struct Catalogue {
     ArchiveReader reader;
@@ -201,7 +263,7 @@ void BM_FullTextSearch(benchmark::State& state)
     state.counters["lyrics"] = double(c.titles.size());
     state.counters["found"] = found;
 }
-BENCHMARK(BM_FullTextSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTextSearch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The full-text search as the lyric page runs it (two threads reading and matching) with
 // letters compared by default (0) and with accents ignored (1), side by side on the same
@@ -224,7 +286,12 @@ void BM_FullTextSearchFolding(benchmark::State& state)
     }
     state.counters["found"] = found;
 }
-BENCHMARK(BM_FullTextSearchFolding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTextSearchFolding)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The matching alone, on the lyrics held in memory: off (0) and on (1).
 void BM_LyricMatchFolding(benchmark::State& state)
@@ -248,6 +315,108 @@ void BM_LyricMatchFolding(benchmark::State& state)
     state.counters["found"] = found;
 }
 BENCHMARK(BM_LyricMatchFolding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same search with and without a full-text index, on catalogues of 20 000 and 200 000
+// lyrics: the whole search, until its last find is in the sorted list as the page puts it.
+struct IndexedCatalogue {
+    ArchiveReader reader;
+    TitleList titles;
+    LyricIndex index { QDir(dataDir()).filePath(QStringLiteral("cache")), QStringLiteral("Lyric.db") };
+    LyricIndex::Source source;
+    QString path;
+
+    explicit IndexedCatalogue(int count)
+        : path(indexedArchive(count))
+    {
+        reader.open(path);
+        titles = TitleList(
+            std::make_shared<const TitleArena>(parseTitleList(reader.extract(QStringLiteral("English.txt")))));
+        source = { QStringLiteral("English-%1").arg(count), reader.digest(), titles.size() };
+    }
+
+    // Builds the index; its time in seconds.
+    double build() const
+    {
+        QFile::remove(index.path(source.languageName));
+        QElapsedTimer timer;
+        timer.start();
+        const quint64 generation = reader.generation();
+        const bool built = index.build(
+            source,
+            [&](qsizetype i) {
+                return reader.extract(melodrix::Catalogue::entryName(QStringLiteral("English"), titles.at(i)),
+                    generation, ArchiveReader::Freshness::Throttled);
+            },
+            [](qsizetype, qsizetype) { return true; });
+        if (!built)
+            throw std::runtime_error("the index was not built");
+        return double(timer.nsecsElapsed()) / 1e9;
+    }
+};
+
+IndexedCatalogue& indexedCatalogue(int count)
+{
+    static std::map<int, std::unique_ptr<IndexedCatalogue>> catalogues;
+    auto& c = catalogues[count];
+    if (!c)
+        c = std::make_unique<IndexedCatalogue>(count);
+    if (c->index.state(c->source) != LyricIndex::State::Ready)
+        c->build();
+    return *c;
+}
+
+// Index build time and size beside the catalogue's.
+void BM_IndexBuild(benchmark::State& state)
+{
+    IndexedCatalogue c(int(state.range(0)));
+    double seconds = 0;
+    for (auto _ : state)
+        seconds = c.build();
+    state.counters["build_s"] = seconds;
+    state.counters["index_MB"] = double(QFileInfo(c.index.path(c.source.languageName)).size()) / 1e6;
+    state.counters["catalogue_MB"] = double(QFileInfo(c.path).size()) / 1e6;
+    state.counters["size_ratio"] = state.counters["index_MB"] / state.counters["catalogue_MB"];
+}
+BENCHMARK(BM_IndexBuild)->Arg(20'000)->Arg(200'000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Arguments: lyrics, indexed (0, 1), exact (0, 1), query (0: "love you", a find in every
+// twentieth lyric and both words in most; 1: "silver train", in one lyric in five hundred).
+void BM_FullTextSearchIndexed(benchmark::State& state)
+{
+    IndexedCatalogue& c = indexedCatalogue(int(state.range(0)));
+    FullTextSearch::Input input;
+    input.query = state.range(3) ? QStringLiteral("silver train") : QStringLiteral("love you");
+    input.exact = state.range(2) != 0;
+    input.languageName = QStringLiteral("English");
+    input.titles = c.titles;
+    input.archive = &c.reader;
+    if (state.range(1)) {
+        input.index = &c.index;
+        input.indexSource = c.source;
+    }
+    const FullTextSearch search(input);
+    qsizetype found = 0;
+    for (auto _ : state) {
+        QList<qsizetype> finds;
+        search.run([] { return false; }, [&](qsizetype title) { finds.append(title); });
+        TitleListModel model;
+        model.addTitles(search.titles(), finds);
+        found = model.rowCount();
+    }
+    state.counters["found"] = double(found);
+    state.counters["narrowed"] = search.narrowedByIndex();
+}
+BENCHMARK(BM_FullTextSearchIndexed)
+    ->ArgsProduct({ { 20'000, 200'000 }, { 1 }, { 1, 0 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_FullTextSearchIndexed)
+    ->ArgsProduct({ { 20'000, 200'000 }, { 0 }, { 1, 0 }, { 0, 1 } })
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The floor: the archive file read into memory and each English entry inflated with zlib,
 // found through the central directory read beforehand.
@@ -314,6 +483,11 @@ int main(int argc, char** argv)
     generate();
     if (argc > 1 && std::strcmp(argv[1], "--generate-only") == 0)
         return 0;
+    if (argc > 1 && std::strcmp(argv[1], "--generate-indexed") == 0) {
+        for (const int count : indexedSizes)
+            indexedArchive(count);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -22,7 +22,7 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 export SEARCH_BENCH_DIR="$data"
 "$bench" --generate-only
-if ! "$bench" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+if ! "$bench" --benchmark_filter='-^BM_(IndexBuild|FullTextSearchIndexed)/' --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
     --benchmark_out="$data/bench.json" --benchmark_out_format=json >/dev/null 2>"$data/bench.log"; then
     cat "$data/bench.log" >&2
     exit 1

@@ -13,6 +13,7 @@ time taken is up to the last moment it was busy.
 import hashlib
 import json
 import os
+import resource
 import shutil
 import signal
 import statistics
@@ -34,6 +35,21 @@ SHOW_ALL_CPU = 0.03
 def main_thread_cpu(pid):
     with open(f"/proc/{pid}/schedstat") as f:
         return int(f.read().split()[0])
+
+
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def process_cpu(pid):
+    """CPU seconds of every thread of the process so far, those that ended included."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
+
+
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
 
 
 def vm_hwm_mb(pid):
@@ -79,17 +95,29 @@ class Display:
         self.server.wait()
 
 
+def wait_shown(env, pid, name, start, timeout=120):
+    """Seconds from `start` until a visible window of the process with that name exists."""
+    while time.perf_counter() - start < timeout:
+        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", name], env=env,
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return time.perf_counter() - start, found[0]
+        time.sleep(0.005)
+    raise RuntimeError("no window came up")
+
+
 class Program:
     """One run of melodrix in its portable folder, with the donation prompt switched off."""
 
-    def __init__(self, display, folder, config):
+    def __init__(self, display, folder, config, command=None, name="^Melodrix$"):
         self.env = dict(os.environ, DISPLAY=display.name, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="xcb")
-        self.process = subprocess.Popen([os.path.join(folder, "melodrix")], cwd=folder, env=self.env,
+        start = time.perf_counter()
+        self.process = subprocess.Popen(command or [os.path.join(folder, "melodrix")], cwd=folder, env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = self.xdotool("search", "--sync", "--onlyvisible", "--pid", str(self.process.pid), "--name", "^Melodrix$")
-        self.window = window.split()[0]
+        self.shown, self.window = wait_shown(self.env, self.process.pid, name, start)
         self.xdotool("windowfocus", "--sync", self.window)
         wait_idle(self.process.pid, time.perf_counter())
+        self.start_cpu = process_cpu(self.process.pid)
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, text=True,
@@ -100,7 +128,8 @@ class Program:
             self.xdotool("key", "--delay", "20", *keys)
 
     def step(self, *keys):
-        """Presses the keys; returns (seconds until settled, CPU seconds, VmHWM MB).
+        """Presses the keys; returns (seconds until settled, main-thread CPU seconds,
+        VmHWM MB, CPU seconds of the whole process).
 
         Only the last key is timed: the ones before it only move the focus, and xdotool
         waits between keys."""
@@ -108,10 +137,11 @@ class Program:
         if len(keys) > 1:
             self.keys(*keys[:-1])
             wait_idle(pid, time.perf_counter())
+        before = process_cpu(pid)
         start = time.perf_counter()
         self.keys(*keys[-1:])
         elapsed, cpu = wait_idle(pid, start)
-        return elapsed, cpu, vm_hwm_mb(pid)
+        return elapsed, cpu, vm_hwm_mb(pid), process_cpu(pid) - before
 
     def close(self):
         self.process.send_signal(signal.SIGTERM)
@@ -161,21 +191,24 @@ def find_keys(display, folder, config, binary):
 
 
 def timed(command, cwd):
+    """Wall and CPU seconds of a shell command (its children included), and its output."""
+    cpu = children_cpu()
     start = time.perf_counter()
     done = subprocess.run(command, shell=True, cwd=cwd, capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"{command}: {done.stderr}")
-    return time.perf_counter() - start, done.stdout.strip()
+    return time.perf_counter() - start, children_cpu() - cpu, done.stdout.strip()
 
 
-def benchmark_ms(name):
-    """One fresh run of an in-process benchmark; its time per iteration in ms."""
+def benchmark(name, min_time="0.5"):
+    """One fresh run of an in-process benchmark: its wall and CPU time per iteration in
+    ms, and its counters."""
     out = subprocess.run([os.path.join(build, "bench", "search_bench"), f"--benchmark_filter=^{name}$",
-                          "--benchmark_format=json", "--benchmark_min_time=0.5"],
+                          "--benchmark_format=json", f"--benchmark_min_time={min_time}"],
                          capture_output=True, text=True, check=True, env=dict(os.environ))
     bench = json.loads(out.stdout)["benchmarks"][0]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[bench["time_unit"]]
-    return bench["real_time"] * scale
+    return bench["real_time"] * scale, bench["cpu_time"] * scale, bench
 
 
 def load():
@@ -187,75 +220,117 @@ def median(values):
     return statistics.median(values) if values else float("nan")
 
 
+class Row:
+    """One measure: ours and a peer, wall and CPU, pair by pair, with the load of each pair."""
+
+    def __init__(self, name, peer):
+        self.name, self.peer = name, peer
+        self.ours, self.ours_cpu, self.theirs, self.theirs_cpu, self.loads = [], [], [], [], []
+
+    def add(self, load_before, ours, ours_cpu, theirs, theirs_cpu):
+        self.loads.append(load_before)
+        self.ours.append(ours)
+        self.ours_cpu.append(ours_cpu)
+        self.theirs.append(theirs)
+        self.theirs_cpu.append(theirs_cpu)
+
+    def print(self):
+        wall = [a / b for a, b in zip(self.ours, self.theirs)]
+        cpu = [a / b for a, b in zip(self.ours_cpu, self.theirs_cpu) if b > 0]
+        print(f"{self.name}")
+        print(f"    ours {median(self.ours) * 1000:8.1f} ms wall {median(self.ours_cpu) * 1000:8.1f} ms CPU   "
+              f"{self.peer} {median(self.theirs) * 1000:8.1f} ms wall {median(self.theirs_cpu) * 1000:8.1f} ms CPU")
+        print(f"    ratio wall {' '.join(f'{r:.2f}' for r in wall)} (median {median(wall):.2f})   "
+              f"CPU {' '.join(f'{r:.2f}' for r in cpu)} (median {median(cpu):.2f})   "
+              f"load {' '.join(f'{x:.1f}' for x in self.loads)}")
+
+
+def pick_and_show_all(display, folder, config, keys, pairs, size):
+    """Pick English and SHOW ALL in the real program, beside the physical limit and
+    unzip | sort -f; the first run without the kept title order, the rest with it."""
+    limit = os.path.join(build, "bench", "titlelist_limit")
+    rows = {kind: Row(f"Real program, {size}: pick English + SHOW ALL, {kind}", "titlelist_limit (1 core)")
+            for kind in ("order kept from an earlier run", "first run (sorts)")}
+    sort_row = Row(f"Real program, {size}: pick English + SHOW ALL, order kept", "unzip -p | sort -f")
+    memory = []
+    shutil.rmtree(os.path.join(folder, "Cache"), ignore_errors=True)
+    for pair in range(pairs + 1):
+        kind = "first run (sorts)" if pair == 0 else "order kept from an earlier run"
+        before = load()
+        program = Program(display, folder, config)
+        try:
+            pick, _, pick_hwm, pick_cpu = program.step(*keys["pick"])
+            show, _, show_hwm, show_cpu = program.step(*keys["show_all"])
+        finally:
+            program.close()
+        limit_wall, limit_cpu, _ = timed(f"'{limit}' Lyric.db English.txt", folder)
+        rows[kind].add(before, pick + show, pick_cpu + show_cpu, limit_wall, limit_cpu)
+        if pair > 0:
+            sort_wall, sort_cpu, _ = timed("unzip -p Lyric.db English.txt | sort -f > /dev/null", folder)
+            sort_row.add(before, pick + show, pick_cpu + show_cpu, sort_wall, sort_cpu)
+            memory.append((pick_hwm, show_hwm))
+    for row in (rows["first run (sorts)"], rows["order kept from an earlier run"], sort_row):
+        row.print()
+    print(f"    peak memory (VmHWM) after picking English / after SHOW ALL: "
+          f"{median([m[0] for m in memory]):.0f} / {median([m[1] for m in memory]):.0f} MB")
+
+
+def start_up(display, folder, config, pairs):
+    """From starting the program to its window shown, beside a trivial Qt window."""
+    trivial = os.path.join(build, "bench", "trivial_window")
+    row = Row("Start to the main window shown (CPU: until it is idle)", "trivial Qt window")
+    for _ in range(pairs):
+        before = load()
+        ours = Program(display, folder, config)
+        ours_cpu = ours.start_cpu
+        ours.close()
+        theirs = Program(display, folder, config, [trivial], "^Trivial$")
+        theirs_cpu = theirs.start_cpu
+        theirs.close()
+        row.add(before, ours.shown, ours_cpu, theirs.shown, theirs_cpu)
+    row.print()
+
+
 def main():
     binary = os.path.join(build, "bin", "melodrix")
     config = tempfile.mkdtemp(prefix="melodrix-bench-config-")
     with open(os.path.join(config, "Zentaro.conf"), "w") as f:
         f.write("[Support]\n10=0\n")
     display = Display()
-    rows = []
     try:
         folders = {size: portable_folder(os.path.join(work, name), binary)
-                   for size, name in (("200k", "200k"), ("1M", "1m-full"))}
-        keys = find_keys(display, folders["200k"], config, binary)
-        print(f"keys: {' '.join(keys['pick'])} picks English; {' '.join(keys['show_all'])} is SHOW ALL")
+                   for size, name in (("200k + 5k user lyrics", "200k"), ("1M", "1m-full"))}
+        keys = find_keys(display, folders["200k + 5k user lyrics"], config, binary)
+        print(f"keys: {' '.join(keys['pick'])} picks English; {' '.join(keys['show_all'])} is SHOW ALL\n")
         for size, folder in folders.items():
-            ours, peer, ratios, pick_mb, show_mb, loads = [], [], [], [], [], []
-            for _ in range(pairs):
-                loads.append(load())
-                program = Program(display, folder, config)
-                try:
-                    pick, _, pick_hwm = program.step(*keys["pick"])
-                    show, _, show_hwm = program.step(*keys["show_all"])
-                finally:
-                    program.close()
-                seconds, _ = timed("unzip -p Lyric.db English.txt | sort -f > /dev/null", folder)
-                ours.append(pick + show)
-                peer.append(seconds)
-                ratios.append((pick + show) / seconds)
-                pick_mb.append(pick_hwm)
-                show_mb.append(show_hwm)
-            rows.append((f"Real program, {size}: pick English + SHOW ALL (s)", ours, "unzip -p | sort -f", peer, ratios,
-                         loads))
-            rows.append((f"  peak memory after picking English / after SHOW ALL (MB)",
-                         [median(pick_mb), median(show_mb)], None, None, None, None))
+            pick_and_show_all(display, folder, config, keys, pairs, size)
+        start_up(display, folders["200k + 5k user lyrics"], config, pairs)
 
         search = os.environ["SEARCH_BENCH_DIR"]
-        ours, peer, ratios, loads = [], [], [], []
-        for _ in range(pairs):
-            loads.append(load())
-            ms = benchmark_ms("BM_TitleSearchIntoList")
-            seconds, _ = timed("grep -c -i -F love titles.txt", search)
-            ours.append(ms / 1000)
-            peer.append(seconds)
-            ratios.append(ms / 1000 / seconds)
-        rows.append(("Title search, 1M titles, into the sorted list (s)", ours, "grep -c -i -F love", peer, ratios, loads))
+        for name, bench in (("Title search, 1M titles, into the sorted list", "BM_TitleSearchIntoSortedList"),
+                            ("Title search, 1M titles, finds sorted into the list", "BM_TitleSearchIntoList"),
+                            ("Title search ignoring accents, 1M titles (24% accented), into the sorted list",
+                             "BM_TitleSearchIgnoringAccentsIntoSortedList")):
+            row = Row(name, "grep -c -i -F love")
+            for _ in range(pairs):
+                before = load()
+                ms, cpu_ms, _ = benchmark(bench)
+                seconds, cpu, _ = timed("grep -c -i -F love titles.txt", search)
+                row.add(before, ms / 1000, cpu_ms / 1000, seconds, cpu)
+            row.print()
 
-        ours, peer, ratios, loads = [], [], [], []
+        row = Row("Full-text search, 20k lyrics, two threads, no index", "inflate_limit (1 core)")
         limit = os.path.join(build, "bench", "inflate_limit")
         for _ in range(pairs):
-            loads.append(load())
-            ms = benchmark_ms("BM_FullTextSearch")
-            seconds, _ = timed(f"'{limit}' Lyric.db English/ 'love you'", search)
-            ours.append(ms / 1000)
-            peer.append(seconds)
-            ratios.append(ms / 1000 / seconds)
-        rows.append(("Full-text search, 20k lyrics, two threads (s)", ours, "inflate_limit (1 core)", peer, ratios,
-                     loads))
+            before = load()
+            ms, cpu_ms, _ = benchmark("BM_FullTextSearch")
+            seconds, cpu, _ = timed(f"'{limit}' Lyric.db English/ 'love you'", search)
+            row.add(before, ms / 1000, cpu_ms / 1000, seconds, cpu)
+        row.print()
     finally:
         display.close()
         shutil.rmtree(config, ignore_errors=True)
-
-    print(f"\nload: {open('/proc/loadavg').read().split()[:3]}")
-    print(f"{'measure':58}{'ours (median)':>14}{'peer':>26}{'peer s':>9}  ratios pair by pair (median); load")
-    for name, ours, peer_name, peer, ratios, loads in rows:
-        if peer_name is None:
-            print(f"{name:58}{ours[0]:7.0f} / {ours[1]:.0f}")
-            continue
-        pairs_text = " ".join(f"{r:.2f}" for r in ratios)
-        loads_text = " ".join(f"{x:.1f}" for x in loads)
-        print(f"{name:58}{median(ours):14.3f}{peer_name:>26}{median(peer):9.3f}  {pairs_text} ({median(ratios):.2f}); "
-              f"{loads_text}")
+    print(f"\nload at the end: {open('/proc/loadavg').read().split()[:3]}")
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 qt6-qpa-plugins libgl-dev qt6-svg-dev libqt6svg6
-    libzip-dev zlib1g-dev
+    libzip-dev zlib1g-dev libsqlite3-dev
     libgtest-dev libgmock-dev
     zip unzip python3 poppler-utils chordii
     # the real-input tests: a virtual X server, X events, the accessibility bus, a desktop theme

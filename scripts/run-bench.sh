@@ -40,4 +40,9 @@ for b in data["benchmarks"]:
 PY
 rm -f "$json"
 
+# Peak memory at 1 000 000 titles: the first run sorts them, the second reads the order kept.
+rm -rf "$work/1m/bench-cache"
+echo "Peak memory, the titles sorted:"
+MELODRIX_BENCH_DIR=$work/1m "$build/bench/catalogue_bench" --peak-memory 1000000
+echo "Peak memory, the order read back from the cache folder:"
 MELODRIX_BENCH_DIR=$work/1m "$build/bench/catalogue_bench" --peak-memory 1000000

@@ -52,11 +52,13 @@ DataPaths resolveDataPaths(const DataPathsInput& input, const WritableCheck& wri
         paths.catalogueFolder = paths.programFolder;
         paths.userFolder = paths.programFolder;
         paths.outputBase = asFolder(input.currentFolder);
+        paths.cacheFolder = asFolder(paths.programFolder + QStringLiteral("Cache"));
     } else {
         paths.mode = DataPaths::Mode::Installed;
         paths.catalogueFolder = beside ? paths.programFolder : asFolder(input.installDataFolder);
         paths.userFolder = asFolder(input.appDataFolder);
         paths.outputBase = paths.userFolder;
+        paths.cacheFolder = input.appCacheFolder.isEmpty() ? QString() : asFolder(input.appCacheFolder);
     }
     if (!input.dataOption.isEmpty())
         paths.catalogueFolder = asFolder(QDir(input.currentFolder).absoluteFilePath(input.dataOption));
@@ -71,6 +73,7 @@ DataPathsInput hostDataPathsInput(const QString& dataOption)
     input.dataOption = dataOption;
     // Named after the application (and organisation, when one is set).
     input.appDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    input.appCacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     input.currentFolder = QDir::currentPath();
     return input;
 }

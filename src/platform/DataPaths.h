@@ -22,6 +22,7 @@ struct DataPaths {
     QString catalogueFolder; // Lyric.db, Chord.db
     QString userFolder; // MyLyric/<Language>/, MyChord/<Language>/, MySong/
     QString outputBase; // the working folder; exports go to its Output/ folder
+    QString cacheFolder; // what the program keeps to be quicker next time; may be deleted
 };
 
 // What the decision rests on; hostDataPathsInput() fills it from the running process.
@@ -31,6 +32,7 @@ struct DataPathsInput {
     QString dataOption; // a catalogue folder named on the command line, or empty
     QString appDataFolder; // the user's data folder for the program
     QString currentFolder; // the working folder at start
+    QString appCacheFolder; // the user's cache folder for the program
 };
 
 // Whether a file can be created in the folder. Permission bits don't tell: root writes

@@ -150,6 +150,7 @@ QStringList readEveryEntry(const QByteArray& archiveBytes)
     ArchiveReader reader;
     try {
         reader.openBytes(archiveBytes, QStringLiteral("in memory"));
+        reader.waitIndexed(); // a damaged directory is found by the index, built meanwhile
     } catch (const Error& e) {
         return { e.message() };
     }

@@ -47,7 +47,8 @@ struct Installation {
         makeCatalogue(program + "/Chord.db",
             { { "English", { { "Amazing Grace", lyricText("Amazing Grace", "G C") } } } });
         QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
-        const DataPathsInput input { program, root.filePath("usr/share/melodrix"), {}, appData, root.path() };
+        const DataPathsInput input { program, root.filePath("usr/share/melodrix"), {}, appData, root.path(),
+            root.filePath("home/.cache/Melodrix") };
         paths = resolveDataPaths(input, [](const QString&) { return false; });
         createUserFolders(paths);
         QDir::setCurrent(paths.outputBase); // as the program's start does

@@ -6,6 +6,7 @@
 //   - every drop-down opens with each entry whole inside its list, no scroll arrows;
 //   - no caption, label, check box, radio button, button, tab or group title is narrower or
 //     lower than it asks for, unless it elides its text and shows the whole as tool tip;
+//   - no control or caption lies over another beside it (a wrapped row pushes the next down);
 //   - the window opens inside the screen's available room;
 //   - at the window's minimum size every enabled control of every page lies inside the
 //     window from left to right (a page may scroll up and down, never sideways).
@@ -231,6 +232,34 @@ bool isControl(const QWidget* w)
         || qobject_cast<const QTabBar*>(w) || (w->focusPolicy() & Qt::TabFocus);
 }
 
+// Controls and captions side by side never lie over one another (a row that wraps must
+// push the rows below it down).
+void checkOverlaps(QWidget* top, const QString& place, Findings& findings, const QWidget* skip = nullptr)
+{
+    const auto seen = [](const QWidget* w) {
+        if (w->objectName().startsWith(QLatin1String("qt_")))
+            return false;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            return !label->text().trimmed().isEmpty() || !label->pixmap().isNull();
+        return isControl(w) || qobject_cast<const QGroupBox*>(w);
+    };
+    QList<QWidget*> shown = shownBelow(top, skip);
+    shown.removeIf([&](const QWidget* w) { return !seen(w); });
+    for (int i = 0; i < shown.size(); ++i) {
+        for (int j = i + 1; j < shown.size(); ++j) {
+            QWidget* a = shown[i];
+            QWidget* b = shown[j];
+            if (a->parentWidget() != b->parentWidget())
+                continue;
+            const QRect common = a->geometry() & b->geometry();
+            if (common.width() > 1 && common.height() > 1) {
+                findings.add(QStringLiteral("%1 %2 and %3 overlap by %4")
+                                 .arg(place, pathOf(a, top), pathOf(b, top), sizeText(common.size())));
+            }
+        }
+    }
+}
+
 // At the window's minimum size every enabled control lies inside the window from left to
 // right; only the page area may scroll, and only up and down.
 void checkReach(TMyLibFrm& w, QWidget* root, const QString& place, Findings& findings, const QWidget* skip = nullptr)
@@ -400,10 +429,12 @@ private Q_SLOTS:
         checkTexts(&w, QStringLiteral("window"), findings, pageArea);
         forEachPage(w, [&](const QString& page) {
             checkTexts(w.pages()->currentWidget(), page, findings);
+            checkOverlaps(w.pages()->currentWidget(), page, findings);
             checkPopups(w.pages()->currentWidget(), page, findings);
         });
         forEachDialog(w, [&](QDialog* dialog, const QString& name) {
             checkTexts(dialog, name, findings);
+            checkOverlaps(dialog, name, findings);
             checkPopups(dialog, name, findings);
         });
 
@@ -415,6 +446,7 @@ private Q_SLOTS:
         forEachPage(w, [&](const QString& page) {
             checkReach(w, w.pages()->currentWidget(), page + smallest, findings);
             checkTexts(w.pages()->currentWidget(), page + smallest, findings);
+            checkOverlaps(w.pages()->currentWidget(), page + smallest, findings);
         });
 
         QVERIFY2(findings.isEmpty(), findings.report().constData());

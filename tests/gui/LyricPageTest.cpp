@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -436,6 +437,34 @@ private Q_SLOTS:
         QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(found.size()));
         QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "SEARCH");
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "11111");
+    }
+
+    // The first lyric search of a language builds its index in the background, with its
+    // progress under the search modes; searches after that go through it and list what
+    // reading every lyric lists.
+    void searchesThroughTheIndexListWhatReadingListed()
+    {
+        Window f;
+        PageDriver d = f.open(0, true);
+        const QString index = f.folder.file("Cache/Lyric-English.index");
+        const std::pair<QString, bool> searches[]
+            = { { "love you", true }, { "you love", false }, { "さくら", false }, { "i love you", false } };
+        QList<QStringList> read;
+        for (const auto& [query, exact] : searches) {
+            startLyricSearch(d, query, exact);
+            QTRY_VERIFY(!f.page().isSearching());
+            read.append(d.titles("Judul"));
+            Dialogs::takeShown();
+        }
+        QTRY_VERIFY(QFileInfo::exists(index));
+        QTRY_VERIFY(d.get<QLabel>("indexLabel")->isHidden());
+        for (size_t i = 0; i < std::size(searches); ++i) {
+            startLyricSearch(d, searches[i].first, searches[i].second);
+            QTRY_VERIFY(!f.page().isSearching());
+            QCOMPARE(boxes(Dialogs::takeShown()), "Searching process Completed!");
+            QCOMPARE(d.titles("Judul"), read.at(qsizetype(i)));
+        }
+        QVERIFY(read.at(0).contains("Love Story"));
     }
 
     void abortingKeepsOnlyTheTitleInHand()

@@ -33,7 +33,8 @@ protected:
 
     DataPathsInput input(const QString& programFolder, const QString& dataOption = {}) const
     {
-        return { programFolder, programFolder + QStringLiteral("/../share/melodrix"), dataOption, appData, work };
+        return { programFolder, programFolder + QStringLiteral("/../share/melodrix"), dataOption, appData, work,
+            appCache };
     }
 
     QTemporaryDir root;
@@ -41,6 +42,7 @@ protected:
     const QString bin = root.filePath(QStringLiteral("usr/bin"));
     const QString share = root.filePath(QStringLiteral("usr/share/melodrix"));
     const QString appData = root.filePath(QStringLiteral("home/.local/share/Melodrix"));
+    const QString appCache = root.filePath(QStringLiteral("home/.cache/Melodrix"));
     const QString work = root.filePath(QStringLiteral("work"));
 };
 
@@ -55,14 +57,16 @@ TEST_F(DataPathsTest, ModeFollowsCataloguesAndWritability)
         QString programFolder;
         WritableCheck check;
         DataPaths::Mode mode;
-        QString catalogues, user, output;
+        QString catalogues, user, output, cache;
     };
     const Case cases[] = {
-        { "portable folder", portable, writable, DataPaths::Mode::Portable, portable, portable, work },
-        { "read-only portable folder", portable, readOnly, DataPaths::Mode::Installed, portable, appData, appData },
+        { "portable folder", portable, writable, DataPaths::Mode::Portable, portable, portable, work,
+            portable + QStringLiteral("/Cache") },
+        { "read-only portable folder", portable, readOnly, DataPaths::Mode::Installed, portable, appData, appData,
+            appCache },
         // Root can write to /usr/bin: without catalogues beside it, it is still an installation.
-        { "installed, writable bin", bin, writable, DataPaths::Mode::Installed, share, appData, appData },
-        { "installed, read-only bin", bin, readOnly, DataPaths::Mode::Installed, share, appData, appData },
+        { "installed, writable bin", bin, writable, DataPaths::Mode::Installed, share, appData, appData, appCache },
+        { "installed, read-only bin", bin, readOnly, DataPaths::Mode::Installed, share, appData, appData, appCache },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +76,7 @@ TEST_F(DataPathsTest, ModeFollowsCataloguesAndWritability)
         EXPECT_EQ(paths.catalogueFolder, folder(c.catalogues));
         EXPECT_EQ(paths.userFolder, folder(c.user));
         EXPECT_EQ(paths.outputBase, folder(c.output));
+        EXPECT_EQ(paths.cacheFolder, folder(c.cache));
     }
 }
 

@@ -34,6 +34,7 @@ DataPaths ProgramFolder::paths() const
     portable.mode = DataPaths::Mode::Portable;
     portable.programFolder = portable.catalogueFolder = portable.userFolder = path();
     portable.outputBase = QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator();
+    portable.cacheFolder = path() + QStringLiteral("Cache") + QDir::separator();
     return portable;
 }
 

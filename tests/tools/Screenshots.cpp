@@ -70,10 +70,14 @@ public:
 
     QString file(const QString& name) const { return m_folder.filePath(name); }
 
+    // Layouts that change what they ask for (wrapping rows, a new font) take a few rounds
+    // of posted layout requests to settle, from the part up to the window.
     static void settle()
     {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 10; ++i) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QApplication::processEvents();
+        }
     }
 
 private:

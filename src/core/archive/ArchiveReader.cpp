@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <melodrix/BuildConfig.h>
 #include <sys/stat.h>
 #include <vector>
@@ -378,13 +379,39 @@ namespace {
 } // namespace
 
 // One state of the archive: its bytes, its index and the file's stamp when opened.
+//
+// The index is built on a thread of its own: opening a catalogue is mostly hashing the
+// names of its entries, and the first thing read from it (a title list) need not wait
+// for that. Until the index is ready, look-ups read the directory from its start.
 struct ArchiveReader::Opened {
     std::shared_ptr<ArchiveBytes> bytes;
-    std::unique_ptr<ZipIndex> index;
+    ZipDirectoryEnd end;
     FileStamp stamp;
     quint64 generation = 0;
     bool inMemory = false;
     mutable std::atomic<qint64> checkedAt { 0 }; // when the stamp was last found unchanged
+    std::shared_future<std::shared_ptr<const ZipIndex>> indexing;
+
+    void startIndexing(const QString& shownName)
+    {
+        auto build = [bytes = bytes, end = end, shownName] {
+            return std::shared_ptr<const ZipIndex>(std::make_shared<ZipIndex>(*bytes, end, shownName));
+        };
+        try {
+            indexing = std::async(std::launch::async, build).share();
+        } catch (const std::system_error&) {
+            // No thread to be had: built here and now.
+            std::promise<std::shared_ptr<const ZipIndex>> built;
+            try {
+                built.set_value(build());
+            } catch (...) {
+                built.set_exception(std::current_exception());
+            }
+            indexing = built.get_future().share();
+        }
+    }
+
+    bool indexReady() const { return indexing.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 };
 
 ArchiveReader::ArchiveReader(qint64 entryCap)
@@ -413,14 +440,43 @@ std::shared_ptr<const ArchiveReader::Opened> ArchiveReader::load(const QString& 
     opened->checkedAt = steadyNanoseconds();
     try {
         opened->bytes = ArchiveBytes::openFile(path);
-        opened->index = std::make_unique<ZipIndex>(*opened->bytes, m_shownName);
+        opened->end = ZipIndex::findEnd(*opened->bytes, m_shownName);
     } catch (const Error&) {
         // Caught while being written: say so rather than call it damaged.
         if (opened->stamp.size >= 0 && !(FileStamp::of(path) == opened->stamp))
             throw Error(changedMessage());
         throw;
     }
+    opened->startIndexing(m_shownName);
     return opened;
+}
+
+const ZipIndex& ArchiveReader::indexOf(const Opened& opened) const
+{
+    try {
+        return *opened.indexing.get();
+    } catch (const Error&) {
+        if (!opened.inMemory && opened.stamp.size >= 0 && !(FileStamp::of(m_path) == opened.stamp))
+            throw Error(changedMessage());
+        throw;
+    }
+}
+
+std::optional<ZipDirectoryEntry> ArchiveReader::find(const Opened& opened, const QString& name) const
+{
+    if (opened.indexReady())
+        return indexOf(opened).find(name, *opened.bytes, opened.generation, threadReader.directory);
+    return ZipIndex::scan(name, *opened.bytes, opened.end, m_shownName);
+}
+
+void ArchiveReader::waitIndexed() const
+{
+    indexOf(*current(false));
+}
+
+quint64 ArchiveReader::digest() const
+{
+    return indexOf(*current(false)).digest();
 }
 
 void ArchiveReader::open(const QString& path)
@@ -439,8 +495,9 @@ void ArchiveReader::openBytes(const QByteArray& bytes, const QString& shownName)
 {
     auto opened = std::make_shared<Opened>();
     opened->bytes = ArchiveBytes::fromMemory(bytes);
-    opened->index = std::make_unique<ZipIndex>(*opened->bytes, shownName);
+    opened->end = ZipIndex::findEnd(*opened->bytes, shownName);
     opened->inMemory = true;
+    opened->startIndexing(shownName);
     QMutexLocker locker(&m_lock);
     m_shownName = shownName;
     opened->generation = ++lastGeneration;
@@ -476,7 +533,7 @@ bool ArchiveReader::changedSince(const Opened& opened, bool thorough, bool throt
     opened.checkedAt.store(now, std::memory_order_relaxed);
     if (!thorough)
         return false;
-    const ZipDirectoryEnd& end = opened.index->end();
+    const ZipDirectoryEnd& end = opened.end;
     QByteArray record(end.record.size(), Qt::Uninitialized);
     return opened.bytes->readAt(end.recordAt, record.data(), record.size()) != record.size() || record != end.record;
 }
@@ -510,13 +567,13 @@ bool ArchiveReader::refresh()
 bool ArchiveReader::contains(const QString& name) const
 {
     const auto opened = current(true);
-    return opened->index->find(name, *opened->bytes, opened->generation, threadReader.directory).has_value();
+    return indexOf(*opened).find(name, *opened->bytes, opened->generation, threadReader.directory).has_value();
 }
 
 QByteArray ArchiveReader::read(const Opened& opened, const QString& name, const Sink* sink) const
 {
     try {
-        const auto entry = opened.index->find(name, *opened.bytes, opened.generation, threadReader.directory);
+        const auto entry = find(opened, name);
         if (!entry)
             throw Error(QCoreApplication::translate("ArchiveReader", "File \"%1\" not found in archive %2")
                             .arg(name, m_shownName));

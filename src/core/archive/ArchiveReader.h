@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace melodrix {
 
@@ -54,6 +55,14 @@ public:
 
     bool contains(const QString& name) const;
 
+    // Waits until the entry index of the open archive is built (it is built on a thread of
+    // its own while the first entries are read). Throws Error when the directory is
+    // damaged, which a look-up before then may not have met.
+    void waitIndexed() const;
+    // ZipIndex::digest() of the archive in the state generation() names (after waiting
+    // for its index): what caches made from the archive are kept under.
+    quint64 digest() const;
+
     // The entry's inflated bytes, from the file as it is now. Throws Error naming the
     // entry when it is missing, damaged, or would inflate beyond the cap.
     QByteArray extract(const QString& name) const;
@@ -79,6 +88,8 @@ private:
     std::shared_ptr<const Opened> current(bool reopen) const;
     bool changedSince(const Opened& opened, bool thorough, bool throttled) const;
     QByteArray read(const Opened& opened, const QString& name, const Sink* sink) const;
+    const ZipIndex& indexOf(const Opened& opened) const;
+    std::optional<ZipDirectoryEntry> find(const Opened& opened, const QString& name) const;
 
     QString m_path;
     QString m_shownName;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -243,8 +244,24 @@ namespace {
         return r;
     }
 
+    // Says where an entry's bytes must end: `sharing` entries (itself among them) start
+    // where it starts, and `next` is the nearest start after it (or the directory's).
+    void setBound(ZipDirectoryEntry& entry, qsizetype sharing, quint64 next, quint64 directory)
+    {
+        if (sharing > 1) {
+            entry.bound = ZipDirectoryEntry::Bound::Shared;
+            entry.limit = entry.offset;
+        } else if (next < directory) {
+            entry.bound = ZipDirectoryEntry::Bound::NextEntry;
+            entry.limit = next;
+        } else {
+            entry.bound = ZipDirectoryEntry::Bound::Directory;
+            entry.limit = directory;
+        }
+    }
+
     // Reads the central directory in large blocks and hands each record to `visit`, with its
-    // offset in the directory.
+    // offset in the directory; a `visit` that returns false ends the walk.
     template <class Visit>
     void walkDirectory(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const QString& shown, Visit visit)
     {
@@ -270,7 +287,13 @@ namespace {
                 throw damagedDirectory(shown,
                     QCoreApplication::translate("ZipDirectory", "entry %1 of the central directory is cut short")
                         .arg(i + 1));
-            visit(parseRecord(p, shown), blockStart + at - end.offset);
+            const DirectoryRecord record = parseRecord(p, shown);
+            if constexpr (std::is_same_v<decltype(visit(record, qint64())), bool>) {
+                if (!visit(record, blockStart + at - end.offset))
+                    return;
+            } else {
+                visit(record, blockStart + at - end.offset);
+            }
             at += length;
         }
     }
@@ -486,7 +509,17 @@ std::shared_ptr<ArchiveBytes> ArchiveBytes::openFile(const QString& path)
 }
 
 ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
-    : m_end(findDirectoryEnd(bytes, shownName))
+    : ZipIndex(bytes, findDirectoryEnd(bytes, shownName), shownName)
+{
+}
+
+ZipDirectoryEnd ZipIndex::findEnd(const ArchiveBytes& bytes, const QString& shownName)
+{
+    return findDirectoryEnd(bytes, shownName);
+}
+
+ZipIndex::ZipIndex(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const QString& shownName)
+    : m_end(end)
     , m_shownName(shownName)
 {
     if (m_end.size > qint64(0xFFFFFFFFll))
@@ -506,9 +539,13 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
     qint64 earlierRecord = -1;
     // In directory order: of equal names the first is kept and the others are left out,
     // so that a run of equal names never grows into a probe run as long as itself.
+    quint64 digest = quint64(m_end.count) * 0x9E3779B97F4A7C15ull;
     walkDirectory(bytes, m_end, shownName, [&](const DirectoryRecord& r, qint64 record) {
         m_starts.push_back(r.offset);
         const quint64 hash = nameHash(r, scratch);
+        // Order matters: each entry is mixed into what came before.
+        for (const quint64 part : { hash, quint64(r.crc) << 32 ^ r.size, r.compressedSize ^ r.offset << 20 })
+            digest = (digest ^ part) * 0xFF51AFD7ED558CCDull + 0x2545F4914F6CDD1Dull;
         const quint32 tag = tagOf(hash);
         bool keyMade = false;
         size_t slot = slotOf(hash);
@@ -532,6 +569,7 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
         }
         m_slots[slot] = { quint32(record), tag };
     });
+    m_digest = digest ^ digest >> 29;
     if (!std::is_sorted(m_starts.begin(), m_starts.end()))
         std::sort(m_starts.begin(), m_starts.end());
 }
@@ -539,17 +577,7 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const QString& shownName)
 void ZipIndex::bound(ZipDirectoryEntry& entry) const
 {
     const auto [first, last] = std::equal_range(m_starts.begin(), m_starts.end(), entry.offset);
-    const quint64 directory = quint64(m_end.offset);
-    if (last - first > 1) {
-        entry.bound = ZipDirectoryEntry::Bound::Shared;
-        entry.limit = entry.offset;
-    } else if (last != m_starts.end() && *last < directory) {
-        entry.bound = ZipDirectoryEntry::Bound::NextEntry;
-        entry.limit = *last;
-    } else {
-        entry.bound = ZipDirectoryEntry::Bound::Directory;
-        entry.limit = directory;
-    }
+    setBound(entry, last - first, last != m_starts.end() ? *last : quint64(m_end.offset), quint64(m_end.offset));
 }
 
 std::optional<ZipDirectoryEntry> ZipIndex::find(QStringView name, const ArchiveBytes& bytes, quint64 generation,
@@ -580,6 +608,40 @@ std::optional<ZipDirectoryEntry> ZipIndex::find(QStringView name, const ArchiveB
         }
     }
     return std::nullopt;
+}
+
+std::optional<ZipDirectoryEntry> ZipIndex::scan(QStringView name, const ArchiveBytes& bytes, const ZipDirectoryEnd& end,
+    const QString& shownName)
+{
+    QByteArray wanted;
+    appendNameKey(name, wanted);
+    QByteArray key;
+    std::optional<ZipDirectoryEntry> found;
+    walkDirectory(bytes, end, shownName, [&](const DirectoryRecord& r, qint64) {
+        // A plain name's key is as long as the name: most records differ there.
+        if (isPlainName(r) && r.nameLength != wanted.size())
+            return true;
+        key.resize(0);
+        appendNameKey(r, key);
+        if (key != wanted)
+            return true;
+        found
+            = ZipDirectoryEntry { r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method, r.flags };
+        return false;
+    });
+    if (!found)
+        return found;
+    // Where its bytes must end, as the index would say: one more walk, without names.
+    qsizetype sharing = 0;
+    quint64 next = quint64(end.offset);
+    walkDirectory(bytes, end, shownName, [&](const DirectoryRecord& r, qint64) {
+        if (r.offset == found->offset)
+            ++sharing;
+        else if (r.offset > found->offset)
+            next = std::min(next, r.offset);
+    });
+    setBound(*found, sharing, next, quint64(end.offset));
+    return found;
 }
 
 QStringList ZipIndex::names(const ArchiveBytes& bytes, const QString& shownName)

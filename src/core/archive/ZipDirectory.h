@@ -91,8 +91,22 @@ public:
     // Reads the directory of `bytes`. Throws Error (with `shownName`) when it is not a
     // sound ZIP archive.
     ZipIndex(const ArchiveBytes& bytes, const QString& shownName);
+    // The same, with the end record found already (findEnd()).
+    ZipIndex(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const QString& shownName);
+
+    // Where the directory lies. Throws Error like the constructor when there is none.
+    static ZipDirectoryEnd findEnd(const ArchiveBytes& bytes, const QString& shownName);
+    // The first entry of that name in directory order, found by reading the directory
+    // from its start, without an index: what a reader uses while its index is still
+    // being built. Throws Error like the constructor on a damaged directory.
+    static std::optional<ZipDirectoryEntry> scan(QStringView name, const ArchiveBytes& bytes,
+        const ZipDirectoryEnd& end, const QString& shownName);
 
     const ZipDirectoryEnd& end() const { return m_end; }
+    // A digest of the whole directory: every entry's name, sizes, checksum and place. A
+    // file whose digest is unchanged holds the same entries with the same contents, which
+    // is what anything kept from an archive between runs is checked against.
+    quint64 digest() const { return m_digest; }
     qsizetype count() const { return qsizetype(m_end.count); }
     // The first entry of that name in directory order. The records are read from `bytes`,
     // which must be in the state the index was made from (`generation` names it for the
@@ -112,6 +126,7 @@ private:
     void bound(ZipDirectoryEntry& entry) const;
 
     ZipDirectoryEnd m_end;
+    quint64 m_digest = 0;
     QString m_shownName;
     std::vector<Slot> m_slots; // linear probing
     std::vector<quint64> m_starts; // the local header offsets of all entries, in file order

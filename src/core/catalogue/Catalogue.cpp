@@ -2,6 +2,7 @@
 
 #include "core/base/Error.h"
 #include "core/catalogue/TitleFiles.h"
+#include "core/catalogue/TitleOrderCache.h"
 #include "core/text/EntryNames.h"
 
 #include <QCoreApplication>
@@ -23,12 +24,14 @@ namespace {
 
 } // namespace
 
-Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> languages)
+Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> languages, QString cacheFolder)
     : m_archivePath(std::move(archivePath))
     , m_userFolder(std::move(userFolder))
     , m_languages(std::move(languages))
     , m_catalogue(size_t(m_languages.size()), emptyArena())
     , m_user(size_t(m_languages.size()), emptyArena())
+    , m_order(size_t(m_languages.size()))
+    , m_cacheFolder(std::move(cacheFolder))
 {
 }
 
@@ -74,6 +77,7 @@ void Catalogue::followArchive(ArchiveReader& reader)
     if (reader.generation() == m_generation)
         return;
     std::fill(m_catalogue.begin(), m_catalogue.end(), emptyArena());
+    std::fill(m_order.begin(), m_order.end(), QList<TitleList::Ref>());
     m_generation = reader.generation();
 }
 
@@ -94,6 +98,10 @@ void Catalogue::loadTitles(const Language& language)
         titles->add(piece);
     });
     m_catalogue[size_t(i)] = std::make_shared<const TitleArena>(titles ? titles->finish() : TitleArena());
+    m_order[size_t(i)].clear();
+    // The entry index was built meanwhile; a damaged directory is reported now, as
+    // opening the archive would have.
+    reader.waitIndexed();
 }
 
 QString Catalogue::userFolderOf(const Language& language) const
@@ -121,6 +129,7 @@ void Catalogue::loadUserTitles(const Language& language)
     auto list = std::make_shared<TitleArena>(*m_user.at(size_t(userList)));
     ListTitleFiles(folder, QStringLiteral("*.txt"), *list);
     m_user[size_t(userList)] = std::move(list);
+    m_lastSwitch.reset(); // the list may now hold more than the last switch found
 }
 
 QStringList Catalogue::takeUnreadableFolders()
@@ -143,12 +152,40 @@ QString Catalogue::unreadableFoldersMessage(const QStringList& folders)
               .arg(list);
 }
 
+void Catalogue::changedLists()
+{
+    m_sortedAll.reset();
+    m_lastSwitch.reset();
+}
+
+bool Catalogue::canKeepLastSwitch(qsizetype index)
+{
+    if (index < 0 || !m_lastSwitch || m_lastSwitch->language != index)
+        return false;
+    const bool exists = archiveExists();
+    if (exists != m_lastSwitch->archiveExisted)
+        return false;
+    if (exists && m_archive && m_archive->isOpen())
+        followArchive(*m_archive);
+    return m_generation == m_lastSwitch->generation
+        && FolderStamp::of(userFolderOf(m_languages.at(index))) == m_lastSwitch->userFolder;
+}
+
 void Catalogue::switchLanguage(const std::optional<Language>& language, bool fromBox)
 {
+    const qsizetype index = language ? indexOf(*language) : -1;
+    m_lastSwitchKept = fromBox && canKeepLastSwitch(index);
+    if (m_lastSwitchKept) {
+        for (qsizetype i = 0; i < qsizetype(m_user.size()); ++i) {
+            if (i != index)
+                m_user[size_t(i)] = emptyArena();
+        }
+        return;
+    }
+    changedLists();
     if (fromBox)
         m_all.clear();
     std::fill(m_user.begin(), m_user.end(), emptyArena());
-    const qsizetype index = language ? indexOf(*language) : -1;
     if (index < 0)
         return;
 
@@ -158,8 +195,74 @@ void Catalogue::switchLanguage(const std::optional<Language>& language, bool fro
         loadTitles(*language);
     if (fromBox)
         m_all = TitleList(m_catalogue.at(size_t(index)));
+    // Taken before the folder is listed: a change while it is listed shows next time.
+    const QString folder = userFolderOf(*language);
+    LastSwitch pass { index, m_generation, archiveExists(), FolderStamp::of(folder) };
     loadUserTitles(*language);
     mergeUserTitles(m_all, m_user.at(size_t(index)));
+    // An unreadable folder is named at every switch: such a switch is never kept.
+    if (fromBox && !m_unreadable.contains(QDir::toNativeSeparators(folder)))
+        m_lastSwitch = pass;
+}
+
+qsizetype Catalogue::languageOfAll() const
+{
+    for (qsizetype i = 0; i < qsizetype(m_catalogue.size()); ++i) {
+        if (m_all.catalogueArena() == m_catalogue.at(size_t(i)).get())
+            return i;
+    }
+    return -1;
+}
+
+const QList<TitleList::Ref>& Catalogue::catalogueOrder(qsizetype index)
+{
+    QList<TitleList::Ref>& order = m_order.at(size_t(index));
+    const std::shared_ptr<const TitleArena>& titles = m_catalogue.at(size_t(index));
+    if (order.size() == titles->size())
+        return order;
+    std::optional<TitleOrderCache> cache;
+    quint64 digest = 0;
+    if (!m_cacheFolder.isEmpty() && m_archive && m_archive->isOpen() && m_archive->generation() == m_generation) {
+        try {
+            digest = m_archive->digest();
+            cache.emplace(QDir(m_cacheFolder)
+                              .filePath(QFileInfo(m_archivePath).completeBaseName() + u'-'
+                                  + m_languages.at(index).folderName + QStringLiteral(".order")));
+        } catch (const Error&) {
+            // An archive whose directory fails is reported when it is read; its order is sorted.
+        }
+    }
+    order = cache ? cache->load(digest, *titles) : QList<TitleList::Ref>();
+    if (order.size() != titles->size()) {
+        order = sortedOrder(titles);
+        if (cache)
+            cache->save(digest, order);
+    }
+    return order;
+}
+
+const TitleList& Catalogue::sortedAll()
+{
+    if (!m_sortedAll) {
+        const qsizetype index = languageOfAll();
+        if (index >= 0) {
+            m_sortedAll = sortedWith(m_all, catalogueOrder(index));
+        } else {
+            m_sortedAll = m_all;
+            sortTitles(*m_sortedAll);
+        }
+    }
+    return *m_sortedAll;
+}
+
+const TitleList* Catalogue::sortedAllIfAtHand()
+{
+    if (m_sortedAll)
+        return &*m_sortedAll;
+    const qsizetype index = languageOfAll();
+    if (index < 0 || m_order.at(size_t(index)).size() != m_catalogue.at(size_t(index))->size())
+        return nullptr;
+    return &sortedAll();
 }
 
 bool Catalogue::forgetUserTitle(const Language& language, const QString& title)
@@ -177,6 +280,7 @@ bool Catalogue::forgetUserTitle(const Language& language, const QString& title)
             kept->append(user.bytes(i));
     }
     m_user[size_t(list)] = std::move(kept);
+    changedLists();
     const qsizetype merged = m_all.indexOf(title);
     if (merged >= 0)
         m_all.removeAt(merged);
@@ -196,12 +300,14 @@ bool Catalogue::rememberUserTitle(const Language& language, const QString& title
     auto more = std::make_shared<TitleArena>(user);
     more->appendTitle(encoded);
     m_user[size_t(list)] = std::move(more);
+    changedLists();
     mergeUserTitles(m_all, std::make_shared<const TitleArena>(QStringList { encoded }));
     return true;
 }
 
 void Catalogue::releaseLists()
 {
+    changedLists();
     m_all.clear();
     std::fill(m_user.begin(), m_user.end(), emptyArena());
 }

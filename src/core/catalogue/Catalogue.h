@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveReader.h"
 #include "core/catalogue/Language.h"
 #include "core/catalogue/TitleArena.h"
+#include "core/catalogue/TitleFiles.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +22,8 @@ namespace melodrix {
 // title.
 class Catalogue final {
 public:
-    Catalogue(QString archivePath, QString userFolder, QList<Language> languages);
+    // Orders of large title lists are kept in `cacheFolder` between runs (none when empty).
+    Catalogue(QString archivePath, QString userFolder, QList<Language> languages, QString cacheFolder = QString());
 
     // Fills the catalogue title list of the language from the archive, unless it is
     // filled already. A language the catalogue does not have (its code compared exactly)
@@ -44,7 +46,12 @@ public:
     // switch comes from the language box, empty the user lists, and for the selected
     // language (none when nothing is selected) load the catalogue titles when needed,
     // copy them (from the box only) and merge the user titles.
+    // A switch from the box to the language of the last one, while neither the archive
+    // nor the language's user folder changed since, keeps the lists that switch made:
+    // they are what it would make again.
     void switchLanguage(const std::optional<Language>& language, bool fromBox);
+    // Whether the last switch kept the lists of the one before.
+    bool lastSwitchKept() const { return m_lastSwitchKept; }
 
     // The user's text of a title is gone: the title leaves the user list of the language
     // (where titles are kept encoded) and, when it was there, the first equal title leaves
@@ -64,12 +71,23 @@ public:
     // The hidden per-language lists. A list is never changed once handed out: loading or
     // forgetting titles makes a new one.
     const TitleArena& catalogueTitles(const Language& language) const { return *catalogueList(language); }
+    std::shared_ptr<const TitleArena> sharedCatalogueTitles(const Language& language) const
+    {
+        return catalogueList(language);
+    }
     const TitleArena& userTitles(const Language& language) const { return *sharedUserTitles(language); }
     std::shared_ptr<const TitleArena> sharedUserTitles(const Language& language) const;
 
     // Every title of the selected language, catalogue and user merged, as references
     // into the catalogue and user lists.
     const TitleList& all() const { return m_all; }
+    // The same titles in title order, as the visible list shows them. The catalogue's
+    // titles are sorted once per archive (and that order is kept in the cache folder);
+    // after that, a list of them is a merge with the user's titles.
+    const TitleList& sortedAll();
+    // sortedAll() when it is at hand without sorting or reading the catalogue's order
+    // from the cache folder, else null.
+    const TitleList* sortedAllIfAtHand();
 
     // True when the catalogue or the user list of the language holds the title (letter
     // case ignored).
@@ -98,6 +116,12 @@ private:
     qsizetype indexOf(const Language& language) const;
     const std::shared_ptr<const TitleArena>& catalogueList(const Language& language) const;
     void followArchive(ArchiveReader& reader);
+    bool canKeepLastSwitch(qsizetype index);
+    void changedLists();
+    // The catalogue titles of the language in title order (sortedOrder()).
+    const QList<TitleList::Ref>& catalogueOrder(qsizetype index);
+    // The language whose catalogue titles the merged list holds, or -1.
+    qsizetype languageOfAll() const;
 
     QString m_archivePath;
     QString m_userFolder;
@@ -105,9 +129,21 @@ private:
     std::unique_ptr<ArchiveReader> m_archive;
     std::vector<std::shared_ptr<const TitleArena>> m_catalogue;
     std::vector<std::shared_ptr<const TitleArena>> m_user;
+    std::vector<QList<TitleList::Ref>> m_order; // per language, once known
     TitleList m_all;
+    std::optional<TitleList> m_sortedAll;
     quint64 m_generation = 0;
     QStringList m_unreadable;
+    QString m_cacheFolder;
+    // What the last switch from the box went by, while its lists stand unchanged.
+    struct LastSwitch {
+        qsizetype language = -1;
+        quint64 generation = 0;
+        bool archiveExisted = false;
+        FolderStamp userFolder;
+    };
+    std::optional<LastSwitch> m_lastSwitch;
+    bool m_lastSwitchKept = false;
 };
 
 } // namespace melodrix

@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/text/AsciiCase.h"
 #include "core/text/CodePage.h"
+#include "core/text/TextFold.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -143,8 +144,55 @@ void TitleArena::endTitle(qsizetype end, bool wide)
         m_wide[size_t(n / 64)] |= quint64(1) << (n % 64);
 }
 
+TitleArena::LazyFolded::LazyFolded() = default;
+
+TitleArena::LazyFolded::LazyFolded(const LazyFolded&)
+{
+}
+
+TitleArena::LazyFolded& TitleArena::LazyFolded::operator=(const LazyFolded&)
+{
+    m_folded.reset();
+    return *this;
+}
+
+TitleArena::LazyFolded::~LazyFolded() = default;
+
+void TitleArena::LazyFolded::reset()
+{
+    m_folded.reset();
+}
+
+const FoldedTitles& TitleArena::LazyFolded::get(const TitleArena& arena) const
+{
+    std::lock_guard locker(m_lock);
+    if (m_folded)
+        return *m_folded;
+    auto f = std::make_unique<FoldedTitles>();
+    QString folded;
+    QByteArray bytes;
+    for (qsizetype i = 0; i < arena.size(); ++i) {
+        if (arena.isAscii(i))
+            continue;
+        folded.resize(0);
+        appendFoldedAccents(arena.title(i), folded);
+        bytes.resize(0);
+        appendCesu8(folded, bytes);
+        f->text.append(bytes);
+        f->titles.push_back(quint32(i));
+    }
+    m_folded = std::move(f);
+    return *m_folded;
+}
+
+const FoldedTitles& TitleArena::foldedTitles() const
+{
+    return m_folded.get(*this);
+}
+
 void TitleArena::append(QByteArrayView title)
 {
+    m_folded.reset();
     m_text.append(title.data(), title.size());
     m_text.append('\n');
     endTitle(m_text.size(), !isAsciiBytes(title));
@@ -521,6 +569,101 @@ void sortTitles(TitleList& titles)
         sortRefs<3>(titles.m_refs, titles);
     else
         sortRefs<1>(titles.m_refs, titles);
+}
+
+QList<TitleList::Ref> sortedOrder(const std::shared_ptr<const TitleArena>& arena)
+{
+    TitleList list(arena);
+    sortTitles(list);
+    return list.refs();
+}
+
+bool isSortedOrder(const TitleArena& arena, const QList<TitleList::Ref>& order)
+{
+    const qsizetype n = arena.size();
+    if (order.size() != n)
+        return false;
+    std::vector<quint64> seen(size_t(n / 64 + 1), 0);
+    for (const TitleList::Ref ref : order) {
+        if (ref >= quint64(n) || (seen[ref / 64] >> (ref % 64) & 1))
+            return false;
+        seen[ref / 64] |= quint64(1) << (ref % 64);
+    }
+    // Neighbours in title order lie anywhere in the arena: the titles a few steps ahead
+    // are fetched while these are compared.
+    constexpr qsizetype ahead = 16;
+    for (qsizetype i = 1; i < n; ++i) {
+        if (i + ahead < n)
+            __builtin_prefetch(arena.bytes(order[i + ahead]).data());
+        if (compareTitleBytes(arena.bytes(order[i - 1]), arena.bytes(order[i])) > 0)
+            return false;
+    }
+    return true;
+}
+
+TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogueOrder)
+{
+    QList<TitleList::Ref> user;
+    qsizetype fromCatalogue = 0;
+    for (const TitleList::Ref ref : all.m_refs) {
+        if (ref & TitleList::userRef)
+            user.append(ref);
+        else
+            ++fromCatalogue;
+    }
+    const qsizetype arenaSize = all.m_catalogue ? all.m_catalogue->size() : 0;
+    if (catalogueOrder.size() != arenaSize) { // not this arena's order: sorted the long way
+        TitleList sorted = all;
+        sortTitles(sorted);
+        return sorted;
+    }
+    // Catalogue titles that left the list (a user title replaced them) are skipped.
+    std::vector<bool> listed;
+    if (fromCatalogue != arenaSize) {
+        listed.assign(size_t(arenaSize), false);
+        for (const TitleList::Ref ref : all.m_refs) {
+            if (!(ref & TitleList::userRef))
+                listed[ref] = true;
+        }
+    }
+    TitleList sortedUser = all.withRefs(std::move(user));
+    sortTitles(sortedUser);
+    if (fromCatalogue == arenaSize && sortedUser.isEmpty())
+        return all.withRefs(catalogueOrder);
+
+    QList<TitleList::Ref> refs;
+    refs.reserve(all.size());
+    const auto copy = [&](qsizetype from, qsizetype to) {
+        if (listed.empty()) {
+            const qsizetype at = refs.size();
+            refs.resize(at + to - from);
+            std::copy(catalogueOrder.cbegin() + from, catalogueOrder.cbegin() + to, refs.begin() + at);
+            return;
+        }
+        for (qsizetype i = from; i < to; ++i) {
+            if (listed[catalogueOrder[i]])
+                refs.append(catalogueOrder[i]);
+        }
+    };
+    // Each user title goes after every catalogue title not greater than it.
+    qsizetype done = 0;
+    for (const TitleList::Ref ref : std::as_const(sortedUser.m_refs)) {
+        const QByteArrayView title = all.bytesOf(ref);
+        qsizetype low = done;
+        qsizetype high = arenaSize;
+        while (low < high) {
+            const qsizetype mid = low + (high - low) / 2;
+            if (compareTitleBytes(title, all.m_catalogue->bytes(catalogueOrder[mid])) < 0)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        copy(done, low);
+        refs.append(ref);
+        done = low;
+    }
+    copy(done, arenaSize);
+    return all.withRefs(std::move(refs));
 }
 
 qsizetype sortedInsertPosition(const TitleList& sorted, QByteArrayView title)

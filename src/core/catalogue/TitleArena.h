@@ -10,9 +10,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace melodrix {
+
+struct FoldedTitles;
 
 // One list of titles held as text: every title in one buffer, one after the other, each
 // followed by a line feed, in CESU-8 (Titles.h), and where each begins. Nothing is
@@ -41,6 +44,10 @@ public:
 
     void append(QByteArrayView title); // in CESU-8
     void appendTitle(QStringView title) { append(toCesu8(title)); }
+
+    // The titles that are not plain ASCII as the accent-blind search compares them,
+    // made on first use (from any thread) and kept beside the titles.
+    const FoldedTitles& foldedTitles() const;
     // Index of the first title equal to `title` (letter case ignored), or -1.
     qsizetype indexOf(QStringView title) const;
     QStringList toStringList() const;
@@ -53,6 +60,31 @@ private:
     QByteArray m_text;
     std::vector<quint32> m_starts { 0 };
     std::vector<quint64> m_wide; // a bit per title that holds bytes beyond ASCII
+
+    // Made once, on first use; a copy or a changed arena starts without.
+    class LazyFolded {
+    public:
+        LazyFolded();
+        LazyFolded(const LazyFolded&);
+        LazyFolded& operator=(const LazyFolded&);
+        ~LazyFolded();
+        const FoldedTitles& get(const TitleArena& arena) const;
+        void reset(); // for an arena no one else reads yet
+
+    private:
+        mutable std::mutex m_lock;
+        mutable std::unique_ptr<FoldedTitles> m_folded;
+    };
+    LazyFolded m_folded;
+};
+
+// The titles of an arena that hold bytes beyond ASCII, folded (foldAccents()) and held
+// in CESU-8 in an arena of their own, with the index of the title each came from. An
+// ASCII title folds as A to Z folding has it, so the accent-blind title search scans
+// the arena's own text for those and this one for the rest, as the default search does.
+struct FoldedTitles {
+    TitleArena text;
+    std::vector<quint32> titles; // by title of `text`, its index in the arena
 };
 
 // The titles of an arena by their keys, to find one equal to a given title (letter case
@@ -144,6 +176,7 @@ public:
 private:
     friend void mergeUserTitles(TitleList& all, const std::shared_ptr<const TitleArena>& user);
     friend void sortTitles(TitleList& titles);
+    friend TitleList sortedWith(const TitleList& all, const QList<Ref>& catalogueOrder);
     // A user arena that holds this list's user titles and those of `more`; returns the
     // reference of the first title of `more`.
     Ref extendUserArena(const TitleArena& more, const std::vector<qsizetype>& titles);
@@ -159,6 +192,17 @@ void mergeUserTitles(TitleList& all, const std::shared_ptr<const TitleArena>& us
 
 // Sorts in title order (titleLess).
 void sortTitles(TitleList& titles);
+
+// The titles of an arena in title order, by index: sorted once, this order serves every
+// later list of the arena's titles (a merge instead of a sort).
+QList<TitleList::Ref> sortedOrder(const std::shared_ptr<const TitleArena>& arena);
+// True when `order` names every title of the arena once, in title order. Cheap beside a
+// sort: an order kept from an earlier run is checked, never trusted.
+bool isSortedOrder(const TitleArena& arena, const QList<TitleList::Ref>& order);
+// The titles of `all` in title order, given its catalogue arena's titles in title order
+// (sortedOrder()): its catalogue titles keep that order and its user titles, sorted, are
+// merged in. The same titles as sortTitles() gives, without sorting the catalogue's.
+TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogueOrder);
 // Where `title` (CESU-8) goes in a sorted list: after every title not greater than it.
 qsizetype sortedInsertPosition(const TitleList& sorted, QByteArrayView title);
 // Index of the first title of a sorted list equal to `title`, or -1.

@@ -23,26 +23,36 @@ namespace melodrix {
 // title gave, how far the finds have been handed on, and why the run ended early.
 class FullTextSearch::Run {
 public:
-    Run(const TitleList& titles, const std::function<bool()>& stop, const std::function<void(qsizetype)>& found)
+    // `toRead`: the titles to read, in order; the others are passed over (none: read all).
+    Run(const TitleList& titles, std::optional<std::vector<qsizetype>> toRead,
+        const std::function<bool(qsizetype)>& stop, const std::function<void(qsizetype)>& found)
         : m_titles(titles)
+        , m_toRead(std::move(toRead))
         , m_stop(stop)
         , m_found(found)
-        , m_results(size_t(titles.size()), Pending)
+        , m_results(size_t(titles.size()), m_toRead ? Missed : Pending)
     {
+        if (m_toRead) {
+            for (const qsizetype title : *m_toRead)
+                m_results[size_t(title)] = Pending;
+        }
     }
 
     // The next title for a thread, or -1 when the run is over.
     qsizetype take()
     {
         QMutexLocker locker(&m_lock);
-        if (m_halted || m_next >= m_titles.size())
+        const qsizetype count = m_toRead ? qsizetype(m_toRead->size()) : m_titles.size();
+        if (m_halted || m_taken >= count)
             return -1;
-        if (m_stop()) {
+        const qsizetype title = m_toRead ? (*m_toRead)[size_t(m_taken)] : m_taken;
+        if (m_stop(title)) {
             m_stopped = m_halted = true;
-            dropFinished();
+            dropFinished(title);
             return -1;
         }
-        return m_next++;
+        ++m_taken;
+        return title;
     }
 
     void done(qsizetype title, bool matched)
@@ -72,6 +82,7 @@ public:
     }
 
     bool stopped() const { return m_stopped; }
+    qsizetype count() const { return m_toRead ? qsizetype(m_toRead->size()) : m_titles.size(); }
     const QString& error() const { return m_error; }
 
 private:
@@ -79,9 +90,9 @@ private:
 
     // At a stop, finds still held back behind a title in hand count as handed on before
     // it: what the run reports from now on is only the titles in hand, one per thread.
-    void dropFinished()
+    void dropFinished(qsizetype next)
     {
-        for (qsizetype i = m_delivered; i < m_next; ++i) {
+        for (qsizetype i = m_delivered; i < next; ++i) {
             if (m_results[size_t(i)] == Found)
                 m_results[size_t(i)] = Missed;
         }
@@ -102,11 +113,12 @@ private:
     }
 
     const TitleList& m_titles;
-    const std::function<bool()>& m_stop;
+    const std::optional<std::vector<qsizetype>> m_toRead;
+    const std::function<bool(qsizetype)>& m_stop;
     const std::function<void(qsizetype)>& m_found;
     QMutex m_lock;
     std::vector<Result> m_results;
-    qsizetype m_next = 0;
+    qsizetype m_taken = 0; // of the titles to read
     qsizetype m_delivered = 0;
     bool m_halted = false;
     bool m_stopped = false;
@@ -135,10 +147,64 @@ bool FullTextSearch::matches(QByteArrayView lyric, bool userFile) const
     return query.matchesCodePage(lyric);
 }
 
+bool FullTextSearch::isUserFile(qsizetype index) const
+{
+    if (!m_userTitles)
+        return false;
+    // The title's entry name (EncodeEntryName) made from its bytes: the four characters
+    // it escapes are ASCII, and so single bytes in CESU-8.
+    const QByteArrayView title = m_input.titles.bytes(index);
+    thread_local QByteArray encoded;
+    encoded.resize(0);
+    for (const char c : title) {
+        switch (c) {
+        case '*':
+            encoded += "%2A";
+            break;
+        case '/':
+            encoded += "%2F";
+            break;
+        case ':':
+            encoded += "%3A";
+            break;
+        case '?':
+            encoded += "%3F";
+            break;
+        default:
+            encoded += c;
+        }
+    }
+    return m_userTitles->contains(encoded);
+}
+
+std::optional<std::vector<qsizetype>> FullTextSearch::titlesToRead() const
+{
+    const TitleArena* catalogue = m_input.titles.catalogueArena();
+    if (!m_input.index || !catalogue || m_input.indexSource.titleCount != catalogue->size())
+        return std::nullopt;
+    const std::optional<std::vector<bool>> candidates
+        = m_input.index->candidates(m_input.indexSource, m_input.query, m_input.exact);
+    if (!candidates)
+        return std::nullopt;
+    // The user's lyrics are always read, also where a catalogue title names one.
+    std::vector<qsizetype> toRead;
+    for (qsizetype i = 0; i < m_input.titles.size(); ++i) {
+        const TitleList::Ref ref = m_input.titles.ref(i);
+        if ((ref & TitleList::userRef) || (*candidates)[ref] || isUserFile(i))
+            toRead.push_back(i);
+    }
+    return toRead;
+}
+
+bool FullTextSearch::narrowedByIndex() const
+{
+    return titlesToRead().has_value();
+}
+
 QByteArray FullTextSearch::read(qsizetype index, bool& userFile) const
 {
     const QString title = m_input.titles.at(index);
-    userFile = m_userTitles && m_userTitles->contains(toCesu8(EncodeEntryName(title)));
+    userFile = isUserFile(index);
     if (userFile) {
         const QString path = findFileIgnoringCase(m_input.userFolder, EncodeEntryName(title) + QStringLiteral(".txt"));
         return readTextFile(path, ArchiveReader::defaultEntryCap());
@@ -172,7 +238,12 @@ void FullTextSearch::searchOn(Run& run) const
 
 bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<void(qsizetype)>& found) const
 {
-    Run run(m_input.titles, stop, found);
+    return run(std::function<bool(qsizetype)>([&stop](qsizetype) { return stop(); }), found);
+}
+
+bool FullTextSearch::run(const std::function<bool(qsizetype)>& stop, const std::function<void(qsizetype)>& found) const
+{
+    Run run(m_input.titles, titlesToRead(), stop, found);
     std::thread helper;
     // Whatever leaves this function, the helper ends first.
     const auto joinHelper = [&run, &helper] {
@@ -185,7 +256,7 @@ bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<
         const decltype(joinHelper)& join;
         ~Guard() { join(); }
     } guard { joinHelper };
-    if (m_input.titles.size() > 1 && std::thread::hardware_concurrency() != 1) {
+    if (run.count() > 1 && std::thread::hardware_concurrency() != 1) {
         try {
             helper = std::thread([this, &run] { searchOn(run); });
         } catch (const std::system_error&) {

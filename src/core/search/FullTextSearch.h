@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogue/TitleArena.h"
+#include "core/search/LyricIndex.h"
 #include "core/search/TextMatch.h"
 
 #include <QSet>
@@ -9,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace melodrix {
 
@@ -34,6 +37,10 @@ public:
         // 0 takes the archive as it is when the search is made. Once the file changes,
         // reading it ends the run with an error.
         quint64 archiveGeneration = 0;
+        // Proposes the catalogue lyrics worth reading: every one that matches is among its
+        // candidates. None, or one that cannot say for this query: every lyric is read.
+        const LyricIndex* index = nullptr;
+        LyricIndex::Source indexSource; // of the titles' catalogue title list
     };
 
     explicit FullTextSearch(Input input);
@@ -47,6 +54,13 @@ public:
     // it stay reported. `stop` and `found` are never called at the same time, but may be
     // called from either thread.
     bool run(const std::function<bool()>& stop, const std::function<void(qsizetype title)>& found) const;
+    // The same; `stop` is told which title (by index in titles()) is begun next, every
+    // title before it having been begun or passed over. With an index, the catalogue
+    // lyrics it does not propose are passed over unread.
+    bool run(const std::function<bool(qsizetype next)>& stop, const std::function<void(qsizetype title)>& found) const;
+
+    // Whether the index proposes lyrics for this search (tests and benchmarks).
+    bool narrowedByIndex() const;
 
     const TitleList& titles() const { return m_input.titles; }
 
@@ -57,6 +71,9 @@ private:
     class Run;
     QByteArray read(qsizetype title, bool& userFile) const;
     void searchOn(Run& run) const;
+    bool isUserFile(qsizetype title) const;
+    // The titles to read, in order; none when all are.
+    std::optional<std::vector<qsizetype>> titlesToRead() const;
 
     Input m_input;
     std::unique_ptr<TitleSet> m_userTitles;

@@ -727,20 +727,68 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // The words of a query as the accent-blind search finds them in folded title text:
+    // folded, in CESU-8. Empty when some word can never be found.
+    QList<QByteArray> foldedTitlePatterns(QStringView query)
+    {
+        QList<QByteArray> patterns;
+        for (QStringView word : searchWords(query)) {
+            if (word.isEmpty() || word.contains(QChar(0)))
+                return {};
+            const QString folded = foldAccents(word);
+            if (folded.isEmpty())
+                return {}; // only accents: never found
+            patterns.append(toCesu8(folded));
+        }
+        return patterns;
+    }
+
+    // matchArena() ignoring accents: the ASCII titles in the arena's own text (they fold
+    // as A to Z folding has it, so only patterns of ASCII can be in them), the others in
+    // their folded copy (TitleArena::foldedTitles()).
+    std::vector<quint8> matchArenaFolded(const TitleArena& arena, const QList<QByteArray>& patterns)
+    {
+        const bool asciiPatterns = std::all_of(patterns.cbegin(), patterns.cend(),
+            [](const QByteArray& p) { return isAscii(QByteArrayView(p)); });
+        std::vector<quint8> marks = asciiPatterns ? matchArena(arena, patterns) : std::vector<quint8>();
+        marks.resize(size_t(arena.size()), 0);
+        for (qsizetype i = 0; asciiPatterns && i < arena.size(); ++i) {
+            if (!arena.isAscii(i))
+                marks[size_t(i)] = 0;
+        }
+        const FoldedTitles& folded = arena.foldedTitles();
+        const std::vector<quint8> inFolded = matchArena(folded.text, patterns);
+        for (size_t j = 0; j < inFolded.size(); ++j) {
+            if (inFolded[j])
+                marks[folded.titles[j]] = 1;
+        }
+        return marks;
+    }
+
+} // namespace
+
 TitleList filterTitles(const TitleList& titles, QStringView query, Folding folding)
 {
     const TitleArena* catalogue = titles.catalogueArena();
     const TitleArena* user = titles.userArena();
     const qsizetype arenaTitles = (catalogue ? catalogue->size() : 0) + (user ? user->size() : 0);
     // A list much shorter than its arenas is quicker gone through title by title.
-    if (folding != Folding::AsciiCase || titles.size() * 4 < arenaTitles)
+    if (titles.size() * 4 < arenaTitles)
         return filterEachTitle(titles, query, folding);
 
-    const QList<QByteArray> patterns = titlePatterns(query);
+    const bool accents = folding == Folding::IgnoreAccents;
+    const QList<QByteArray> patterns = accents ? foldedTitlePatterns(query) : titlePatterns(query);
     if (patterns.isEmpty())
         return titles.withRefs({});
-    const std::vector<quint8> inCatalogue = catalogue ? matchArena(*catalogue, patterns) : std::vector<quint8>();
-    const std::vector<quint8> inUser = user ? matchArena(*user, patterns) : std::vector<quint8>();
+    const auto match = [&](const TitleArena* arena) {
+        if (!arena)
+            return std::vector<quint8>();
+        return accents ? matchArenaFolded(*arena, patterns) : matchArena(*arena, patterns);
+    };
+    const std::vector<quint8> inCatalogue = match(catalogue);
+    const std::vector<quint8> inUser = match(user);
     QList<TitleList::Ref> found;
     for (const TitleList::Ref ref : titles.refs()) {
         if (ref & TitleList::userRef ? inUser[ref & ~TitleList::userRef] : inCatalogue[ref])

@@ -46,7 +46,7 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
     , m_traits(std::move(traits))
     , m_desktop(desktop)
     , m_catalogue(QDir(paths.catalogueFolder).filePath(m_traits.archiveFile),
-          QDir(paths.userFolder).filePath(m_traits.userFolder), m_traits.languages)
+          QDir(paths.userFolder).filePath(m_traits.userFolder), m_traits.languages, paths.cacheFolder)
     , m_ui(std::make_unique<Ui::CataloguePage>())
     , m_model(new TitleListModel(this))
 {
@@ -299,7 +299,7 @@ void CataloguePage::languageChange(SwitchOrigin origin)
         m_listLanguage = language;
     m_catalogue.switchLanguage(language, fromBox);
     if (fromBox && !m_ui->lazyBox->isChecked()) {
-        m_model->setTitles(m_catalogue.all());
+        m_model->setSortedTitles(m_catalogue.sortedAll());
         setListing(Listing::All);
     }
     // Titles missing for a reason the user can mend are named once per switch.
@@ -586,7 +586,11 @@ void CataloguePage::titleSearch()
     clearViewer();
     const QString query = m_ui->searchBox->text();
     setListing(Listing::Titles, query);
-    m_model->setTitles(filterTitles(m_catalogue.all(), query, m_tools->folding()));
+    // Finds in a list in title order are in title order; else they are sorted.
+    if (const TitleList* sorted = m_catalogue.sortedAllIfAtHand())
+        m_model->setSortedTitles(filterTitles(*sorted, query, m_tools->folding()));
+    else
+        m_model->setTitles(filterTitles(m_catalogue.all(), query, m_tools->folding()));
     m_tools->searched(query, TextQuery::Mode::AllWords);
     setCountText();
 }

@@ -20,8 +20,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     void setTitles(TitleList titles);
+    // The same for titles that are in title order already.
+    void setSortedTitles(TitleList titles);
     // Inserts title `index` of `from` at the sorted place; returns the row.
     int addTitle(const TitleList& from, qsizetype index);
+    // Inserts titles of `from`, by index, each at its sorted place: many at once are
+    // merged in one pass and the model is reset, rather than moving the rows after each.
+    void addTitles(const TitleList& from, const QList<qsizetype>& indexes);
     void removeRow(int row);
     void clear();
 

@@ -257,6 +257,13 @@ QSize ReflowLayout::sizeHint() const
     }
     arrange(width, &height);
     const QMargins m = marginsOf(this);
+    // Wrapped onto more rows at the width last given, it asks for their height: layouts
+    // that give their parts the height they ask for, and no more, must not cut the rows.
+    if (m_width >= 0) {
+        int wrapped = 0;
+        arrange(m_width - m.left() - m.right(), &wrapped);
+        height = std::max(height, wrapped);
+    }
     return QSize(width, height).grownBy(m);
 }
 
@@ -357,6 +364,10 @@ QLayout* replaceLayout(QLayout* designed, QLayout* replacement)
     for (int index = 0; QLayoutItem* item = designed->takeAt(0); ++index) {
         const int stretch = designedBox ? designedBox->stretch(0) : 0;
         replacement->addItem(item);
+        // A layout taken out has no parent; in its new place it needs one, or a change of
+        // what it asks for never reaches the window.
+        if (QLayout* inner = item->layout())
+            inner->setParent(replacement);
         if (designedBox && replacementBox)
             replacementBox->setStretch(index, stretch);
     }

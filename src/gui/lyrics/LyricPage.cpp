@@ -1,15 +1,21 @@
 #include "LyricPage.h"
 
+#include "core/archive/ArchiveReader.h"
+#include "core/base/Error.h"
 #include "core/base/Identity.h"
-#include "core/search/FullTextSearch.h"
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/ViewerTools.h"
+#include "platform/DataPaths.h"
 #include "ui_CataloguePage.h"
 #include "ui_SearchModes.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace melodrix {
 
@@ -17,6 +23,13 @@ namespace {
 
     // How often a running search tells how far it has got.
     constexpr qint64 progressEveryMs = 100;
+
+    // Work that only saves time later runs when nothing else wants the processor.
+    void runInBackground()
+    {
+        const sched_param none {};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+    }
 
 } // namespace
 
@@ -46,6 +59,7 @@ CataloguePageTraits LyricPage::pageTraits()
 LyricPage::LyricPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     : CataloguePage(pageTraits(), paths, desktop, parent)
     , m_modes(std::make_unique<Ui::SearchModes>())
+    , m_index(paths.cacheFolder, pageTraits().archiveFile)
 {
     setObjectName(QStringLiteral("shtLL"));
     auto* modes = new QWidget(this);
@@ -55,6 +69,11 @@ LyricPage::LyricPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     connectGuarded(m_modes->rbLyr, &QRadioButton::clicked, this, [this] { rbATClick(SearchCue::Lyric); });
     m_worker.setCompletionHandler([this](bool cancelled) { SBLWorkComplete(cancelled); });
     m_worker.setErrorHandler([this](const QString& message) { showError(this, message); });
+    // The index only ever saves time: an index that cannot be built leaves the search
+    // reading every lyric, and says nothing.
+    m_modes->indexLabel->hide();
+    m_indexer.setErrorHandler([](const QString&) {});
+    m_indexer.setCompletionHandler([this](bool) { m_modes->indexLabel->hide(); });
 }
 
 // The worker stops before the lists it reads go.
@@ -130,8 +149,11 @@ void LyricPage::startLyricSearch()
         input.userTitles = catalogue().sharedUserTitles(*language);
         input.userFolder = catalogue().userFolderOf(*language);
     }
-    if (!input.titles.isEmpty() && catalogue().archiveExists())
+    if (!input.titles.isEmpty() && catalogue().archiveExists()) {
         input.archive = &lists().archive();
+        if (const std::optional<Language> language = selectedLanguage())
+            useIndex(input, *language);
+    }
     auto search = std::make_shared<const FullTextSearch>(std::move(input));
 
     const quint64 aborts = m_aborts.load();
@@ -146,18 +168,28 @@ void LyricPage::startLyricSearch()
 void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, quint64 aborts)
 {
     // The search never calls `stop` and `found` at the same time, so what they share
-    // needs no lock of its own.
+    // needs no lock of its own. A find goes to the page at once; finds made while the page
+    // has not yet taken the ones before wait for it and go together, so that the list
+    // takes many in one pass when they come quickly, and none waits on a slow lyric.
+    struct PendingFinds {
+        QMutex lock;
+        QList<qsizetype> finds;
+        quint64 aborts = 0; // the ABORT count the held finds were made under
+        bool posted = false; // a call that takes them is on its way to the page
+    };
+    const auto pending = std::make_shared<PendingFinds>();
+    pending->aborts = aborts;
     quint64 seen = aborts; // the ABORT count at the last look before a title
     qsizetype begun = 0;
     QElapsedTimer sinceProgress;
     sinceProgress.start();
-    const auto stop = [&] {
+    const std::function<bool(qsizetype)> stop = [&](qsizetype next) {
         seen = m_aborts.load();
         if (seen != aborts || worker.cancellationPending()) {
             worker.acceptCancellation();
             return true;
         }
-        ++begun;
+        begun = next + 1;
         if (sinceProgress.hasExpired(progressEveryMs)) {
             sinceProgress.restart();
             worker.post([this, begun, aborts] {
@@ -167,20 +199,103 @@ void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, 
         }
         return false;
     };
-    search.run(stop, [this, &worker, &search, &seen](qsizetype title) {
-        worker.post([this, titles = search.titles(), title, sent = seen] { addFind(titles, title, sent); });
-    });
+    const auto found = [&](qsizetype title) {
+        QMutexLocker locker(&pending->lock);
+        if (seen != pending->aborts) {
+            // Finds made before an ABORT are dropped by the page anyway.
+            pending->finds.clear();
+            pending->aborts = seen;
+        }
+        pending->finds.append(title);
+        if (pending->posted)
+            return;
+        pending->posted = true;
+        worker.post([this, titles = search.titles(), pending] {
+            QList<qsizetype> taken;
+            quint64 sent;
+            {
+                QMutexLocker locker(&pending->lock);
+                taken = std::exchange(pending->finds, {});
+                sent = pending->aborts;
+                pending->posted = false;
+            }
+            addFinds(titles, taken, sent);
+        });
+    };
+    search.run(stop, found);
 }
 
-void LyricPage::addFind(const TitleList& titles, qsizetype title, quint64 aborts)
+void LyricPage::addFinds(const TitleList& titles, const QList<qsizetype>& found, quint64 aborts)
 {
     if (aborts != m_aborts.load())
         return;
-    titleModel().addTitle(titles, title);
+    titleModel().addTitles(titles, found);
     if (m_abortRequested)
         setCountText();
     else
         showProgress(m_searched);
+}
+
+void LyricPage::useIndex(FullTextSearch::Input& input, const Language& language)
+{
+    // The index numbers the titles of the language's catalogue title list as the archive
+    // is now: it serves a search of exactly those.
+    const std::shared_ptr<const TitleArena> titles = catalogue().sharedCatalogueTitles(language);
+    if (titles->isEmpty() || input.titles.catalogueArena() != titles.get()
+        || catalogue().archiveGeneration() != input.archive->generation())
+        return;
+    LyricIndex::Source source;
+    try {
+        source = { language.folderName, input.archive->digest(), titles->size() };
+    } catch (const Error&) {
+        return; // the search meets the damage and says so
+    }
+    input.index = &m_index;
+    input.indexSource = source;
+    buildIndex(source, titles, catalogue().archiveGeneration());
+}
+
+void LyricPage::buildIndex(const LyricIndex::Source& source, std::shared_ptr<const TitleArena> titles,
+    quint64 generation)
+{
+    // One index at a time, and each language and state of the catalogue looked at once a
+    // run: an index that cannot be built is not tried at every search.
+    const QString key = source.languageName + u'/' + QString::number(source.archiveDigest);
+    if (m_indexer.isWorking() || m_indexesLookedAt.contains(key))
+        return;
+    m_indexesLookedAt.insert(key);
+    const ArchiveReader* archive = &lists().archive();
+    m_indexer.start([this, index = &m_index, source, titles, archive, generation](BackgroundWorker& worker) {
+        runInBackground();
+        if (index->state(source) != LyricIndex::State::Missing)
+            return;
+        QElapsedTimer sinceProgress;
+        sinceProgress.start();
+        index->build(
+            source,
+            [&](qsizetype title) {
+                return archive->extract(Catalogue::entryName(source.languageName, titles->title(title)), generation,
+                    ArchiveReader::Freshness::Throttled);
+            },
+            [&](qsizetype done, qsizetype total) {
+                if (worker.cancellationPending()) {
+                    worker.acceptCancellation();
+                    return false;
+                }
+                if (done == 0 || sinceProgress.hasExpired(progressEveryMs)) {
+                    sinceProgress.restart();
+                    worker.post([this, done, total] { showIndexProgress(done, total); });
+                }
+                return true;
+            });
+    });
+}
+
+void LyricPage::showIndexProgress(qsizetype done, qsizetype total)
+{
+    QLabel* label = m_modes->indexLabel;
+    label->setText(tr("Preparing quick lyric search: %1%").arg(total > 0 ? done * 100 / total : 100));
+    label->setVisible(done < total);
 }
 
 void LyricPage::showProgress(qsizetype searched)
@@ -229,6 +344,7 @@ void LyricPage::abortSearchAndWait()
 void LyricPage::releaseLists()
 {
     abortSearchAndWait();
+    m_indexer.cancelAndWait();
     CataloguePage::releaseLists();
 }
 

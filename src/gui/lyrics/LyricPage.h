@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/search/BackgroundWorker.h"
+#include "core/search/FullTextSearch.h"
+#include "core/search/LyricIndex.h"
 #include "gui/catalogue/CataloguePage.h"
+
+#include <QSet>
 
 #include <atomic>
 #include <memory>
@@ -11,8 +15,6 @@ class SearchModes;
 }
 
 namespace melodrix {
-
-class FullTextSearch;
 
 // The lyric page: five languages, Lyric.db and MyLyric, UTF-16 lyrics, and besides the
 // title search a search through the lyric texts on a background worker.
@@ -61,9 +63,14 @@ private:
     // and then how far it has got. `aborts` is the ABORT count when it started.
     void SBLWork(BackgroundWorker& worker, const FullTextSearch& search, quint64 aborts);
     void SBLWorkComplete(bool cancelled);
-    // A find, sent when the ABORT count was `aborts`: finds sent before the latest ABORT
+    // Finds, sent when the ABORT count was `aborts`: finds sent before the latest ABORT
     // are dropped, so that an aborted search adds at most the titles it had in hand.
-    void addFind(const TitleList& titles, qsizetype title, quint64 aborts);
+    void addFinds(const TitleList& titles, const QList<qsizetype>& found, quint64 aborts);
+    // The index that narrows searches of the language, when it can be used; builds it in
+    // the background when there is none for the catalogue as it is.
+    void useIndex(FullTextSearch::Input& input, const Language& language);
+    void buildIndex(const LyricIndex::Source& source, std::shared_ptr<const TitleArena> titles, quint64 generation);
+    void showIndexProgress(qsizetype done, qsizetype total);
     // The count label while a search runs: titles searched of all, and finds so far.
     void showProgress(qsizetype searched);
     // The language box, SHOW ALL, the list, E and R: off while a search runs.
@@ -72,6 +79,9 @@ private:
 
     std::unique_ptr<Ui::SearchModes> m_modes;
     BackgroundWorker m_worker { QStringLiteral("SBL") };
+    LyricIndex m_index;
+    BackgroundWorker m_indexer { QStringLiteral("LyricIndex") };
+    QSet<QString> m_indexesLookedAt; // language and archive digest, once per run
     std::atomic<quint64> m_aborts { 0 }; // ABORT presses; read by the work
     bool m_abortRequested = false; // since the running search started
     qsizetype m_searched = 0;

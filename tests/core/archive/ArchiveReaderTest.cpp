@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveReader.h"
 
+#include "core/archive/ZipDirectory.h"
 #include "core/base/Error.h"
 #include "core/text/TitleHash.h"
 #include "core/text/Titles.h"
@@ -158,6 +159,39 @@ TEST_F(ArchiveReaderTest, ReadsWhatLibzipReadsFromArchivesOfEveryKind)
         }
         EXPECT_EQ(reader.entryNames(), names);
         EXPECT_FALSE(names.isEmpty());
+    }
+}
+
+// While the index of an archive just opened is being built, look-ups read the directory
+// from its start: they find the same entries, the first of equal names included, with the
+// same bounds on their bytes.
+TEST_F(ArchiveReaderTest, LookUpsWithoutTheIndexFindWhatTheIndexFinds)
+{
+    QStringList archives = makeArchivesOfEveryKind(dir.path());
+    test::makeZip(zipPath("twice.db"),
+        { { "English/Hello.txt", "first" }, { "english\\HELLO.txt", "second" }, { "Korean/Ünï.txt", "u", true } });
+    archives.append("twice.db");
+    ASSERT_TRUE(QFile::copy(damagedArchive("overlapping.zip"), zipPath("overlapping.zip")));
+    archives.append("overlapping.zip");
+    for (const QString& name : std::as_const(archives)) {
+        SCOPED_TRACE(name.toStdString());
+        const auto bytes = ArchiveBytes::openFile(zipPath(name));
+        const ZipIndex index(*bytes, name);
+        ReadWindow window;
+        QStringList lookUps { "Missing.txt", "English", "" };
+        for (const QString& entry : ZipIndex::names(*bytes, name))
+            lookUps << entry << entry.toUpper() << QString(entry).replace(u'/', u'\\');
+        for (const QString& lookUp : std::as_const(lookUps)) {
+            const auto indexed = index.find(lookUp, *bytes, 1, window);
+            const auto scanned = ZipIndex::scan(lookUp, *bytes, index.end(), name);
+            ASSERT_EQ(indexed.has_value(), scanned.has_value()) << lookUp.toStdString();
+            if (indexed) {
+                EXPECT_EQ(indexed->offset, scanned->offset) << lookUp.toStdString();
+                // and the same bound on its bytes
+                EXPECT_EQ(indexed->limit, scanned->limit) << lookUp.toStdString();
+                EXPECT_EQ(indexed->bound, scanned->bound) << lookUp.toStdString();
+            }
+        }
     }
 }
 

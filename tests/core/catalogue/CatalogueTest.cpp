@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -257,4 +258,102 @@ TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
     EXPECT_EQ(Catalogue::unreadableFoldersMessage({ folder }),
         "Cannot read the folder \"" + folder + "\": the titles in it are not listed");
     EXPECT_EQ(Catalogue::unreadableFoldersMessage({}), QString());
+}
+
+// The sorted list merges the catalogue's titles, sorted once, with the user's: it holds
+// what sorting the merged list gives, after every change of the merged list too.
+TEST_F(CatalogueTest, TheSortedListIsTheMergedListInTitleOrder)
+{
+    for (const char* name : { "hello.txt", "What%3F.txt", "Mine.txt", "zz top.txt", "Aardvark.txt", "World.txt" })
+        userFile("English", name);
+    Catalogue c(dir.filePath("Lyric.db"), dir.filePath("MyLyric"), lyricLanguages(), dir.filePath("cache"));
+    const auto sortedCopy = [&c] {
+        TitleList list = c.all();
+        sortTitles(list);
+        return list.toStringList();
+    };
+    c.switchLanguage(lang(0), true);
+    EXPECT_EQ(c.sortedAll().toStringList(), sortedCopy());
+    EXPECT_EQ(c.sortedAll().toStringList(),
+        (QStringList { "Aardvark", "Hello", "hello", "Mine", "What%3F", "What?", "World", "zz top" }));
+    EXPECT_TRUE(c.forgetUserTitle(lang(0), "hello"));
+    EXPECT_EQ(c.sortedAll().toStringList(), sortedCopy());
+    EXPECT_TRUE(c.rememberUserTitle(lang(0), "Bravo"));
+    EXPECT_EQ(c.sortedAll().toStringList(), sortedCopy());
+    c.switchLanguage(lang(4), true);
+    EXPECT_EQ(c.sortedAll().toStringList(), QStringList { "Arirang" });
+    c.switchLanguage(std::nullopt, true);
+    EXPECT_TRUE(c.sortedAll().isEmpty());
+}
+
+// The order is kept in the cache folder under the archive's digest; a kept order is
+// checked against the titles before it is used, so a wrong one costs a sort, never order.
+TEST_F(CatalogueTest, TheCatalogueOrderIsKeptInTheCacheFolderAndCheckedBeforeUse)
+{
+    const QString cache = dir.filePath("cache");
+    const QString kept = QDir(cache).filePath("Lyric-English.order");
+    const QStringList sorted { "Hello", "Hello", "What?", "World" };
+    const auto listed = [&] {
+        Catalogue c(dir.filePath("Lyric.db"), dir.filePath("MyLyric"), lyricLanguages(), cache);
+        c.switchLanguage(lang(0), true);
+        return c.sortedAll().toStringList();
+    };
+    EXPECT_EQ(listed(), sorted);
+    const QByteArray sound = test::readFile(kept);
+    ASSERT_EQ(sound.size(), 24 + 4 * 4);
+    EXPECT_EQ(listed(), sorted); // read back
+
+    QByteArray swapped = sound; // "What?" and "World" change places
+    std::swap_ranges(swapped.begin() + 32, swapped.begin() + 36, swapped.begin() + 36);
+    QByteArray repeated = sound; // one title twice, another never
+    std::copy(sound.begin() + 24, sound.begin() + 28, repeated.begin() + 36);
+    for (const QByteArray& damaged : { swapped, repeated, sound.left(30), QByteArray("garbage") }) {
+        test::writeFile(kept, damaged);
+        EXPECT_EQ(listed(), sorted);
+        EXPECT_EQ(test::readFile(kept), sound); // sorted again and kept
+    }
+
+    // Another catalogue: its own order.
+    test::makeCatalogue(dir.filePath("Lyric.db"), { { "English", { { "b", "" }, { "C", "" }, { "a", "" } } } });
+    EXPECT_EQ(listed(), (QStringList { "a", "b", "C" }));
+}
+
+// A switch to the language of the last one, with the catalogue and the user's folder as
+// they were, keeps the lists; a change of either is seen at the next switch.
+TEST_F(CatalogueTest, ASwitchAgainKeepsItsListsUntilTheFolderOrTheCatalogueChanges)
+{
+    userFile("English", "Mine.txt");
+    Catalogue c = catalogue();
+    c.switchLanguage(lang(0), true);
+    c.switchLanguage(lang(0), true);
+    EXPECT_FALSE(c.lastSwitchKept()); // the folder changed just now: it is listed again
+
+    QThread::msleep(1100); // the folder's last change lies a second back: its stamp holds
+    c.switchLanguage(lang(0), true);
+    c.switchLanguage(lang(0), true);
+    EXPECT_TRUE(c.lastSwitchKept());
+    EXPECT_EQ(c.all().size(), 5);
+    c.loadUserTitles(lang(4)); // as the song page does: the next switch lists again
+    c.switchLanguage(lang(0), true);
+    EXPECT_FALSE(c.lastSwitchKept());
+    EXPECT_TRUE(c.userTitles(lang(4)).isEmpty()); // every switch empties the other user lists
+    c.switchLanguage(lang(4), true);
+    c.switchLanguage(lang(0), true);
+    EXPECT_FALSE(c.lastSwitchKept());
+
+    userFile("English", "New.txt");
+    c.switchLanguage(lang(0), true);
+    EXPECT_FALSE(c.lastSwitchKept());
+    EXPECT_TRUE(c.all().toStringList().contains("New"));
+
+    QThread::msleep(1100);
+    c.switchLanguage(lang(0), true);
+    test::makeCatalogue(dir.filePath("new.db"), { { "English", { { "Fresh", "f" } } } });
+    QFile file(dir.filePath("Lyric.db"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(test::readFile(dir.filePath("new.db")));
+    file.close();
+    c.switchLanguage(lang(0), true);
+    EXPECT_FALSE(c.lastSwitchKept());
+    EXPECT_EQ(c.sortedAll().toStringList(), (QStringList { "Fresh", "Mine", "New" }));
 }

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace melodrix;
 using namespace Qt::StringLiterals;
@@ -138,6 +139,39 @@ TEST(FilterTitleList, FindsWhatTheTitleByTitleSearchFinds)
         EXPECT_EQ(filterTitles(some, query).toStringList(), filterTitles(some.toStringList(), query));
         EXPECT_EQ(filterTitles(all, query, Folding::IgnoreAccents).toStringList(),
             filterTitles(titles, query, Folding::IgnoreAccents));
+    }
+}
+
+// Ignoring accents, the titles that need folding are searched in a folded copy kept
+// beside their arena, the others in the arena's own text: together they find what
+// folding each title finds.
+TEST(FilterTitleList, IgnoringAccentsFindsWhatFoldingEachTitleFinds)
+{
+    std::mt19937 random(3);
+    const QStringList parts { u"Love"_s, u"LOVE"_s, u"glove"_s, u"Frère"_s, u"frere"_s, u"FRE\u0300RE"_s, u"été"_s,
+        u"ÉTÉ"_s, u"Straße"_s, u"STRASSE"_s, u"ﬁre"_s, u"Ａ"_s, u"한국"_s, u"さくら"_s, u"\U0001F3B5"_s, u"x\0y"_s,
+        u"Noël"_s, u"noel"_s, u"ǅ"_s, u"İ"_s, u"ı"_s, u"ς"_s, u"Σ"_s, u"-"_s };
+    QStringList catalogue;
+    for (int i = 0; i < 400; ++i) {
+        QString title;
+        for (int w = 0, n = 1 + int(random() % 5); w < n; ++w)
+            title += parts.at(qsizetype(random() % parts.size())) + (random() % 3 ? u" "_s : QString());
+        catalogue.append(title);
+    }
+    TitleList all(std::make_shared<const TitleArena>(catalogue));
+    mergeUserTitles(all, std::make_shared<const TitleArena>(QStringList { u"MY FRÈRE"_s, u"été love"_s }));
+    const QStringList titles = all.toStringList();
+    QStringList queries = parts;
+    queries << u"love frere"_s << u"e"_s << u"re "_s << u"ss"_s << u"ß"_s << u"fi"_s << QString() << u" "_s
+            << u"love  frere"_s << u"\u0301"_s << u"a"_s;
+    for (int i = 0; i < 80; ++i) {
+        const QString& title = titles.at(qsizetype(random() % titles.size()));
+        queries << title.mid(qsizetype(random() % std::max<qsizetype>(1, title.size())), 1 + qsizetype(random() % 8));
+    }
+    for (const QString& query : std::as_const(queries)) {
+        EXPECT_EQ(filterTitles(all, query, Folding::IgnoreAccents).toStringList(),
+            filterTitles(titles, query, Folding::IgnoreAccents))
+            << query.toStdString();
     }
 }
 

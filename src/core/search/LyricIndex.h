@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/catalogue/TitleArena.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace melodrix {
+
+// Full-text indexes of a catalogue's lyrics, one file per language in the cache folder
+// (SQLite FTS5, trigram tokenizer). What is indexed is each lyric's text folded as the
+// accent-blind search compares it (foldAccents()): a lyric that holds a word or phrase,
+// by either way of comparing letters, holds the word's folded form, and so every run
+// of three of its characters. An index therefore only ever proposes lyrics: the search
+// reads each and matches it as it always does, so what it finds is what reading every
+// lyric would find. The user's own lyrics are never indexed; they change, and are few.
+//
+// An index belongs to one state of the archive (its directory's digest) and one title
+// list; anything else (a file missing, written by another version, from another
+// archive, damaged, locked or unreadable) makes it unusable, and the search reads every
+// lyric instead. It is written beside its place and moved there only when complete, so
+// a half-built index is never met; deleting the files is always safe.
+class LyricIndex final {
+public:
+    // What an index is made from, and what it must still match to be used.
+    struct Source {
+        QString languageName;
+        quint64 archiveDigest = 0; // ArchiveReader::digest()
+        qsizetype titleCount = 0; // of the language's catalogue title list
+    };
+
+    // `folder`: the cache folder; `catalogueName`: the archive's file name, which with
+    // the language names the index files ("Lyric.db", "English": Lyric-English.index).
+    LyricIndex(QString folder, QString catalogueName);
+
+    QString path(const QString& languageName) const;
+
+    enum class State {
+        Missing, // none that fits the source: build one
+        Ready,
+        Unusable, // built, but some lyric could not be read: the search reads them all
+    };
+    // Checks the index file against the source, and once per state of the file the
+    // checksum of all it holds. Never throws.
+    State state(const Source& source) const;
+
+    // The catalogue titles (by index in the title list) whose lyric may match the query
+    // as a phrase (`exact`) or word by word: every title whose lyric matches is among
+    // them. Nothing when the index cannot say: it is not ready, or the query holds no
+    // three characters in a row to look for. Never throws.
+    std::optional<std::vector<bool>> candidates(const Source& source, QStringView query, bool exact) const;
+
+    // Builds the language's index from every lyric of its title list (`read` gives title
+    // i's lyric as stored, or throws Error). `progress` is told how far it got now and
+    // then; when it returns false the build stops and nothing is kept. A lyric that
+    // cannot be read makes the index unusable for this source (so it is not built over
+    // and over). True when an index was written.
+    using Reader = std::function<QByteArray(qsizetype title)>;
+    using Progress = std::function<bool(qsizetype done, qsizetype total)>;
+    bool build(const Source& source, const Reader& read, const Progress& progress) const;
+
+    // The trigrams (UTF-8) that a lyric holding the query must hold, at most a few
+    // dozen; empty when there are none. Exposed for tests.
+    static std::vector<QByteArray> queryTrigrams(QStringView query, bool exact);
+    // A lyric as the index holds it (UTF-8 of its folded text). Exposed for tests.
+    static QByteArray indexedText(QByteArrayView lyric);
+
+private:
+    QString m_folder;
+    QString m_baseName;
+};
+
+} // namespace melodrix
