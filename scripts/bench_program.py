@@ -203,7 +203,7 @@ def timed(command, cwd):
 def benchmark(name, min_time="0.5"):
     """One fresh run of an in-process benchmark: its wall and CPU time per iteration in
     ms, and its counters."""
-    out = subprocess.run([os.path.join(build, "bench", "search_bench"), f"--benchmark_filter=^{name}$",
+    out = subprocess.run([os.path.join(build, "bench", "search_bench"), f"--benchmark_filter=^{name}(/|$)",
                           "--benchmark_format=json", f"--benchmark_min_time={min_time}"],
                          capture_output=True, text=True, check=True, env=dict(os.environ))
     bench = json.loads(out.stdout)["benchmarks"][0]

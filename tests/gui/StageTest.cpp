@@ -1,5 +1,4 @@
 #include "core/sets/SetList.h"
-#include "gui/art/Style.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
@@ -14,14 +13,17 @@
 #include "support/GuiFixture.h"
 #include "support/PageDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace melodrix;
@@ -44,6 +46,30 @@ QString pdfText(const QString& file)
     if (!pdftotext.waitForFinished(30000))
         qFatal("pdftotext did not finish");
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), { file });
+    if (!pdfinfo.waitForFinished(30000))
+        qFatal("pdfinfo did not finish");
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(QString::fromUtf8(pdfinfo.readAllStandardOutput())).captured(1).toInt();
+}
+
+// How many pictures the PDF holds.
+int pdfImages(const QString& file)
+{
+    QProcess pdfimages;
+    pdfimages.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), file });
+    if (!pdfimages.waitForFinished(30000))
+        qFatal("pdfimages did not finish");
+    // Two heading lines, then one line a picture (a picture's soft mask has one of its own).
+    const QString listing = QString::fromUtf8(pdfimages.readAllStandardOutput());
+    const QStringList lines = listing.split(u'\n', Qt::SkipEmptyParts);
+    return int(std::count_if(lines.begin(), lines.end(),
+        [](const QString& line) { return line.simplified().section(u' ', 2, 2) == QStringLiteral("image"); }));
 }
 
 const QByteArray bFlatSheet = "=========\r\nBb Song\r\n=========\r\n\r\nBb      Eb   F\r\nSing a song in "
@@ -109,18 +135,6 @@ private:
         QString setFile(const QString& name) const { return folder.file("Sets/" + SetFolder::fileNameOf(name)); }
     };
 
-    static QPalette darkPalette()
-    {
-        QPalette dark;
-        const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230);
-        for (auto role : { QPalette::Window, QPalette::Button, QPalette::AlternateBase })
-            dark.setColor(role, window);
-        dark.setColor(QPalette::Base, base);
-        for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-            dark.setColor(role, text);
-        return dark;
-    }
-
     static QStringList rows(const PageDriver& d)
     {
         QStringList out;
@@ -177,8 +191,13 @@ private Q_SLOTS:
         duration->clear();
         QTest::keyClicks(duration, "3:40");
         QTest::keyClick(duration, Qt::Key_Return);
+        // Its capo, typed.
+        auto* capo = sets.get<QSpinBox>("spnEntryCapo");
+        capo->setFocus();
+        QTest::keyClick(capo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(capo, "2");
         const QString file = QString::fromUtf8(readFile(f.setFile("Friday gig")));
-        QVERIFY2(file.contains("Chord\tIndonesian\tBurung Kakatua\t0\t0\t3:40\n"
+        QVERIFY2(file.contains("Chord\tIndonesian\tBurung Kakatua\t0\t2\t3:40\n"
                                "Chord\tEnglish\tAmazing\t-2\t2\t\n"
                                "Lyric\tEnglish\tLong Song\t0\t0\t\n"),
             qPrintable(file));
@@ -216,6 +235,21 @@ private Q_SLOTS:
         QVERIFY2(child<QLabel>(view, "lblStageKey")->text().contains(QStringLiteral("F · Capo 2 → sounds in G")),
             qPrintable(child<QLabel>(view, "lblStageKey")->text()));
         QCOMPARE(child<ChordStrip>(view, "stageStrip")->diagrams().first().name, "F");
+        // Transposed here a semitone up: the header, the diagrams and the set follow.
+        QTest::mouseClick(child<QToolButton>(view, "btnStageTransposeUp"), Qt::LeftButton);
+        QVERIFY2(child<QLabel>(view, "lblStageKey")->text().startsWith(QStringLiteral("G♭ · Capo 2")),
+            qPrintable(child<QLabel>(view, "lblStageKey")->text()));
+        QCOMPARE(child<ChordStrip>(view, "stageStrip")->diagrams().first().name, QStringLiteral("Gb"));
+        QVERIFY(readFile(f.setFile("Friday gig")).contains("Chord\tEnglish\tAmazing\t-1\t2\t\n"));
+        // Autoscroll from the header's button and from A.
+        QTest::mouseClick(child<QToolButton>(view, "btnStageAutoScroll"), Qt::LeftButton);
+        QVERIFY(view->autoScroller().isRunning());
+        QTest::keyClick(text, Qt::Key_A);
+        QVERIFY(!view->autoScroller().isRunning());
+        view->showSong(0);
+        QVERIFY2(child<QLabel>(view, "lblStageKey")->text().contains(QStringLiteral("Capo 2 → sounds in E")),
+            qPrintable(child<QLabel>(view, "lblStageKey")->text()));
+        view->showSong(1);
         // Page Up at the start goes back to the end of the song before.
         QTest::keyClick(text, Qt::Key_PageUp);
         QCOMPARE(view->current(), 0);
@@ -237,13 +271,93 @@ private Q_SLOTS:
         again.get<QListWidget>("lstSetEntries")->setCurrentRow(1);
         again.click("btnEntryRemove");
         QCOMPARE(rows(again).size(), 2);
-        QVERIFY(QString::fromUtf8(readFile(f.setFile("Friday gig"))).contains("Burung Kakatua\t0\t0\t3:40"));
+        QVERIFY(QString::fromUtf8(readFile(f.setFile("Friday gig"))).contains("Burung Kakatua\t0\t2\t3:40"));
         f.w.reset();
         f.writeChords(true);
         f.open();
         PageDriver restored = f.sets();
         QVERIFY(!f.w->setsPage()->isMissing(0));
         QVERIFY(!rows(restored)[0].endsWith("(missing)"));
+    }
+
+    // Opens the menu of a sets button with `press` (a click or a key), notes its entries
+    // ("(off)" after a disabled one) and chooses the one that starts with `choice` by the
+    // arrow keys and Enter; nothing is chosen when `choice` is empty (Escape closes it).
+    static QStringList chooseFromMenu(QToolButton* button, const std::function<void()>& press, const QString& choice)
+    {
+        QStringList texts;
+        bool opened = false;
+        QTimer::singleShot(0, button, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            opened = true;
+            QAction* wanted = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                texts.append(action->text() + (action->isEnabled() ? "" : " (off)"));
+                if (!wanted && !choice.isEmpty() && action->text().startsWith(choice) && action->isEnabled())
+                    wanted = action;
+            }
+            if (!wanted) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            for (int keys = 0; menu->activeAction() != wanted && keys < 20; ++keys)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        press();
+        if (!opened)
+            qWarning("the menu did not open");
+        return texts;
+    }
+
+    // The sets button among a catalogue page's viewer tools, reached by mouse and by Tab:
+    // its menu lists the sets, adds the shown sheet to one or to a new set, and opens the
+    // set lists.
+    void theSetsButtonAddsTheShownSheetAndOpensTheSets()
+    {
+        Window f;
+        f.open();
+        PageDriver sets = f.sets();
+        Dialogs::setNextText(QStringLiteral("Friday gig"));
+        sets.click("btnSetNew");
+        const auto click = [](QToolButton* button) { return [button] { QTest::mouseClick(button, Qt::LeftButton); }; };
+        // Nothing shown yet: only the set lists can be opened.
+        f.w->showPage(SidePage::Chords);
+        auto* onChords = child<QToolButton>(f.w->chordPage(), "btnAddToSet");
+        QVERIFY(onChords->isVisible());
+        QCOMPARE(chooseFromMenu(onChords, click(onChords), QString()),
+            QStringList({ "Add to \u201CFriday gig\u201D (off)", "Add to a new set... (off)", "Set lists\tCtrl+L",
+                "Perform\tF11 (off)" }));
+
+        PageDriver chords = f.showChord(0, "Bb Song");
+        chords.click("btnTransposeDown");
+        chooseFromMenu(onChords, click(onChords), "Add to \u201CFriday");
+        QCOMPARE(QString::fromUtf8(readFile(f.setFile("Friday gig"))).section('\n', -2),
+            "Chord\tEnglish\tBb Song\t-1\t1\t\n");
+        // A new set of the shown lyric, by the keyboard: Tab from the autoscroll buttons,
+        // Space opens the menu.
+        PageDriver lyrics = f.showLyric("Short Song");
+        auto* onLyrics = lyrics.get<QToolButton>("btnAddToSet");
+        // (The offscreen platform leaves the closed menu as the active window.)
+        QApplication::setActiveWindow(f.w.get());
+        lyrics.get<QWidget>("btnScrollFaster")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), onLyrics);
+        Dialogs::setNextText(QStringLiteral("Encore"));
+        chooseFromMenu(
+            onLyrics, [onLyrics] { QTest::keyClick(onLyrics, Qt::Key_Space); }, "Add to a new set");
+        QVERIFY(readFile(f.setFile("Encore")).endsWith("Lyric\tEnglish\tShort Song\t0\t0\t\n"));
+        // Set lists: the sets page, with the new set chosen.
+        const QStringList texts = chooseFromMenu(
+            onLyrics, [onLyrics] { QTest::keyClick(onLyrics, Qt::Key_Space); }, "Set lists");
+        QCOMPARE(texts.first(), "Add to \u201CEncore\u201D");
+        QCOMPARE(f.w->pages()->currentWidget(), f.w->setsPage());
+        QCOMPARE(sets.get<QListWidget>("lstSets")->currentItem()->text(), "Encore");
+        QCOMPARE(rows(sets).size(), 1);
     }
 
     // Rename, duplicate and delete, each a file of its own.
@@ -280,6 +394,10 @@ private Q_SLOTS:
         Window f;
         f.open();
         PageDriver d = f.showLyric("Long Song");
+        // A title search marks its words in the text.
+        d.get<QLineEdit>("txtSearch")->setText(QStringLiteral("long"));
+        d.click("btnSearch");
+        QVERIFY(d.clickTitle("Judul", "Long Song"));
         auto* viewer = d.get<QWidget>("Info");
         f.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
@@ -290,6 +408,14 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(view, "lblStagePosition")->text(), "1 / 1");
         QVERIFY(QTest::qWaitForWindowActive(view));
         auto* text = child<SheetViewer>(view, "stageViewer");
+        // F3 goes from mark to mark.
+        QTest::keyClick(text, Qt::Key_F3);
+        QCOMPARE(text->textCursor().selectedText(), "long");
+        QCOMPARE(text->textCursor().blockNumber(), 0);
+        QTest::keyClick(text, Qt::Key_F3);
+        QCOMPARE(text->textCursor().blockNumber(), 1);
+        QTest::keyClick(text, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(text->textCursor().blockNumber(), 0);
         QVERIFY(view->isStagePalette());
         QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::black));
         // The text fills the width: the widest line is close to the view's width.
@@ -307,8 +433,16 @@ private Q_SLOTS:
         const int shown = view->lastLineInView() - before + 1;
         QTest::keyClick(text, Qt::Key_Space);
         QCOMPARE(view->firstLineInView() - before, std::max(1, (shown + 1) / 2));
+        // Escape leaves, back to the viewer that had the focus; F11 leaves too.
         QTest::keyClick(text, Qt::Key_Escape);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
+        QCOMPARE(f.w->pages()->currentWidget(), f.w->lyricPage());
+        QTRY_COMPARE(QApplication::focusWidget(), viewer);
+        QTest::keyClick(viewer, Qt::Key_F11);
+        QVERIFY(f.w->setsPage()->performanceView());
+        QTest::keyClick(child<SheetViewer>(f.w->setsPage()->performanceView(), "stageViewer"), Qt::Key_F11);
+        QTRY_VERIFY(!f.w->setsPage()->performanceView());
+        QTRY_COMPARE(QApplication::focusWidget(), viewer);
     }
 
     // The capo in words, and the diagrams under the chord viewer following the key.
@@ -341,7 +475,7 @@ private Q_SLOTS:
     {
         QVERIFY(AutoScroller::linesPerSecond(AutoScroller::slowest) * 60 <= 6.0);
         PerformanceView view({ { { SheetKind::Lyric, "English", "Long", 0, 0, 2 },
-                                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false } },
+                                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false, std::nullopt } },
             0);
         view.resize(600, 400);
         view.show();
@@ -384,6 +518,19 @@ private Q_SLOTS:
         Window f;
         WorkingFolder here;
         f.open();
+        // The chord diagrams go on paper when asked for.
+        PageDriver chords = f.showChord(0, "Bb Song");
+        Dialogs::setNextSaveFileName(here.file("plain.pdf"));
+        chords.click("btnExportPdf");
+        QCOMPARE(pdfImages(here.file("plain.pdf")), 0);
+        QTRY_VERIFY(chords.get<QWidget>("chkPrintDiagrams")->isVisible());
+        chords.click("chkPrintDiagrams");
+        Dialogs::setNextSaveFileName(here.file("diagrams.pdf"));
+        chords.click("btnExportPdf");
+        QCOMPARE(pdfImages(here.file("diagrams.pdf")), 1); // whole, on the sheet's one page
+        QCOMPARE(pdfPages(here.file("diagrams.pdf")), 1);
+        QCOMPARE(pdfText(here.file("diagrams.pdf")).count("Bb Song"), 1);
+
         PageDriver sets = f.sets();
         Dialogs::setNextText(QStringLiteral("Print me"));
         sets.click("btnSetNew");
@@ -401,60 +548,12 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression("1\\.\\s+Bb Song\\s+2").match(pdf).hasMatch(), qPrintable(pdf));
         QVERIFY2(QRegularExpression("2\\.\\s+Long Song\\s+3").match(pdf).hasMatch(), qPrintable(pdf));
         QVERIFY(pdf.contains("long line 90"));
-    }
-
-    // Pictures to look at, when MELODRIX_SHOT_DIR names a folder (run with QT_SCALE_FACTOR=2
-    // for a large screen): the sets page, each song of a set in the performance view in the
-    // stage colours and one in the day colours, the chord page's diagrams, the set's PDF.
-    void screenshots()
-    {
-        const QString dir = qEnvironmentVariable("MELODRIX_SHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("MELODRIX_SHOT_DIR is not set");
-        applyStyle(*qApp);
-        if (qEnvironmentVariableIsSet("MELODRIX_SHOT_DARK"))
-            qApp->setPalette(darkPalette());
-        Window f;
-        f.open();
-        PageDriver sets = f.sets();
-        Dialogs::setNextText(QStringLiteral("Friday gig"));
-        sets.click("btnSetNew");
-        PageDriver chords = f.showChord(0, "Bb Song");
-        for (int i = 0; i < 3; ++i)
-            chords.click("btnTransposeDown");
-        QTest::qWait(50);
-        QVERIFY(f.w->grab().save(dir + "/stage-chord-diagrams.png"));
-        f.sets();
-        sets.click("btnAddShownChord");
-        f.showChord(1, "Burung Kakatua");
-        f.sets();
-        sets.click("btnAddShownChord");
-        f.showLyric("Long Song");
-        f.sets();
-        sets.click("btnAddShownLyric");
-        auto* list = sets.get<QListWidget>("lstSetEntries");
-        list->setCurrentRow(0);
-        QVERIFY(f.w->grab().save(dir + "/stage-sets-page.png"));
-        sets.click("btnPlaySet");
-        PerformanceView* view = f.w->setsPage()->performanceView();
-        QVERIFY(view);
-        auto* text = child<SheetViewer>(view, "stageViewer");
-        for (int song = 0; song < view->count(); ++song) {
-            view->showSong(song);
-            QTest::qWait(30);
-            QVERIFY(view->grab().save(dir + QStringLiteral("/stage-song-%1.png").arg(song + 1)));
-        }
-        QTest::keyClick(text, Qt::Key_P);
-        view->showSong(0);
-        QVERIFY(view->grab().save(dir + "/stage-day.png"));
-        QTest::keyClick(text, Qt::Key_Escape);
-        WorkingFolder here;
-        Dialogs::setNextSaveFileName(dir + "/set.pdf");
+        QCOMPARE(pdfImages(here.file("set.pdf")), 0);
+        // With the diagrams for the ukulele: under the chord sheet, not under the lyric.
+        sets.pick("cmbSetPdfDiagrams", 2);
+        Dialogs::setNextSaveFileName(here.file("set-ukulele.pdf"));
         sets.click("btnSetPdf");
-        QVERIFY(QProcess::execute(QStringLiteral("pdftoppm"),
-                    { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), dir + "/set.pdf",
-                        dir + "/set-pdf" })
-            == 0);
+        QCOMPARE(pdfImages(here.file("set-ukulele.pdf")), 1);
     }
 };
 

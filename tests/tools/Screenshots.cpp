@@ -8,13 +8,22 @@
 //                  part of the window around it
 //   minimum-*.png  each page with the window at its minimum size
 //   tab-order.txt  the controls that Tab visits on each page, in order
+//   stage-*.png    a set of four songs: the sets page and its menu on the chord page, each
+//                  song in the performance view on a 1280 x 1024 screen in the stage
+//                  colours, one in the day colours and one with the ukulele, the set's PDF
+//                  with guitar diagrams (stage-pdf-N.png, by pdftoppm)
 //
 // Usage: screenshots OUTPUT_FOLDER
 
 #include "core/songs/SongList.h"
 #include "gui/art/Style.h"
+#include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
+#include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
+#include "gui/stage/PerformanceView.h"
+#include "gui/stage/SetsPage.h"
+#include "gui/viewer/ChordStrip.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
 #include "support/GuiFixture.h"
@@ -25,10 +34,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -142,9 +155,9 @@ void fillPages(TMyLibFrm& w)
     grid->selectRow(1);
 }
 
-const std::pair<SidePage, const char*> sidePages[]
-    = { { SidePage::Lyrics, "lyrics" }, { SidePage::Chords, "chords" }, { SidePage::Songs, "songs" },
-          { SidePage::OnlineSearch, "online-search" }, { SidePage::Support, "support" }, { SidePage::More, "more" } };
+const std::pair<SidePage, const char*> sidePages[] = { { SidePage::Lyrics, "lyrics" }, { SidePage::Chords, "chords" },
+    { SidePage::Songs, "songs" }, { SidePage::OnlineSearch, "online-search" }, { SidePage::Support, "support" },
+    { SidePage::More, "more" }, { SidePage::Sets, "sets" } };
 
 void shootPages(TMyLibFrm& w, const Camera& camera)
 {
@@ -260,6 +273,84 @@ void shootMinimum(TMyLibFrm& w, const Camera& camera)
         w.frameGeometry().height() - w.height());
 }
 
+// A set of four songs from two languages and both pages, played through.
+void shootStage(TMyLibFrm& w, const Camera& camera)
+{
+    SetsPage& sets = *w.setsPage();
+    PageDriver setsPage(sets);
+    w.showPage(SidePage::Sets);
+    Dialogs::setNextText(QStringLiteral("Friday gig"));
+    setsPage.click("btnSetNew");
+    const auto addChord = [&](int language, const QString& title, int shift) {
+        w.showPage(SidePage::Chords);
+        PageDriver page(*w.chordPage());
+        page.pick("ChoCat", language);
+        page.click("ChoSA");
+        page.clickTitle("ChoList", title);
+        for (int i = 0; i < std::abs(shift); ++i)
+            page.click(shift < 0 ? "btnTransposeDown" : "btnTransposeUp");
+        sets.addShownTo(0, SheetKind::Chord);
+    };
+    const auto addLyric = [&](int language, const QString& title) {
+        w.showPage(SidePage::Lyrics);
+        PageDriver page(*w.lyricPage());
+        page.pick("CmbCat", language);
+        page.click("Button2");
+        page.clickTitle("Judul", title);
+        sets.addShownTo(0, SheetKind::Lyric);
+    };
+    addChord(0, QStringLiteral("Amazing Grace"), -3);
+    camera.shoot(&w, QStringLiteral("stage-chord-page"));
+    auto* button = child<QToolButton>(w.chordPage(), "btnAddToSet");
+    button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+    camera.shoot(button->menu(), QStringLiteral("stage-set-menu"));
+    button->menu()->close();
+    addLyric(0, QStringLiteral("Scarborough Fair"));
+    addChord(1, QStringLiteral("Burung Kakatua"), 0);
+    addLyric(2, QStringLiteral("Rasa Sayange"));
+    w.showPage(SidePage::Sets);
+    camera.shoot(&w, QStringLiteral("stage-sets-page"));
+
+    auto* entries = setsPage.get<QListWidget>("lstSetEntries");
+    entries->setCurrentRow(0);
+    setsPage.click("btnPlaySet");
+    PerformanceView* view = sets.performanceView();
+    if (!view) {
+        std::fprintf(stderr, "the performance view did not open\n");
+        return;
+    }
+    // The whole of a 1280 x 1024 screen, at the scale of the run.
+    view->setWindowState(Qt::WindowNoState);
+    view->resize(QSizeF(QSizeF(1280, 1024) / view->devicePixelRatioF()).toSize());
+    for (int song = 0; song < view->count(); ++song) {
+        view->showSong(song);
+        camera.shoot(view, QStringLiteral("stage-song-%1").arg(song + 1));
+    }
+    view->showSong(0);
+    view->nextPage();
+    camera.shoot(view, QStringLiteral("stage-song-1-page-2"));
+    view->showSong(0);
+    view->setStagePalette(false);
+    camera.shoot(view, QStringLiteral("stage-day"));
+    view->setStagePalette(true);
+    view->showSong(2);
+    child<ChordStrip>(view, "stageStrip")->setInstrument(Instrument::Ukulele);
+    camera.shoot(view, QStringLiteral("stage-ukulele"));
+    view->resize(view->size() / 2);
+    camera.shoot(view, QStringLiteral("stage-narrow"));
+    view->close();
+
+    const QString pdf = camera.file(QStringLiteral("stage-set.pdf"));
+    setsPage.pick("cmbSetPdfDiagrams", 1); // with the guitar's diagrams
+    Dialogs::setNextSaveFileName(pdf);
+    setsPage.click("btnSetPdf");
+    if (QProcess::execute(QStringLiteral("pdftoppm"),
+            { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                camera.file(QStringLiteral("stage-pdf")) })
+        != 0)
+        std::fprintf(stderr, "pdftoppm could not read %s\n", qPrintable(pdf));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -296,6 +387,7 @@ int main(int argc, char* argv[])
     shootDialogs(w, camera);
     shootFocus(w, camera);
     writeTabOrder(w, camera);
+    shootStage(w, camera);
     shootMinimum(w, camera);
     return 0;
 }

@@ -18,7 +18,7 @@ enum class SheetKind { Lyric, Chord };
 
 struct SetEntry {
     SheetKind kind = SheetKind::Chord;
-    QString language; // the language's name, as in the language tables ("English")
+    QString language; // the language's folder name (Language::folderName, "English")
     QString title;
     int transpose = 0; // semitones, -11 to 11
     int capo = 0; // fret, 0 for none

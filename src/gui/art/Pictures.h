@@ -39,6 +39,7 @@ enum class Picture {
     Faster,
     Print,
     Pdf,
+    SetList,
     Reset,
     Previous,
     Next

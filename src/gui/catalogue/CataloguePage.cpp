@@ -104,7 +104,7 @@ void CataloguePage::foldForNarrowWindows()
 {
     replaceLayout(std::exchange(m_ui->columns, nullptr), new ColumnsLayout);
     m_previewRow = wrapRow(std::exchange(m_ui->previewRow, nullptr));
-    wrapRow(std::exchange(m_ui->buttonRow, nullptr));
+    m_buttonRow = wrapRow(std::exchange(m_ui->buttonRow, nullptr));
 }
 
 void CataloguePage::nameControls()
@@ -204,10 +204,12 @@ void CataloguePage::connectControls()
 
 namespace {
 
-    // The part's controls, in its own tab order, come after `before`.
+    // The part, or its controls in their own tab order, come after `before`.
     void followInTabOrder(QWidget* before, QWidget* part)
     {
         QList<QWidget*> controls;
+        if (part->focusPolicy() & Qt::TabFocus)
+            controls.append(part);
         for (QWidget* w = part->nextInFocusChain(); part->isAncestorOf(w); w = w->nextInFocusChain()) {
             if (w->focusPolicy() & Qt::TabFocus)
                 controls.append(w);
@@ -232,6 +234,12 @@ void CataloguePage::addViewerPart(QWidget* part)
 {
     m_previewRow->insertWidget(m_previewRow->indexOf(m_ui->wordWrapBox), part);
     followInTabOrder(m_ui->chkIgnoreAccents, part);
+}
+
+void CataloguePage::addViewerTool(QWidget* tool)
+{
+    m_buttonRow->insertWidget(m_buttonRow->indexOf(m_ui->btnPrint), tool);
+    followInTabOrder(m_ui->btnScrollFaster, tool);
 }
 
 bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
@@ -460,20 +468,25 @@ std::optional<CataloguePage::ShownTitle> CataloguePage::shownSheet() const
     if (!m_shownTitle || !language)
         return std::nullopt;
     const TransposeBar* transpose = m_tools->transposeBar();
-    return ShownTitle { language->folderName, *m_shownTitle, transpose ? transpose->shift() : 0 };
+    return ShownTitle { *language, *m_shownTitle, transpose ? transpose->shift() : 0 };
 }
 
-std::optional<QString> CataloguePage::sheetText(const QString& languageName, const QString& title)
+std::optional<Language> CataloguePage::languageNamed(const QString& folderName) const
 {
-    const auto language = std::find_if(m_traits.languages.begin(), m_traits.languages.end(),
-        [&](const Language& l) { return l.folderName == languageName; });
-    if (language == m_traits.languages.end())
+    for (const Language& language : m_traits.languages) {
+        if (language.folderName == folderName)
+            return language;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CataloguePage::sheetText(const Language& language, const QString& title)
+{
+    m_catalogue.loadTitles(language);
+    m_catalogue.loadUserTitles(language);
+    if (!m_catalogue.hasTitle(language, title))
         return std::nullopt;
-    m_catalogue.loadTitles(*language);
-    m_catalogue.loadUserTitles(*language);
-    if (!m_catalogue.hasTitle(*language, title))
-        return std::nullopt;
-    return readText(*language, title).text;
+    return readText(language, title).text;
 }
 
 std::optional<TextFinder::Search> CataloguePage::searchMarks() const

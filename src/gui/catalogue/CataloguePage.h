@@ -82,16 +82,22 @@ public:
 
     // The title the viewer shows, in its language, and the shift it is shown at.
     struct ShownTitle {
-        QString language;
+        Language language;
         QString title; // as listed
         int transpose = 0;
     };
     std::optional<ShownTitle> shownSheet() const;
+    // The page's language of that folder name ("English"), if the page has it.
+    std::optional<Language> languageNamed(const QString& folderName) const;
     // The text of a title of a language as the viewer shows it (unmoved), or nothing when
     // neither the catalogue nor the user's files of that language hold the title now.
-    std::optional<QString> sheetText(const QString& languageName, const QString& title);
+    std::optional<QString> sheetText(const Language& language, const QString& title);
     // What the viewer marks of the last search, for other views of the page's texts.
     std::optional<TextFinder::Search> searchMarks() const;
+
+    // A tool that the window composes into the page: in the row under the viewer, before
+    // print, following the autoscroll controls in the tab order.
+    void addViewerTool(QWidget* tool);
 
     // The grey hint of the empty search box.
     void setSearchCue(const QString& cue);
@@ -211,6 +217,7 @@ private:
     Catalogue m_catalogue;
     std::unique_ptr<Ui::CataloguePage> m_ui;
     ReflowLayout* m_previewRow = nullptr; // the viewer's caption row, where a page adds its part
+    ReflowLayout* m_buttonRow = nullptr; // the buttons under the viewer, where the window adds its tools
     TitleListModel* m_model = nullptr;
     ViewerTools* m_tools = nullptr;
     bool m_keyboardNavigation = false;

@@ -19,6 +19,7 @@
 #include "gui/online/SupportPage.h"
 #include "gui/shell/WindowPlacement.h"
 #include "gui/songs/SongPage.h"
+#include "gui/stage/SetsButton.h"
 #include "gui/stage/SetsPage.h"
 #include "platform/Platform.h"
 #include "ui_TMyLibFrm.h"
@@ -179,24 +180,29 @@ void TMyLibFrm::createPages()
     pages->addTab(m_contributorPage, tr("Contributor List"));
     pages->addTab(m_onlinePage, tr("Online Search"));
     pages->addTab(m_setsPage, tr("Set Lists"));
-    // F11 plays the sheet shown on a catalogue page on the whole screen.
-    const auto addPerformKey = [this](QWidget* page, SheetKind kind) {
-        auto* perform = new QAction(page);
-        perform->setShortcut(QKeySequence(Qt::Key_F11));
-        perform->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        page->addAction(perform);
-        connectGuarded(perform, &QAction::triggered, this, [this, kind] { m_setsPage->performSheet(kind); });
-    };
-    addPerformKey(m_lyrics, SheetKind::Lyric);
-    addPerformKey(m_chords, SheetKind::Chord);
-    // The set lists have no side button of their own (the side bar has no room left at
-    // the smallest window): Ctrl+L opens them from any page.
+    addStageTools(*m_lyrics, SheetKind::Lyric);
+    addStageTools(*m_chords, SheetKind::Chord);
+    // The set lists open from any page; the sets button names the key.
     auto* sets = new QAction(this);
     sets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     sets->setShortcutContext(Qt::WindowShortcut);
     addAction(sets);
     connectGuarded(sets, &QAction::triggered, this, [this] { showPage(SidePage::Sets); });
     fitPageArea();
+}
+
+// The set lists' button among the viewer's tools of a catalogue page, and F11, which
+// plays the page's shown sheet on the whole screen.
+void TMyLibFrm::addStageTools(CataloguePage& page, SheetKind kind)
+{
+    auto* button = new SetsButton(*m_setsPage, kind, &page);
+    page.addViewerTool(button);
+    connectGuarded(button, &SetsButton::openSetsRequested, this, [this] { showPage(SidePage::Sets); });
+    auto* perform = new QAction(&page);
+    perform->setShortcut(QKeySequence(Qt::Key_F11));
+    perform->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    page.addAction(perform);
+    connectGuarded(perform, &QAction::triggered, this, [this, kind] { m_setsPage->performSheet(kind); });
 }
 
 void TMyLibFrm::setUpHeader()

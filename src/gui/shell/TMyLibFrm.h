@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sets/SetList.h"
 #include "platform/DataPaths.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@ class TMyLibFrm;
 namespace melodrix {
 
 struct Platform;
+class CataloguePage;
 class ChordPage;
 class ElidedLabel;
 class ContributorPage;
@@ -27,10 +29,11 @@ class SetsPage;
 class SongPage;
 class SupportPage;
 
-// The pages of the side navigation, by the tags of their side buttons.
+// The pages of the side navigation, by the tags of their side buttons; the set lists,
+// which open from the sets button of the lyric and chord pages and with Ctrl+L, have none.
 enum class SidePage { Lyrics = 1, Songs = 2, Support = 3, More = 4, Chords = 5, OnlineSearch = 6, Sets = 7 };
 
-// The main window: header, side navigation, the seven pages behind hidden tabs and
+// The main window: header, side navigation, the pages behind hidden tabs and
 // the status bar. It composes the pages and offers the operations that cross pages.
 // Several independent main windows may be open; each has its own lists and pages.
 class TMyLibFrm final : public QMainWindow {
@@ -84,6 +87,7 @@ private:
     void FormResize();
     void FormClose();
     void createPages();
+    void addStageTools(CataloguePage& page, SheetKind kind);
     void setUpHeader();
     void setUpSideBar();
     void setUpStatusBar();

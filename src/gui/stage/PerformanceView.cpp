@@ -9,6 +9,7 @@
 #include "ui_PerformanceView.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,9 +72,12 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
     connectGuarded(m_scroller, &AutoScroller::runningChanged, this, [this](bool running) {
         m_ui->btnStageAutoScroll->setText(running ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"));
     });
-    // Print does not reach this view.
-    if (auto* print = findChild<QWidget*>(QStringLiteral("chkPrintDiagrams")))
-        print->hide();
+    // The header names the capo, and print does not reach this view.
+    ui.stageStrip->setCompact(true);
+    QFont title = ui.lblStageTitle->font();
+    title.setBold(true);
+    ui.lblStageTitle->setFont(title);
+    ui.lblStageTitle->installEventFilter(this);
     // Buttons take no focus, so the pedal's keys always reach the text.
     for (QToolButton* button : findChildren<QToolButton*>())
         button->setFocusPolicy(Qt::NoFocus);
@@ -82,14 +86,6 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
 }
 
 PerformanceView::~PerformanceView() = default;
-
-void PerformanceView::setSearch(const std::optional<TextFinder::Search>& search)
-{
-    if (search)
-        m_finder->setSearch(search->query, search->mode, search->folding);
-    else
-        m_finder->clearSearch();
-}
 
 QString PerformanceView::shownText() const
 {
@@ -115,6 +111,10 @@ void PerformanceView::showSong(int index, bool atEnd)
     const QString text = shownText();
     m_ui->stageViewer->setPlainText(text);
     m_finder->setUserText(false);
+    if (const auto& marks = m_songs[m_current].marks)
+        m_finder->setSearch(marks->query, marks->mode, marks->folding);
+    else
+        m_finder->clearSearch();
     const bool chords = m_songs[m_current].entry.kind == SheetKind::Chord && !m_songs[m_current].missing;
     m_ui->btnStageTransposeDown->setEnabled(chords);
     m_ui->btnStageTransposeUp->setEnabled(chords);
@@ -128,7 +128,9 @@ void PerformanceView::showSong(int index, bool atEnd)
 void PerformanceView::showHeader()
 {
     const StageSong& song = m_songs[m_current];
-    m_ui->lblStageTitle->setText(song.entry.title);
+    m_title = song.entry.title;
+    m_ui->lblStageTitle->setToolTip(m_title);
+    showTitle();
     m_ui->lblStagePosition->setText(QStringLiteral("%1 / %2").arg(m_current + 1).arg(count()));
     QString key;
     QString note;
@@ -145,6 +147,40 @@ void PerformanceView::showHeader()
         m_ui->stageStrip->setSheet(text, note);
     }
     m_ui->lblStageKey->setText(key);
+    arrangeHeader();
+}
+
+// The title as far as there is room, ending in "…" where there is not.
+void PerformanceView::showTitle()
+{
+    QLabel* label = m_ui->lblStageTitle;
+    label->setText(label->fontMetrics().elidedText(m_title, Qt::ElideRight, label->contentsRect().width()));
+}
+
+// The title, key and place take the header's row, the buttons beside them; when the
+// window is too narrow for both, the buttons go to a row of their own below, so that the
+// key and at least a dozen letters of the title stay readable.
+void PerformanceView::arrangeHeader()
+{
+    const Ui::PerformanceView& ui = *m_ui;
+    auto* grid = static_cast<QGridLayout*>(ui.stageHeader->layout());
+    const QFontMetrics title(ui.lblStageTitle->font());
+    const int titleRoom = std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth());
+    const int gap = std::max(0, ui.headerTextLayout->spacing());
+    const int text
+        = titleRoom + gap + ui.lblStageKey->sizeHint().width() + gap + ui.lblStagePosition->sizeHint().width();
+    const QMargins margins = grid->contentsMargins();
+    const int oneRow = margins.left() + text + std::max(0, grid->horizontalSpacing())
+        + ui.headerButtons->sizeHint().width() + margins.right();
+    const bool twoRows = oneRow > width();
+    int row = 0;
+    int column = 0;
+    int span = 0;
+    grid->getItemPosition(grid->indexOf(ui.headerButtons), &row, &column, &span, &span);
+    if ((row == 1) == twoRows)
+        return;
+    grid->removeWidget(ui.headerButtons);
+    grid->addWidget(ui.headerButtons, twoRows ? 1 : 0, twoRows ? 0 : 1, Qt::AlignRight);
 }
 
 void PerformanceView::setStagePalette(bool stage)
@@ -372,6 +408,8 @@ bool PerformanceView::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Resize && watched == m_ui->stageViewer->viewport())
         fitText();
+    if (event->type() == QEvent::Resize && watched == m_ui->lblStageTitle)
+        showTitle();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -385,6 +423,7 @@ void PerformanceView::closeEvent(QCloseEvent* event)
 void PerformanceView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    arrangeHeader();
     fitText();
 }
 

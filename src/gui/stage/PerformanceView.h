@@ -21,6 +21,8 @@ struct StageSong {
     SetEntry entry;
     QString text; // lines ending with "\n"
     bool missing = false; // the title is gone from the catalogue and the user's files
+    // The last search of the song's page, marked in its text (F3 and Shift+F3 move between).
+    std::optional<TextFinder::Search> marks;
 };
 
 // The whole screen for one song at a time, for playing from: the text at the largest size
@@ -42,9 +44,6 @@ public:
     // The songs, from `current`; `startDelay` seconds before a timed autoscroll starts.
     PerformanceView(QList<StageSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
     ~PerformanceView() override;
-
-    // Marks the words or phrase of the last search in every song shown.
-    void setSearch(const std::optional<TextFinder::Search>& search);
 
     int current() const { return m_current; }
     int count() const { return int(m_songs.size()); }
@@ -81,6 +80,8 @@ private:
     void fitText();
     void applyPalette();
     void showHeader();
+    void showTitle();
+    void arrangeHeader();
     void transpose(int semitones);
     void toggleAutoScroll();
     QString shownText() const;
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<Ui::PerformanceView> m_ui;
     QList<StageSong> m_songs;
     int m_current = 0;
+    QString m_title; // of the song shown, whole
     int m_startDelay = 0;
     int m_sizeSteps = 0; // the user's steps from the fitted size
     bool m_stage = true;

@@ -6,6 +6,7 @@
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ReflowLayouts.h"
+#include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetPrint.h"
 #include "ui_SetsPage.h"
 
@@ -146,15 +147,20 @@ void SetsPage::showSets(int select)
     }
     const bool any = currentSet() >= 0;
     for (QWidget* w : std::initializer_list<QWidget*> { m_ui->btnSetRename, m_ui->btnSetDuplicate, m_ui->btnSetDelete,
-             m_ui->btnSetPdf, m_ui->btnAddShownLyric, m_ui->btnAddShownChord, m_ui->spnSetDelay })
+             m_ui->btnSetPdf, m_ui->cmbSetPdfDiagrams, m_ui->btnAddShownLyric, m_ui->btnAddShownChord,
+             m_ui->spnSetDelay })
         w->setEnabled(any);
     showEntries(0);
 }
 
 std::optional<QString> SetsPage::textOf(const SetEntry& entry) const
 {
+    CataloguePage& page = pageOf(entry.kind);
+    const std::optional<Language> language = page.languageNamed(entry.language);
+    if (!language)
+        return std::nullopt;
     try {
-        return pageOf(entry.kind).sheetText(entry.language, entry.title);
+        return page.sheetText(*language, entry.title);
     } catch (const Error&) {
         // An unreadable text counts as missing for now: it is looked for again later.
         return std::nullopt;
@@ -163,7 +169,8 @@ std::optional<QString> SetsPage::textOf(const SetEntry& entry) const
 
 QString SetsPage::entryText(const SetEntry& entry, bool missing) const
 {
-    QStringList parts { kindText(entry.kind), entry.language };
+    const std::optional<Language> language = pageOf(entry.kind).languageNamed(entry.language);
+    QStringList parts { kindText(entry.kind), language ? language->shownName : entry.language };
     if (entry.kind == SheetKind::Chord && entry.transpose != 0)
         parts.append(tr("transposed %1").arg(shiftText(entry.transpose)));
     if (entry.capo > 0)
@@ -232,17 +239,19 @@ void SetsPage::save(int set)
     m_folder.save(m_sets[set]);
 }
 
-void SetsPage::newSet()
+int SetsPage::newSet()
 {
     const auto name = Dialogs::getText(this, tr("New set"), tr("Name of the set:"), m_folder.freeName(tr("Set")));
     if (!name || name->trimmed().isEmpty())
-        return;
+        return -1;
     if (m_folder.exists(name->trimmed()))
         throw Error(tr("A set named \"%1\" exists already").arg(name->trimmed()));
     const SetList set { name->trimmed(), {}, 0 };
     m_folder.save(set);
     m_sets = m_folder.load();
-    showSets(int(std::find(m_sets.begin(), m_sets.end(), set) - m_sets.begin()));
+    const int index = int(std::find(m_sets.begin(), m_sets.end(), set) - m_sets.begin());
+    showSets(index);
+    return index;
 }
 
 void SetsPage::renameSet()
@@ -282,19 +291,32 @@ void SetsPage::deleteSet()
     showSets(set);
 }
 
+bool SetsPage::hasShownSheet(SheetKind kind) const
+{
+    return pageOf(kind).shownSheet().has_value();
+}
+
+void SetsPage::showNoSheetHint(SheetKind kind)
+{
+    Dialogs::message(this, QMessageBox::Information, tr("Set lists"),
+        kind == SheetKind::Lyric ? tr("Show a lyric on the lyric page first.")
+                                 : tr("Show a chord sheet on the chord page first."));
+}
+
 void SetsPage::addShown(SheetKind kind)
 {
-    const int set = currentSet();
-    if (set < 0)
-        return;
+    if (!addShownTo(currentSet(), kind) && currentSet() >= 0)
+        showNoSheetHint(kind);
+}
+
+bool SetsPage::addShownTo(int set, SheetKind kind)
+{
+    if (set < 0 || set >= m_sets.size())
+        return false;
     const auto shown = pageOf(kind).shownSheet();
-    if (!shown) {
-        Dialogs::message(this, QMessageBox::Information, tr("Set lists"),
-            kind == SheetKind::Lyric ? tr("Show a lyric on the lyric page first.")
-                                     : tr("Show a chord sheet on the chord page first."));
-        return;
-    }
-    SetEntry entry { kind, shown->language, shown->title, 0, 0, 0 };
+    if (!shown)
+        return false;
+    SetEntry entry { kind, shown->language.folderName, shown->title, 0, 0, 0 };
     if (kind == SheetKind::Chord) {
         entry.transpose = shown->transpose;
         // Moved down, the shown shapes with a capo sound in the sheet's own key.
@@ -302,7 +324,22 @@ void SetsPage::addShown(SheetKind kind)
     }
     m_sets[set].entries.append(entry);
     save(set);
+    if (set != currentSet())
+        showSets(set);
     showEntries(int(m_sets[set].entries.size()) - 1);
+    return true;
+}
+
+int SetsPage::newSetWithShown(SheetKind kind)
+{
+    if (!hasShownSheet(kind)) {
+        showNoSheetHint(kind);
+        return -1;
+    }
+    const int set = newSet();
+    if (set >= 0)
+        addShownTo(set, kind);
+    return set;
 }
 
 void SetsPage::removeEntry()
@@ -387,6 +424,7 @@ void SetsPage::exportPdf()
         return;
     QList<ShownSheet> sheets;
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const int diagrams = m_ui->cmbSetPdfDiagrams->currentIndex(); // none, guitar, ukulele
     for (const SetEntry& entry : m_sets[set].entries) {
         const auto text = textOf(entry);
         if (!text)
@@ -394,6 +432,11 @@ void SetsPage::exportPdf()
         ShownSheet sheet { entry.title, *text, fixed, {}, Instrument::Guitar, QString() };
         if (entry.kind == SheetKind::Chord) {
             sheet.text = transposeSheet(*text, entry.transpose);
+            // The shapes played, as the performance view shows them.
+            if (diagrams != 0) {
+                sheet.instrument = diagrams == 2 ? Instrument::Ukulele : Instrument::Guitar;
+                sheet.diagrams = sheetDiagrams(sheet.text, {}, Instrument::of(sheet.instrument));
+            }
             if (const auto key = sheetKey(sheet.text)) {
                 sheet.note = tr("Key %1").arg(keyName(*key, isFlatKey(*key)));
                 if (entry.capo > 0)
@@ -414,7 +457,7 @@ void SetsPage::perform()
     QList<StageSong> songs;
     for (const SetEntry& entry : m_sets[set].entries) {
         const auto text = textOf(entry);
-        songs.append({ entry, text.value_or(QString()), !text.has_value() });
+        songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks() });
     }
     openView(songs, std::max(0, currentEntry()), set);
 }
@@ -428,11 +471,11 @@ void SetsPage::performSheet(SheetKind kind)
     const auto text = page.sheetText(shown->language, shown->title);
     if (!text)
         return;
-    SetEntry entry { kind, shown->language, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0, 0 };
+    SetEntry entry { kind, shown->language.folderName, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0,
+        0 };
     if (entry.transpose < 0)
         entry.capo = -entry.transpose;
-    openView({ { entry, *text, false } }, 0, -1);
-    m_view->setSearch(page.searchMarks());
+    openView({ { entry, *text, false, page.searchMarks() } }, 0, -1);
 }
 
 void SetsPage::openView(QList<StageSong> songs, int current, int set)

@@ -39,6 +39,15 @@ public:
 
     // Reads the folder again (and looks up every title again).
     void reload();
+    // Whether the page of that kind shows a sheet now, to be added or played.
+    bool hasShownSheet(SheetKind kind) const;
+    // Adds the sheet shown on the page of that kind to the end of a set, with the shift it
+    // is shown at and, when moved down, the capo that makes it sound in its own key.
+    // False when the page shows no sheet.
+    bool addShownTo(int set, SheetKind kind);
+    // Asks for a name and makes a set of the shown sheet alone; the set's index, or -1
+    // when the user called it off.
+    int newSetWithShown(SheetKind kind);
     // Opens the performance view on the current set from the current entry. A song of the
     // sheet shown on a page, alone, with performSheet().
     void perform();
@@ -59,12 +68,14 @@ private:
     CataloguePage& pageOf(SheetKind kind) const;
     std::optional<QString> textOf(const SetEntry& entry) const;
     void save(int set);
-    void newSet();
+    // Asks for the name of a new set and writes it, empty; its index, or -1.
+    int newSet();
     void renameSet();
     void duplicateSet();
     void deleteSet();
     void exportPdf();
     void addShown(SheetKind kind);
+    void showNoSheetHint(SheetKind kind);
     void removeEntry();
     void moveEntry(int by);
     void entriesDropped();

@@ -95,6 +95,8 @@ ChordStrip::ChordStrip(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("chordStrip"));
+    // As high as the diagrams: the sheet above takes the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* side = new QVBoxLayout;
@@ -145,7 +147,7 @@ void ChordStrip::setSheet(const QString& sheet, const QString& note)
 {
     m_sheet = sheet;
     m_note->setText(note);
-    m_note->setVisible(!note.isEmpty());
+    m_note->setVisible(!m_compact && !note.isEmpty());
     rebuild();
 }
 
@@ -166,8 +168,27 @@ void ChordStrip::setInstrument(Instrument::Kind kind)
     rebuild();
 }
 
+void ChordStrip::setCompact(bool compact)
+{
+    m_compact = compact;
+    m_print->setVisible(!compact);
+    m_note->setVisible(!compact && !m_note->text().isEmpty());
+}
+
 void ChordStrip::setColours(const QColor& ink, const QColor& paper)
 {
+    // The whole strip on the paper, not only the diagrams.
+    QPalette own = this->palette();
+    own.setColor(QPalette::Window, paper);
+    own.setColor(QPalette::WindowText, ink);
+    setPalette(own);
+    setAutoFillBackground(true);
+    const QColor between((ink.red() + paper.red()) / 2, (ink.green() + paper.green()) / 2,
+        (ink.blue() + paper.blue()) / 2);
+    m_instrument->setStyleSheet(QStringLiteral("QComboBox { color: %1; background: %2; border: 1px solid %3;"
+                                               " padding: 1px 4px; } QComboBox QAbstractItemView { color: %1;"
+                                               " background: %2; }")
+                                    .arg(ink.name(), paper.name(), between.name()));
     m_canvas->ink = ink;
     m_canvas->paper = paper;
     // The program's style sheet colours scroll areas and labels; here the strip's own win.

@@ -33,6 +33,9 @@ public:
     // Light text on black for the stage, or the window's own colours.
     void setColours(const QColor& ink, const QColor& paper);
     void setDiagramFont(const QFont& font);
+    // Only the instrument box beside the diagrams: no print box and no note, where the
+    // view around the strip names the capo itself and does not print.
+    void setCompact(bool compact);
 
     // The chords shown, in order, with their shapes (empty frets: no shape).
     const QList<ChordDiagram>& diagrams() const { return m_diagrams; }
@@ -50,6 +53,7 @@ private:
     QLabel* m_note = nullptr;
     QCheckBox* m_print = nullptr;
     QScrollArea* m_scroll = nullptr;
+    bool m_compact = false;
     DiagramCanvas* m_canvas = nullptr;
     QString m_sheet;
     QList<ChordDiagram> m_definitions;

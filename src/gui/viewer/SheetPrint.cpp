@@ -93,11 +93,41 @@ namespace {
         return image;
     }
 
+    // Lays the document out on pages of the body's size in the printer's own pixels, the
+    // unit the diagrams' picture is sized in.
+    void layOutForPages(QTextDocument& document, QPrinter& printer)
+    {
+        document.documentLayout()->setPaintDevice(&printer);
+        document.setPageSize(bodySize(printer));
+    }
+
+    // One page of a document laid out by layOutForPages(), inside the page's margins.
+    void drawPage(QPainter& painter, QTextDocument& document, int page, QPrinter& printer)
+    {
+        const QSizeF body = bodySize(printer);
+        const qreal margin = marginOf(printer);
+        painter.save();
+        painter.translate(margin, margin - page * body.height());
+        document.drawContents(&painter, QRectF(0, page * body.height(), body.width(), body.height()));
+        painter.restore();
+    }
+
     void print(const ShownSheet& sheet, QPrinter& printer)
     {
-        sheetDocument(sheet, printer)->print(&printer);
-        if (printer.printerState() == QPrinter::Error)
-            throw Error(QCoreApplication::translate("SheetPrint", "\"%1\" could not be printed").arg(sheet.title));
+        const auto document = sheetDocument(sheet, printer);
+        layOutForPages(*document, printer);
+        const QString failed
+            = QCoreApplication::translate("SheetPrint", "\"%1\" could not be printed").arg(sheet.title);
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw Error(failed);
+        for (int page = 0; page < document->pageCount(); ++page) {
+            if (page > 0)
+                printer.newPage();
+            drawPage(painter, *document, page, printer);
+        }
+        if (!painter.end() || printer.printerState() == QPrinter::Error)
+            throw Error(failed);
     }
 
     // A file name offered in Output/ under the working folder, and checked before the
@@ -165,9 +195,9 @@ std::unique_ptr<QTextDocument> sheetDocument(const ShownSheet& sheet, QPrinter& 
         document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("melodrix:diagrams")), picture);
         QTextImageFormat image;
         image.setName(QStringLiteral("melodrix:diagrams"));
-        const qreal scale = printer.logicalDpiY() / 96.0;
-        image.setWidth(picture.width() / picture.devicePixelRatio() * scale);
-        image.setHeight(picture.height() / picture.devicePixelRatio() * scale);
+        // In screen pixels: the layout scales pictures to its paint device's resolution.
+        image.setWidth(picture.width() / picture.devicePixelRatio());
+        image.setHeight(picture.height() / picture.devicePixelRatio());
         cursor.insertBlock(QTextBlockFormat(), plain);
         cursor.insertImage(image);
     }
@@ -207,16 +237,14 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
     int pages = 1; // the table of contents
     for (const ShownSheet& sheet : sheets) {
         auto document = sheetDocument(sheet, printer);
-        document->documentLayout()->setPaintDevice(&printer);
-        document->setPageSize(body);
+        layOutForPages(*document, printer);
         firstPages.append(pages + 1);
         pages += document->pageCount();
         documents.push_back(std::move(document));
     }
 
     QTextDocument contents;
-    contents.documentLayout()->setPaintDevice(&printer);
-    contents.setPageSize(body);
+    layOutForPages(contents, printer);
     QFont font = QApplication::font();
     font.setPointSizeF(12);
     contents.setDefaultFont(font);
@@ -254,11 +282,8 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QCoreApplication::translate("SheetPrint", "Cannot write \"%1\"").arg(file));
-    const auto drawPage = [&](QTextDocument& document, int page, const QString& foot) {
-        painter.save();
-        painter.translate(margin, margin - page * body.height());
-        document.drawContents(&painter, QRectF(0, page * body.height(), body.width(), body.height()));
-        painter.restore();
+    const auto drawPageWithFoot = [&](QTextDocument& document, int page, const QString& foot) {
+        drawPage(painter, document, page, printer);
         if (!foot.isEmpty()) {
             painter.save();
             QFont small = font;
@@ -274,13 +299,13 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
     for (int p = 0; p < contentPages; ++p) {
         if (p > 0)
             printer.newPage();
-        drawPage(contents, p, QString());
+        drawPageWithFoot(contents, p, QString());
     }
     for (int i = 0; i < sheets.size(); ++i) {
         QTextDocument& document = *documents[size_t(i)];
         for (int p = 0; p < document.pageCount(); ++p) {
             printer.newPage();
-            drawPage(document, p,
+            drawPageWithFoot(document, p,
                 QCoreApplication::translate("SheetPrint", "%1. %2 \u2014 page %3")
                     .arg(i + 1)
                     .arg(sheets[i].title)

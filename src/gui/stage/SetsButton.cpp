@@ -1,0 +1,75 @@
+#include "SetsButton.h"
+
+#include "gui/art/PictureButton.h"
+#include "gui/common/GuardedConnect.h"
+#include "gui/stage/SetsPage.h"
+
+#include <QMenu>
+#include <QToolTip>
+
+namespace melodrix {
+
+SetsButton::SetsButton(SetsPage& sets, SheetKind kind, QWidget* parent)
+    : QToolButton(parent)
+    , m_sets(sets)
+    , m_kind(kind)
+    , m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("btnAddToSet"));
+    setToolTip(tr("Add to set, set lists (Ctrl+L), perform (F11)"));
+    setFixedSize(28, 28);
+    setIconSize(QSize(20, 20));
+    setProperty("class", QStringLiteral("picture"));
+    setPicture(this, Picture::SetList);
+    setAccessibleName(tr("Add to set"));
+    // The picture says it: no menu arrow squeezed into the small button.
+    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_menu->setObjectName(QStringLiteral("mnuAddToSet"));
+    setMenu(m_menu);
+    setPopupMode(QToolButton::InstantPopup);
+    connectGuarded(m_menu, &QMenu::aboutToShow, this, &SetsButton::fillMenu);
+}
+
+void SetsButton::fillMenu()
+{
+    m_menu->clear();
+    const bool shown = m_sets.hasShownSheet(m_kind);
+    const QList<SetList>& sets = m_sets.sets();
+    for (int i = 0; i < sets.size(); ++i) {
+        QAction* add = m_menu->addAction(tr("Add to \u201C%1\u201D").arg(sets[i].name));
+        add->setEnabled(shown);
+        connectGuarded(add, &QAction::triggered, this, [this, i] { this->add(i); });
+    }
+    QAction* fresh = m_menu->addAction(tr("Add to a new set..."));
+    fresh->setEnabled(shown);
+    connectGuarded(fresh, &QAction::triggered, this, [this] {
+        const int set = m_sets.newSetWithShown(m_kind);
+        if (set >= 0)
+            confirm(tr("Added to \u201C%1\u201D").arg(m_sets.sets().at(set).name));
+    });
+    m_menu->addSeparator();
+    // The keys are named in the texts: as shortcuts of the menu's actions they would only
+    // work while the menu is open.
+    QAction* open = m_menu->addAction(tr("Set lists") + QStringLiteral("\tCtrl+L"));
+    connectGuarded(open, &QAction::triggered, this, [this] { Q_EMIT openSetsRequested(); });
+    QAction* perform = m_menu->addAction(tr("Perform") + QStringLiteral("\tF11"));
+    perform->setEnabled(shown);
+    connectGuarded(perform, &QAction::triggered, this, [this] { m_sets.performSheet(m_kind); });
+}
+
+void SetsButton::add(int set)
+{
+    if (set < m_sets.sets().size() && m_sets.addShownTo(set, m_kind)) {
+        const SetList& list = m_sets.sets().at(set);
+        confirm(tr("Added to \u201C%1\u201D as song %2").arg(list.name).arg(list.entries.size()));
+    }
+}
+
+// A word where the user looks, that fades by itself.
+void SetsButton::confirm(const QString& text)
+{
+    setAccessibleDescription(text);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
+}
+
+} // namespace melodrix
