@@ -18,7 +18,7 @@ import re
 import subprocess
 import sys
 
-CORE = ["base", "text", "archive", "catalogue", "search", "chords", "sets", "songs", "online", "status"]
+CORE = ["base", "text", "archive", "catalogue", "search", "chords", "sets", "songs", "formats", "online", "status"]
 GUI_SHARED = ["common", "art", "viewer", "catalogue"]
 
 root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))

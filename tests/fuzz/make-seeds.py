@@ -301,10 +301,91 @@ def pack():
     seed('pack', 'names-starting-with-colon', tree(('English/:Intro.txt', b'intro'), (':Odd/B.txt', b'b')))
 
 
+# --- song files of other programs, and backups -------------------------------------------
+
+DATA = os.path.join(HERE, '..', 'data', 'formats')
+
+
+def data_file(name):
+    with open(os.path.join(DATA, name), 'rb') as f:
+        return f.read()
+
+
+def formats():
+    # chord_pro: the first byte picks reading a file (even) or writing a shown sheet (odd).
+    seed('chord_pro', 'scarborough-fair', b'\x00' + data_file('Scarborough Fair.cho'))
+    seed('chord_pro', 'directives', b'\x00' + '{t: Title}\n{st: Sub}\n{artist: A}\n{key: G}\n{capo: 2}\n'
+         '{tempo: 90}\n# hidden\n{soc: Chorus 1}\n[G]la [C]la\n{eoc}\n{chorus}\n{chorus}\n{np}\n{sot}\n[G] e|--\n'
+         '{eot}\n{define Ab: base-fret 4 frets 1 3 3 2 1 1}\n{x_unknown}\n{ci: italic}\n{cb: box}\n'.encode())
+    seed('chord_pro', 'escapes-and-brackets', b'\x00' + b'\\u005B[C]\\u005D \\u0023 [ open [] [C\n\\uZZZZ\\u00')
+    seed('chord_pro', 'utf16', b'\x00' + utf16('{title: \u3055\u304f\u3089}\r\n[Am]\u3055\u304f\u3089\r\n'))
+    seed('chord_pro', 'chords-too-close', b'\x00' + b'[Cmaj7][G][Am7(b5)/Eb]x[F#m7]\t[B]y\n')
+    seed('chord_pro', 'many-chords', b'\x00' + b'[C]' * 600 + b'\n')
+    seed('chord_pro', 'chorus-bomb', b'\x00' + b'{soc}\n' + b'a' * 9000 + b'\n{eoc}\n' + b'{chorus}\n' * 600)
+    seed('chord_pro', 'binary', b'\x00' + b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR')
+    sheet = '\n'.join(['Key: G', '', '      G            G7        C        G', 'Amazing grace! How sweet the sound',
+                       'Intro: C | G x2 N.C.', '(Am)  |C  G|  [D]', '  # [Chorus] {x} \\u0041', '\tG\tD', ' Em',
+                       'C   ', 'words   ', ''])
+    seed('chord_pro', 'shown-sheet', b'\x01' + sheet.encode())
+
+    for name in ['Amazing Grace.xml', 'Oh Susanna chords.xml', 'Old Hundredth.xml']:
+        seed('open_lyrics', name.replace(' ', '-').lower(), data_file(name))
+    ns = '<song xmlns="http://openlyrics.info/namespace/2009/song" version="0.9">'
+    seed('open_lyrics', 'entity-bomb', ('<?xml version="1.0"?><!DOCTYPE song [<!ENTITY a "aaaaaaaaaa">'
+         + ''.join('<!ENTITY %s "%s">' % (chr(98 + i), ('&%s;' % chr(97 + i)) * 10) for i in range(8))
+         + ']>' + ns + '<lyrics><verse name="v1"><lines>&i;</lines></verse></lyrics></song>').encode())
+    seed('open_lyrics', 'external-entity', ('<?xml version="1.0"?><!DOCTYPE song [<!ENTITY x SYSTEM '
+         '"file:///etc/passwd">]>' + ns + '<lyrics><verse name="v1"><lines>&x;</lines></verse></lyrics></song>')
+         .encode())
+    seed('open_lyrics', 'nested-chords', (ns + '<properties><titles><title>T</title></titles><verseOrder>v1 c v1'
+         '</verseOrder></properties><lyrics><verse name="v1"><lines repeat="3"><chord root="A"><chord root="G">'
+         '<chord root="D" structure="sus2" bass="C#">Al</chord></chord></chord>le<br/><br/><beat/></lines>'
+         '</verse><verse name="c"><lines><tag name="b">x<comment>c</comment></tag></lines></verse></lyrics>'
+         '</song>').encode())
+    seed('open_lyrics', 'order-bomb', (ns + '<properties><titles><title>T</title></titles><verseOrder>'
+         + 'v ' * 20000 + '</verseOrder></properties><lyrics><verse name="v"><lines>'
+         + 'a<br/>' * 200 + '</lines></verse></lyrics></song>').encode())
+    seed('open_lyrics', 'bad-utf8', ('<?xml version="1.0" encoding="UTF-8"?>' + ns).encode() + b'\xc3\x28</song>')
+    seed('open_lyrics', 'utf16', '\ufeff<?xml version="1.0" encoding="UTF-16"?>'.encode('utf-16-le')
+         + (ns + '<lyrics><verse name="v1"><lines>\u3055\u304f\u3089</lines></verse></lyrics></song>')
+         .encode('utf-16-le'))
+
+    seed('open_song', 'home-on-the-range', data_file('Home on the Range'))
+    seed('open_song', 'sections', ('<song><title>T</title><presentation>V2  C\n V1 X</presentation><lyrics>'
+         '.C  G\n1 one|two_\n2 deux||\n; note\n---\n[C]\n.Am\n plain\nno blank\n[]\n[unclosed\n</lyrics></song>')
+         .encode())
+    seed('open_song', 'no-lyrics', b'<song><title>Only a title</title></song>')
+
+    backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
+    seed('song_backup', 'backup.zip', real_zip([
+        ('MyLyric/English/Hello.txt', backup_lyric, True),
+        ('MyChord/English/Sheet.cho', b'{title: Sheet}\n[C]la\n', True),
+        ('MySong/English.dat', utf16('a.mp3:"/music/"\r\n'), True),
+        ('Contents.lst', b'MyLyric/English/Hello.txt\r\nMyChord/English/Sheet.cho\r\nMySong/English.dat\r\n', False),
+    ]))
+    seed('song_backup', 'slip-names.zip', real_zip([
+        ('../../escaped.txt', b'x', False),
+        ('MyLyric/English/../../../up.txt', b'x', False),
+        ('MyLyric\\English\\..\\..\\win.txt', b'x', False),
+        ('/etc/abs.txt', b'x', False),
+        ('C:/drive.txt', b'x', False),
+        ('MyLyric/English/.', b'x', False),
+        ('MyLyric/Klingon/x.txt', b'x', False),
+        ('mylyric/ENGLISH/case.txt', backup_lyric, True),
+        ('MyChord/Korean/x.cho', b'x', False),
+        ('MySong/English.dat/x', b'x', False),
+    ]))
+    seed('song_backup', 'junk-entries.zip', real_zip([
+        ('MyLyric/English/Junk.txt', b'\x00\x01\x02' * 100, True),
+        ('MyChord/English/Many.cho', b'[C]' * 700, True),
+    ]))
+
+
 if __name__ == '__main__':
     archives()
     texts()
     pack()
+    formats()
     zip_index()
     text_match()
     chord_transpose()

@@ -14,6 +14,7 @@
 
 #include "core/songs/SongList.h"
 #include "gui/art/Style.h"
+#include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "support/Controls.h"
@@ -24,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
@@ -352,7 +354,8 @@ void forEachPage(TMyLibFrm& w, const std::function<void(const QString&)>& check)
     check(QStringLiteral("contributor page"));
 }
 
-// The About box, the donation prompt and the update checker, as the header opens them.
+// The About box, the donation prompt and the update checker, as the header opens them, and
+// the import's dialogs.
 void forEachDialog(TMyLibFrm& w, const std::function<void(QDialog*, const QString&)>& check)
 {
     QString name;
@@ -377,6 +380,25 @@ void forEachDialog(TMyLibFrm& w, const std::function<void(QDialog*, const QStrin
              { "btnUpdate", "update checker" } }) {
         name = QLatin1String(title);
         clickOn(&w, button);
+    }
+    // The import's dialogs, for a folder of song files dropped on the chord page twice:
+    // what comes in, then the question for a title that is there, and each summary.
+    Dialogs::setDialogHandler([&](QDialog* dialog) {
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog))
+            qWarning("%s was not shown", qPrintable(dialog->objectName()));
+        settle();
+        check(dialog, dialog->windowTitle());
+        if (auto* forAll = dialog->findChild<QCheckBox*>(QStringLiteral("chkForAll")))
+            forAll->setChecked(true);
+        dialog->close();
+        return dialog->objectName() == u"frmImport" ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    w.showPage(SidePage::Chords);
+    PageDriver(w).pick("ChoCat", 0);
+    for (int round = 0; round < 2; ++round) {
+        Q_EMIT w.chordPage()->filesDropped({ QStringLiteral(MELODRIX_TEST_DATA_DIR "/formats") });
+        settle();
     }
     Dialogs::setDialogHandler({});
 }

@@ -14,6 +14,7 @@
 #include "support/PageDriver.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -418,6 +419,8 @@ private Q_SLOTS:
         QCOMPARE(text->textCursor().blockNumber(), 0);
         QVERIFY(view->isStagePalette());
         QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::black));
+        // In a fixed-pitch font, so that chords stay over their words.
+        QVERIFY(QFontInfo(text->font()).fixedPitch());
         // The text fills the width: the widest line is close to the view's width.
         const qreal widest = QFontMetricsF(text->font()).horizontalAdvance(QStringLiteral("long line 90"));
         QVERIFY2(widest > text->viewport()->width() * 0.8, qPrintable(QString::number(widest)));
@@ -505,7 +508,7 @@ private Q_SLOTS:
         QPrinter printer(QPrinter::HighResolution);
         const QFont fixed(QStringLiteral("Monospace"));
         const ShownSheet shortLines { "Bb Song", QString::fromLatin1(bFlatSheet).remove(u'\r'), fixed, {},
-            Instrument::Guitar, QString() };
+            Instrument::Guitar, QString(), {} };
         const auto document = sheetDocument(shortLines, printer);
         QCOMPARE(document->toPlainText().count("Bb Song"), 1);
         QVERIFY(document->toPlainText().contains("Sing a song"));

@@ -215,9 +215,10 @@ private Q_SLOTS:
         QVERIFY(!chords->findChild<QWidget*>("lrcE"));
         QCOMPARE(tabChain(child(lyrics, "Button2"), 6),
             QStringList({ "Button2", "rbAT", "rbLyr", "lrcE", "lrcR", "chkIgnoreAccents" }));
-        QCOMPARE(tabChain(child(chords, "chkIgnoreAccents"), 6),
-            QStringList({ "chkIgnoreAccents", "btnTransposeDown", "btnTransposeUp", "btnTransposeReset",
-                "cmbChordSpelling", "ChoWW" }));
+        // The window's songs in and out sit at the foot of the left column.
+        QCOMPARE(tabChain(child(chords, "chkIgnoreAccents"), 8),
+            QStringList({ "chkIgnoreAccents", "ChoImport", "ChoExportSongs", "btnTransposeDown", "btnTransposeUp",
+                "btnTransposeReset", "cmbChordSpelling", "ChoWW" }));
     }
 
     // The figures beside the viewer say to a screen reader what they are and their value;

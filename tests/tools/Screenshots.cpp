@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontInfo>
@@ -176,6 +177,34 @@ void shootPages(TMyLibFrm& w, const Camera& camera)
     camera.shoot(&w, QStringLiteral("page-contributors"));
 }
 
+// An import of a folder of mixed song files on the chord page, twice: what comes in, then
+// the question for a title that is there, and the summary of each. The songs stay.
+void shootImport(TMyLibFrm& w, const Camera& camera)
+{
+    w.showPage(SidePage::Chords);
+    const QStringList folder { QStringLiteral(MELODRIX_TEST_DATA_DIR "/formats") };
+    for (int round = 0; round < 2; ++round) {
+        Dialogs::setDialogHandler([&](QDialog* dialog) {
+            dialog->show();
+            if (!QTest::qWaitForWindowExposed(dialog))
+                std::fprintf(stderr, "dialog %s was not shown\n", qPrintable(dialog->objectName()));
+            const QString name = dialog->objectName() == u"frmImport" ? QStringLiteral("import")
+                : dialog->objectName() == u"frmTitleExists"           ? QStringLiteral("title-exists")
+                                                                      : QStringLiteral("import-summary");
+            camera.shoot(dialog, QStringLiteral("page-dialog-") + name);
+            const bool accepted = dialog->objectName() == u"frmImport";
+            dialog->close();
+            // Skip every title that is there: the first answer counts for all.
+            if (auto* forAll = dialog->findChild<QCheckBox*>(QStringLiteral("chkForAll")))
+                forAll->setChecked(true);
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        Q_EMIT w.chordPage()->filesDropped(folder);
+        Camera::settle();
+    }
+    Dialogs::setDialogHandler({});
+}
+
 void shootDialogs(TMyLibFrm& w, const Camera& camera)
 {
     QString name;
@@ -192,6 +221,7 @@ void shootDialogs(TMyLibFrm& w, const Camera& camera)
         clickOn(&w, button);
     }
     Dialogs::setDialogHandler({});
+    shootImport(w, camera);
 }
 
 // One control of each kind, on its page.

@@ -4,6 +4,7 @@
 #include "core/catalogue/TitleFiles.h"
 #include "core/catalogue/TitleOrderCache.h"
 #include "core/text/EntryNames.h"
+#include "core/text/Titles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +31,7 @@ Catalogue::Catalogue(QString archivePath, QString userFolder, QList<Language> la
     , m_languages(std::move(languages))
     , m_catalogue(size_t(m_languages.size()), emptyArena())
     , m_user(size_t(m_languages.size()), emptyArena())
+    , m_otherFiles(size_t(m_languages.size()))
     , m_order(size_t(m_languages.size()))
     , m_cacheFolder(std::move(cacheFolder))
 {
@@ -128,6 +130,8 @@ void Catalogue::loadUserTitles(const Language& language)
     }
     auto list = std::make_shared<TitleArena>(*m_user.at(size_t(userList)));
     ListTitleFiles(folder, QStringLiteral("*.txt"), *list);
+    if (m_otherSheets)
+        m_otherSheets(folder, *list, m_otherFiles.at(size_t(userList)));
     m_user[size_t(userList)] = std::move(list);
     m_lastSwitch.reset(); // the list may now hold more than the last switch found
 }
@@ -177,8 +181,10 @@ void Catalogue::switchLanguage(const std::optional<Language>& language, bool fro
     m_lastSwitchKept = fromBox && canKeepLastSwitch(index);
     if (m_lastSwitchKept) {
         for (qsizetype i = 0; i < qsizetype(m_user.size()); ++i) {
-            if (i != index)
+            if (i != index) {
                 m_user[size_t(i)] = emptyArena();
+                m_otherFiles[size_t(i)].clear();
+            }
         }
         return;
     }
@@ -186,6 +192,8 @@ void Catalogue::switchLanguage(const std::optional<Language>& language, bool fro
     if (fromBox)
         m_all.clear();
     std::fill(m_user.begin(), m_user.end(), emptyArena());
+    for (auto& files : m_otherFiles)
+        files.clear();
     if (index < 0)
         return;
 
@@ -280,6 +288,7 @@ bool Catalogue::forgetUserTitle(const Language& language, const QString& title)
             kept->append(user.bytes(i));
     }
     m_user[size_t(list)] = std::move(kept);
+    m_otherFiles.at(size_t(list)).remove(titleKey(EncodeEntryName(title)));
     changedLists();
     const qsizetype merged = m_all.indexOf(title);
     if (merged >= 0)
@@ -305,11 +314,28 @@ bool Catalogue::rememberUserTitle(const Language& language, const QString& title
     return true;
 }
 
+bool Catalogue::rememberOtherSheet(const Language& language, const QString& title, const QString& file)
+{
+    const qsizetype list = indexOf(language);
+    if (list < 0)
+        return false;
+    m_otherFiles.at(size_t(list)).insert(titleKey(EncodeEntryName(title)), file);
+    return rememberUserTitle(language, title);
+}
+
+QString Catalogue::otherSheetFile(const Language& language, const QString& title) const
+{
+    const qsizetype list = indexOf(language);
+    return list < 0 ? QString() : m_otherFiles.at(size_t(list)).value(titleKey(EncodeEntryName(title)));
+}
+
 void Catalogue::releaseLists()
 {
     changedLists();
     m_all.clear();
     std::fill(m_user.begin(), m_user.end(), emptyArena());
+    for (auto& files : m_otherFiles)
+        files.clear();
 }
 
 bool Catalogue::hasTitle(const Language& language, const QString& title) const
@@ -324,6 +350,9 @@ bool Catalogue::isUserTitle(const Language& language, const QString& title) cons
 
 QString Catalogue::userFilePath(const Language& language, const QString& title) const
 {
+    const QString other = otherSheetFile(language, title);
+    if (!other.isEmpty())
+        return QDir::toNativeSeparators(other);
     return QDir::toNativeSeparators(
         findFileIgnoringCase(userFolderOf(language), EncodeEntryName(title) + QStringLiteral(".txt")));
 }

@@ -5,10 +5,12 @@
 #include "core/catalogue/TitleArena.h"
 #include "core/catalogue/TitleFiles.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +26,12 @@ class Catalogue final {
 public:
     // Orders of large title lists are kept in `cacheFolder` between runs (none when empty).
     Catalogue(QString archivePath, QString userFolder, QList<Language> languages, QString cacheFolder = QString());
+
+    // The user's sheets in a format other than text (the chord page's ChordPro sheets): the
+    // lister adds the titles of those in a folder to a user list, and the file of each to
+    // `files` by the key of its title. Every language switch lists them with the text files.
+    using SheetLister = std::function<void(const QString& folder, TitleArena& list, QHash<QString, QString>& files)>;
+    void setOtherSheets(SheetLister lister) { m_otherSheets = std::move(lister); }
 
     // Fills the catalogue title list of the language from the archive, unless it is
     // filled already. A language the catalogue does not have (its code compared exactly)
@@ -63,6 +71,12 @@ public:
     // list. False when it was a user title already.
     bool rememberUserTitle(const Language& language, const QString& title);
 
+    // A sheet of another format was saved under a title: it joins the lists as
+    // rememberUserTitle() says, its file known by the title. False when the title was listed.
+    bool rememberOtherSheet(const Language& language, const QString& title, const QString& file);
+    // The user's sheet of another format that holds a title, or empty text.
+    QString otherSheetFile(const Language& language, const QString& title) const;
+
     // Empties the merged list and the user lists; the catalogue lists stay loaded.
     void releaseLists();
 
@@ -93,8 +107,8 @@ public:
     // case ignored).
     bool hasTitle(const Language& language, const QString& title) const;
 
-    // The user's file of a title: folder / language folder / encoded title ".txt", found
-    // ignoring the letter case of the file name.
+    // The user's file of a title: its sheet of another format, or folder / language folder /
+    // encoded title ".txt", found ignoring the letter case of the file name.
     QString userFolderOf(const Language& language) const;
     QString userFilePath(const Language& language, const QString& title) const;
     bool isUserTitle(const Language& language, const QString& title) const;
@@ -129,6 +143,8 @@ private:
     std::unique_ptr<ArchiveReader> m_archive;
     std::vector<std::shared_ptr<const TitleArena>> m_catalogue;
     std::vector<std::shared_ptr<const TitleArena>> m_user;
+    std::vector<QHash<QString, QString>> m_otherFiles; // by language: title key -> file
+    SheetLister m_otherSheets;
     std::vector<QList<TitleList::Ref>> m_order; // per language, once known
     TitleList m_all;
     std::optional<TitleList> m_sortedAll;

@@ -1,6 +1,7 @@
 #include "CataloguePack.h"
 
 #include "core/archive/ArchiveReader.h"
+#include "core/archive/ZipWriter.h"
 #include "core/base/Error.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/TitleArena.h"
@@ -16,13 +17,9 @@
 #include <QMap>
 #include <QSet>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryFile>
 
-#include <filesystem>
-#include <list>
 #include <memory>
-#include <zip.h>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -63,55 +60,6 @@ namespace {
         }
         return false;
     }
-
-    class ZipWriter {
-    public:
-        explicit ZipWriter(const QString& path)
-        {
-            int error = 0;
-            m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &error);
-            if (!m_zip)
-                throw Error(QStringLiteral("Cannot create %1").arg(path));
-        }
-        ~ZipWriter()
-        {
-            if (m_zip)
-                zip_discard(m_zip);
-        }
-
-        void add(const QString& name, QByteArray data)
-        {
-            m_buffers.push_back(std::move(data));
-            const QByteArray& kept = m_buffers.back();
-            zip_source_t* source = zip_source_buffer(m_zip, kept.constData(), zip_uint64_t(kept.size()), 0);
-            if (!source)
-                throw Error(QStringLiteral("Cannot add %1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
-
-            // Names are stored as the ZIP format expects without its UTF-8 flag: code page 437.
-            QStringEncoder cp437("IBM437");
-            QByteArray raw = cp437.encode(name);
-            zip_flags_t flags = ZIP_FL_ENC_CP437;
-            if (cp437.hasError() || QStringDecoder("IBM437").decode(raw) != name) {
-                raw = name.toUtf8();
-                flags = ZIP_FL_ENC_UTF_8;
-            }
-            if (zip_file_add(m_zip, raw.constData(), source, flags | ZIP_FL_OVERWRITE) < 0) {
-                zip_source_free(source);
-                throw Error(QStringLiteral("Cannot add %1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip))));
-            }
-        }
-
-        void close()
-        {
-            if (zip_close(m_zip) != 0)
-                throw Error(QStringLiteral("Cannot write the archive: %1").arg(QString::fromUtf8(zip_strerror(m_zip))));
-            m_zip = nullptr;
-        }
-
-    private:
-        zip_t* m_zip = nullptr;
-        std::list<QByteArray> m_buffers;
-    };
 
     // One language folder of the source tree, checked: what it adds to the archive.
     struct SourceLanguage {
@@ -193,9 +141,8 @@ namespace {
         return languages;
     }
 
-    void writeArchive(const QList<SourceLanguage>& languages, const QString& path)
+    void writeArchive(const QList<SourceLanguage>& languages, ZipWriter& zip)
     {
-        ZipWriter zip(path);
         for (const SourceLanguage& language : languages) {
             for (const auto& [entry, file] : language.texts) {
                 QByteArray text = storedText(readTextFile(file, noSizeCap), file);
@@ -210,12 +157,29 @@ namespace {
                 list += QStringLiteral("\r\n");
             zip.add(language.name + QStringLiteral(".txt"), CodePage::encode(list));
         }
-        zip.close();
     }
 
-    std::filesystem::path fsPath(const QString& path)
+    // A contents list names entries that no title list names, one archive path a line
+    // (UTF-8): the song lists and ChordPro sheets of a backup of the user's songs.
+    void verifyContentsList(const ArchiveReader& reader, const QString& name, QSet<QString>& listed,
+        QStringList& problems)
     {
-        return std::filesystem::path(path.toStdU16String());
+        QString text;
+        try {
+            text = QString::fromUtf8(reader.extract(name));
+        } catch (const std::exception& e) {
+            problems.append(QStringLiteral("unreadable contents list %1: %2").arg(name, messageOf(e)));
+            return;
+        }
+        for (QString entry : text.split(u'\n', Qt::SkipEmptyParts)) {
+            if (entry.endsWith(u'\r'))
+                entry.chop(1);
+            if (entry.isEmpty())
+                continue;
+            listed.insert(titleKey(QString(entry).replace(u'\\', u'/')));
+            if (!reader.contains(entry))
+                problems.append(QStringLiteral("missing entry for %1 in the contents list %2").arg(entry, name));
+        }
     }
 
     // While it writes, the tool holds a lock on a file of its own beside the catalogue,
@@ -316,6 +280,18 @@ namespace {
 
 } // namespace
 
+bool isSafeEntryName(QStringView name)
+{
+    const QString path = name.toString().replace(u'\\', u'/');
+    if (path.startsWith(u'/') || (path.size() >= 2 && path[1] == u':'))
+        return false;
+    for (QStringView part : QStringView(path).split(u'/')) {
+        if (part == u"..")
+            return false;
+    }
+    return !hasControlCharacter(path);
+}
+
 int packCatalogue(const QString& sourceFolder, const QString& archivePath, QStringList* removed)
 {
     const QList<SourceLanguage> languages = readSourceTree(sourceFolder);
@@ -339,18 +315,8 @@ int packCatalogue(const QString& sourceFolder, const QString& archivePath, QStri
         if (attempt == 10)
             throw Error(QStringLiteral("Cannot lock a file beside %1").arg(archivePath));
     }
-    const QString aside = lockFile->fileName() + QStringLiteral(".zip");
-    try {
-        writeArchive(languages, aside);
-        std::error_code failed;
-        std::filesystem::rename(fsPath(aside), fsPath(archivePath), failed);
-        if (failed)
-            throw Error(
-                QStringLiteral("Cannot replace %1: %2").arg(archivePath, QString::fromLocal8Bit(failed.message())));
-    } catch (...) {
-        QFile::remove(aside);
-        throw;
-    }
+    writeZipAt(lockFile->fileName() + QStringLiteral(".zip"), archivePath,
+        [&languages](ZipWriter& zip) { writeArchive(languages, zip); });
 
     qsizetype texts = 0;
     for (const SourceLanguage& language : languages)
@@ -369,9 +335,15 @@ QStringList verifyCatalogue(const QString& archivePath)
     }
 
     const QStringList names = reader.entryNames();
-    QSet<QString> listed; // folded entry names that a title list asks for
+    QSet<QString> listed; // folded entry names that a title list or a contents list asks for
     for (const QString& name : names) {
-        if (name.contains(u'/') || name.contains(u'\\') || !name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        if (name.contains(u'/') || name.contains(u'\\'))
+            continue;
+        if (name.endsWith(QStringLiteral(".lst"), Qt::CaseInsensitive)) {
+            verifyContentsList(reader, name, listed, problems);
+            continue;
+        }
+        if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
             continue;
         const QString language = NameWithoutExt(name);
         TitleArena titles;
@@ -399,6 +371,9 @@ QStringList verifyCatalogue(const QString& archivePath)
             continue;
         }
         seen.insert(key, name);
+        if (!isSafeEntryName(name))
+            problems.append(
+                QStringLiteral("unsafe entry name %1: it leads out of the folder it would be unpacked in").arg(name));
         if (name.endsWith(u'/'))
             continue;
         const bool inFolder = name.contains(u'/') || name.contains(u'\\');

@@ -17,7 +17,14 @@ namespace melodrix {
 int packCatalogue(const QString& sourceFolder, const QString& archivePath, QStringList* removed = nullptr);
 
 // Checks an archive: every listed title has its entry, every text entry is listed,
-// every entry inflates. Returns the problems found, one line each.
+// every entry inflates, no two names are equal but for letter case, and no name leads out
+// of the folder the archive would be unpacked in. Entries that a contents list names (a
+// root entry "*.lst", one entry name a line) need no title: a backup of the user's songs
+// names each of its files there. Returns the problems found, one line each.
 QStringList verifyCatalogue(const QString& archivePath);
+
+// True when an entry name stays inside the folder it is unpacked in: not absolute, no
+// drive, no ".." part, no control character. "\\" counts as a folder separator.
+bool isSafeEntryName(QStringView name);
 
 } // namespace melodrix

@@ -238,30 +238,31 @@ namespace {
         return words;
     }
 
-    // Calls `visit` with each line of the sheet and the line break after it.
-    void forEachLine(QStringView sheet, const std::function<void(QStringView, QStringView)>& visit)
+    // Calls `visit` with each line of the sheet, the line break after it and whether the
+    // line is one of `fixedLines`.
+    void forEachLine(QStringView sheet, const QList<int>& fixedLines,
+        const std::function<void(QStringView, QStringView, bool)>& visit)
     {
         qsizetype start = 0;
+        int number = 0;
+        auto fixed = fixedLines.begin();
+        const auto isFixed = [&] {
+            while (fixed != fixedLines.end() && *fixed < number)
+                ++fixed;
+            return fixed != fixedLines.end() && *fixed == number;
+        };
         for (qsizetype i = 0; i < sheet.size(); ++i) {
             const QChar c = sheet[i];
             if (c != u'\r' && c != u'\n')
                 continue;
             const qsizetype breakEnd = c == u'\r' && i + 1 < sheet.size() && sheet[i + 1] == u'\n' ? i + 2 : i + 1;
-            visit(sheet.sliced(start, i - start), sheet.sliced(i, breakEnd - i));
+            visit(sheet.sliced(start, i - start), sheet.sliced(i, breakEnd - i), isFixed());
+            ++number;
             start = breakEnd;
             i = breakEnd - 1;
         }
         if (start < sheet.size())
-            visit(sheet.sliced(start), QStringView());
-    }
-
-    QString chordName(const ChordSymbol& chord, int semitones, bool flats)
-    {
-        const auto& names = flats ? flatNames : sharpNames;
-        QString name = QString::fromUtf16(names[size_t(pitchClass(chord.root + semitones))]) + chord.quality;
-        if (chord.bass >= 0)
-            name += u'/' + QString::fromUtf16(names[size_t(pitchClass(chord.bass + semitones))]);
-        return name;
+            visit(sheet.sliced(start), QStringView(), isFixed());
     }
 
     bool isTab(QChar c)
@@ -348,14 +349,37 @@ bool isChordLine(QStringView line)
     return chordLineWords(line).has_value();
 }
 
-std::optional<SheetKey> sheetKey(QStringView sheet)
+std::optional<QList<ChordLineWord>> chordLineLayout(QStringView line)
+{
+    const auto words = chordLineWords(line);
+    if (!words)
+        return std::nullopt;
+    QList<ChordLineWord> layout;
+    layout.reserve(words->size());
+    for (const Word& w : *words)
+        layout.append({ w.start, w.end, w.coreStart, w.coreEnd, w.chord.has_value() });
+    return layout;
+}
+
+QString chordName(const ChordSymbol& chord, int semitones, bool flats)
+{
+    const auto& names = flats ? flatNames : sharpNames;
+    QString name = QString::fromUtf16(names[size_t(pitchClass(chord.root + semitones))]) + chord.quality;
+    if (chord.bass >= 0)
+        name += u'/' + QString::fromUtf16(names[size_t(pitchClass(chord.bass + semitones))]);
+    return name;
+}
+
+std::optional<SheetKey> sheetKey(QStringView sheet, const QList<int>& fixedLines)
 {
     struct Count {
         SheetKey key;
         int count;
     };
     QList<Count> keys; // in the order first met
-    forEachLine(sheet, [&](QStringView line, QStringView) {
+    forEachLine(sheet, fixedLines, [&](QStringView line, QStringView, bool fixed) {
+        if (fixed)
+            return;
         const auto words = chordLineWords(line);
         if (!words)
             return;
@@ -388,9 +412,9 @@ bool isFlatKey(SheetKey key)
     return (key.minor ? flatMinor : flatMajor)[size_t(pitchClass(key.root))];
 }
 
-bool suggestsFlats(QStringView sheet, int semitones)
+bool suggestsFlats(QStringView sheet, int semitones, const QList<int>& fixedLines)
 {
-    const std::optional<SheetKey> key = sheetKey(sheet);
+    const std::optional<SheetKey> key = sheetKey(sheet, fixedLines);
     return key && isFlatKey({ key->root + semitones, key->minor });
 }
 
@@ -406,7 +430,7 @@ QString keyName(SheetKey key, bool flats)
 QStringList chordsInOrder(QStringView sheet)
 {
     QStringList chords;
-    forEachLine(sheet, [&](QStringView line, QStringView) {
+    forEachLine(sheet, {}, [&](QStringView line, QStringView, bool) {
         const auto words = chordLineWords(line);
         if (!words)
             return;
@@ -435,16 +459,16 @@ QString capoReading(int semitones, std::optional<SheetKey> original)
         .arg(keyName(*original, isFlatKey(*original)));
 }
 
-QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling)
+QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling, const QList<int>& fixedLines)
 {
     if (spelling == ChordSpelling::Auto && pitchClass(semitones) == 0)
         return sheet.toString();
-    const bool flats
-        = spelling == ChordSpelling::Auto ? suggestsFlats(sheet, semitones) : spelling == ChordSpelling::Flats;
+    const bool flats = spelling == ChordSpelling::Auto ? suggestsFlats(sheet, semitones, fixedLines)
+                                                       : spelling == ChordSpelling::Flats;
     QString out;
     out.reserve(sheet.size() + sheet.size() / 16);
-    forEachLine(sheet, [&](QStringView line, QStringView lineBreak) {
-        const auto words = chordLineWords(line);
+    forEachLine(sheet, fixedLines, [&](QStringView line, QStringView lineBreak, bool fixed) {
+        const auto words = fixed ? std::nullopt : chordLineWords(line);
         if (words)
             out += transposeLine(line, *words, semitones, flats);
         else

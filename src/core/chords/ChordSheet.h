@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,11 +41,27 @@ std::optional<ChordSymbol> parseChord(QStringView word);
 // True when the line (without its line break) is a chord line.
 bool isChordLine(QStringView line);
 
+// A word of a chord line: where it stands in the line, where the chord or mark inside its
+// bars and brackets stands, and whether that is a chord (else a mark or part of a label).
+struct ChordLineWord {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype coreStart = 0;
+    qsizetype coreEnd = 0;
+    bool chord = false;
+};
+// The words of a chord line in their order, or nothing when the line is lyrics.
+std::optional<QList<ChordLineWord>> chordLineLayout(QStringView line);
+
+// The chord's name moved by `semitones`, spelled with sharps or flats.
+QString chordName(const ChordSymbol& chord, int semitones, bool flats);
+
 // Whether moving the sheet by `semitones` spells with flats: the key of the sheet is its
 // most frequent chord (root and minor or major; a tie goes to the chord met first, so a
 // sheet of different chords is in the key of its first), moved by `semitones`. Flat keys
 // are F, Bb, Eb, Ab, Db, Gb and Dm, Gm, Cm, Fm, Bbm, Ebm; all others take sharps.
-bool suggestsFlats(QStringView sheet, int semitones);
+// Lines whose numbers (from 0) `fixedLines` holds, in ascending order, are left out.
+bool suggestsFlats(QStringView sheet, int semitones, const QList<int>& fixedLines = {});
 
 // The sheet with every chord line moved by `semitones` (any whole number; octaves drop
 // out). Chords keep the column they start in wherever the line has room: a longer name
@@ -53,8 +70,11 @@ bool suggestsFlats(QStringView sheet, int semitones);
 // right. Only plain blanks are eaten: other spacing (a no-break space, a form feed) stays
 // as it is, and a gap holding a tab is kept whole. So wherever the line had room, moving
 // back gives the same text again. Line breaks (CR LF, LF, CR) and every other line stay
-// byte for byte. With Auto, a shift by whole octaves returns the sheet unchanged.
-QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto);
+// byte for byte. With Auto, a shift by whole octaves returns the sheet unchanged. Lines
+// whose numbers (from 0) `fixedLines` holds in ascending order, such as tablature, stay as
+// they are and do not count for the key.
+QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto,
+    const QList<int>& fixedLines = {});
 
 // The key of a sheet: its most frequent chord (root and minor or major; a tie goes to the
 // chord met first). Nothing when the sheet has no chord line.
@@ -62,7 +82,7 @@ struct SheetKey {
     int root = 0;
     bool minor = false;
 };
-std::optional<SheetKey> sheetKey(QStringView sheet);
+std::optional<SheetKey> sheetKey(QStringView sheet, const QList<int>& fixedLines = {});
 
 // A key as a player reads it: "B♭", "F♯m", "G".
 QString keyName(SheetKey key, bool flats);

@@ -42,7 +42,10 @@ enum class Picture {
     SetList,
     Reset,
     Previous,
-    Next
+    Next,
+    ChordPro,
+    Import,
+    ExportSongs
 };
 
 // The picture in `color`; checked buttons show it in white, disabled ones faded.

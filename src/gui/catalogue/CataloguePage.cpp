@@ -6,12 +6,14 @@
 #include "core/search/TextMatch.h"
 #include "core/text/EntryNames.h"
 #include "core/text/TextFile.h"
+#include "core/text/Titles.h"
 #include "gui/art/PictureButton.h"
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ListHint.h"
 #include "gui/common/ReflowLayouts.h"
+#include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
 #include "platform/DataPaths.h"
@@ -20,14 +22,16 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <melodrix/BuildConfig.h>
 #include <utility>
@@ -67,6 +71,10 @@ CataloguePage::CataloguePage(CataloguePageTraits traits, const DataPaths& paths,
     m_ui->titleList->installEventFilter(this);
     m_ui->titleList->viewport()->installEventFilter(this);
     m_ui->searchBox->installEventFilter(this);
+    // Song files dropped on the list, the viewer or the page are imported.
+    setAcceptDrops(true);
+    m_ui->titleList->viewport()->setAcceptDrops(true);
+    m_ui->viewer->viewport()->installEventFilter(this);
     // Focus given to the page goes to its first control.
     setFocusProxy(m_ui->languageBox);
 }
@@ -124,13 +132,7 @@ void CataloguePage::nameControls()
 void CataloguePage::setUpViewer()
 {
     // Chord sheets line chords up over words: the viewer needs a fixed-pitch font.
-    QFont mono = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
-        ? QFont(QStringLiteral("Courier New"))
-        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::Monospace);
-    mono.setFixedPitch(true);
-    mono.setPixelSize(12);
-    m_ui->viewer->setFont(mono);
+    m_ui->viewer->setFont(SheetViewer::fixedPitchFont());
 }
 
 // Ctrl+S saves and Escape cancels while the viewer is the editor.
@@ -230,10 +232,82 @@ void CataloguePage::addSearchPart(QWidget* part)
     followInTabOrder(m_ui->showAllButton, part);
 }
 
+void CataloguePage::addSongsPart(QWidget* part)
+{
+    m_ui->left->addWidget(part);
+    followInTabOrder(m_ui->chkIgnoreAccents, part);
+}
+
+void CataloguePage::addExportButton(QAbstractButton* button)
+{
+    m_buttonRow->insertWidget(m_buttonRow->indexOf(m_ui->exportButton), button);
+    QWidget::setTabOrder(m_ui->btnExportPdf, button);
+    QWidget::setTabOrder(button, m_ui->exportButton);
+}
+
 void CataloguePage::addViewerPart(QWidget* part)
 {
     m_previewRow->insertWidget(m_previewRow->indexOf(m_ui->wordWrapBox), part);
     followInTabOrder(m_ui->chkIgnoreAccents, part);
+}
+
+namespace {
+
+    // The local files and folders that a drag carries; none for anything else.
+    QStringList droppedPaths(const QMimeData* data)
+    {
+        QStringList paths;
+        if (!data || !data->hasUrls())
+            return paths;
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        }
+        return paths;
+    }
+
+} // namespace
+
+bool CataloguePage::takeDrag(QDropEvent* event)
+{
+    if (droppedPaths(event->mimeData()).isEmpty())
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+bool CataloguePage::takeDrop(QDropEvent* event)
+{
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    // The file manager waits for the drop to end: the import's dialogs come after it.
+    QTimer::singleShot(0, this, [this, paths] {
+        if (confirmLeavingEdit())
+            Q_EMIT filesDropped(paths);
+    });
+    return true;
+}
+
+void CataloguePage::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!takeDrag(event))
+        QWidget::dragEnterEvent(event);
+}
+
+void CataloguePage::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!takeDrag(event))
+        QWidget::dragMoveEvent(event);
+}
+
+void CataloguePage::dropEvent(QDropEvent* event)
+{
+    if (!takeDrop(event))
+        QWidget::dropEvent(event);
 }
 
 void CataloguePage::addViewerTool(QWidget* tool)
@@ -244,6 +318,23 @@ void CataloguePage::addViewerTool(QWidget* tool)
 
 bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool dropTarget
+        = watched == m_ui->titleList->viewport() || (watched == m_ui->viewer->viewport() && m_ui->viewer->isReadOnly());
+    if (dropTarget) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (takeDrag(static_cast<QDropEvent*>(event)))
+                return true;
+            break;
+        case QEvent::Drop:
+            if (takeDrop(static_cast<QDropEvent*>(event)))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto key = Qt::Key(static_cast<QKeyEvent*>(event)->key());
         if (watched == m_ui->searchBox && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
@@ -444,6 +535,8 @@ void CataloguePage::clearViewer()
 {
     setViewerText(QString());
     m_shownTitle.reset();
+    m_shownFile.clear();
+    sheetShown();
 }
 
 void CataloguePage::setViewerText(const QString& text)
@@ -502,12 +595,31 @@ CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
 CataloguePage::ShownText CataloguePage::readText(const Language& language, const QString& title)
 {
     if (m_catalogue.isUserTitle(language, title)) {
-        const QByteArray bytes
-            = readTextFile(m_catalogue.userFilePath(language, title), ArchiveReader::defaultEntryCap());
-        // A user's own text that was saved as UTF-16 comes back whole on either page.
-        return { m_traits.utf16 ? viewerText(bytes, TextOrigin::UserFile, true) : savedUserText(bytes), true };
+        const QString path = m_catalogue.userFilePath(language, title);
+        return { userFileText(path, readTextFile(path, ArchiveReader::defaultEntryCap())), true, path };
     }
-    return { viewerText(m_catalogue.extract(language, title), TextOrigin::Catalogue, m_traits.utf16), false };
+    return { viewerText(m_catalogue.extract(language, title), TextOrigin::Catalogue, m_traits.utf16), false, {} };
+}
+
+QString CataloguePage::userFileText(const QString&, const QByteArray& bytes) const
+{
+    // A user's own text that was saved as UTF-16 comes back whole on either page.
+    return m_traits.utf16 ? viewerText(bytes, TextOrigin::UserFile, true) : savedUserText(bytes);
+}
+
+std::optional<QString> CataloguePage::editableSource(const QString&) const
+{
+    return std::nullopt;
+}
+
+QString CataloguePage::sourceTitle(const QString&, const QString&) const
+{
+    return QString();
+}
+
+void CataloguePage::writeSource(const QString& path, const QString& source) const
+{
+    saveTextFile(path, source);
 }
 
 void CataloguePage::showSelected()
@@ -538,9 +650,47 @@ void CataloguePage::showSelected()
     viewer->moveCursor(QTextCursor::Start);
     viewer->setUpdatesEnabled(true);
     m_shownTitle = title;
+    m_shownFile = shown.file;
     m_ui->deleteButton->setEnabled(shown.userFile);
     m_ui->editButton->setEnabled(shown.userFile);
     m_tools->shown(shown.userFile);
+    sheetShown();
+}
+
+void CataloguePage::showAgain()
+{
+    if (!m_shownTitle)
+        return;
+    const ShownText shown = readShownText(*m_shownTitle);
+    setViewerText(shown.text);
+    m_ui->viewer->moveCursor(QTextCursor::Start);
+    m_shownFile = shown.file;
+    m_tools->shown(shown.userFile);
+    sheetShown();
+}
+
+void CataloguePage::userTitlesChanged()
+{
+    const std::optional<Language> language = selectedLanguage();
+    // Lists of no language, or of another one than the box shows, read the folder at the
+    // next switch.
+    if (!language || language != m_listLanguage || !m_ui->viewer->isReadOnly())
+        return;
+    const std::optional<QString> shown = m_shownTitle;
+    m_catalogue.switchLanguage(language, true);
+    if (m_listing == Listing::All)
+        m_model->setTitles(m_catalogue.all());
+    else if (m_listing == Listing::Titles)
+        m_model->setTitles(filterTitles(m_catalogue.all(), m_listQuery, m_tools->folding()));
+    setCountText();
+    updateHint();
+    // The shown text may have been replaced.
+    if (shown && m_catalogue.hasTitle(*language, *shown)) {
+        reselectShownTitle();
+        guarded(this, [this] { showAgain(); });
+    } else if (shown) {
+        clearViewer();
+    }
 }
 
 void CataloguePage::reselectShownTitle()
@@ -654,6 +804,7 @@ void CataloguePage::addClick()
     if (!confirmLeavingEdit())
         return;
     setEditing(true);
+    m_editingSource = false;
     QPlainTextEdit* viewer = m_ui->viewer;
     const QString separator(separatorWidth, u'=');
     clearViewer();
@@ -665,7 +816,14 @@ void CataloguePage::addClick()
 
 void CataloguePage::editClick()
 {
+    // A sheet of the page's own format is edited as its source.
+    const std::optional<QString> source = m_shownFile.isEmpty() ? std::nullopt : editableSource(m_shownFile);
     setEditing(true);
+    m_editingSource = source.has_value();
+    if (source) {
+        setViewerText(*source);
+        m_ui->viewer->moveCursor(QTextCursor::Start);
+    }
     m_ui->viewer->setFocus();
 }
 
@@ -676,6 +834,12 @@ void CataloguePage::saveClick()
 
 bool CataloguePage::saveEdits()
 {
+    if (m_editingSource) {
+        const std::optional<Language> language = selectedLanguage();
+        if (!language)
+            throw Error(tr("Cannot save \"%1\": no language is selected").arg(m_shownTitle.value_or(QString())));
+        return saveSource(*language);
+    }
     const QString title = titleLine();
     if (title.isEmpty())
         return false;
@@ -689,6 +853,31 @@ bool CataloguePage::saveEdits()
     saveTextFile(m_catalogue.userFilePath(*language, title), viewerContent());
     setEditing(false);
     listSavedTitle(*language, EncodeEntryName(title));
+    return true;
+}
+
+bool CataloguePage::saveSource(const Language& language)
+{
+    const QString file = m_shownFile;
+    const QString source = viewerContent();
+    const QString title = EncodeEntryName(sourceTitle(source, file));
+    if (title.isEmpty())
+        return false;
+    writeSource(file, source);
+    setEditing(false);
+    m_editingSource = false;
+    // The file keeps its name; its title may have changed.
+    const QString old = m_shownTitle.value_or(QString());
+    if (language == m_listLanguage) {
+        m_catalogue.forgetUserTitle(language, old);
+        const int row = sameTitle(old, title) ? -1 : m_model->findTitle(old);
+        if (row >= 0)
+            m_model->removeRow(row);
+        m_catalogue.rememberOtherSheet(language, title, file);
+    }
+    listSavedTitle(language, title);
+    setCountText();
+    showAgain();
     return true;
 }
 
@@ -711,6 +900,9 @@ void CataloguePage::listSavedTitle(const Language& language, const QString& titl
 void CataloguePage::cancelClick()
 {
     setEditing(false);
+    // The source of a sheet of the page's own format goes; the sheet is shown again.
+    if (std::exchange(m_editingSource, false))
+        showAgain();
 }
 
 void CataloguePage::deleteClick()

@@ -10,6 +10,9 @@
 #include <optional>
 
 class QAbstractButton;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QShortcut;
 
 namespace Ui {
@@ -112,7 +115,20 @@ public:
     // Empties the merged list and the user lists, as the window closes.
     virtual void releaseLists();
 
+    // The language picked in the language box; none while nothing is picked.
+    std::optional<Language> selectedLanguage() const;
+    // Files were written into the user's folders from outside the page (an import): the
+    // lists of the shown language take them in as they are listed now (every title, or a
+    // title search), and a shown text that was replaced is shown again.
+    virtual void userTitlesChanged();
+    // A part from outside the page (the window's songs in and out), at the foot of the
+    // left column; its controls follow "Ignore accents" in the tab order.
+    void addSongsPart(QWidget* part);
+
 Q_SIGNALS:
+    // Files or folders were dropped on the list, the viewer or the page (local files only),
+    // with no changed text left unsaved.
+    void filesDropped(const QStringList& paths);
     // The shown text was saved as a text file, for the window to say where.
     void textFileSaved(const QString& path);
 
@@ -121,14 +137,28 @@ protected:
     TitleListModel& titleModel() { return *m_model; }
     Catalogue& lists() { return m_catalogue; }
     ViewerTools& viewerTools() const { return *m_tools; }
-    // The language picked in the language box; none while nothing is picked.
-    std::optional<Language> selectedLanguage() const;
 
     // A page's own part, built from its own form: below the search buttons, or in the row
     // above the viewer, before the word wrap box. The part's controls follow the control
     // before them in the tab order.
     void addSearchPart(QWidget* part);
     void addViewerPart(QWidget* part);
+    // A page's own button beside the viewer's export buttons, before Save to text file.
+    void addExportButton(QAbstractButton* button);
+
+    // Sheets the page keeps in a format of their own beside its text files (the chord
+    // page's ChordPro files). The viewer shows the text that userFileText() makes of a
+    // user's file; Edit opens the source that editableSource() gives, and Save writes it
+    // back into the same file with writeSource(), listed by the title that sourceTitle()
+    // finds in it. The catalogue page itself keeps text files only.
+    virtual QString userFileText(const QString& path, const QByteArray& bytes) const;
+    virtual std::optional<QString> editableSource(const QString& path) const;
+    virtual QString sourceTitle(const QString& source, const QString& path) const;
+    virtual void writeSource(const QString& path, const QString& source) const;
+    // The viewer shows a new text: a user's file (shownFile()) or the catalogue's.
+    virtual void sheetShown() { }
+    // The user's file whose text the viewer shows; empty for a catalogue text or none.
+    const QString& shownFile() const { return m_shownFile; }
 
     void languageChange(SwitchOrigin origin);
     // The viewer: shows the selected title from the user's file or the catalogue, and lets
@@ -156,6 +186,9 @@ protected:
     virtual void lookUpSearch();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void setUpForm();
@@ -186,6 +219,7 @@ private:
     struct ShownText {
         QString text;
         bool userFile = false;
+        QString file; // the user's file
     };
     // The text of a title as the viewer shows it, from the user's file or the catalogue.
     ShownText readShownText(const QString& title);
@@ -202,6 +236,13 @@ private:
     // when the title line is empty; throws Error when the text cannot be written, and the
     // edit mode then goes on.
     bool saveEdits();
+    // Save of a sheet of the page's own format: its source back into its file.
+    bool saveSource(const Language& language);
+    // Shows the text of the shown title again, as read from its file now.
+    void showAgain();
+    // Drops of local files and folders: taken by the event, and handed on once it is over.
+    bool takeDrag(QDropEvent* event);
+    bool takeDrop(QDropEvent* event);
     bool saveForQuestion();
     // A saved title joins the merged list and, where it belongs, the visible one.
     void listSavedTitle(const Language& language, const QString& title);
@@ -226,6 +267,8 @@ private:
     Listing m_listing = Listing::Nothing;
     QString m_listQuery;
     std::optional<QString> m_shownTitle; // as listed: the title whose text the viewer shows
+    QString m_shownFile;
+    bool m_editingSource = false; // Edit opened the source of a sheet of the page's own format
     QShortcut* m_saveKey = nullptr;
     QShortcut* m_cancelKey = nullptr;
     ListHint* m_hint = nullptr;

@@ -1,6 +1,14 @@
 #include "ChordPage.h"
 
+#include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
+#include "core/formats/ChordPro.h"
+#include "core/formats/ChordProFiles.h"
+#include "core/formats/SongText.h"
+#include "core/text/EntryNames.h"
+#include "core/text/TextFile.h"
+#include "gui/art/PictureButton.h"
+#include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetPrint.h"
@@ -10,7 +18,10 @@
 #include "ui_CataloguePage.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
+#include <QToolButton>
 
 namespace melodrix {
 
@@ -42,7 +53,102 @@ ChordPage::ChordPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     auto* transpose = new TransposeBar(*ui().viewer, this);
     addViewerPart(transpose);
     viewerTools().setTransposeBar(transpose);
+    lists().setOtherSheets(listChordProSheets);
     addChordStrip();
+    addExportChordPro();
+}
+
+void ChordPage::addExportChordPro()
+{
+    m_exportChordPro = new QToolButton(this);
+    m_exportChordPro->setObjectName(QStringLiteral("ChoExportChordPro"));
+    m_exportChordPro->setFixedSize(28, 28);
+    m_exportChordPro->setIconSize(QSize(20, 20));
+    m_exportChordPro->setProperty("class", QStringLiteral("picture"));
+    m_exportChordPro->setToolTip(tr("Export as ChordPro"));
+    m_exportChordPro->setAccessibleName(tr("Export as ChordPro"));
+    setPicture(m_exportChordPro, Picture::ChordPro);
+    addExportButton(m_exportChordPro);
+    connectGuarded(m_exportChordPro, &QAbstractButton::clicked, this, &ChordPage::exportChordPro);
+}
+
+QString ChordPage::userFileText(const QString& path, const QByteArray& bytes) const
+{
+    if (!isChordProFileName(path))
+        return CataloguePage::userFileText(path, bytes);
+    return readChordPro(decodeSongText(bytes), QFileInfo(path).completeBaseName()).text;
+}
+
+std::optional<QString> ChordPage::editableSource(const QString& path) const
+{
+    if (!isChordProFileName(path))
+        return std::nullopt;
+    return decodeSongText(readTextFile(path, songFileCap));
+}
+
+QString ChordPage::sourceTitle(const QString& source, const QString& path) const
+{
+    const QString title = chordProTitle(source);
+    return title.isEmpty() ? QFileInfo(path).completeBaseName() : title;
+}
+
+void ChordPage::writeSource(const QString& path, const QString& source) const
+{
+    if (!isChordProFileName(path)) {
+        CataloguePage::writeSource(path, source);
+        return;
+    }
+    // A sheet that the viewer cannot show is no sheet to keep.
+    readChordPro(source, QString());
+    writeFileWhole(path, source.toUtf8(), tr("Cannot save \"%1\"").arg(QDir::toNativeSeparators(path)));
+}
+
+void ChordPage::sheetShown()
+{
+    m_chordPro.reset();
+    QList<ChordDiagram> shapes;
+    TransposeBar* transpose = viewerTools().transposeBar();
+    if (isChordProFileName(shownFile())) {
+        const QString fallback = QFileInfo(shownFile()).completeBaseName();
+        guarded(this, [&] {
+            const QString source = *editableSource(shownFile());
+            const ChordProSheet sheet = readChordPro(source, fallback);
+            m_chordPro = ShownChordPro { source, sheet.pageBreaks };
+            shapes = chordProShapes(sheet.defines);
+        });
+        if (m_chordPro && transpose) {
+            // The source moves, so its tablature stays and its key directive moves too.
+            transpose->setMover([source = m_chordPro->source, fallback](int semitones, ChordSpelling spelling) {
+                return readChordPro(transposeChordPro(source, semitones, spelling), fallback).text;
+            });
+        }
+    }
+    m_strip->setDefinitions(shapes);
+}
+
+void ChordPage::exportChordPro()
+{
+    const std::optional<ShownTitle> shown = shownSheet();
+    const QString content = ui().viewer->content();
+    if (!shown || content.isEmpty())
+        return;
+    if (!ui().viewer->isReadOnly())
+        throw Error(tr("Save or cancel your changes first: Export as ChordPro takes the sheet as it is shown"));
+    const TransposeBar* transpose = viewerTools().transposeBar();
+    const int shift = transpose ? transpose->shift() : 0;
+    const ChordSpelling spelling = transpose ? transpose->spelling() : ChordSpelling::Auto;
+    const QString title = DecodeEntryNames(shown->title);
+    const QString chordPro
+        = m_chordPro ? transposeChordPro(m_chordPro->source, shift, spelling) : toChordPro(content, title);
+    const QString offered = isSafeFileName(shown->title) ? shown->title + QStringLiteral(".cho") : QString();
+    QString file = Dialogs::getSaveFileName(this, tr("Export as ChordPro"),
+        QDir::current().filePath(QStringLiteral("Output/") + offered),
+        tr("ChordPro files (*.cho *.chordpro *.chopro *.crd *.pro)"));
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".cho");
+    writeFileWhole(file, chordPro.toUtf8(), tr("Cannot write \"%1\"").arg(QDir::toNativeSeparators(file)));
 }
 
 void ChordPage::addChordStrip()
@@ -62,6 +168,8 @@ void ChordPage::addChordStrip()
             sheet.instrument = m_strip->instrument();
             sheet.note = m_strip->note();
         }
+        if (m_chordPro)
+            sheet.pageBreaks = m_chordPro->pageBreaks;
     });
 }
 

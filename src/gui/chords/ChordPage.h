@@ -2,12 +2,18 @@
 
 #include "gui/catalogue/CataloguePage.h"
 
+#include <optional>
+
+class QToolButton;
+
 namespace melodrix {
 
 class ChordStrip;
 
 // The chord page: English and Indonesian, Chord.db and MyChord, title search only,
-// chord sheets shown as 8-bit text, and a transpose bar beside the viewer.
+// chord sheets shown as 8-bit text, and a transpose bar beside the viewer. The user's
+// ChordPro sheets are listed with the text sheets and shown, moved and printed as they
+// are; Edit opens their source. Export as ChordPro saves the shown sheet as ChordPro.
 class ChordPage final : public CataloguePage {
     Q_OBJECT
 
@@ -25,11 +31,32 @@ public:
     void ChoListClick() { showSelected(); }
     void btnChoSearchClick() { titleSearch(); }
 
+    // The shown sheet as ChordPro, as it is shown (moved when it is moved): a ChordPro
+    // sheet as its own source, any other with its chords inside the lyric. Asks for the
+    // file, offering Output/<title>.cho. Throws Error when it cannot be written.
+    void exportChordPro();
+
+protected:
+    QString userFileText(const QString& path, const QByteArray& bytes) const override;
+    std::optional<QString> editableSource(const QString& path) const override;
+    QString sourceTitle(const QString& source, const QString& path) const override;
+    void writeSource(const QString& path, const QString& source) const override;
+    void sheetShown() override;
+
 private:
     void addChordStrip();
+    void addExportChordPro();
     void showDiagrams();
 
+    // The shown ChordPro sheet: its source, and where the printed pages break.
+    struct ShownChordPro {
+        QString source;
+        QList<int> pageBreaks;
+    };
+
     ChordStrip* m_strip = nullptr;
+    QToolButton* m_exportChordPro = nullptr;
+    std::optional<ShownChordPro> m_chordPro;
 };
 
 } // namespace melodrix

@@ -327,6 +327,12 @@ void LyricPage::setSearchControlsEnabled(bool enabled)
         control->setEnabled(enabled);
 }
 
+void LyricPage::userTitlesChanged()
+{
+    if (!isSearching())
+        CataloguePage::userTitlesChanged();
+}
+
 bool LyricPage::isSearching() const
 {
     return m_worker.isWorking();

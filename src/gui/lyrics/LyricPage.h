@@ -49,6 +49,9 @@ public:
     void showTitle(const Request& request) override;
     // The search reads the lists: it ends before they go.
     void releaseLists() override;
+    // While a lyric search reads the lists they stay as they are; the next switch lists
+    // what came in.
+    void userTitlesChanged() override;
 
 protected:
     void searchRequested() override { btnSearchClick(); }

@@ -12,6 +12,8 @@
 #include "gui/dialogs/TfrmDonate.h"
 #include "gui/dialogs/TfrmMelodrixAbout.h"
 #include "gui/dialogs/TfrmUCheck.h"
+#include "gui/formats/SongsBar.h"
+#include "gui/formats/SongTransfer.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/online/ContributorPage.h"
 #include "gui/online/MorePage.h"
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -151,7 +154,12 @@ void TMyLibFrm::fitMinimumSize()
     setMinimumSize(m_designedMinimum.expandedTo(minimumSizeHint()));
 }
 
-TMyLibFrm::~TMyLibFrm() = default;
+// The pages are deleted after this object has stopped being a TMyLibFrm, and the focus they
+// give up on the way must no longer reach it.
+TMyLibFrm::~TMyLibFrm()
+{
+    disconnect(m_focusWatch);
+}
 
 QTabWidget* TMyLibFrm::pages() const
 {
@@ -182,6 +190,7 @@ void TMyLibFrm::createPages()
     pages->addTab(m_setsPage, tr("Set Lists"));
     addStageTools(*m_lyrics, SheetKind::Lyric);
     addStageTools(*m_chords, SheetKind::Chord);
+    addSongTransfer();
     // The set lists open from any page; the sets button names the key.
     auto* sets = new QAction(this);
     sets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -189,6 +198,38 @@ void TMyLibFrm::createPages()
     addAction(sets);
     connectGuarded(sets, &QAction::triggered, this, [this] { showPage(SidePage::Sets); });
     fitPageArea();
+}
+
+// Songs in and out, on both catalogue pages: Import... and drops bring songs into the
+// page's language, Export my songs... writes the backup; both pages list what came in.
+void TMyLibFrm::addSongTransfer()
+{
+    m_transfer = new SongTransfer(m_paths, this);
+    const std::pair<CataloguePage*, SongsBar::Names> pages[] = {
+        { m_lyrics, { QStringLiteral("btnImport"), QStringLiteral("btnExportSongs") } },
+        { m_chords, { QStringLiteral("ChoImport"), QStringLiteral("ChoExportSongs") } },
+    };
+    for (const auto& [page, names] : pages) {
+        auto* bar = new SongsBar(names, page);
+        page->addSongsPart(bar);
+        const auto language = [page = page] {
+            const std::optional<Language> picked = page->selectedLanguage();
+            return picked ? picked->folderName : QString();
+        };
+        connectGuarded(bar->importButton(), &QAbstractButton::clicked, page, [this, page = page, language] {
+            if (page->confirmLeavingEdit())
+                m_transfer->importFiles(page, language());
+        });
+        connectGuarded(bar->exportSongsButton(), &QAbstractButton::clicked, page,
+            [this, page = page] { m_transfer->exportSongs(page); });
+        connectGuarded(page, &CataloguePage::filesDropped, page,
+            [this, page = page, language](
+                const QStringList& paths) { m_transfer->importPaths(page, paths, language()); });
+    }
+    connectGuarded(m_transfer, &SongTransfer::songsImported, this, [this] {
+        m_lyrics->userTitlesChanged();
+        m_chords->userTitlesChanged();
+    });
 }
 
 // The set lists' button among the viewer's tools of a catalogue page, and F11, which
@@ -302,7 +343,7 @@ void TMyLibFrm::connectHandlers()
     connectGuarded(ui.btnDonate, &QToolButton::clicked, this, &TMyLibFrm::Button1Click22);
     connectGuarded(ui.sideButtons, &QButtonGroup::idClicked, this, &TMyLibFrm::spdLLClick);
     connectGuarded(ui.PageControl1, &QTabWidget::currentChanged, this, &TMyLibFrm::fitPageArea);
-    connectGuarded(qApp, &QApplication::focusChanged, this,
+    m_focusWatch = connectGuarded(qApp, &QApplication::focusChanged, this,
         [this](QWidget*, QWidget* now) { showFocusedControl(now); });
     connectGuarded(m_timer, &QTimer::timeout, this, &TMyLibFrm::Timer1Timer);
     connectGuarded(m_songs, &SongPage::lyricPageWanted, this, [this] { showPage(SidePage::Lyrics); });

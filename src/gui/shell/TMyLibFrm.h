@@ -26,6 +26,7 @@ class LyricPage;
 class MorePage;
 class OnlineSearchPage;
 class SetsPage;
+class SongTransfer;
 class SongPage;
 class SupportPage;
 
@@ -87,6 +88,7 @@ private:
     void FormResize();
     void FormClose();
     void createPages();
+    void addSongTransfer();
     void addStageTools(CataloguePage& page, SheetKind kind);
     void setUpHeader();
     void setUpSideBar();
@@ -117,12 +119,14 @@ private:
     ContributorPage* m_contributorPage = nullptr;
     OnlineSearchPage* m_onlinePage = nullptr;
     SetsPage* m_setsPage = nullptr;
+    SongTransfer* m_transfer = nullptr;
     QLabel* m_memoryPanel = nullptr;
     QLabel* m_powerPanel = nullptr;
     ElidedLabel* m_uptimePanel = nullptr;
     QSize m_designedMinimum;
     bool m_shownOnce = false;
     QTimer* m_timer = nullptr;
+    QMetaObject::Connection m_focusWatch;
 
     friend class ActivationTracker;
 };

@@ -45,6 +45,8 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("performanceView"));
     SheetViewer* viewer = m_ui->stageViewer;
+    // Chords over their words, as on the chord page.
+    viewer->setFont(SheetViewer::fixedPitchFont());
     viewer->setFocusPolicy(Qt::StrongFocus);
     viewer->installEventFilter(this);
     viewer->viewport()->installEventFilter(this);
@@ -288,7 +290,7 @@ int PerformanceView::linesPerPage() const
     const qreal line = QFontMetricsF(viewer->font()).lineSpacing();
     const int inView = std::max(1, int(viewer->viewport()->height() / line));
     if (m_ui->btnStageHalfPage->isChecked())
-        return std::max(1, inView / 2);
+        return std::max(1, (inView + 1) / 2); // an odd line more rather than less
     return std::max(1, inView - 1);
 }
 

@@ -8,11 +8,11 @@
 #include "gui/common/ReflowLayouts.h"
 #include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetPrint.h"
+#include "gui/viewer/SheetViewer.h"
 #include "ui_SetsPage.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
@@ -423,13 +423,13 @@ void SetsPage::exportPdf()
     if (set < 0)
         return;
     QList<ShownSheet> sheets;
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = SheetViewer::fixedPitchFont();
     const int diagrams = m_ui->cmbSetPdfDiagrams->currentIndex(); // none, guitar, ukulele
     for (const SetEntry& entry : m_sets[set].entries) {
         const auto text = textOf(entry);
         if (!text)
             continue;
-        ShownSheet sheet { entry.title, *text, fixed, {}, Instrument::Guitar, QString() };
+        ShownSheet sheet { entry.title, *text, fixed, {}, Instrument::Guitar, QString(), {} };
         if (entry.kind == SheetKind::Chord) {
             sheet.text = transposeSheet(*text, entry.transpose);
             // The shapes played, as the performance view shows them.

@@ -189,7 +189,22 @@ std::unique_ptr<QTextDocument> sheetDocument(const ShownSheet& sheet, QPrinter& 
         }
         cursor.insertBlock(QTextBlockFormat(), plain);
     }
-    cursor.insertText(text, plain);
+    if (sheet.pageBreaks.isEmpty()) {
+        cursor.insertText(text, plain);
+    } else {
+        // The title block left out took lines from the top of the text.
+        const qsizetype dropped = sheet.text.count(u'\n') - text.count(u'\n');
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                QTextBlockFormat block;
+                if (sheet.pageBreaks.contains(int(i + dropped)))
+                    block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                cursor.insertBlock(block, plain);
+            }
+            cursor.insertText(lines[i], plain);
+        }
+    }
     if (!sheet.diagrams.isEmpty()) {
         const QImage picture = diagramPicture(sheet, body, printer);
         document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("melodrix:diagrams")), picture);

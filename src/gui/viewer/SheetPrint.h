@@ -22,6 +22,7 @@ struct ShownSheet {
     QList<ChordDiagram> diagrams; // drawn under the text when asked for
     Instrument::Kind instrument = Instrument::Guitar;
     QString note; // a line under the heading, such as the key and the capo
+    QList<int> pageBreaks; // lines of `text`, numbered from 0, that begin a new page
 };
 
 // The document for a printer: the title as heading (once: a title block the text opens

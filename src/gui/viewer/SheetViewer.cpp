@@ -2,6 +2,8 @@
 
 #include "gui/common/GuardedConnect.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -172,6 +174,22 @@ qreal SheetViewer::scrollPosition() const
     for (QTextBlock block = document()->firstBlock(); block.isValid() && block != first; block = block.next())
         above += blockBoundingRect(block).height();
     return above + m_offset - blockBoundingGeometry(first).translated(contentOffset()).top();
+}
+
+QFont SheetViewer::fixedPitchFont()
+{
+    QFont mono = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
+        ? QFont(QStringLiteral("Courier New"))
+        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // A desktop theme may name a proportional font as its fixed one.
+    if (!QFontInfo(mono).fixedPitch())
+        mono.setFamily(QStringLiteral("Monospace"));
+    // Named as set, so that no style sheet hands the family of the window's font down to it.
+    mono.setFamily(mono.family());
+    mono.setStyleHint(QFont::Monospace);
+    mono.setFixedPitch(true);
+    mono.setPixelSize(12);
+    return mono;
 }
 
 int SheetViewer::fontPixelSize() const

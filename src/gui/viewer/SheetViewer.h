@@ -39,6 +39,9 @@ public:
     // How far the text has yet to move until its last line is in full view, in pixels.
     qreal remainingPixels() const;
 
+    // The fixed-pitch font a sheet is shown and printed in, so that chords stay over their
+    // words: Courier New where the system has it, else the system's fixed font; 12 pixels.
+    static QFont fixedPitchFont();
     int fontPixelSize() const;
     void setFontPixelSize(int pixels);
 

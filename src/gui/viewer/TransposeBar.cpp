@@ -84,6 +84,7 @@ void TransposeBar::setEditing(bool editing)
 void TransposeBar::sourceChanged()
 {
     m_original = m_viewer.content();
+    m_mover = nullptr;
     m_shift = 0;
     const QSignalBlocker quiet(m_ui->cmbChordSpelling);
     m_ui->cmbChordSpelling->setCurrentIndex(0);
@@ -95,7 +96,7 @@ void TransposeBar::apply()
     if (m_shift == 0 && spelling() == ChordSpelling::Auto)
         m_viewer.showInstead(m_original);
     else
-        m_viewer.showInstead(transposeSheet(m_original, m_shift, spelling()));
+        m_viewer.showInstead(m_mover ? m_mover(m_shift, spelling()) : transposeSheet(m_original, m_shift, spelling()));
     showState();
 }
 

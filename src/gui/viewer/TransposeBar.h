@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -36,6 +37,12 @@ public:
     void reset();
     void setEditing(bool editing);
 
+    // How the shown sheet moves, where the page knows better than the chord lines do (a
+    // ChordPro sheet moves its source, and its tablature stays): the text to show for a
+    // shift and a spelling. A new sheet in the viewer forgets it.
+    using Mover = std::function<QString(int semitones, ChordSpelling spelling)>;
+    void setMover(Mover mover) { m_mover = std::move(mover); }
+
 private:
     void sourceChanged();
     void apply();
@@ -44,6 +51,7 @@ private:
     std::unique_ptr<Ui::TransposeBar> m_ui;
     SheetViewer& m_viewer;
     QString m_original;
+    Mover m_mover;
     int m_shift = 0;
     bool m_editing = false;
 };

@@ -167,7 +167,7 @@ void ViewerTools::showRunning(bool running)
 ShownSheet ViewerTools::shownSheet() const
 {
     ShownSheet sheet { m_title(), m_controls.viewer->content(), m_controls.viewer->font(), {}, Instrument::Guitar,
-        QString() };
+        QString(), {} };
     if (m_printExtras)
         m_printExtras(sheet);
     return sheet;

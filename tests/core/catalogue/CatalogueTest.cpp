@@ -1,10 +1,12 @@
 #include "core/catalogue/Catalogue.h"
 
 #include "core/base/Error.h"
+#include "core/formats/ChordProFiles.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -258,6 +260,33 @@ TEST_F(CatalogueTest, AnUnreadableUserFolderIsReportedOncePerSwitch)
     EXPECT_EQ(Catalogue::unreadableFoldersMessage({ folder }),
         "Cannot read the folder \"" + folder + "\": the titles in it are not listed");
     EXPECT_EQ(Catalogue::unreadableFoldersMessage({}), QString());
+}
+
+TEST_F(CatalogueTest, ChordProSheetsAreListedByTheirTitles)
+{
+    userFile("English", "Alpha.txt");
+    test::writeFile(dir.filePath("MyLyric/English/b.cho"), "{title: Beta?}\n[C]la\n");
+    test::writeFile(dir.filePath("MyLyric/English/c.chordpro"), "{t: alpha}\n"); // taken: listed by its name
+    test::writeFile(dir.filePath("MyLyric/English/d.pro"), "[G]no title\n");
+    test::writeFile(dir.filePath("MyLyric/English/broken.crd"), QByteArray("\0\0\0", 3));
+    Catalogue c = catalogue();
+    c.setOtherSheets(listChordProSheets);
+    c.switchLanguage(lang(0), true);
+    // The song page loads the user titles once more, into the same list.
+    c.loadUserTitles(lang(0));
+
+    QStringList user = c.userTitles(lang(0)).toStringList();
+    user.sort();
+    EXPECT_EQ(user, (QStringList { "Alpha", "Beta%3F", "broken", "c", "d" }));
+    EXPECT_TRUE(c.isUserTitle(lang(0), "Beta?"));
+    EXPECT_EQ(QFileInfo(c.userFilePath(lang(0), "Beta?")).fileName(), "b.cho");
+    EXPECT_EQ(QFileInfo(c.userFilePath(lang(0), "alpha")).fileName(), "Alpha.txt");
+    EXPECT_EQ(QFileInfo(c.otherSheetFile(lang(0), "C")).fileName(), "c.chordpro");
+
+    // the lyric page lists text files only
+    Catalogue lyrics = catalogue();
+    lyrics.switchLanguage(lang(0), true);
+    EXPECT_EQ(lyrics.userTitles(lang(0)).toStringList(), QStringList { "Alpha" });
 }
 
 // The sorted list merges the catalogue's titles, sorted once, with the user's: it holds

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace melodrix {
+
+// Song files from other programs, read into the forms the program keeps.
+
+enum class SongFormat {
+    PlainText, // a lyric or a chord sheet as text, as the program's own files are
+    ChordPro,
+    OpenLyrics, // the XML lyric format of the free worship and song-projection programs
+    OpenSong, // the song files of the OpenSong projection program (XML, often without extension)
+};
+
+QString formatName(SongFormat format);
+
+// A song read from a file.
+struct ImportedSong {
+    SongFormat format = SongFormat::PlainText;
+    QString title;
+    bool hasChords = false;
+    // The song as a text sheet: the program's header (a line of equals signs, the title,
+    // another), then the song with its chords, if it has any, on lines above their words.
+    QString text;
+    // ChordPro source, for a song that is best kept as ChordPro (a ChordPro file, or an
+    // OpenLyrics song with chords); empty otherwise.
+    QString chordPro;
+};
+
+} // namespace melodrix

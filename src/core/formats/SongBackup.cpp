@@ -1,0 +1,174 @@
+#include "SongBackup.h"
+
+#include "core/archive/ArchiveReader.h"
+#include "core/archive/ZipWriter.h"
+#include "core/base/Error.h"
+#include "core/catalogue/CataloguePack.h"
+#include "core/formats/ChordPro.h"
+#include "core/formats/SongText.h"
+#include "core/text/EntryNames.h"
+#include "core/text/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace melodrix {
+
+namespace {
+
+    const QString lyricFolder = QStringLiteral("MyLyric");
+    const QString chordFolder = QStringLiteral("MyChord");
+    const QString songFolder = QStringLiteral("MySong");
+
+    QString tr(const char* text)
+    {
+        return QCoreApplication::translate("SongBackup", text);
+    }
+
+    // The language of the list whose name equals `name` but for letter case, or empty.
+    QString languageNamed(const QStringList& languages, QStringView name)
+    {
+        for (const QString& language : languages) {
+            if (name.compare(language, Qt::CaseInsensitive) == 0)
+                return language;
+        }
+        return QString();
+    }
+
+    bool isSheetFile(const QString& fileName, bool chordPro)
+    {
+        return fileName.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)
+            || (chordPro && isChordProFileName(fileName));
+    }
+
+    // The files of one folder that a backup takes, in name order.
+    void addFolder(QList<QPair<QString, QString>>& files, const QString& folder, const QString& entryFolder,
+        bool chordPro)
+    {
+        const QDir dir(folder);
+        if (!dir.exists())
+            return;
+        if (!QFileInfo(folder).isReadable())
+            throw Error(tr("Cannot read the folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            if (isSheetFile(name, chordPro))
+                files.append({ entryFolder + u'/' + name, dir.filePath(name) });
+        }
+    }
+
+    struct Place {
+        SongKind kind;
+        QString language;
+        QString fileName;
+    };
+
+    // Where an entry of a backup belongs, when it belongs anywhere.
+    std::optional<Place> placeOf(const QString& name, const SongFolders& folders)
+    {
+        const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/');
+        if (parts.size() == 3 && parts[2].size() > 0) {
+            const bool lyric = parts[0].compare(lyricFolder, Qt::CaseInsensitive) == 0;
+            const bool chord = parts[0].compare(chordFolder, Qt::CaseInsensitive) == 0;
+            const QString language = languageNamed(lyric ? folders.lyricLanguages : folders.chordLanguages, parts[1]);
+            if ((lyric || chord) && !language.isEmpty() && isSheetFile(parts[2], chord))
+                return Place { lyric ? SongKind::Lyric : SongKind::ChordSheet, language, parts[2] };
+        }
+        if (parts.size() == 2 && parts[0].compare(songFolder, Qt::CaseInsensitive) == 0
+            && parts[1].endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
+            const QString language = languageNamed(folders.lyricLanguages, QStringView(parts[1]).chopped(4));
+            if (!language.isEmpty())
+                return Place { SongKind::SongList, language, language + QStringLiteral(".dat") };
+        }
+        return std::nullopt;
+    }
+
+    BackupContents readEntries(const ArchiveReader& reader, const QString& shownName, const SongFolders& folders)
+    {
+        BackupContents contents;
+        for (const QString& name : reader.entryNames()) {
+            const QString source = shownName + QStringLiteral(": ") + name;
+            if (name.endsWith(u'/') || name.compare(backupContentsList, Qt::CaseInsensitive) == 0)
+                continue;
+            if (!isSafeEntryName(name)) {
+                contents.failed.append({ source, tr("its name leads out of the folder it belongs in") });
+                continue;
+            }
+            const auto place = placeOf(name, folders);
+            if (!place) {
+                contents.skipped.append({ source,
+                    tr("it is no part of a song backup (MyLyric/<Language>/, MyChord/<Language>/ or "
+                       "MySong/<Language>.dat)") });
+                continue;
+            }
+            try {
+                ImportItem item;
+                item.source = source;
+                item.language = place->language;
+                item.found = item.kind = place->kind;
+                item.fromBackup = true;
+                item.fileName = place->fileName;
+                item.bytes = reader.extract(name);
+                if (place->kind != SongKind::SongList && item.bytes.size() > songFileCap)
+                    throw Error(tr("it is larger than %1 MB; no song file is that large").arg(songFileCap >> 20));
+                const QString text = decodeSongText(item.bytes);
+                if (place->kind == SongKind::SongList) {
+                    item.title = place->language;
+                } else if (isChordProFileName(place->fileName)) {
+                    item.title = readChordPro(text, NameWithoutExt(place->fileName)).title;
+                    if (item.title.isEmpty())
+                        item.title = NameWithoutExt(place->fileName);
+                } else {
+                    item.title = NameWithoutExt(place->fileName);
+                }
+                contents.items.append(item);
+            } catch (const std::exception& e) {
+                contents.failed.append({ source, messageOf(e) });
+            }
+        }
+        return contents;
+    }
+
+} // namespace
+
+int writeSongBackup(const SongFolders& folders, const QString& archivePath)
+{
+    QList<QPair<QString, QString>> files; // entry name, file
+    for (const QString& language : folders.lyricLanguages)
+        addFolder(files, QDir(folders.lyrics).filePath(language), lyricFolder + u'/' + language, false);
+    for (const QString& language : folders.chordLanguages)
+        addFolder(files, QDir(folders.chords).filePath(language), chordFolder + u'/' + language, true);
+    for (const QString& language : folders.lyricLanguages) {
+        const QString list = QDir(folders.songLists).filePath(language + QStringLiteral(".dat"));
+        if (QFileInfo(list).isFile())
+            files.append({ songFolder + u'/' + language + QStringLiteral(".dat"), list });
+    }
+    if (files.isEmpty())
+        throw Error(tr("There is nothing to export: you have no lyrics, chord sheets or song lists of your own"));
+
+    writeZipAside(archivePath, [&files](ZipWriter& zip) {
+        QStringList contents;
+        for (const auto& [entry, file] : files) {
+            zip.add(entry, readTextFile(file, ArchiveReader::defaultEntryCap()));
+            contents.append(entry);
+        }
+        zip.add(backupContentsList, (contents.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    });
+    return int(files.size());
+}
+
+BackupContents readSongBackup(const QString& archivePath, const SongFolders& folders)
+{
+    ArchiveReader reader;
+    reader.open(archivePath);
+    return readEntries(reader, QDir::toNativeSeparators(archivePath), folders);
+}
+
+BackupContents readSongBackupBytes(const QByteArray& bytes, const QString& shownName, const SongFolders& folders)
+{
+    ArchiveReader reader;
+    reader.openBytes(bytes, shownName);
+    return readEntries(reader, shownName, folders);
+}
+
+} // namespace melodrix

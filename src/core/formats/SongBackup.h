@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/formats/ImportItems.h"
+
+#include <QList>
+
+namespace melodrix {
+
+// One ZIP of the user's own songs: MyLyric/<Language>/ and MyChord/<Language>/ with their
+// sheets, MySong/<Language>.dat, laid out as on disk, and a contents list naming every
+// file ("Contents.lst"), so that `melodrix-pack --verify` accepts it.
+
+inline constexpr QLatin1StringView backupContentsList { "Contents.lst" };
+
+// Writes the backup: beside its place first, renamed into it when whole. Returns the
+// number of files in it. Throws Error when a folder or file cannot be read or the archive
+// cannot be written.
+int writeSongBackup(const SongFolders& folders, const QString& archivePath);
+
+// What a backup holds: the files to restore, and the entries refused (a name that leads
+// out of its folder, an entry too large or damaged, a file that is no text) or skipped
+// (a file that is no part of a backup's layout).
+struct BackupContents {
+    QList<ImportItem> items;
+    QList<ImportProblem> failed;
+    QList<ImportProblem> skipped;
+};
+
+// Reads a backup. Throws Error when the file is no ZIP archive.
+BackupContents readSongBackup(const QString& archivePath, const SongFolders& folders);
+// The same for archive bytes in memory (fuzzing); `shownName` names it.
+BackupContents readSongBackupBytes(const QByteArray& bytes, const QString& shownName, const SongFolders& folders);
+
+} // namespace melodrix

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/formats/SongImport.h"
+#include "platform/DataPaths.h"
+
+#include <QObject>
+
+class QWidget;
+
+namespace melodrix {
+
+// Songs in and out of the user's folders, for both catalogue pages: imports of dropped or
+// picked files and folders (with what is about to come in, the question for each title that
+// exists and the summary), and the backup of the user's songs as one ZIP. The window makes
+// one; the pages list their folders again when songsImported() says so.
+class SongTransfer final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SongTransfer(const DataPaths& paths, QObject* parent = nullptr);
+
+    static SongFolders songFolders(const DataPaths& paths);
+
+    // Imports files and folders; songs from files go into `language`. The dialogs open
+    // over `parent`.
+    void importPaths(QWidget* parent, const QStringList& paths, const QString& language);
+    // Import...: asks for the files first.
+    void importFiles(QWidget* parent, const QString& language);
+    // Export my songs: asks for the archive's name, offering Output/ under the working
+    // folder, and writes the backup there. Throws Error when it cannot be written.
+    void exportSongs(QWidget* parent);
+
+Q_SIGNALS:
+    // Files were written into the user's folders.
+    void songsImported();
+
+private:
+    static bool hasLanguage(QWidget* parent, const QString& language);
+
+    SongFolders m_folders;
+};
+
+} // namespace melodrix

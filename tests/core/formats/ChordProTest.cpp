@@ -1,0 +1,375 @@
+#include "core/formats/ChordPro.h"
+
+#include "core/base/Error.h"
+#include "core/formats/SongText.h"
+#include "core/text/TextFile.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <iostream>
+#include <random>
+
+using namespace melodrix;
+
+// Failures show texts as text.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+QString header(const QString& title)
+{
+    return sheetSeparator() + u'\n' + title + u'\n' + sheetSeparator();
+}
+
+QString shownText(const QString& source)
+{
+    return readChordPro(source, QStringLiteral("Fallback")).text;
+}
+
+} // namespace
+
+TEST(ChordProRead, ShowsChordsOverTheirSyllables)
+{
+    struct Case {
+        const char* source;
+        const char* shown;
+    } const cases[] = {
+        { "[C]Hello [G]world", "C     G\nHello world" },
+        { "Amaz[D]ing [G]grace", "    D   G\nAmazing grace" },
+        // chords too close for their names push the lyric apart
+        { "[Cmaj7]a[G]b", "Cmaj7 G\na     b" },
+        // a chord past the end of the lyric
+        { "[C]Hi [G]", "C  G\nHi" },
+        // a line of chords alone, bars and repeat marks between them
+        { "[C]   [G] | [Am] x2", "C   G | Am x2" },
+        { "Intro: [C] [G]", "Intro: C G" },
+        // chords over blanks only
+        { "[Xyz]", "Xyz" },
+        // no chords: the line as written
+        { "  just words  ", "  just words  " },
+        // an open bracket with no end is text
+        { "a [b", "a [b" },
+        // escapes: a bracket, a hash and a brace in the lyric
+        { "\\u005BChorus]", "[Chorus]" },
+        { "\\u0023 1 hit", "# 1 hit" },
+    };
+    for (const Case& c : cases) {
+        const QString expected = header("Fallback") + u'\n' + QString::fromUtf8(c.shown);
+        EXPECT_EQ(shownText(QString::fromUtf8(c.source)), expected) << c.source;
+    }
+}
+
+TEST(ChordProRead, ReadsDirectivesAndMarksTheSheet)
+{
+    const QString source = QStringLiteral("{title: Amazing Grace}\r\n"
+                                          "{st: Words by John Newton}\r\n"
+                                          "{artist: Traditional}\r\n"
+                                          "{key: G}\r\n"
+                                          "{capo: 2}\r\n"
+                                          "# not shown\r\n"
+                                          "{x_source: hymnal 1779}\r\n"
+                                          "{define: G7 base-fret 1 frets 3 2 0 0 0 1}\r\n"
+                                          "[G]Amazing [G7]grace\r\n"
+                                          "{soc}\r\n"
+                                          "[C]How sweet\r\n"
+                                          "{eoc}\r\n"
+                                          "{c: again}\r\n"
+                                          "{chorus}\r\n"
+                                          "{np}\r\n"
+                                          "{sot}\r\n"
+                                          "e|--0--[x]--|\r\n"
+                                          "{eot}\r\n");
+    const ChordProSheet sheet = readChordPro(source, QStringLiteral("file"));
+    EXPECT_EQ(sheet.title, "Amazing Grace");
+    EXPECT_EQ(sheet.subtitles, QStringList { "Words by John Newton" });
+    EXPECT_EQ(sheet.artist, "Traditional");
+    EXPECT_EQ(sheet.key, "G");
+    EXPECT_EQ(sheet.defines, QStringList { "G7 base-fret 1 frets 3 2 0 0 0 1" });
+    EXPECT_EQ(sheet.otherDirectives, QStringList { "{x_source: hymnal 1779}" });
+    EXPECT_TRUE(sheet.hasChords);
+    const QString expected = header("Amazing Grace")
+        + "\nWords by John Newton\nArtist: Traditional\nKey: G\nCapo: 2\n"
+          "G       G7\nAmazing grace\n"
+          "| C\n| How sweet\n"
+          "again\n"
+          "| C\n| How sweet\n"
+          "e|--0--[x]--|";
+    EXPECT_EQ(sheet.text, expected);
+    const int tabLine = int(textLines(expected).size()) - 1;
+    EXPECT_EQ(sheet.fixedLines, QList<int> { tabLine });
+    EXPECT_EQ(sheet.pageBreaks, QList<int> { tabLine });
+}
+
+TEST(ChordProRead, RefusesWhatWouldStallTheViewer)
+{
+    QString chords;
+    for (int i = 0; i < 5000; ++i)
+        chords += QStringLiteral("[C]a");
+    try {
+        readChordPro(QStringLiteral("{t: x}\nfine\n") + chords, QString());
+        FAIL() << "thousands of chords on a line were read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains("line 3")) << e.message().toStdString();
+    }
+    EXPECT_THROW(readChordPro(QString(chordProMaxLineLength + 1, u'a'), QString()), Error);
+    // a short file that repeats a chorus without end
+    QString bomb = QStringLiteral("{soc}\n") + QString(5000, u'a') + QStringLiteral("\n{eoc}\n");
+    for (int i = 0; i < 1000; ++i)
+        bomb += QStringLiteral("{chorus}\n");
+    EXPECT_THROW(readChordPro(bomb, QString()), Error);
+}
+
+TEST(ChordProRead, FindsAndSetsTheTitle)
+{
+    EXPECT_EQ(chordProTitle(u"# c\n{t:One}\n{title: Two}\n"), "One");
+    EXPECT_EQ(chordProTitle(u"[C]words\n"), "");
+    EXPECT_EQ(withChordProTitle(u"{key: G}\n{t: Old}\nla\n", "New (2)"), "{key: G}\n{title: New (2)}\nla\n");
+    EXPECT_EQ(withChordProTitle(u"la\n", "New"), "{title: New}\nla\n");
+}
+
+TEST(ChordProTranspose, MovesChordsAndKeyButNotTabs)
+{
+    const QString source = QStringLiteral("{title: T}\n{key: G}\n{subtitle: Key: G}\n[G]Hel[D/F#]lo [N.C.]\n"
+                                          "{sot}\n[G] e|--3--\n{eot}\n# [G] comment\n");
+    EXPECT_EQ(transposeChordPro(source, 2, ChordSpelling::Auto),
+        "{title: T}\n{key: A}\n{subtitle: Key: A}\n[A]Hel[E/G#]lo [N.C.]\n{sot}\n[G] e|--3--\n{eot}\n# [G] comment\n");
+    // the spelling follows the key as the viewer's transposition chooses it
+    EXPECT_EQ(transposeChordPro(u"[G]a [C]b\n", 3, ChordSpelling::Auto), "[Bb]a [Eb]b\n");
+    EXPECT_EQ(transposeChordPro(u"[G]a [C]b\n", 3, ChordSpelling::Sharps), "[A#]a [D#]b\n");
+    // the shown sheet moved and the moved source shown agree, tab and all
+    const ChordProSheet sheet = readChordPro(source, QString());
+    EXPECT_EQ(transposeSheet(sheet.text, 2, ChordSpelling::Auto, sheet.fixedLines),
+        readChordPro(transposeChordPro(source, 2, ChordSpelling::Auto), QString()).text);
+}
+
+// Chord-over-lyric sheets to ChordPro and back: the viewer shows the same text again.
+
+namespace {
+
+void expectRoundTrip(const QString& text, const QString& what)
+{
+    const QString chordPro = toChordPro(text, QStringLiteral("Fallback"));
+    EXPECT_EQ(readChordPro(chordPro, QStringLiteral("Fallback")).text, text) << what.toStdString() << "\nvia\n"
+                                                                             << chordPro.toStdString();
+}
+
+// A random sheet in the program's layout: chord lines of plain, decorated and unusual
+// chords with bars, repeat marks and labels, over lyric lines or alone; lyric lines with
+// what ChordPro would misread; tabs, blanks at line ends, empty lines.
+const QList<const char*> anyChords { "C", "G", "Am", "F#m7", "Bb", "D/F#", "Cmaj7", "E7#9", "Asus4", "Gadd9", "(Am)",
+    "|C", "G|", "[D]", "C°7" };
+
+QString randomSheet(std::mt19937& random, const QList<const char*>& chords = anyChords)
+{
+    const auto pick = [&random](const auto& options) {
+        return options[std::uniform_int_distribution<size_t>(0, std::size(options) - 1)(random)];
+    };
+    const auto chance = [&random](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+    static const char* const marks[] = { "|", "||", "x2", "N.C.", "-", "%", "(x3)" };
+    static const char* const words[] = { "Amazing", "grace", "how", "sweet", "the", "sound", "[Chorus]", "#1", "{x}",
+        "\\u0041", "a", "I", "Em", "\t", "back\\slash", "é", "—" };
+    QStringList lines { sheetSeparator(), QStringLiteral("Random Song"), sheetSeparator() };
+    if (chance(40))
+        lines.append(QStringLiteral("Key: ") + QString::fromUtf8(pick(chords)));
+    if (chance(20))
+        lines.append(QStringLiteral("Capo: 3"));
+    lines.append(QString());
+    const int count = std::uniform_int_distribution<int>(0, 14)(random);
+    for (int i = 0; i < count; ++i) {
+        QString chordLine;
+        if (chance(15))
+            chordLine = QStringLiteral("Intro: ");
+        const int n = std::uniform_int_distribution<int>(1, 6)(random);
+        for (int k = 0; k < n; ++k) {
+            chordLine += QString(std::uniform_int_distribution<int>(k == 0 ? 0 : 1, 6)(random), u' ');
+            if (chance(8))
+                chordLine += u'\t';
+            chordLine += QString::fromUtf8(chance(85) ? pick(chords) : pick(marks));
+        }
+        if (chance(10))
+            chordLine += QStringLiteral("  ");
+        QString lyric;
+        const int w = std::uniform_int_distribution<int>(0, 7)(random);
+        for (int k = 0; k < w; ++k)
+            lyric += QString::fromUtf8(pick(words)) + (chance(85) ? QStringLiteral(" ") : QString());
+        if (chance(60))
+            lyric = lyric.trimmed();
+        if (chance(70))
+            lines.append(chordLine);
+        if (chance(85))
+            lines.append(lyric);
+        if (chance(20))
+            lines.append(QString());
+    }
+    return lines.join(u'\n') + (chance(80) ? QStringLiteral("\n") : QString());
+}
+
+} // namespace
+
+TEST(ChordProWrite, SampleSheetsComeBackAsTheyWereShown)
+{
+    int sheets = 0;
+    QDirIterator it(QStringLiteral(MELODRIX_DATA_DIR "/chords"), { QStringLiteral("*.txt") }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString text = viewerText(test::readFile(path), TextOrigin::Catalogue, false);
+        expectRoundTrip(text, path);
+        for (int shift : { -5, 2, 7 })
+            expectRoundTrip(transposeSheet(text, shift), path + QStringLiteral(" moved"));
+        ++sheets;
+    }
+    EXPECT_GE(sheets, 7);
+}
+
+TEST(ChordProWrite, RandomSheetsComeBackAsTheyWereShown)
+{
+    std::mt19937 random(20240611);
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = randomSheet(random);
+        expectRoundTrip(text, QStringLiteral("sheet %1:\n%2").arg(i).arg(text));
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(ChordProWrite, WritesTitleKeyAndInlineChords)
+{
+    const QString text = header("Home on the Range")
+        + "\nKey: D\n\nD               D7\nOh, give me a home\n  G   A7\n\n# [Chorus] {x}";
+    EXPECT_EQ(toChordPro(text, QString()),
+        "{title: Home on the Range}\n{subtitle: Key: D}\n\n"
+        "[D]Oh, give me a ho[D7]me\n  [G]   [A7]\n\n\\u0023 \\u005BChorus\\u005D \\u007Bx\\u007D\n");
+    // a sheet without the program's header takes the title it is listed by
+    EXPECT_EQ(toChordPro(u"C\nla", "Listed"), "{title: Listed}\n[C]la\n");
+}
+
+// chordii, the typesetter that descends from the program that began the format, as the peer
+// for what the program exports: it must take every file without a warning, and its own
+// transposition must name the chords as the program's does.
+
+namespace {
+
+bool haveChordii()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("chordii")).isEmpty();
+}
+
+struct Typeset {
+    int exitCode = -1;
+    QString warnings;
+    QStringList chords; // as chordii prints them, in order
+};
+
+Typeset chordii(const QString& chordPro, const QStringList& options = {})
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("song.cho"));
+    const QString output = dir.filePath(QStringLiteral("song.ps"));
+    test::writeFile(input, chordPro.toUtf8());
+    QProcess process;
+    process.start(QStringLiteral("chordii"), options + QStringList { QStringLiteral("-o"), output, input });
+    Typeset result;
+    if (!process.waitForFinished(30000))
+        return result;
+    result.exitCode = process.exitCode();
+    result.warnings = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    // Each chord over the lyric is placed with "... (name) stringwidth" before it is shown.
+    static const QRegularExpression placed(QStringLiteral("/minhpos exch \\((.*)\\) stringwidth"));
+    for (const QString& line : QString::fromLatin1(test::readFile(output)).split(u'\n')) {
+        const QRegularExpressionMatch m = placed.match(line);
+        if (m.hasMatch())
+            result.chords.append(m.captured(1));
+    }
+    return result;
+}
+
+QStringList exportedChords(const QString& chordPro)
+{
+    QStringList chords;
+    static const QRegularExpression bracket(QStringLiteral("\\[([^\\]]*)\\]"));
+    for (auto it = bracket.globalMatch(chordPro); it.hasNext();)
+        chords.append(it.next().captured(1));
+    return chords;
+}
+
+QList<QPair<QString, QString>> sampleSheets()
+{
+    QList<QPair<QString, QString>> sheets;
+    QDirIterator it(QStringLiteral(MELODRIX_DATA_DIR "/chords"), { QStringLiteral("*.txt") }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        sheets.append(
+            { QFileInfo(path).completeBaseName(), viewerText(test::readFile(path), TextOrigin::Catalogue, false) });
+    }
+    return sheets;
+}
+
+} // namespace
+
+TEST(ChordiiExport, TakesEveryExportWithoutAWarning)
+{
+    if (!haveChordii())
+        GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
+    QStringList shown;
+    for (const auto& [title, text] : sampleSheets()) {
+        for (int shift = -11; shift <= 11; ++shift)
+            shown.append(transposeSheet(text, shift));
+    }
+    // sheets of the chords chordii knows by itself, with everything else a sheet may hold
+    std::mt19937 random(7);
+    for (int i = 0; i < 60; ++i)
+        shown.append(randomSheet(random,
+            { "C", "G", "Am", "Em", "D7", "F", "Bb", "Cmaj7", "Asus4", "Dm7", "(Am)", "|C", "G|", "[D]" }));
+    for (const QString& text : shown) {
+        const QString chordPro = toChordPro(text, QStringLiteral("Song"));
+        const Typeset typeset = chordii(chordPro);
+        EXPECT_EQ(typeset.exitCode, 0) << chordPro.toStdString();
+        EXPECT_EQ(typeset.warnings, QString()) << chordPro.toStdString();
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(ChordiiExport, TransposesToTheSameChordNames)
+{
+    if (!haveChordii())
+        GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
+    int compared = 0;
+    int sameWithAuto = 0;
+    int chords = 0;
+    for (const auto& [title, text] : sampleSheets()) {
+        const QString chordPro = toChordPro(text, title);
+        ASSERT_EQ(chordii(chordPro).chords, exportedChords(chordPro)) << title.toStdString();
+        for (int shift = -11; shift <= 11; ++shift) {
+            if (shift == 0)
+                continue;
+            // chordii spells a move up with sharps and a move down with flats
+            const ChordSpelling spelling = shift > 0 ? ChordSpelling::Sharps : ChordSpelling::Flats;
+            const QStringList theirs = chordii(chordPro, { QStringLiteral("--transpose=%1").arg(shift) }).chords;
+            const QStringList ours = exportedChords(toChordPro(transposeSheet(text, shift, spelling), title));
+            EXPECT_EQ(theirs, ours) << title.toStdString() << " moved by " << shift;
+            const QStringList automatic = exportedChords(toChordPro(transposeSheet(text, shift), title));
+            for (qsizetype i = 0; i < std::min(theirs.size(), automatic.size()); ++i)
+                sameWithAuto += theirs[i] == automatic[i];
+            chords += int(theirs.size());
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 7 * 22);
+    std::cout << "chordii and the program's transposition compared on " << compared << " moved sheets, " << chords
+              << " chords: every name the same with the program's sharps up and flats down; " << sameWithAuto
+              << " the same with its Auto spelling\n";
+}
