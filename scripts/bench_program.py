@@ -77,18 +77,26 @@ def wait_idle(pid, start, timeout=600):
 
 
 class Display:
+    """An Xvfb server of its own: the server picks a free display number itself
+    (-displayfd), so that other X servers started on the machine at the same moment
+    never share it."""
+
     def __init__(self):
-        for number in range(90, 140):
-            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten",
+                                        "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            piece = os.read(read, 16)
+            if not piece:
                 break
-        self.name = f":{number}"
-        self.server = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                return
-            time.sleep(0.05)
-        raise RuntimeError("Xvfb did not start")
+            number += piece
+        os.close(read)
+        if not number.strip().isdigit():
+            self.server.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{number.strip().decode()}"
 
     def close(self):
         self.server.terminate()
