@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Extra CMake settings for a configure, e.g. CMAKE_FLAGS=-DMELODRIX_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean bench format check-format test-sanitize fuzz package install tidy check-layers
+.PHONY: run test build deps configure clean bench format check-format test-sanitize test-tsan fuzz package install tidy check-layers
 
 # Only the program and what it runs on: the catalogues, which the pack tool makes. The
 # tests are built by `make test`.
@@ -41,6 +41,19 @@ test-sanitize:
 	$(MAKE) test BUILD_DIR=build-sanitize \
 		CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DMELODRIX_SANITIZE=ON -DMELODRIX_WERROR=ON $(CMAKE_FLAGS)"
 
+# The core and platform tests, the search stress test among them, under ThreadSanitizer,
+# built with clang in a build folder of its own (only what those tests need).
+TSAN_DIR ?= build-tsan
+test-tsan:
+	@scripts/install-deps.sh --fuzz
+	@if [ ! -f $(TSAN_DIR)/CMakeCache.txt ] || [ -n "$(CMAKE_FLAGS)" ]; then \
+		cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+			-DMELODRIX_TSAN=ON $(CMAKE_FLAGS); fi
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target core_tests platform_tests melodrix-pack
+	cd $(TSAN_DIR) && QT_QPA_PLATFORM=offscreen \
+		TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+		ctest -L 'core|platform' --output-on-failure -j $(JOBS)
+
 bench:
 	@scripts/install-deps.sh --bench
 	$(MAKE) build CMAKE_FLAGS="-DMELODRIX_BUILD_BENCH=ON $(CMAKE_FLAGS)"
@@ -49,6 +62,7 @@ bench:
 	scripts/bench-search.sh $(BUILD_DIR)
 	scripts/bench-index.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)
+	scripts/bench-hostile.sh $(BUILD_DIR)
 
 # Every fuzz target for FUZZ_SECONDS each, built with clang in a build folder of its own.
 FUZZ_SECONDS ?= 60
@@ -75,4 +89,4 @@ format:
 	scripts/format.sh --fix
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize build-fuzz
+	rm -rf $(BUILD_DIR) build-sanitize build-fuzz build-tsan

@@ -49,7 +49,10 @@ int main(int argc, char* argv[])
         if (args.size() == 2 && args[0] == u"--verify")
             return verify(args[1], out, err);
         if (args.size() == 2 && !args[0].startsWith(u'-')) {
-            const int texts = melodrix::packCatalogue(args[0], args[1]);
+            QStringList removed;
+            const int texts = melodrix::packCatalogue(args[0], args[1], &removed);
+            for (const QString& name : std::as_const(removed))
+                out << "removed " << name << ", left by a pack that did not finish\n";
             out << args[1] << ": " << texts << " text(s) packed\n";
             return 0;
         }

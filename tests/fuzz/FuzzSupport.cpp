@@ -8,8 +8,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
 
 namespace melodrix::fuzz {
 
@@ -42,6 +49,68 @@ void fail(const QString& what)
     std::fflush(stderr);
     std::abort();
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MELODRIX_FUZZ_HOOKS 1
+#endif
+#endif
+#if !defined(MELODRIX_FUZZ_HOOKS) && defined(__SANITIZE_ADDRESS__)
+#define MELODRIX_FUZZ_HOOKS 1
+#endif
+
+#ifdef MELODRIX_FUZZ_HOOKS
+namespace {
+
+    std::atomic<qint64> current { 0 };
+    std::atomic<qint64> highest { 0 };
+    std::atomic<qint64> base { 0 };
+
+    void onMalloc(const volatile void*, size_t size)
+    {
+        const qint64 now = current += qint64(size);
+        for (qint64 seen = highest.load(); now > seen && !highest.compare_exchange_weak(seen, now);) { }
+    }
+
+    void onFree(const volatile void* p)
+    {
+        current -= qint64(__sanitizer_get_allocated_size(const_cast<const void*>(p)));
+    }
+
+    const bool hooked = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+
+} // namespace
+
+bool PeakMemory::measured()
+{
+    return hooked;
+}
+
+void PeakMemory::start()
+{
+    base = current.load();
+    highest = base.load();
+}
+
+qint64 PeakMemory::peak()
+{
+    return highest - base;
+}
+#else
+bool PeakMemory::measured()
+{
+    return false;
+}
+
+void PeakMemory::start()
+{
+}
+
+qint64 PeakMemory::peak()
+{
+    return 0;
+}
+#endif
 
 uint8_t Input::byte()
 {

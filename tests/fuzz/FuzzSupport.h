@@ -26,6 +26,16 @@ QString writeScratch(const QString& name, QByteArrayView bytes);
 // Opens archive bytes and reads every entry; one message per failure, in archive order.
 QStringList readEveryEntry(const QByteArray& archiveBytes);
 
+// The most heap memory taken at once since start(), beyond what was taken then. Counted
+// through the sanitizer's allocation hooks, so only in builds under AddressSanitizer;
+// elsewhere measured() is false and peak() 0.
+class PeakMemory final {
+public:
+    static bool measured();
+    static void start();
+    static qint64 peak();
+};
+
 // Takes the fuzzer's bytes piece by piece; past the end it gives zeros and empty pieces.
 class Input final {
 public:

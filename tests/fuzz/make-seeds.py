@@ -64,6 +64,32 @@ def deflate(data):
     return c.compress(data) + c.flush()
 
 
+def overlapping_records(count, size):
+    data = bytes(size)
+    packed = deflate(data)
+    crc = zlib.crc32(data)
+    name = b'English/Song 0.txt'
+    local = struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, 0, 8, 0, 0x4901, crc, len(packed), size, len(name), 0)
+    central = b''
+    titles = b''
+    for i in range(count):
+        title = b'Song %d' % i
+        name = b'English/' + title + b'.txt'
+        titles += title + b'\r\n'
+        central += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014B50, 20, 20, 0, 8, 0, 0x4901, crc, len(packed), size,
+                               len(name), 0, 0, 0, 0, 0, 0) + name
+    body = local + b'English/Song 0.txt' + packed
+    listing = deflate(titles)
+    list_name = b'English.txt'
+    list_at = len(body)
+    body += struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, 0, 8, 0, 0x4901, zlib.crc32(titles), len(listing),
+                        len(titles), len(list_name), 0) + list_name + listing
+    central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014B50, 20, 20, 0, 8, 0, 0x4901, zlib.crc32(titles),
+                          len(listing), len(titles), len(list_name), 0, 0, 0, 0, 0, list_at) + list_name + central
+    end = struct.pack('<IHHHHIIH', 0x06054B50, 0, 0, count + 1, count + 1, len(central), len(body), 0)
+    return body + central + end
+
+
 def archives():
     lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nHello, hello\r\n'
     seed('archive_reader', 'catalogue.zip', real_zip([
@@ -103,6 +129,13 @@ def archives():
     seed('archive_reader', 'bomb-inflates-past-size.zip', raw_zip('English/Bomb.txt', deflate(zeros), 1000,
                                                                   zlib.crc32(zeros[:1000])))
     seed('archive_reader', 'not-an-archive.zip', b'PK\x03\x04 but nothing more')
+    # A hundred records under names of their own that all point at one deflate stream that
+    # inflates to just under 64 MiB: a 72 KB archive that once cost a minute to check.
+    seed('archive_reader', 'overlapping-records.zip', overlapping_records(100, 64 * 1024 * 1024 - 4))
+    # A small entry that declares 47 MB: once allocated in full before inflating.
+    small = b'a short lyric ' * 6
+    seed('archive_reader', 'declared-size-47mb.zip', raw_zip('English/Hello.txt', deflate(small), 47_000_000,
+                                                             zlib.crc32(small)))
     seed('archive_reader', 'empty', b'')
 
 
@@ -148,6 +181,89 @@ def texts():
                         ('only-extension', '.txt'), ('nested-escape', '%%3F3F%3A%2A%2F'),
                         ('utf8', 'Frère Jacques – さくら')]:
         seed('entry_names', name, title.encode('utf-8'))
+
+
+# --- the directory index, built from fields ------------------------------------------
+
+def zip_entry(name, data=b'', flags=0, run=None):
+    """An entry of the zip_index input: flags (1 deflated, 2 UTF-8 name, 4 Unicode path
+    field, 8 ZIP64 fields, 16 data descriptor, 32 local padding), the name as bytes that
+    pick letters of its alphabet, and data (or `run`: (byte, count, shift))."""
+    out = bytes([flags]) + name + b'\x00'
+    if run is None:
+        return out + bytes([len(data)]) + data
+    byte, count, shift = run
+    return out + bytes([0xF0 + shift, byte]) + struct.pack('<I', count)[:3]
+
+
+def zip_lie(op, entry, value):
+    return bytes([op, entry]) + struct.pack('<I', value)
+
+
+def zip_name(text):
+    """Bytes that pick the characters of an ASCII name from the fuzzer's alphabet."""
+    alphabet = 'aAbBcCdDeEsSkKzZ/\\._- 09?%'
+    return bytes(alphabet.index(c) + 1 for c in text)
+
+
+def zip_index():
+    hello = zip_name('eEe/sasa.s')
+    seed('zip_index', 'honest-mix', bytes([5]) + zip_entry(hello, b'stored words') +
+         zip_entry(zip_name('eEe/zz.s'), b'deflated words ' * 8, flags=1) +
+         zip_entry(bytes([31, 34, 41, 3]), b'utf-8 name', flags=1 | 2) +
+         zip_entry(bytes([32, 42, 4]), b'unicode path field', flags=4 | 32) +
+         zip_entry(zip_name('dD/kk'), b'zip64 with a descriptor ' * 4, flags=1 | 8 | 16) +
+         zip_entry(zip_name('Ddd'), b'zip64 end', flags=8))
+    seed('zip_index', 'zip64-end', bytes([0x21]) + zip_entry(hello, b'a', flags=8) + zip_entry(hello, b'b'))
+    seed('zip_index', 'lies', bytes([2]) + zip_entry(hello, b'words ' * 20, flags=1) +
+         zip_entry(zip_name('kK'), b'other', flags=16) + zip_lie(2, 0, 7) + zip_lie(11, 1, 0) + zip_lie(9, 0, 900) +
+         zip_lie(6, 1, 0x0801))
+    # 40 000 more records whose names differ from the first only in letter case, and as
+    # many exactly alike: once a quadratic pass over one slot of the index (some 800
+    # million steps each).
+    seed('zip_index', 'case-equal-names', bytes([0]) + zip_entry(zip_name('eEeEeEeEe/sasasasa.s'), b'x') +
+         zip_lie(12, 0, 40000))
+    seed('zip_index', 'exact-duplicate-names', bytes([0]) + zip_entry(hello, b'x') +
+         zip_lie(12, 0, 0x80000000 | 40000))
+    # A hundred records under names of their own over one stream that inflates to 16 MiB:
+    # each once inflated in full.
+    seed('zip_index', 'overlapping-records', bytes([0]) + zip_entry(hello, flags=1, run=(0, 0x400000, 2)) +
+         zip_lie(12, 0, 0x40000000 | 99))
+    # A small entry that declares 47 MB, once allocated before inflating.
+    seed('zip_index', 'declared-size-47mb', bytes([0]) + zip_entry(hello, b'a short lyric ' * 6, flags=1) +
+         zip_lie(3, 0, 47_000_000))
+
+
+# --- folding, matching and marking ----------------------------------------------------
+
+def text_match():
+    # Phrase, A to Z: "la la" in "la la la" is found twice, overlapping; both are marked.
+    seed('text_match', 'overlapping-phrase', bytes([1, 0, 5]) + b'\x00' + b'la la la')
+    # "ss" in "ss ßßss" (escaped code units): "ßß" folds to "ssss", found three times.
+    seed('text_match', 'overlapping-accents', bytes([3, 0, 2]) + b'\x00' + b'ss \xff\xdf\x00\xff\xdf\x00ss')
+    # One accented letter among many plain ones: folding once kept room for eighteen
+    # characters a character.
+    seed('text_match', 'accent-in-plain-text', bytes([2, 3, 7]) + b'\x00' + b'\x80' + b'a' * 20000)
+    seed('text_match', 'lyric', bytes([2, 10, 12]) + b'frere\x00' +
+         b'Fr\x82re Jacques, dormez-vous? \xff\x01\x03 \xa0\xa1 \x9a\x9b\x9c ' * 30)
+    seed('text_match', 'words', bytes([0, 0, 9]) + b'\x00' + b'I LOVE you  so, \x00 and more')
+
+
+# --- the chord transposer ---------------------------------------------------------------
+
+def chord_transpose():
+    def chord(i):
+        return bytes([i])
+    blank, nbsp, formfeed, tab, newline, crlf = 0x40, 0x45, 0x46, 0x44, 0xF0, 0xF1
+    # "C  <no-break space>D  E": a longer C ate the no-break space and gave a blank back.
+    seed('chord_transpose', 'no-break-space-gap', bytes([129, 0]) + chord(0) + bytes([blank, blank, nbsp]) +
+         chord(3) + bytes([blank, blank]) + chord(5) + bytes([newline]))
+    seed('chord_transpose', 'spacing-of-every-kind', bytes([131, 1]) + chord(14) + bytes([blank, blank, formfeed]) +
+         chord(18) + bytes([blank, blank, tab]) + chord(7) + bytes([blank, blank, blank]) + chord(27) +
+         bytes([crlf, 0x80 + 43, blank, 0x80 + 44, newline]))
+    seed('chord_transpose', 'labels-and-marks', bytes([125, 0]) + bytes([0x80 + 13, blank]) + chord(0) +
+         bytes([blank, 0x80 + 0, blank]) + chord(29) + bytes([blank, 0x80 + 4, newline, 0x80 + 40, blank]) +
+         chord(11))
 
 
 # --- the catalogue tool --------------------------------------------------------------
@@ -270,4 +386,7 @@ if __name__ == '__main__':
     texts()
     pack()
     formats()
+    zip_index()
+    text_match()
+    chord_transpose()
     sys.exit(0)

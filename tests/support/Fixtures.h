@@ -18,6 +18,21 @@ struct ZipEntry {
     bool stored = false; // no compression
 };
 
+// What a program run to its end said.
+struct ProcessResult {
+    int exitCode = -1; // -1 when it did not exit on its own (killed, or past the time)
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs a program (looked up in PATH) with `input` on its standard input and waits for it.
+// Children are started with posix_spawn rather than QProcess: ThreadSanitizer's runtime
+// cannot follow the raw clone through which QProcess starts them, and aborts.
+ProcessResult runProcess(const QString& program, const QStringList& args, const QByteArray& input = {},
+    const QString& workingDirectory = {}, int timeoutMs = 60000);
+// Starts a program without waiting; its output goes where the test's goes. -1 on failure.
+qint64 startProcess(const QString& program, const QStringList& args);
+
 // Writes a real ZIP archive with Python's zipfile module.
 void makeZip(const QString& path, const QList<ZipEntry>& entries);
 

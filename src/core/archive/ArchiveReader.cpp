@@ -112,6 +112,7 @@ namespace {
     constexpr qint64 headerSlack = 512; // read with the header for its name and extra field
     constexpr qint64 readChunk = 256 * 1024; // compressed bytes read at once
     constexpr qint64 readWindow = 128 * 1024;
+    constexpr qint64 initialInflateRoom = 64 * 1024; // what an inflated entry starts with at most
     constexpr qint64 throttledCheckNs = 10'000'000; // how stale a bulk read's look at the file may be
 
     Error damaged(const QString& archive, const QString& entry, const QString& why)
@@ -199,6 +200,10 @@ namespace {
 
     void EntryReader::locateData()
     {
+        // Entries that share bytes would let a small archive inflate the same data again and
+        // again: each of them is refused.
+        if (m_entry.bound == ZipDirectoryEntry::Bound::Shared)
+            throw damaged(QCoreApplication::translate("ArchiveReader", "shares its data with another entry"));
         const qint64 fileSize = m_bytes.size();
         if (m_entry.offset > quint64(std::max<qint64>(fileSize - localHeaderSize, 0)))
             throw damaged(QCoreApplication::translate("ArchiveReader", "starts outside the file"));
@@ -219,6 +224,10 @@ namespace {
                               .arg(m_entry.compressedSize == 0xFFFFFFFFu
                                       ? QCoreApplication::translate("ArchiveReader", "4 GiB or more")
                                       : QString::number(m_entry.compressedSize)));
+        if (quint64(m_dataStart) + m_entry.compressedSize > m_entry.limit)
+            throw damaged(m_entry.bound == ZipDirectoryEntry::Bound::Directory
+                    ? QCoreApplication::translate("ArchiveReader", "runs into the central directory")
+                    : QCoreApplication::translate("ArchiveReader", "runs into the entry after it"));
         const qint64 at = m_dataStart - offset;
         m_first = got.sliced(std::min<qint64>(at, got.size()));
         m_first.truncate(std::min<qint64>(m_first.size(), m_entry.compressedSize));
@@ -273,20 +282,33 @@ namespace {
             throw Error(
                 QCoreApplication::translate("ArchiveReader", "Cannot read \"%1\": not enough memory").arg(m_name));
         // Room for one byte more than declared: data that inflates past its size shows up
-        // there instead of inflating without bound.
-        QByteArray bytes(qsizetype(m_entry.size) + 1, Qt::Uninitialized);
+        // there instead of inflating without bound. The room grows as the data comes, so
+        // a size that the data does not bear out costs no memory.
+        const qint64 room = qint64(m_entry.size) + 1;
+        qint64 capacity = std::min(room, std::max<qint64>(initialInflateRoom, qint64(m_entry.compressedSize) * 4));
+        QByteArray bytes;
+        bytes.reserve(qsizetype(capacity));
+        bytes.resize(qsizetype(capacity));
         z->next_out = reinterpret_cast<Bytef*>(bytes.data());
-        z->avail_out = uInt(bytes.size());
+        z->avail_out = uInt(capacity);
         z->avail_in = 0;
         int result = Z_OK;
         while (result == Z_OK) {
+            if (z->avail_out == 0) {
+                if (capacity == room)
+                    throw damaged(QCoreApplication::translate("ArchiveReader",
+                        "has a size that does not match its header: it inflates to more"));
+                const qint64 grown = std::min(room, capacity * 2);
+                bytes.reserve(qsizetype(grown)); // exactly: resize() alone may round up
+                bytes.resize(qsizetype(grown));
+                z->next_out = reinterpret_cast<Bytef*>(bytes.data() + capacity);
+                z->avail_out = uInt(grown - capacity);
+                capacity = grown;
+            }
             if (z->avail_in == 0 && !refill(*z))
                 throw damaged(QCoreApplication::translate("ArchiveReader",
                     "does not inflate: its compressed data ends too early"));
             result = inflate(z, Z_NO_FLUSH);
-            if (z->avail_out == 0 && result != Z_STREAM_END)
-                throw damaged(QCoreApplication::translate("ArchiveReader",
-                    "has a size that does not match its header: it inflates to more"));
         }
         if (result != Z_STREAM_END)
             throw damaged(

@@ -244,6 +244,22 @@ namespace {
         return r;
     }
 
+    // Says where an entry's bytes must end: `sharing` entries (itself among them) start
+    // where it starts, and `next` is the nearest start after it (or the directory's).
+    void setBound(ZipDirectoryEntry& entry, qsizetype sharing, quint64 next, quint64 directory)
+    {
+        if (sharing > 1) {
+            entry.bound = ZipDirectoryEntry::Bound::Shared;
+            entry.limit = entry.offset;
+        } else if (next < directory) {
+            entry.bound = ZipDirectoryEntry::Bound::NextEntry;
+            entry.limit = next;
+        } else {
+            entry.bound = ZipDirectoryEntry::Bound::Directory;
+            entry.limit = directory;
+        }
+    }
+
     // Reads the central directory in large blocks and hands each record to `visit`, with its
     // offset in the directory; a `visit` that returns false ends the walk.
     template <class Visit>
@@ -421,11 +437,11 @@ namespace {
         return hasher.value();
     }
 
-    // A record read again for a look-up. It lies in the window: valid until its next read.
+    // A record read again, with up to `directoryWindow` bytes after it for the next look-up.
+    // It lies in the window: valid until its next read.
     DirectoryRecord readRecord(const ArchiveBytes& bytes, quint64 generation, ReadWindow& window, qint64 at,
-        const QString& shown)
+        const QString& shown, qint64 directoryWindow = 64 * 1024)
     {
-        constexpr qint64 directoryWindow = 64 * 1024;
         QByteArrayView got = window.read(bytes, generation, at, directoryRecordSize, directoryWindow);
         const auto changed = [&shown] {
             return damagedDirectory(shown,
@@ -511,25 +527,57 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const 
             QCoreApplication::translate("ZipDirectory", "its central directory is larger than 4 GiB"));
     // At most seven slots in ten are used, which keeps probe runs short.
     m_slots.assign(size_t(std::max<qint64>(16, m_end.count + m_end.count * 3 / 7 + 1)), Slot { 0, 0 });
+    m_starts.reserve(size_t(m_end.count));
     QByteArray scratch;
+    QByteArray key;
+    // Records are read again only to tell equal names from equal tags; a small window
+    // keeps that cheap when the earlier ones lie all over the directory, and the key of the
+    // last one read is kept for the next name equal to it.
+    ReadWindow earlier;
+    constexpr qint64 earlierWindow = 512;
+    QByteArray earlierKey;
+    qint64 earlierRecord = -1;
+    // In directory order: of equal names the first is kept and the others are left out,
+    // so that a run of equal names never grows into a probe run as long as itself.
     quint64 digest = quint64(m_end.count) * 0x9E3779B97F4A7C15ull;
     walkDirectory(bytes, m_end, shownName, [&](const DirectoryRecord& r, qint64 record) {
+        m_starts.push_back(r.offset);
         const quint64 hash = nameHash(r, scratch);
-        insert(hash, quint32(record));
         // Order matters: each entry is mixed into what came before.
         for (const quint64 part : { hash, quint64(r.crc) << 32 ^ r.size, r.compressedSize ^ r.offset << 20 })
             digest = (digest ^ part) * 0xFF51AFD7ED558CCDull + 0x2545F4914F6CDD1Dull;
+        const quint32 tag = tagOf(hash);
+        bool keyMade = false;
+        size_t slot = slotOf(hash);
+        for (; m_slots[slot].tag != 0; slot = slot + 1 == m_slots.size() ? 0 : slot + 1) {
+            if (m_slots[slot].tag != tag)
+                continue;
+            if (!keyMade) {
+                key.resize(0);
+                appendNameKey(r, key);
+                keyMade = true;
+            }
+            if (earlierRecord != m_slots[slot].record) {
+                const DirectoryRecord first
+                    = readRecord(bytes, 1, earlier, m_end.offset + m_slots[slot].record, shownName, earlierWindow);
+                earlierKey.resize(0);
+                appendNameKey(first, earlierKey);
+                earlierRecord = m_slots[slot].record;
+            }
+            if (earlierKey == key)
+                return;
+        }
+        m_slots[slot] = { quint32(record), tag };
     });
     m_digest = digest ^ digest >> 29;
+    if (!std::is_sorted(m_starts.begin(), m_starts.end()))
+        std::sort(m_starts.begin(), m_starts.end());
 }
 
-// In directory order, so that of equal names the first is met first.
-void ZipIndex::insert(quint64 hash, quint32 record)
+void ZipIndex::bound(ZipDirectoryEntry& entry) const
 {
-    size_t slot = slotOf(hash);
-    while (m_slots[slot].tag != 0)
-        slot = slot + 1 == m_slots.size() ? 0 : slot + 1;
-    m_slots[slot] = { record, tagOf(hash) };
+    const auto [first, last] = std::equal_range(m_starts.begin(), m_starts.end(), entry.offset);
+    setBound(entry, last - first, last != m_starts.end() ? *last : quint64(m_end.offset), quint64(m_end.offset));
 }
 
 std::optional<ZipDirectoryEntry> ZipIndex::find(QStringView name, const ArchiveBytes& bytes, quint64 generation,
@@ -547,9 +595,17 @@ std::optional<ZipDirectoryEntry> ZipIndex::find(QStringView name, const ArchiveB
             = readRecord(bytes, generation, window, m_end.offset + m_slots[slot].record, m_shownName);
         key.resize(0);
         appendNameKey(r, key);
-        if (key == wanted)
-            return ZipDirectoryEntry { r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method,
-                r.flags };
+        if (key == wanted) {
+            ZipDirectoryEntry entry;
+            entry.offset = r.offset;
+            entry.compressedSize = saturated(r.compressedSize);
+            entry.size = saturated(r.size);
+            entry.crc = r.crc;
+            entry.method = r.method;
+            entry.flags = r.flags;
+            bound(entry);
+            return entry;
+        }
     }
     return std::nullopt;
 }
@@ -573,6 +629,18 @@ std::optional<ZipDirectoryEntry> ZipIndex::scan(QStringView name, const ArchiveB
             = ZipDirectoryEntry { r.offset, saturated(r.compressedSize), saturated(r.size), r.crc, r.method, r.flags };
         return false;
     });
+    if (!found)
+        return found;
+    // Where its bytes must end, as the index would say: one more walk, without names.
+    qsizetype sharing = 0;
+    quint64 next = quint64(end.offset);
+    walkDirectory(bytes, end, shownName, [&](const DirectoryRecord& r, qint64) {
+        if (r.offset == found->offset)
+            ++sharing;
+        else if (r.offset > found->offset)
+            next = std::min(next, r.offset);
+    });
+    setBound(*found, sharing, next, quint64(end.offset));
     return found;
 }
 

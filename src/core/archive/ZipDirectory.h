@@ -44,12 +44,24 @@ struct ZipDirectoryEnd {
 // One entry of the central directory: where its data lies and what it should inflate to.
 // Sizes at or above 4 GiB are kept as 0xFFFFFFFF; no such entry can be read anyway.
 struct ZipDirectoryEntry {
+    // What follows the entry in the file, and so where its bytes must end.
+    enum class Bound {
+        NextEntry, // the local header of the entry that starts next
+        Directory, // the central directory: no entry starts after this one
+        Shared, // another entry starts at the same place: their bytes overlap
+    };
+
     quint64 offset = 0; // of the local header
     quint32 compressedSize = 0;
     quint32 size = 0;
     quint32 crc = 0;
     quint16 method = 0;
     quint16 flags = 0; // general purpose bits
+    // The entry's header and data must lie before `limit` (the offset of what `bound`
+    // names); an entry that runs into another or into the directory is refused, so no
+    // byte of the file is inflated for two entries.
+    quint64 limit = 0;
+    Bound bound = Bound::Directory;
 };
 
 // A thread's private copy of a stretch of an archive: reads that come in file order, as
@@ -72,7 +84,8 @@ private:
 // Unicode path field gives UTF-8); "\" and "/" are the same; letters are compared as in
 // titles. The table keeps only where each record lies and a part of its name's hash: a
 // look-up reads the candidate's record again and compares its name, so a name is found
-// exactly when it is stored.
+// exactly when it is stored. Of names that compare equal only the first is kept, so
+// building the table takes time in proportion to the entries whatever their names.
 class ZipIndex final {
 public:
     // Reads the directory of `bytes`. Throws Error (with `shownName`) when it is not a
@@ -110,12 +123,13 @@ private:
         quint32 tag; // high half of the name's hash, never 0 in a used slot
     };
     size_t slotOf(quint64 hash) const { return size_t((quint64(quint32(hash)) * m_slots.size()) >> 32); }
-    void insert(quint64 hash, quint32 record);
+    void bound(ZipDirectoryEntry& entry) const;
 
     ZipDirectoryEnd m_end;
     quint64 m_digest = 0;
     QString m_shownName;
     std::vector<Slot> m_slots; // linear probing
+    std::vector<quint64> m_starts; // the local header offsets of all entries, in file order
 };
 
 } // namespace melodrix

@@ -74,6 +74,11 @@ void writeZipAside(const QString& path, const std::function<void(ZipWriter&)>& f
             throw Error(QStringLiteral("Cannot create a file beside %1: %2").arg(path, reserve.errorString()));
         aside = reserve.fileName();
     }
+    writeZipAt(aside, path, fill);
+}
+
+void writeZipAt(const QString& aside, const QString& path, const std::function<void(ZipWriter&)>& fill)
+{
     try {
         ZipWriter zip(aside);
         fill(zip);

@@ -35,4 +35,8 @@ private:
 // archive behind. Throws Error.
 void writeZipAside(const QString& path, const std::function<void(ZipWriter&)>& fill);
 
+// The same with the name to write first chosen by the caller (a file that must not exist):
+// it is removed again when the write fails. Throws Error.
+void writeZipAt(const QString& aside, const QString& path, const std::function<void(ZipWriter&)>& fill);
+
 } // namespace melodrix

@@ -11,9 +11,22 @@
 #include "core/text/Titles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace melodrix {
 
@@ -169,6 +182,102 @@ namespace {
         }
     }
 
+    // While it writes, the tool holds a lock on a file of its own beside the catalogue,
+    // "<catalogue>.pack-XXXXXX", and writes the new archive as that name with ".zip" added
+    // (libzip adds a temporary name of its own to that). A run killed half way leaves them
+    // behind; the next run removes every such group whose lock nobody holds.
+    constexpr QLatin1StringView tempInfix(".pack-");
+
+    // The lock file of the group a name beside the catalogue belongs to; empty for any
+    // other name.
+    QString groupOf(const QString& file, const QString& catalogueName)
+    {
+        const QString prefix = catalogueName + tempInfix;
+        if (!file.startsWith(prefix) || file.size() < prefix.size() + 6)
+            return {};
+        const QStringView random = QStringView(file).sliced(prefix.size(), 6);
+        if (random.contains(u'.') || (file.size() > prefix.size() + 6 && file[prefix.size() + 6] != u'.'))
+            return {};
+        return file.first(prefix.size() + 6);
+    }
+
+    // A lock on a file, held as long as the object lives (flock: other open descriptions of
+    // the file, in this process or another, cannot take it meanwhile).
+    class FileLock {
+    public:
+        FileLock() = default;
+        FileLock(const FileLock&) = delete;
+        FileLock& operator=(const FileLock&) = delete;
+#ifdef Q_OS_UNIX
+        ~FileLock()
+        {
+            if (m_fd >= 0)
+                ::close(m_fd);
+        }
+        static constexpr bool available = true;
+        // Takes the lock on `path`, creating the file when asked; false when another holds
+        // it or the file cannot be opened.
+        bool tryLock(const QString& path, bool create)
+        {
+            m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+            return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+        }
+        // Whether `path` still names the file locked (a cleaning run may have removed it
+        // between its creation and the lock).
+        bool stillAt(const QString& path) const
+        {
+            struct stat held;
+            struct stat named;
+            return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+                && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+        }
+
+    private:
+        int m_fd = -1;
+#else
+        // Without such locks nothing tells a running pack's files from a killed one's, so
+        // none are removed.
+        static constexpr bool available = false;
+        bool tryLock(const QString&, bool)
+        {
+            return true;
+        }
+        bool stillAt(const QString&) const
+        {
+            return true;
+        }
+#endif
+    };
+
+    // Returns the names removed.
+    QStringList removeStaleTemporaries(const QString& archivePath)
+    {
+        if (!FileLock::available)
+            return {};
+        const QFileInfo archive(archivePath);
+        const QDir folder = archive.absoluteDir();
+        const QString name = archive.fileName();
+        QMap<QString, QStringList> groups; // lock file name -> the names of its group
+        for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString group = groupOf(file, name);
+            if (!group.isEmpty())
+                groups[group].append(file);
+        }
+        QStringList removed;
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            FileLock lock;
+            if (!lock.tryLock(pathIn(folder, it.key()), true))
+                continue; // a running pack holds it
+            for (const QString& file : it.value()) {
+                if (file != it.key() && QFile::remove(pathIn(folder, file)))
+                    removed.append(file);
+            }
+            if (QFile::remove(pathIn(folder, it.key())) && it.value().contains(it.key()))
+                removed.append(it.key());
+        }
+        return removed;
+    }
+
 } // namespace
 
 bool isSafeEntryName(QStringView name)
@@ -183,13 +292,31 @@ bool isSafeEntryName(QStringView name)
     return !hasControlCharacter(path);
 }
 
-int packCatalogue(const QString& sourceFolder, const QString& archivePath)
+int packCatalogue(const QString& sourceFolder, const QString& archivePath, QStringList* removed)
 {
     const QList<SourceLanguage> languages = readSourceTree(sourceFolder);
 
     // Written beside its place and renamed over the old catalogue only when complete, so
-    // that a failed pack leaves the old one whole.
-    writeZipAside(archivePath, [&languages](ZipWriter& zip) { writeArchive(languages, zip); });
+    // that a failed pack leaves the old one whole. What a killed run left there goes first.
+    const QStringList stale = removeStaleTemporaries(archivePath);
+    if (removed)
+        *removed = stale;
+    // The lock is declared first, so that the lock file goes while it is still held.
+    std::unique_ptr<FileLock> lock;
+    std::unique_ptr<QTemporaryFile> lockFile;
+    for (int attempt = 0;; ++attempt) {
+        lockFile = std::make_unique<QTemporaryFile>(archivePath + tempInfix + QLatin1StringView("XXXXXX"));
+        if (!lockFile->open())
+            throw Error(QStringLiteral("Cannot create a file beside %1: %2").arg(archivePath, lockFile->errorString()));
+        lock = std::make_unique<FileLock>();
+        if (lock->tryLock(lockFile->fileName(), false) && lock->stillAt(lockFile->fileName()))
+            break;
+        // Removed by another run's cleaning before it was locked: another name.
+        if (attempt == 10)
+            throw Error(QStringLiteral("Cannot lock a file beside %1").arg(archivePath));
+    }
+    writeZipAt(lockFile->fileName() + QStringLiteral(".zip"), archivePath,
+        [&languages](ZipWriter& zip) { writeArchive(languages, zip); });
 
     qsizetype texts = 0;
     for (const SourceLanguage& language : languages)

@@ -11,8 +11,10 @@ namespace melodrix {
 // text. A text that starts with FF FE is stored as it is (UTF-16LE); any other is read
 // as UTF-8 and stored in the code page, or as UTF-16LE with its mark when it does not
 // fit. Entry names are stored in code page 437, or flagged UTF-8 when they do not fit.
-// Returns the number of texts packed. Throws Error.
-int packCatalogue(const QString& sourceFolder, const QString& archivePath);
+// Returns the number of texts packed. Throws Error. Files that an earlier pack killed
+// half way left beside the archive are removed first; `removed` (when given) receives
+// their names.
+int packCatalogue(const QString& sourceFolder, const QString& archivePath, QStringList* removed = nullptr);
 
 // Checks an archive: every listed title has its entry, every text entry is listed,
 // every entry inflates, no two names are equal but for letter case, and no name leads out

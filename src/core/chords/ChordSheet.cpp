@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -278,17 +279,24 @@ namespace {
         qsizetype drift = 0;
         qsizetype at = 0;
         for (const Word& w : words) {
-            QStringView gap = line.sliced(at, w.start - at);
+            // Blanks are taken from and given back at the start of the gap, right after the
+            // name that changed, and only plain blanks are taken: any other spacing (a
+            // no-break space, a form feed) stays where it is, so moving back gives the same
+            // line again.
+            const QStringView gap = line.sliced(at, w.start - at);
             if (std::any_of(gap.begin(), gap.end(), isTab)) {
                 out += gap; // a tab lines the next word up on its own
                 drift = 0;
             } else if (drift > 0) {
-                const qsizetype removed = std::min(drift, gap.size() - 1);
-                out += gap.chopped(std::max<qsizetype>(removed, 0));
-                drift -= std::max<qsizetype>(removed, 0);
+                qsizetype blanks = 0;
+                while (blanks < gap.size() && gap[blanks] == u' ')
+                    ++blanks;
+                const qsizetype removed = std::max<qsizetype>(0, std::min({ drift, blanks, gap.size() - 1 }));
+                out += gap.sliced(removed);
+                drift -= removed;
             } else {
-                out += gap;
                 out += QString(-drift, u' ');
+                out += gap;
                 drift = 0;
             }
             out += line.sliced(w.start, w.coreStart - w.start);

@@ -65,12 +65,14 @@ bool suggestsFlats(QStringView sheet, int semitones, const QList<int>& fixedLine
 
 // The sheet with every chord line moved by `semitones` (any whole number; octaves drop
 // out). Chords keep the column they start in wherever the line has room: a longer name
-// eats into the blanks after it, keeping at least one, and a shorter one gives them back;
-// when the blanks run out, the rest of the line moves right. A gap holding a tab is kept
-// as it is. Line breaks (CR LF, LF, CR) and every other line stay byte for byte. With
-// Auto, a shift by whole octaves returns the sheet unchanged. Lines whose numbers (from 0)
-// `fixedLines` holds in ascending order, such as tablature, stay as they are and do not
-// count for the key.
+// eats into the blanks right after it, keeping at least one character of the gap, and a
+// shorter one gives them back there; when the blanks run out, the rest of the line moves
+// right. Only plain blanks are eaten: other spacing (a no-break space, a form feed) stays
+// as it is, and a gap holding a tab is kept whole. So wherever the line had room, moving
+// back gives the same text again. Line breaks (CR LF, LF, CR) and every other line stay
+// byte for byte. With Auto, a shift by whole octaves returns the sheet unchanged. Lines
+// whose numbers (from 0) `fixedLines` holds in ascending order, such as tablature, stay as
+// they are and do not count for the key.
 QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto,
     const QList<int>& fixedLines = {});
 

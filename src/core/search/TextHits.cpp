@@ -1,69 +1,136 @@
 #include "TextHits.h"
 
+#include "core/text/AsciiCase.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace melodrix {
 
 namespace {
 
-    // A text as a search compares it, with the position in the text of each character.
-    struct FoldedText {
-        QString folded;
-        QList<qsizetype> origins;
-        qsizetype end = 0; // where the text ends: its length or its first zero
-
+    // A text as a search compares it. Letters A to Z are compared in place; a text folded
+    // without accents is held folded, and folded positions are mapped back to the text by
+    // walking both from the start (no table of origins, which would cost four times the
+    // text).
+    class FoldedText {
+    public:
         FoldedText(QStringView text, Folding folding)
+            : m_folding(folding)
         {
-            end = text.indexOf(QChar(0));
-            if (end < 0)
-                end = text.size();
-            if (folding == Folding::IgnoreAccents) {
-                appendFoldedAccents(text.first(end), folded, &origins);
-                return;
-            }
-            folded = text.first(end).toString();
-            origins.resize(end);
-            for (qsizetype i = 0; i < end; ++i) {
-                const char16_t c = folded[i].unicode();
-                if (c >= u'A' && c <= u'Z')
-                    folded[i] = QChar(char16_t(c + 32));
-                origins[i] = i;
-            }
+            const qsizetype zero = text.indexOf(QChar(0));
+            m_text = zero < 0 ? text : text.first(zero);
+            if (folding == Folding::IgnoreAccents)
+                m_folded = foldAccents(m_text);
         }
 
-        // The text's range behind folded characters [from, to).
-        TextRange range(qsizetype from, qsizetype to) const
+        qsizetype size() const { return m_folding == Folding::IgnoreAccents ? m_folded.size() : m_text.size(); }
+        char16_t at(qsizetype i) const
         {
-            const qsizetype start = origins[from];
-            const qsizetype stop = std::max(origins[to - 1] + 1, to < origins.size() ? origins[to] : end);
-            return { start, stop - start };
+            return m_folding == Folding::IgnoreAccents ? m_folded[i].unicode() : foldAscii(m_text[i].unicode());
         }
+
+        // Where in the text the folded characters come from, asked in increasing order.
+        class Origins {
+        public:
+            explicit Origins(const FoldedText& text)
+                : m_text(text)
+            {
+            }
+            // The character that folded position `p` comes from; the end of the text for
+            // the end of the fold. Characters that fold to nothing before it are passed.
+            qsizetype of(qsizetype p)
+            {
+                if (m_text.m_folding != Folding::IgnoreAccents)
+                    return p;
+                const QStringView text = m_text.m_text;
+                while (m_at < text.size()) {
+                    const qsizetype n = foldedAccentLength(text[m_at]);
+                    if (m_folded + n > p)
+                        break;
+                    m_folded += n;
+                    ++m_at;
+                }
+                return m_at;
+            }
+
+        private:
+            const FoldedText& m_text;
+            qsizetype m_at = 0; // a character of the text
+            qsizetype m_folded = 0; // where its fold starts
+        };
+
+    private:
+        Folding m_folding;
+        QStringView m_text;
+        QString m_folded;
     };
 
-    QString foldQuery(QStringView query, Folding folding)
+    // Calls `found` with the start of every occurrence of `pattern` in the folded text,
+    // overlapping ones included, in order (Knuth-Morris-Pratt: linear whatever the text
+    // and pattern, where searching again after each find can take their product).
+    template <class Found> void forEachOccurrence(const FoldedText& text, QStringView pattern, Found found)
     {
-        return FoldedText(query, folding).folded;
+        const qsizetype m = pattern.size();
+        std::vector<qsizetype> border(size_t(m), 0); // longest proper border of pattern[0, i]
+        for (qsizetype i = 1, k = 0; i < m; ++i) {
+            while (k > 0 && pattern[i] != pattern[k])
+                k = border[size_t(k - 1)];
+            if (pattern[i] == pattern[k])
+                ++k;
+            border[size_t(i)] = k;
+        }
+        for (qsizetype i = 0, k = 0, n = text.size(); i < n; ++i) {
+            const char16_t c = text.at(i);
+            while (k > 0 && c != pattern[k].unicode())
+                k = border[size_t(k - 1)];
+            if (c == pattern[k].unicode())
+                ++k;
+            if (k == m) {
+                found(i + 1 - m);
+                k = border[size_t(k - 1)];
+            }
+        }
     }
 
+    // Adds a range to ranges in order of their starts, joined with the last when they overlap.
+    void addJoined(QList<TextRange>& ranges, const TextRange& range)
+    {
+        if (!ranges.isEmpty() && range.start < ranges.back().end())
+            ranges.back().length = std::max(ranges.back().end(), range.end()) - ranges.back().start;
+        else
+            ranges.append(range);
+    }
+
+    // The finds of one pattern, as ranges of the text: in order, overlapping ones joined
+    // as they come, so that a pattern found at every character costs no more than the
+    // joined ranges.
     void addFinds(const FoldedText& text, QStringView pattern, QList<TextRange>& hits)
     {
         if (pattern.isEmpty())
             return;
-        for (qsizetype at = text.folded.indexOf(pattern); at >= 0;
-             at = text.folded.indexOf(pattern, at + pattern.size()))
-            hits.append(text.range(at, at + pattern.size()));
+        // Starts and ends both increase from find to find, each mapped by its own walk.
+        FoldedText::Origins starts(text);
+        FoldedText::Origins ends(text);
+        QList<TextRange> ranges;
+        forEachOccurrence(text, pattern, [&](qsizetype at) {
+            const qsizetype start = starts.of(at);
+            // The last character found, and any that fold to nothing after it (an accent
+            // written as a mark of its own), up to the next one.
+            const qsizetype last = ends.of(at + pattern.size() - 1);
+            const qsizetype stop = std::max(last + 1, ends.of(at + pattern.size()));
+            addJoined(ranges, { start, stop - start });
+        });
+        hits.append(ranges);
     }
 
     QList<TextRange> joined(QList<TextRange> hits)
     {
-        std::sort(hits.begin(), hits.end(), [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+        std::stable_sort(hits.begin(), hits.end(),
+            [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
         QList<TextRange> out;
-        for (const TextRange& hit : std::as_const(hits)) {
-            if (!out.isEmpty() && hit.start < out.back().end())
-                out.back().length = std::max(out.back().end(), hit.end()) - out.back().start;
-            else
-                out.append(hit);
-        }
+        for (const TextRange& hit : std::as_const(hits))
+            addJoined(out, hit);
         return out;
     }
 
@@ -72,14 +139,24 @@ namespace {
 QList<TextRange> searchHits(QStringView text, QStringView query, TextQuery::Mode mode, Folding folding)
 {
     const FoldedText folded(text, folding);
+    // A part of the query as the text is compared: up to its first zero, folded.
+    const auto fold = [folding](QStringView part) {
+        if (folding == Folding::IgnoreAccents)
+            return foldAccents(part);
+        const qsizetype zero = part.indexOf(QChar(0));
+        QString out = (zero < 0 ? part : part.first(zero)).toString();
+        std::transform(out.begin(), out.end(), out.begin(), [](QChar c) { return QChar(foldAscii(c.unicode())); });
+        return out;
+    };
     QList<TextRange> hits;
     if (mode == TextQuery::Mode::Phrase) {
-        addFinds(folded, foldQuery(query, folding), hits);
-    } else {
-        for (QStringView word : searchWords(query))
-            addFinds(folded, foldQuery(word, folding), hits);
+        addFinds(folded, fold(query), hits);
+        return hits;
     }
-    return joined(hits);
+    const QList<QStringView> words = searchWords(query);
+    for (QStringView word : words)
+        addFinds(folded, fold(word), hits);
+    return words.size() > 1 ? joined(std::move(hits)) : hits;
 }
 
 QList<TextRange> findHits(QStringView text, QStringView needle)

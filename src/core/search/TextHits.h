@@ -17,7 +17,7 @@ struct TextRange {
 };
 
 // Where a search's query occurs in a shown text, under the search's own rules: every
-// occurrence of each word of the query (AllWords; a word is highlighted whether or not
+// occurrence (overlapping ones included) of each word of the query (AllWords; a word is highlighted whether or not
 // the others occur) or of the whole untrimmed query (Phrase), letters compared under
 // `folding`. Ranges are in order and never overlap: finds that overlap are joined, finds
 // that only touch stay apart. Where folding changes lengths ("ß" is "ss", an accent

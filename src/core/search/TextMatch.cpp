@@ -4,6 +4,7 @@
 #include "core/text/CodePage.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <bit>
@@ -331,6 +332,41 @@ void TextQuery::addAccentPattern(QStringView text)
 
 namespace {
 
+    // Folds a text a block at a time into a buffer and looks for patterns in it, so that the
+    // buffer stays small whatever the text: a thread keeps it from text to text. Each block
+    // follows the last `overlap` folded units of the one before it (the longest pattern less
+    // one), so a find across the seam is seen. `fold(from, length, buffer)` appends the fold
+    // of those units of the text; `find(i, buffer)` says whether pattern i occurs in it.
+    // True once every pattern is found.
+    template <class Buffer, class Fold, class Find>
+    bool foundInBlocks(qsizetype textSize, qsizetype patterns, qsizetype overlap, Buffer& buffer, Fold fold, Find find)
+    {
+        constexpr qsizetype blockSize = 16 * 1024;
+        QVarLengthArray<bool, 8> found(patterns, false);
+        qsizetype missing = patterns;
+        buffer.resize(0); // keeps the buffer, where clear() would free it
+        for (qsizetype at = 0; at < textSize && missing > 0; at += blockSize) {
+            if (buffer.size() > overlap)
+                buffer.remove(0, buffer.size() - overlap);
+            fold(at, std::min(blockSize, textSize - at), buffer);
+            for (qsizetype i = 0; i < patterns; ++i) {
+                if (!found[i] && find(i, buffer)) {
+                    found[i] = true;
+                    --missing;
+                }
+            }
+        }
+        return missing == 0;
+    }
+
+    template <class Patterns> qsizetype longestFolded(const Patterns& patterns, bool codes)
+    {
+        qsizetype longest = 0;
+        for (const auto& p : patterns)
+            longest = std::max(longest, codes ? p.bytes.size() : p.folded.size());
+        return longest;
+    }
+
     bool isAscii(QStringView text)
     {
         return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -371,15 +407,16 @@ bool TextQuery::matchesAccents(QStringView text) const
         return true;
     }
     thread_local QString folded;
-    folded.resize(0); // keeps the buffer, where clear() would free it
-    appendFoldedAccents(text, folded);
-    const char16_t* t = QStringView(folded).utf16();
-    for (const Pattern& p : m_patterns) {
-        const auto same = [](char16_t c) { return c; };
-        if (findFolded(t, folded.size(), QStringView(p.folded).utf16(), p.folded.size(), p.skip, same) < 0)
-            return false;
-    }
-    return true;
+    const auto same = [](char16_t c) { return c; };
+    return foundInBlocks(
+        text.size(), m_patterns.size(), longestFolded(m_patterns, false) - 1, folded,
+        [text](qsizetype from, qsizetype length, QString& out) { appendFoldedAccents(text.sliced(from, length), out); },
+        [this, &same](qsizetype i, const QString& in) {
+            const Pattern& p = m_patterns[i];
+            return findFolded(QStringView(in).utf16(), in.size(), QStringView(p.folded).utf16(), p.folded.size(),
+                       p.skip, same)
+                >= 0;
+        });
 }
 
 namespace {
@@ -449,9 +486,12 @@ bool TextQuery::foundNearBytes(QByteArrayView text, const Pattern& p)
             return findCodes(QByteArrayView(small.data(), n), p.bytes, p.byteSkip, false) >= 0;
         }
         thread_local QByteArray window;
-        window.resize(0);
-        codes.fold(bytes, window);
-        return findCodes(window, p.bytes, p.byteSkip, false) >= 0;
+        return foundInBlocks(
+            bytes.size(), 1, m - 1, window,
+            [bytes, &codes](qsizetype at, qsizetype length, QByteArray& out) {
+                codes.fold(bytes.sliced(at, length), out);
+            },
+            [&p](qsizetype, const QByteArray& in) { return findCodes(in, p.bytes, p.byteSkip, false) >= 0; });
     };
     bool found = false;
     forEachHighByte(text, [&](qsizetype at) {
@@ -491,23 +531,27 @@ bool TextQuery::matchesAccentsCodePage(QByteArrayView text) const
         }
         return true;
     }
-    thread_local QByteArray folded;
-    bool foldedAll = false;
+    // Patterns found in place first; the others in the folded text.
+    QVarLengthArray<const Pattern*, 8> rest;
     for (const Pattern& p : m_patterns) {
         if (inPlace && p.ascii && !codes.hasEmpty()) {
             if (findCodes(text, p.bytes, p.byteSkip, true) >= 0 || foundNearBytes(text, p))
                 continue;
             return false;
         }
-        if (!foldedAll) {
-            folded.resize(0);
-            codes.fold(text, folded);
-            foldedAll = true;
-        }
-        if (findCodes(folded, p.bytes, p.byteSkip, false) < 0)
-            return false;
+        rest.append(&p);
     }
-    return true;
+    if (rest.isEmpty())
+        return true;
+    thread_local QByteArray folded;
+    return foundInBlocks(
+        text.size(), rest.size(), longestFolded(m_patterns, true) - 1, folded,
+        [text, &codes](qsizetype from, qsizetype length, QByteArray& out) {
+            codes.fold(text.sliced(from, length), out);
+        },
+        [&rest](qsizetype i, const QByteArray& in) {
+            return findCodes(in, rest[i]->bytes, rest[i]->byteSkip, false) >= 0;
+        });
 }
 
 bool MatchAllWords(QStringView query, QStringView text, Folding folding)

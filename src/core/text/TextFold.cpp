@@ -75,13 +75,24 @@ namespace {
                 } else {
                     m_entries[c] = std::uint32_t(folded.size()) << 24 | std::uint32_t(m_pool.size());
                     m_pool.append(folded);
-                    m_maxLength = std::max(m_maxLength, folded.size());
                 }
             }
         }
 
+        // How long the fold of the text is, up to its first zero.
+        qsizetype foldedLength(QStringView text) const
+        {
+            qsizetype n = 0;
+            for (const QChar c : text) {
+                if (c.unicode() == 0)
+                    break;
+                n += m_entries[c.unicode()] >> 24;
+            }
+            return n;
+        }
+
         // Writes the fold of the text, up to its first zero, to `out`, which has room for
-        // maxLength() characters per character of the text; returns how many were written.
+        // foldedLength() characters; returns how many were written.
         qsizetype fold(QStringView text, char16_t* out, qsizetype* origins) const
         {
             char16_t* o = out;
@@ -103,12 +114,9 @@ namespace {
             return o - out;
         }
 
-        qsizetype maxLength() const { return m_maxLength; }
-
     private:
         std::vector<std::uint32_t> m_entries; // size << 24 | the character, or its place in the pool
         QString m_pool;
-        qsizetype m_maxLength = 1;
     };
 
     const AccentTable& accentTable()
@@ -126,18 +134,28 @@ QString foldAccents(QStringView text)
     return out;
 }
 
+// Sized by the folded text itself: one pass to count, one to write. Sizing by the text
+// times the longest fold of any character would reserve eighteen times the text.
 void appendFoldedAccents(QStringView text, QString& out, QList<qsizetype>* origins)
 {
     const AccentTable& table = accentTable();
     const qsizetype start = out.size();
-    out.resize(start + text.size() * table.maxLength());
-    if (origins)
-        origins->resize(start + text.size() * table.maxLength());
-    const qsizetype n = table.fold(text, reinterpret_cast<char16_t*>(out.data()) + start,
-        origins ? origins->data() + start : nullptr);
-    out.truncate(start + n);
-    if (origins)
-        origins->resize(start + n);
+    const qsizetype length = table.foldedLength(text);
+    // reserve() takes exactly what it is asked for; resize() alone may round up.
+    if (out.capacity() < start + length)
+        out.reserve(start + length);
+    out.resize(start + length);
+    if (origins) {
+        if (origins->capacity() < start + length)
+            origins->reserve(start + length);
+        origins->resize(start + length);
+    }
+    table.fold(text, reinterpret_cast<char16_t*>(out.data()) + start, origins ? origins->data() + start : nullptr);
+}
+
+qsizetype foldedAccentLength(QChar c)
+{
+    return c.unicode() == 0 ? 0 : accentTable().foldedLength(QStringView(&c, 1));
 }
 
 const CodePageAccentFold& CodePageAccentFold::instance()
@@ -213,9 +231,17 @@ bool CodePageAccentFold::encode(QStringView folded, QByteArray& codes) const
 
 void CodePageAccentFold::fold(QByteArrayView text, QByteArray& out) const
 {
+    qsizetype length = 0;
+    for (const char byte : text) {
+        if (byte == 0)
+            break;
+        length += m_length[std::uint8_t(byte)];
+    }
     const qsizetype start = out.size();
-    out.resize(start + text.size() * m_maxLength);
-    out.truncate(start + fold(text, reinterpret_cast<std::uint8_t*>(out.data()) + start));
+    if (out.capacity() < start + length)
+        out.reserve(start + length);
+    out.resize(start + length);
+    fold(text, reinterpret_cast<std::uint8_t*>(out.data()) + start);
 }
 
 qsizetype CodePageAccentFold::fold(QByteArrayView text, std::uint8_t* out) const

@@ -28,8 +28,13 @@ enum class Folding {
 QString foldAccents(QStringView text);
 
 // The same, appending to `out`; `origins` (when given) receives, for each character
-// appended, the position in `text` of the character it came from.
+// appended, the position in `text` of the character it came from. Both grow by the length
+// of the folded text, never by more.
 void appendFoldedAccents(QStringView text, QString& out, QList<qsizetype>* origins = nullptr);
+
+// How many characters `c` folds to in foldAccents(): most one, an accent none, a ligature
+// several. Zero for the zero character, where a text ends.
+qsizetype foldedAccentLength(QChar c);
 
 // The 8-bit code page's bytes as the accent-blind search compares them, so that 8-bit
 // texts are matched without decoding. Every character that a byte folds to has one

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -26,14 +25,9 @@ namespace {
 
 void run(const QString& program, const QStringList& args, const QString& folder, const QByteArray& input = {})
 {
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start(program, args);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error(
-            (program + u' ' + args.join(u' ')).toStdString() + ": " + p.readAllStandardError().toStdString());
+    const test::ProcessResult p = test::runProcess(program, args, input, folder);
+    if (p.exitCode != 0)
+        throw std::runtime_error((program + u' ' + args.join(u' ')).toStdString() + ": " + p.err.toStdString());
 }
 
 // What libzip reads from an archive: names (decoded as the ZIP format says) and contents.
@@ -169,13 +163,16 @@ TEST_F(ArchiveReaderTest, ReadsWhatLibzipReadsFromArchivesOfEveryKind)
 }
 
 // While the index of an archive just opened is being built, look-ups read the directory
-// from its start: they find the same entries, the first of equal names included.
+// from its start: they find the same entries, the first of equal names included, with the
+// same bounds on their bytes.
 TEST_F(ArchiveReaderTest, LookUpsWithoutTheIndexFindWhatTheIndexFinds)
 {
     QStringList archives = makeArchivesOfEveryKind(dir.path());
     test::makeZip(zipPath("twice.db"),
         { { "English/Hello.txt", "first" }, { "english\\HELLO.txt", "second" }, { "Korean/Ünï.txt", "u", true } });
     archives.append("twice.db");
+    ASSERT_TRUE(QFile::copy(damagedArchive("overlapping.zip"), zipPath("overlapping.zip")));
+    archives.append("overlapping.zip");
     for (const QString& name : std::as_const(archives)) {
         SCOPED_TRACE(name.toStdString());
         const auto bytes = ArchiveBytes::openFile(zipPath(name));
@@ -190,6 +187,9 @@ TEST_F(ArchiveReaderTest, LookUpsWithoutTheIndexFindWhatTheIndexFinds)
             ASSERT_EQ(indexed.has_value(), scanned.has_value()) << lookUp.toStdString();
             if (indexed) {
                 EXPECT_EQ(indexed->offset, scanned->offset) << lookUp.toStdString();
+                // and the same bound on its bytes
+                EXPECT_EQ(indexed->limit, scanned->limit) << lookUp.toStdString();
+                EXPECT_EQ(indexed->bound, scanned->bound) << lookUp.toStdString();
             }
         }
     }
@@ -349,12 +349,61 @@ TEST_F(ArchiveReaderTest, NamesWithEqualHashesAreToldApart)
     EXPECT_EQ(reader.extract(second), QByteArray("second"));
 }
 
-TEST_F(ArchiveReaderTest, FirstOfTwoEqualNamesWins)
+// Names equal but for letter case or separator, and names stored twice: the first is
+// read, whichever spelling is asked for, and every one stays listed. Many of them in a row
+// cost no more to index than as many different names (bench/CatalogueBench).
+TEST_F(ArchiveReaderTest, FirstOfEqualNamesWins)
 {
-    test::makeZip(zipPath(), { { "English/Hello.txt", "first" }, { "english/HELLO.txt", "second" } });
+    QList<ZipEntry> entries { { "English/Hello.txt", "first" }, { "english/HELLO.txt", "second" },
+        { "English\\Hello.txt", "third" }, { "English/Hello.txt", "fourth" }, { "English/Other.txt", "other" } };
+    for (int i = 0; i < 2000; ++i) {
+        QString name = "english/hello.txt";
+        const int letters[] = { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12 };
+        for (int bit = 0; bit < 12; ++bit) {
+            if (i & (1 << bit))
+                name[letters[bit]] = name[letters[bit]].toUpper();
+        }
+        entries.append({ name, QByteArray::number(i) });
+    }
+    test::makeZip(zipPath(), entries);
     ArchiveReader reader;
     reader.open(zipPath());
-    EXPECT_EQ(reader.extract("English\\hello.txt"), QByteArray("first"));
+    for (const char* asked : { "English\\hello.txt", "ENGLISH/HELLO.TXT", "english/hello.txt" })
+        EXPECT_EQ(reader.extract(asked), QByteArray("first")) << asked;
+    EXPECT_EQ(reader.extract("english/other.txt"), QByteArray("other"));
+    EXPECT_EQ(reader.entryNames().size(), entries.size());
+}
+
+// Entries whose bytes overlap another's or the central directory are refused one by one;
+// the sound entries around them read as usual.
+TEST_F(ArchiveReaderTest, EntriesThatOverlapAreRefused)
+{
+    const struct {
+        const char* name;
+        const char* says; // empty: reads
+    } cases[] = {
+        { "English/One.txt", "" },
+        { "English/Two.txt", "shares its data with another entry" },
+        { "English/Same.txt", "shares its data with another entry" },
+        { "English/Long.txt", "runs into the entry after it" },
+        { "English/Next.txt", "" },
+        { "English/Last.txt", "runs into the central directory" },
+    };
+    const QByteArray text = QByteArray("I love you so\r\n").repeated(4);
+    ArchiveReader reader;
+    reader.open(damagedArchive("overlapping.zip"));
+    for (const auto& c : cases) {
+        if (*c.says == 0) {
+            EXPECT_EQ(reader.extract(c.name), text) << c.name;
+            EXPECT_EQ(inPieces(reader, c.name), text) << c.name;
+            continue;
+        }
+        for (const QString& message :
+            { errorOf([&] { reader.extract(c.name); }), errorOf([&] { inPieces(reader, c.name); }) }) {
+            EXPECT_TRUE(message.contains(c.name) && message.contains("is damaged") && message.contains(c.says))
+                << c.name << ": " << message.toStdString();
+        }
+    }
 }
 
 TEST_F(ArchiveReaderTest, TwoThreadsExtractAtOnce)

@@ -7,10 +7,16 @@
 #include "core/text/Titles.h"
 #include "support/Fixtures.h"
 
-#include <QProcess>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace melodrix;
 
@@ -18,12 +24,10 @@ namespace {
 
 int runPack(const QStringList& args, QString* output = nullptr)
 {
-    QProcess p;
-    p.start(QStringLiteral(MELODRIX_PACK), args);
-    p.waitForFinished(60000);
+    const test::ProcessResult p = test::runProcess(QStringLiteral(MELODRIX_PACK), args);
     if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitCode();
+        *output = QString::fromUtf8(p.out + p.err);
+    return p.exitCode;
 }
 
 } // namespace
@@ -119,6 +123,57 @@ TEST(CataloguePack, AFailureHalfWayLeavesTheOldCatalogueAlone)
     EXPECT_TRUE(verifyCatalogue(db).isEmpty());
 }
 
+// What a killed run left beside the catalogue goes at the next run: its own names only,
+// and not those a running pack holds (here: this process, through a lock of its own).
+TEST(CataloguePack, RemovesTheTemporariesOfAKilledRun)
+{
+    QTemporaryDir dir;
+    const QDir out(dir.filePath("out"));
+    test::writeFile(dir.filePath("src/English/Song.txt"), "words");
+    const QStringList stale { "Lyric.db.pack-abc123", "Lyric.db.pack-abc123.zip.Q1w2E3", "Lyric.db.pack-zzz999.zip" };
+    const QStringList kept { "Chord.db.pack-abc123", "Lyric.db", "Lyric.db.backup", "Lyric.db.pack-ab.c12",
+        "Lyric.db.pack-held12", "Lyric.db.pack-held12.zip", "Lyric.db.pack-toolong7" };
+    for (const QString& name : stale + kept)
+        test::writeFile(out.filePath(name), "partial");
+    const int held = ::open(QFile::encodeName(out.filePath("Lyric.db.pack-held12")).constData(), O_RDWR);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    QStringList removed;
+    EXPECT_EQ(packCatalogue(dir.filePath("src"), out.filePath("Lyric.db"), &removed), 1);
+    ::close(held);
+    EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    removed.sort();
+    EXPECT_EQ(removed, stale);
+    EXPECT_TRUE(verifyCatalogue(out.filePath("Lyric.db")).isEmpty());
+}
+
+// The same with the real tool killed while it writes: whatever it left, the next run
+// leaves only the catalogue.
+TEST(CataloguePack, TheRunAfterAKilledOneLeavesOnlyTheCatalogue)
+{
+    QTemporaryDir dir;
+    const QDir out(dir.filePath("out"));
+    out.mkpath(".");
+    const QByteArray words = QByteArray("A line of a long lyric, sung over and over again.\n").repeated(4000);
+    for (int i = 0; i < 60; ++i)
+        test::writeFile(dir.filePath(QString("src/English/Song %1.txt").arg(i)), words + QByteArray::number(i));
+    const pid_t killed
+        = pid_t(test::startProcess(QStringLiteral(MELODRIX_PACK), { dir.filePath("src"), out.filePath("Lyric.db") }));
+    ASSERT_GT(killed, 0);
+    int status = 0;
+    while (out.entryList({ "*.pack-*" }, QDir::Files).isEmpty() && waitpid(killed, &status, WNOHANG) == 0)
+        QThread::usleep(200);
+    ::kill(killed, SIGKILL);
+    waitpid(killed, &status, 0);
+
+    const QStringList left = out.entryList({ "*.pack-*" }, QDir::Files | QDir::Hidden);
+    QString said;
+    EXPECT_EQ(runPack({ dir.filePath("src"), out.filePath("Lyric.db") }, &said), 0);
+    EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden), QStringList { "Lyric.db" });
+    for (const QString& name : left) // and says so
+        EXPECT_TRUE(said.contains("removed " + name + ", left by a pack that did not finish\n")) << said.toStdString();
+}
+
 // Whatever source names the tool accepts, its own check accepts the archive; what it
 // cannot pack it refuses, naming the file or folder.
 TEST(CataloguePack, PacksOnlyWhatItsCheckAccepts)
@@ -199,5 +254,28 @@ TEST(CataloguePack, VerifyOfAnArchiveWithLyingSizesEndsWithAReport)
         QString out;
         EXPECT_EQ(runPack({ "--verify", QStringLiteral(FUZZ_CORPUS_DIR "/archive_reader/") + name }, &out), 1) << name;
         EXPECT_TRUE(out.contains("English/Hello.txt")) << out.toStdString();
+    }
+}
+
+// Entries that overlap another's bytes or the central directory are each reported, so a
+// catalogue that would inflate the same data many times over is not called sound.
+TEST(CataloguePack, VerifyReportsOverlappingEntries)
+{
+    const QStringList problems = verifyCatalogue(QStringLiteral(MELODRIX_TEST_DATA_DIR "/archives/overlapping.zip"));
+    const struct {
+        const char* name;
+        const char* says;
+    } expected[] = {
+        { "English/Two.txt", "shares its data with another entry" },
+        { "English/Same.txt", "shares its data with another entry" },
+        { "English/Long.txt", "runs into the entry after it" },
+        { "English/Last.txt", "runs into the central directory" },
+    };
+    QStringList unreadable = problems.filter("unreadable entry");
+    ASSERT_EQ(unreadable.size(), std::size(expected)) << problems.join('\n').toStdString();
+    for (qsizetype i = 0; i < unreadable.size(); ++i) {
+        EXPECT_TRUE(unreadable[i].startsWith(QString("unreadable entry ") + expected[i].name)
+            && unreadable[i].contains(expected[i].says))
+            << unreadable[i].toStdString();
     }
 }

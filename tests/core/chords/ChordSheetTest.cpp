@@ -148,6 +148,9 @@ TEST(Transpose, RewritesChordLinesKeepingColumnsAndLeavesLyricsAlone)
         { -1, Auto, u"C#m  F#", u"Cm   F" }, // shorter names give them back
         { 1, Auto, u"A B", u"Bb C" }, // no room: the rest of the line moves right
         { 1, Auto, u"C\tG\tAm", u"Db\tAb\tBbm" }, // a tab gap stays as it is
+        { 1, Auto, u"C \u00A0D  E", u"Db\u00A0Eb F" }, // only plain blanks are eaten, right after the name
+        { -1, Auto, u"Db\u00A0Eb F", u"C \u00A0D  E" }, // and given back there
+        { 1, Auto, u"C\u00A0 D", u"Db\u00A0 Eb" }, // no blank right after it: the rest moves right
         { 3, Auto, u"   Am      ", u"   Cm      " }, // leading and trailing blanks stay
         { 2, Auto, u"D/F#  G  A", u"E/G#  A  B" }, // slash basses move too
         { 1, Auto, u"D/F#  G", u"Eb/G  Ab" },
@@ -183,6 +186,11 @@ TEST(Transpose, UpThenDownGivesTheSheetBack)
         u"Intro :  Dm   Bb   F   C   x2\r\n",
         u"|: Am  |  F  |  C/E   |  G7sus4  :|\n",
         u"  Cmaj7      Em7/B     Am    Fadd9\nAku cinta padamu\n\n",
+        // Spacing other than blanks stays where it is, wherever it stands in a gap.
+        u"C \u00A0D  E\n",
+        u"C  \u00A0G  \u00A0Am \u00A0 F\n",
+        u"C  \fG  \vAm  \u2003F\n",
+        u"E \u00A0B  C#m\u3000 A\tF#\n",
     };
     for (const char16_t* sheet : sheets) {
         for (int n = 1; n < 12; ++n) {

@@ -1,8 +1,8 @@
 #include "ChordCheck.h"
 #include "core/chords/ChordDiagram.h"
+#include "support/Fixtures.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -37,10 +37,9 @@ TEST(ChordiiPeer, OurVoicingsSoundEveryChordItsDictionaryNames)
     const QString chordii = QStandardPaths::findExecutable(QStringLiteral("chordii"));
     if (chordii.isEmpty())
         GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
-    QProcess dump;
-    dump.start(chordii, { QStringLiteral("--dump-chords-text") });
-    ASSERT_TRUE(dump.waitForFinished(30000));
-    const QString text = QString::fromLocal8Bit(dump.readAllStandardOutput());
+    const test::ProcessResult dump = test::runProcess(chordii, { QStringLiteral("--dump-chords-text") }, {}, {}, 30000);
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    const QString text = QString::fromLocal8Bit(dump.out);
 
     static const QRegularExpression define(QStringLiteral("^\\{define\\s+(.*?)\\}"));
     int voicings = 0, unrecognised = 0, sameNotes = 0, identical = 0, peerRight = 0, differ = 0;

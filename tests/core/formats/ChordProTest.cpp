@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -278,13 +277,11 @@ Typeset chordii(const QString& chordPro, const QStringList& options = {})
     const QString input = dir.filePath(QStringLiteral("song.cho"));
     const QString output = dir.filePath(QStringLiteral("song.ps"));
     test::writeFile(input, chordPro.toUtf8());
-    QProcess process;
-    process.start(QStringLiteral("chordii"), options + QStringList { QStringLiteral("-o"), output, input });
+    const test::ProcessResult run = test::runProcess(QStringLiteral("chordii"),
+        options + QStringList { QStringLiteral("-o"), output, input }, {}, {}, 30000);
     Typeset result;
-    if (!process.waitForFinished(30000))
-        return result;
-    result.exitCode = process.exitCode();
-    result.warnings = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    result.exitCode = run.exitCode;
+    result.warnings = QString::fromLocal8Bit(run.err).trimmed();
     // Each chord over the lyric is placed with "... (name) stringwidth" before it is shown.
     static const QRegularExpression placed(QStringLiteral("/minhpos exch \\((.*)\\) stringwidth"));
     for (const QString& line : QString::fromLatin1(test::readFile(output)).split(u'\n')) {

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -241,10 +240,9 @@ TEST_F(SongImportTest, BackupAndRestoreRoundTrip)
     const QString backup = path("songs.zip");
     EXPECT_EQ(writeSongBackup(m_folders, backup), 5);
     // the pack tool's verifier accepts it
-    QProcess verify;
-    verify.start(QStringLiteral(MELODRIX_PACK), { QStringLiteral("--verify"), backup });
-    ASSERT_TRUE(verify.waitForFinished(30000));
-    EXPECT_EQ(verify.exitCode(), 0) << verify.readAllStandardError().toStdString();
+    const test::ProcessResult verify
+        = test::runProcess(QStringLiteral(MELODRIX_PACK), { QStringLiteral("--verify"), backup }, {}, {}, 30000);
+    EXPECT_EQ(verify.exitCode, 0) << verify.err.toStdString();
     EXPECT_TRUE(verifyCatalogue(backup).isEmpty());
 
     // restored into empty folders: the same files, byte for byte

@@ -2,13 +2,19 @@
 
 #include "core/archive/ArchiveReader.h"
 #include "core/base/Error.h"
+#include "core/search/BackgroundWorker.h"
 #include "support/Fixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <random>
+#include <thread>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -184,4 +190,121 @@ TEST_F(FullTextSearchTest, IgnoringAccentsReachesEveryKindOfLyric)
         EXPECT_EQ(found(search(c.query, c.exact, titles, Folding::IgnoreAccents)), c.blind);
         EXPECT_EQ(found(search(c.query, c.exact, titles)), c.strict);
     }
+}
+
+// Searches started on a worker, aborted at any moment and started again, while another
+// thread keeps copying catalogues over the open one in place and renaming others over it.
+// Every run ends with the finds of one catalogue or the other (they agree), with the
+// changed message, or aborted; the page's worker and the search's own thread share what
+// they share safely (make test-tsan runs this under ThreadSanitizer).
+TEST_F(FullTextSearchTest, SearchesAbortedAndRestartedWhileTheCatalogueIsReplacedEndCleanly)
+{
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = { name };
+    QCoreApplication app(argc, argv);
+
+    QStringList titles;
+    QList<QPair<QString, QByteArray>> first;
+    QList<QPair<QString, QByteArray>> second;
+    QList<qsizetype> expected;
+    for (int i = 0; i < 60; ++i) {
+        const QString title = u"Song %1"_s.arg(i);
+        titles.append(title);
+        const QString words = i % 3 == 0 ? u"we love you"_s : u"we miss you"_s;
+        first.append({ title, lyricText(title, words.repeated(1 + i % 7)) });
+        second.append({ title, lyricText(title, u"other words, "_s.repeated(i % 5) + words) });
+        if (i % 3 == 0)
+            expected.append(i);
+    }
+    makeCatalogue(dir.filePath(u"first.db"_s), { { u"English"_s, first } });
+    makeCatalogue(dir.filePath(u"second.db"_s), { { u"English"_s, second } });
+    const QByteArray versions[] = { readFile(dir.filePath(u"first.db"_s)), readFile(dir.filePath(u"second.db"_s)) };
+    const QString path = dir.filePath(u"Lyric.db"_s);
+    writeFile(path, versions[0]);
+    ArchiveReader reader;
+    reader.open(path);
+
+    std::atomic<bool> done { false };
+    std::thread writer([&] {
+        for (int i = 0; !done; ++i) {
+            if (i % 2 == 0) { // copied over in place
+                QFile file(path);
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    file.write(versions[i / 2 % 2]);
+            } else { // written beside and renamed over
+                const QString aside = path + u".new"_s;
+                writeFile(aside, versions[i / 2 % 2]);
+                std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+
+    BackgroundWorker worker(u"SBL"_s);
+    QList<qsizetype> finds;
+    QString error;
+    bool cancelled = false;
+    worker.setCompletionHandler([&](bool wasCancelled) { cancelled = wasCancelled; });
+    worker.setErrorHandler([&](const QString& message) { error = message; });
+    std::mt19937 random(21);
+    int completed = 0;
+    int changed = 0;
+    int aborted = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int round = 0; round < 400 && timer.elapsed() < 4000; ++round) {
+        try {
+            reader.refresh();
+        } catch (const Error&) {
+            continue; // caught half written: the page says so and the user picks again
+        }
+        FullTextSearch::Input input;
+        input.query = u"love"_s;
+        input.exact = false;
+        input.languageName = u"English"_s;
+        input.titles = TitleList(titles);
+        input.archive = &reader;
+        input.archiveGeneration = reader.generation();
+        auto search = std::make_shared<const FullTextSearch>(std::move(input));
+        finds.clear();
+        error.clear();
+        worker.start([search, &finds](BackgroundWorker& w) {
+            const bool whole = search->run(
+                [&w] {
+                    if (!w.cancellationPending())
+                        return false;
+                    w.acceptCancellation();
+                    return true;
+                },
+                [&w, &finds](qsizetype title) { w.post([&finds, title] { finds.append(title); }); });
+            Q_UNUSED(whole);
+        });
+        const int abortAfter = int(random() % 6); // 0 to 2: abort at once or soon; else let it run
+        if (abortAfter < 3) {
+            std::this_thread::sleep_for(std::chrono::microseconds(300 * abortAfter));
+            if (random() % 2) {
+                worker.cancel();
+            } else {
+                worker.cancelAndWait();
+                ++aborted;
+                continue;
+            }
+        }
+        while (worker.isWorking())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!error.isEmpty()) {
+            EXPECT_EQ(error, ArchiveReader::changedMessage());
+            ++changed;
+        } else if (cancelled) {
+            ++aborted;
+        } else {
+            EXPECT_EQ(finds, expected);
+            ++completed;
+        }
+    }
+    done = true;
+    writer.join();
+    EXPECT_GT(completed + changed + aborted, 0);
+    std::printf("%d completed, %d changed, %d aborted\n", completed, changed, aborted);
 }

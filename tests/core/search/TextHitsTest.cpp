@@ -34,12 +34,14 @@ TEST(SearchHits, MarkEveryFindUnderTheSearchsRules)
         { AllWords, AsciiCase, u"love you", u"You Love Me, I love you"_s,
             { { 0, 3 }, { 4, 4 }, { 15, 4 }, { 20, 3 } } },
         { AllWords, AsciiCase, u"love hate", u"Love Story"_s, { { 0, 4 } } }, // a word shows without the others
-        { AllWords, AsciiCase, u"ana nan", u"banana"_s, { { 1, 4 } } }, // overlapping finds join
+        { AllWords, AsciiCase, u"ana nan", u"banana"_s, { { 1, 5 } } }, // overlapping finds join
         { AllWords, AsciiCase, u"love", u"lovelove"_s, { { 0, 4 }, { 4, 4 } } }, // touching finds stay apart
-        { AllWords, AsciiCase, u"aa", u"aaaa"_s, { { 0, 2 }, { 2, 2 } } },
+        { AllWords, AsciiCase, u"aa", u"aaaa"_s, { { 0, 4 } } }, // every occurrence, overlapping ones too
+        { Phrase, AsciiCase, u"la la", u"la la la"_s, { { 0, 8 } } },
+        { Phrase, AsciiCase, u"la la", u"la la, la la la"_s, { { 0, 5 }, { 7, 8 } } },
+        { AllWords, AsciiCase, u"abab", u"ababab abab"_s, { { 0, 6 }, { 7, 4 } } },
         { AllWords, AsciiCase, u"élan", u"Élan élan"_s, { { 5, 4 } } }, // A to Z only
-        { AllWords, AsciiCase, u"  love  ", u"love"_s, { { 0, 4 } } },
-        { AllWords, AsciiCase, u"", u"love"_s, {} },
+        { AllWords, AsciiCase, u"  love  ", u"love"_s, { { 0, 4 } } }, { AllWords, AsciiCase, u"", u"love"_s, {} },
         { Phrase, AsciiCase, u"i love you", u"I LOVE YOU, i love you"_s, { { 0, 10 }, { 12, 10 } } },
         { Phrase, AsciiCase, u" love", u"love me, love"_s, { { 8, 5 } } },
         { Phrase, AsciiCase, u"you love", u"you, I love"_s, {} },
@@ -51,6 +53,8 @@ TEST(SearchHits, MarkEveryFindUnderTheSearchsRules)
         { AllWords, IgnoreAccents, u"fin", u"la ﬁn"_s, { { 3, 2 } } },
         { AllWords, IgnoreAccents, u"𝄞", u"a 𝄞 b"_s, { { 2, 2 } } },
         { Phrase, IgnoreAccents, u"ete indien", u"Été indien"_s, { { 0, 10 } } },
+        { Phrase, IgnoreAccents, u"la la", u"là LA là"_s, { { 0, 9 } } },
+        { AllWords, IgnoreAccents, u"ss", u"ßß"_s, { { 0, 2 } } }, // "ssss": three finds, one range
     };
     for (const Case& c : cases) {
         const Ranges hits = searchHits(c.text, c.query, c.mode, c.folding);

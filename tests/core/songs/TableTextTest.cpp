@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -162,8 +161,7 @@ TEST(TableText, PythonCsvReadsTheWrittenList)
         { "\"", "/a:b\"/" }, { "Caf\u00E9 \u4E2D\U0001F3B5.mp3", "" }, { "", "/x/" } };
     WriteTableText(path, rows, ':', '|');
 
-    QProcess python;
-    python.start(PYTHON_EXECUTABLE,
+    const test::ProcessResult python = test::runProcess(PYTHON_EXECUTABLE,
         { "-c", R"PY(
 import csv, json, sys
 with open(sys.argv[1], encoding='utf-16', newline='') as f:
@@ -172,9 +170,8 @@ rows = list(csv.reader(data.splitlines(True), delimiter=':', quotechar='"', doub
 sys.stdout.write(json.dumps(rows))
 )PY",
             path });
-    ASSERT_TRUE(python.waitForFinished(60000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(python.exitCode, 0) << python.err.toStdString();
+    const QJsonArray read = QJsonDocument::fromJson(python.out).array();
     Rows fromPython;
     for (const QJsonValue& row : read)
         fromPython.append(row.toVariant().toStringList());

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# What hostile input costs beside ordinary input, with the load average before each pair:
+#   opening 1 048 576 names equal but for letter case  vs  1 048 576 distinct names
+#     (and both vs unzip -Z1 listing the distinct ones)
+#   the marks of a 50 MB lyric, accents ignored and not  vs  the size of the text
+#   melodrix-pack --verify on both            (whole process: time and peak memory)
+#   melodrix-pack --verify on 100 records over one 64 MiB stream, and on an entry of 19
+#     bytes that declares 47 MB  vs  on the sample catalogue
+# Usage: scripts/bench-hostile.sh [build-dir]
+set -euo pipefail
+build="${1:-build}"
+bench="$build/bench/hostile_bench"
+pack="$build/bin/melodrix-pack"
+here=$(cd "$(dirname "$0")" && pwd)
+for program in "$bench" "$pack"; do
+    [[ -x $program ]] || { echo "Build it first: $program" >&2; exit 1; }
+done
+work=${MELODRIX_BENCH_WORK:-/tmp/melodrix-bench}/hostile
+mkdir -p "$work"
+
+if [[ ! -f $work/equal.zip || ! -f $work/distinct.zip ]]; then
+    echo "Writing two archives of 1 048 576 names..."
+    python3 - "$work" <<'PY'
+import struct, sys
+count = 1 << 20
+def archive(path, names):
+    # Every record points at one empty stored entry: only the directory matters here.
+    local = struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, 0, 0, 0, 0, 0, 0, 0, 1, 0) + b'x'
+    records = []
+    for name in names:
+        records.append(struct.pack('<IHHHHHHIIIHHHHHII', 0x02014B50, 20, 20, 0, 0, 0, 0, 0, 0, 0, len(name),
+                                   0, 0, 0, 0, 0, 0) + name)
+    central = b''.join(records)
+    zip64_end = struct.pack('<IQHHIIQQQQ', 0x06064B50, 44, 45, 45, 0, 0, count, count, len(central), len(local))
+    locator = struct.pack('<IIQI', 0x07064B50, 0, len(local) + len(central), 1)
+    end = struct.pack('<IHHHHIIH', 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    with open(path, 'wb') as f:
+        f.write(local + central + zip64_end + locator + end)
+base = b'english/a song title.txt'
+letters = [i for i, c in enumerate(base) if chr(c).isalpha()]
+def variant(k):
+    name = bytearray(base)
+    for bit, at in enumerate(letters[:20]):
+        if k >> bit & 1:
+            name[at] -= 32
+    return bytes(name)
+archive(sys.argv[1] + '/equal.zip', (variant(k) for k in range(count)))
+archive(sys.argv[1] + '/distinct.zip', (b'English/Song %07d.txt' % k for k in range(count)))
+PY
+fi
+if [[ ! -f $work/lyric-50mb.txt ]]; then
+    python3 - "$work/lyric-50mb.txt" <<'PY'
+import sys
+line = "Frère Jacques, dormez-vous ? Sonnez les matines, l'été indien s'en va, où es-tu ?\n"
+with open(sys.argv[1], 'w', encoding='utf-8') as f:
+    f.write(line * (50_000_000 // len(line.encode('utf-8'))))
+PY
+fi
+if [[ ! -f $work/Lyric.db ]]; then
+    "$pack" "$here/../data/lyrics" "$work/Lyric.db" >/dev/null
+fi
+
+echo "== opening (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+"$bench" --open "$work/equal.zip" "$work/distinct.zip" | tee "$work/open.txt"
+start=$(date +%s%N)
+unzip -Z1 "$work/distinct.zip" >/dev/null 2>&1 || true
+unzip_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+python3 - "$work/open.txt" "$unzip_ms" <<'PY'
+import sys
+times = [float(line.split()[1]) for line in open(sys.argv[1])]
+print("peer: unzip -Z1 on the distinct names  %d ms" % int(sys.argv[2]))
+print("case-equal / distinct: %.2f x   case-equal / unzip: %.2f x   distinct / unzip: %.2f x"
+      % (times[0] / times[1], times[0] / float(sys.argv[2]), times[1] / float(sys.argv[2])))
+PY
+
+echo "== marks of a 50 MB lyric (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+for mode in accents plain; do
+    echo -n "$mode: "
+    "$bench" --marks-peak "$work/lyric-50mb.txt" "ete indien" "$mode"
+done
+
+echo "== melodrix-pack --verify, whole process (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+# Wall time and peak memory of one run, as "<ms> ms <KiB> KiB".
+whole() {
+    /usr/bin/time -f '%e %M' -o "$work/time.txt" "$pack" --verify "$1" >/dev/null 2>&1 || true
+    python3 -c "import sys; s, k = open(sys.argv[1]).read().split()[-2:]; print('%d ms %s KiB' % (float(s) * 1000, k))" \
+        "$work/time.txt"
+}
+corpus="$here/../tests/fuzz/corpus/archive_reader"
+echo "1 048 576 case-equal names: $(whole "$work/equal.zip")"
+echo "1 048 576 distinct names:   $(whole "$work/distinct.zip")"
+echo "100 records over one 64 MiB stream: $(whole "$corpus/overlapping-records.zip")"
+echo "an entry of 19 bytes declaring 47 MB: $(whole "$corpus/declared-size-47mb.zip")"
+echo "peer, the sample catalogue:  $(whole "$work/Lyric.db")"
