@@ -8,6 +8,8 @@
 #   full-text search          vs  inflate_limit: zlib + A-Z fold + memmem, one core
 # Prints every pair's ratio (ours / peer) and the medians.
 # Usage: scripts/bench-program.sh [BUILD_DIR] [PAIRS]
+# MELODRIX_BENCH_ONLY=startup (or pick, pick-200k, pick-1m, titles, fulltext; a comma-separated
+# list) runs only those parts.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 pairs=${2:-3}

@@ -77,18 +77,26 @@ def wait_idle(pid, start, timeout=600):
 
 
 class Display:
+    """An Xvfb server of its own: the server picks a free display number itself
+    (-displayfd), so that other X servers started on the machine at the same moment
+    never share it."""
+
     def __init__(self):
-        for number in range(90, 140):
-            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1000x24", "-nolisten",
+                                        "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            piece = os.read(read, 16)
+            if not piece:
                 break
-        self.name = f":{number}"
-        self.server = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                return
-            time.sleep(0.05)
-        raise RuntimeError("Xvfb did not start")
+            number += piece
+        os.close(read)
+        if not number.strip().isdigit():
+            self.server.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = f":{number.strip().decode()}"
 
     def close(self):
         self.server.terminate()
@@ -291,6 +299,17 @@ def start_up(display, folder, config, pairs):
     row.print()
 
 
+def wanted(part):
+    """Whether MELODRIX_BENCH_ONLY (a comma-separated list of pick, pick-200k, pick-1m,
+    startup, titles, fulltext; every part when unset) asks for this part."""
+    only = os.environ.get("MELODRIX_BENCH_ONLY", "")
+    if not only:
+        return True
+    parts = only.split(",")
+    return part in parts or (part == "pick" and any(p.startswith("pick-") for p in parts)) or (
+        part.startswith("pick-") and "pick" in parts)
+
+
 def main():
     binary = os.path.join(build, "bin", "melodrix")
     config = tempfile.mkdtemp(prefix="melodrix-bench-config-")
@@ -300,17 +319,22 @@ def main():
     try:
         folders = {size: portable_folder(os.path.join(work, name), binary)
                    for size, name in (("200k + 5k user lyrics", "200k"), ("1M", "1m-full"))}
-        keys = find_keys(display, folders["200k + 5k user lyrics"], config, binary)
-        print(f"keys: {' '.join(keys['pick'])} picks English; {' '.join(keys['show_all'])} is SHOW ALL\n")
-        for size, folder in folders.items():
-            pick_and_show_all(display, folder, config, keys, pairs, size)
-        start_up(display, folders["200k + 5k user lyrics"], config, pairs)
+        if wanted("pick"):
+            keys = find_keys(display, folders["200k + 5k user lyrics"], config, binary)
+            print(f"keys: {' '.join(keys['pick'])} picks English; {' '.join(keys['show_all'])} is SHOW ALL\n")
+            for size, folder in folders.items():
+                if wanted("pick-" + size.split()[0].lower()):
+                    pick_and_show_all(display, folder, config, keys, pairs, size)
+        if wanted("startup"):
+            start_up(display, folders["200k + 5k user lyrics"], config, pairs)
 
         search = os.environ["SEARCH_BENCH_DIR"]
         for name, bench in (("Title search, 1M titles, into the sorted list", "BM_TitleSearchIntoSortedList"),
                             ("Title search, 1M titles, finds sorted into the list", "BM_TitleSearchIntoList"),
                             ("Title search ignoring accents, 1M titles (24% accented), into the sorted list",
                              "BM_TitleSearchIgnoringAccentsIntoSortedList")):
+            if not wanted("titles"):
+                break
             row = Row(name, "grep -c -i -F love")
             for _ in range(pairs):
                 before = load()
@@ -321,12 +345,13 @@ def main():
 
         row = Row("Full-text search, 20k lyrics, two threads, no index", "inflate_limit (1 core)")
         limit = os.path.join(build, "bench", "inflate_limit")
-        for _ in range(pairs):
+        for _ in range(pairs if wanted("fulltext") else 0):
             before = load()
             ms, cpu_ms, _ = benchmark("BM_FullTextSearch")
             seconds, cpu, _ = timed(f"'{limit}' Lyric.db English/ 'love you'", search)
             row.add(before, ms / 1000, cpu_ms / 1000, seconds, cpu)
-        row.print()
+        if wanted("fulltext"):
+            row.print()
     finally:
         display.close()
         shutil.rmtree(config, ignore_errors=True)

@@ -317,6 +317,7 @@ struct Sample : TestWindow {
 
 void fillPages(TMyLibFrm& w)
 {
+    w.songPage(); // with the chord page: both are built when first asked for
     PageDriver page(w);
     page.pick("CmbCat", 0);
     page.click("Button2");

@@ -124,6 +124,7 @@ struct SongWindow : TestWindow {
         QDir().mkpath(folder.file(QStringLiteral("MySong")));
         writeSongList(folder.file(QStringLiteral("MySong/English.dat")), rows);
         openWindow();
+        w->songPage(); // built when first asked for
         PageDriver(*w).pick("cmbSL", 0);
     }
 };

@@ -53,6 +53,7 @@ private Q_SLOTS:
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Title"))->text(), QStringLiteral("Melodrix"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("2016.8"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("JJ"))->text(), QStringLiteral("0 Lyric(s)"));
+        w.chordPage(); // built when first asked for
         for (const char* box : { "txtSearch", "txtChoSearch" })
             QCOMPARE(w.findChild<QLineEdit*>(QLatin1String(box))->placeholderText(),
                 QStringLiteral("Type artist name or song title here!"));

@@ -132,6 +132,7 @@ private Q_SLOTS:
     {
         Window f;
         TMyLibFrm& w = f.open();
+        QTest::mouseClick(child<QWidget>(&w, "sbMore"), Qt::LeftButton);
         auto* grid = child<QTableView>(&w, "nxMore");
         const TextGridModel& model = *static_cast<TextGridModel*>(grid->model());
         QTRY_COMPARE(model.rowCount(), MorePage::builtInText().count(u'\n') - 1);
@@ -258,10 +259,9 @@ private Q_SLOTS:
     {
         Window f;
         TMyLibFrm& w = f.open();
-        auto* grid = child<QTableView>(&w, "nxContributor");
-        QCOMPARE(grid->model()->rowCount(), 0);
         QTest::mouseClick(child<QWidget>(&w, "spdSU"), Qt::LeftButton);
         QTest::mouseClick(child<QWidget>(&w, "sBitBtn3"), Qt::LeftButton);
+        auto* grid = child<QTableView>(&w, "nxContributor");
         QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("shtContrib"));
         const auto& model = *static_cast<TextGridModel*>(grid->model());
         QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);

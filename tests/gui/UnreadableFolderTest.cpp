@@ -40,6 +40,7 @@ private Q_SLOTS:
         QFile::setPermissions(chords, {});
         TMyLibFrm& w = f.openWindow();
         w.findChild<QCheckBox*>(QStringLiteral("chkDS"))->setChecked(false);
+        w.songPage(); // built when first asked for
 
         const int result = asOrdinaryUser([&] {
             pick(w, "CmbCat", 0);

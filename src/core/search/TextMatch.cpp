@@ -677,8 +677,8 @@ namespace {
 
     // Marks the titles of an arena that hold every pattern: its whole text is searched for
     // the longest pattern (a line feed ends each title, and no pattern holds one), and only
-    // the titles it is found in are looked at.
-    std::vector<quint8> matchArena(const TitleArena& arena, const QList<QByteArray>& patterns)
+    // the titles it is found in are looked at; with `asciiOnly`, only those of plain ASCII.
+    std::vector<quint8> matchArena(const TitleArena& arena, const QList<QByteArray>& patterns, bool asciiOnly = false)
     {
         std::vector<quint8> marks(size_t(arena.size()), 0);
         const qsizetype longest = std::max_element(patterns.cbegin(), patterns.cend(),
@@ -691,7 +691,7 @@ namespace {
             if (hit < 0)
                 break;
             const qsizetype title = arena.titleAt(at + hit);
-            if (holdsAll(arena.bytes(title), patterns, longest))
+            if ((!asciiOnly || arena.isAscii(title)) && holdsAll(arena.bytes(title), patterns, longest))
                 marks[size_t(title)] = 1;
             at = arena.start(title + 1);
         }
@@ -752,12 +752,8 @@ namespace {
     {
         const bool asciiPatterns = std::all_of(patterns.cbegin(), patterns.cend(),
             [](const QByteArray& p) { return isAscii(QByteArrayView(p)); });
-        std::vector<quint8> marks = asciiPatterns ? matchArena(arena, patterns) : std::vector<quint8>();
+        std::vector<quint8> marks = asciiPatterns ? matchArena(arena, patterns, true) : std::vector<quint8>();
         marks.resize(size_t(arena.size()), 0);
-        for (qsizetype i = 0; asciiPatterns && i < arena.size(); ++i) {
-            if (!arena.isAscii(i))
-                marks[size_t(i)] = 0;
-        }
         const FoldedTitles& folded = arena.foldedTitles();
         const std::vector<quint8> inFolded = matchArena(folded.text, patterns);
         for (size_t j = 0; j < inFolded.size(); ++j) {

@@ -166,31 +166,21 @@ QTabWidget* TMyLibFrm::pages() const
     return m_ui->PageControl1;
 }
 
+// The lyric page opens first and is built with the window; every other page when it is
+// first shown or asked for, so that the window comes up without waiting for pages the user
+// may never open.
 void TMyLibFrm::createPages()
 {
-    QTabWidget* pages = m_ui->PageControl1;
-    Desktop& desktop = m_platform.desktop;
-    m_lyrics = new LyricPage(m_paths, desktop, pages);
-    m_chords = new ChordPage(m_paths, desktop, pages);
+    m_lyrics = new LyricPage(m_paths, m_platform.desktop, m_ui->PageControl1);
     m_lyrics->usePreferences(m_platform.settings);
-    m_chords->usePreferences(m_platform.settings);
-    m_songs = new SongPage(m_paths.userFolder, desktop, *m_lyrics, *m_chords, pages);
-    m_supportPage = new SupportPage(m_platform, pages);
-    m_morePage = new MorePage(desktop, pages);
-    m_contributorPage = new ContributorPage(desktop, pages);
-    m_onlinePage = new OnlineSearchPage(desktop, pages);
-    m_setsPage = new SetsPage(m_paths.userFolder + QStringLiteral("Sets"), *m_lyrics, *m_chords, pages);
-    pages->addTab(m_lyrics, QString::fromLatin1(productName));
-    pages->addTab(m_chords, tr("Chord Library"));
-    pages->addTab(m_songs, tr("Song Library"));
-    pages->addTab(m_supportPage, tr("Support Us!"));
-    pages->addTab(m_morePage, tr("More Software"));
-    pages->addTab(m_contributorPage, tr("Contributor List"));
-    pages->addTab(m_onlinePage, tr("Online Search"));
-    pages->addTab(m_setsPage, tr("Set Lists"));
-    addStageTools(*m_lyrics, SheetKind::Lyric);
-    addStageTools(*m_chords, SheetKind::Chord);
-    addSongTransfer();
+    addPage(m_lyrics, QString::fromLatin1(productName));
+    m_transfer = new SongTransfer(m_paths, this);
+    connectGuarded(m_transfer, &SongTransfer::songsImported, this, [this] {
+        m_lyrics->userTitlesChanged();
+        if (m_chords)
+            m_chords->userTitlesChanged();
+    });
+    addCatalogueParts(*m_lyrics, SheetKind::Lyric);
     // The set lists open from any page; the sets button names the key.
     auto* sets = new QAction(this);
     sets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -200,50 +190,147 @@ void TMyLibFrm::createPages()
     fitPageArea();
 }
 
+// A page joins the hidden tabs; unless it is the one shown, it asks for no room.
+void TMyLibFrm::addPage(QWidget* page, const QString& caption)
+{
+    QTabWidget* pages = m_ui->PageControl1;
+    pages->addTab(page, caption);
+    if (pages->currentWidget() != page)
+        page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+// Where the tabs are seen, every page is there, in its place.
+void TMyLibFrm::buildAllPages()
+{
+    chordPage();
+    songPage();
+    supportPage();
+    morePage();
+    contributorPage();
+    onlinePage();
+    setsPage();
+}
+
+ChordPage* TMyLibFrm::chordPage()
+{
+    if (!m_chords) {
+        m_chords = new ChordPage(m_paths, m_platform.desktop, m_ui->PageControl1);
+        m_chords->usePreferences(m_platform.settings);
+        addPage(m_chords, tr("Chord Library"));
+        addCatalogueParts(*m_chords, SheetKind::Chord);
+        m_chords->setSearchCue(tr("Type artist name or song title here!"));
+    }
+    return m_chords;
+}
+
+SongPage* TMyLibFrm::songPage()
+{
+    if (!m_songs) {
+        ChordPage& chords = *chordPage();
+        m_songs = new SongPage(m_paths.userFolder, m_platform.desktop, *m_lyrics, chords, m_ui->PageControl1);
+        addPage(m_songs, tr("Song Library"));
+        connectGuarded(m_songs, &SongPage::lyricPageWanted, this, [this] { showPage(SidePage::Lyrics); });
+        connectGuarded(m_songs, &SongPage::chordPageWanted, this, [this] { showPage(SidePage::Chords); });
+    }
+    return m_songs;
+}
+
+SupportPage* TMyLibFrm::supportPage()
+{
+    if (!m_supportPage) {
+        m_supportPage = new SupportPage(m_platform, m_ui->PageControl1);
+        addPage(m_supportPage, tr("Support Us!"));
+        connectGuarded(m_supportPage, &SupportPage::contributorListRequested, this, &TMyLibFrm::sBitBtn3Click);
+    }
+    return m_supportPage;
+}
+
+// The list leaves out this program once the window has been active: built later, the page
+// catches up at once.
+MorePage* TMyLibFrm::morePage()
+{
+    if (!m_morePage) {
+        m_morePage = new MorePage(m_platform.desktop, m_ui->PageControl1);
+        addPage(m_morePage, tr("More Software"));
+        if (m_activatedOnce)
+            guarded(this, [this] { m_morePage->rebuild(m_ui->Title->text()); });
+    }
+    return m_morePage;
+}
+
+ContributorPage* TMyLibFrm::contributorPage()
+{
+    if (!m_contributorPage) {
+        m_contributorPage = new ContributorPage(m_platform.desktop, m_ui->PageControl1);
+        addPage(m_contributorPage, tr("Contributor List"));
+        connectGuarded(m_contributorPage, &ContributorPage::supportRequested, this, &TMyLibFrm::BitBtn9Click);
+    }
+    return m_contributorPage;
+}
+
+OnlineSearchPage* TMyLibFrm::onlinePage()
+{
+    if (!m_onlinePage) {
+        m_onlinePage = new OnlineSearchPage(m_platform.desktop, m_ui->PageControl1);
+        addPage(m_onlinePage, tr("Online Search"));
+    }
+    return m_onlinePage;
+}
+
+SetsPage* TMyLibFrm::setsPage()
+{
+    if (!m_setsPage) {
+        ChordPage& chords = *chordPage();
+        m_setsPage = new SetsPage(m_paths.userFolder + QStringLiteral("Sets"), *m_lyrics, chords, m_ui->PageControl1);
+        addPage(m_setsPage, tr("Set Lists"));
+    }
+    return m_setsPage;
+}
+
+// The viewer's stage tools, the songs in and out, and the notice of a saved file, on a
+// catalogue page.
+void TMyLibFrm::addCatalogueParts(CataloguePage& page, SheetKind kind)
+{
+    addStageTools(page, kind);
+    if (kind == SheetKind::Lyric)
+        addSongTransfer(&page, QStringLiteral("btnImport"), QStringLiteral("btnExportSongs"));
+    else
+        addSongTransfer(&page, QStringLiteral("ChoImport"), QStringLiteral("ChoExportSongs"));
+    connectGuarded(&page, &CataloguePage::textFileSaved, this, &TMyLibFrm::showSavedFile);
+}
+
 // Songs in and out, on both catalogue pages: Import... and drops bring songs into the
 // page's language, Export my songs... writes the backup; both pages list what came in.
-void TMyLibFrm::addSongTransfer()
+void TMyLibFrm::addSongTransfer(CataloguePage* page, const QString& importName, const QString& exportName)
 {
-    m_transfer = new SongTransfer(m_paths, this);
-    const std::pair<CataloguePage*, SongsBar::Names> pages[] = {
-        { m_lyrics, { QStringLiteral("btnImport"), QStringLiteral("btnExportSongs") } },
-        { m_chords, { QStringLiteral("ChoImport"), QStringLiteral("ChoExportSongs") } },
+    auto* bar = new SongsBar({ importName, exportName }, page);
+    page->addSongsPart(bar);
+    const auto language = [page] {
+        const std::optional<Language> picked = page->selectedLanguage();
+        return picked ? picked->folderName : QString();
     };
-    for (const auto& [page, names] : pages) {
-        auto* bar = new SongsBar(names, page);
-        page->addSongsPart(bar);
-        const auto language = [page = page] {
-            const std::optional<Language> picked = page->selectedLanguage();
-            return picked ? picked->folderName : QString();
-        };
-        connectGuarded(bar->importButton(), &QAbstractButton::clicked, page, [this, page = page, language] {
-            if (page->confirmLeavingEdit())
-                m_transfer->importFiles(page, language());
-        });
-        connectGuarded(bar->exportSongsButton(), &QAbstractButton::clicked, page,
-            [this, page = page] { m_transfer->exportSongs(page); });
-        connectGuarded(page, &CataloguePage::filesDropped, page,
-            [this, page = page, language](
-                const QStringList& paths) { m_transfer->importPaths(page, paths, language()); });
-    }
-    connectGuarded(m_transfer, &SongTransfer::songsImported, this, [this] {
-        m_lyrics->userTitlesChanged();
-        m_chords->userTitlesChanged();
+    connectGuarded(bar->importButton(), &QAbstractButton::clicked, page, [this, page, language] {
+        if (page->confirmLeavingEdit())
+            m_transfer->importFiles(page, language());
     });
+    connectGuarded(bar->exportSongsButton(), &QAbstractButton::clicked, page,
+        [this, page] { m_transfer->exportSongs(page); });
+    connectGuarded(page, &CataloguePage::filesDropped, page,
+        [this, page, language](const QStringList& paths) { m_transfer->importPaths(page, paths, language()); });
 }
 
 // The set lists' button among the viewer's tools of a catalogue page, and F11, which
 // plays the page's shown sheet on the whole screen.
 void TMyLibFrm::addStageTools(CataloguePage& page, SheetKind kind)
 {
-    auto* button = new SetsButton(*m_setsPage, kind, &page);
+    auto* button = new SetsButton([this]() -> SetsPage& { return *setsPage(); }, kind, &page);
     page.addViewerTool(button);
     connectGuarded(button, &SetsButton::openSetsRequested, this, [this] { showPage(SidePage::Sets); });
     auto* perform = new QAction(&page);
     perform->setShortcut(QKeySequence(Qt::Key_F11));
     perform->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     page.addAction(perform);
-    connectGuarded(perform, &QAction::triggered, this, [this, kind] { m_setsPage->performSheet(kind); });
+    connectGuarded(perform, &QAction::triggered, this, [this, kind] { setsPage()->performSheet(kind); });
 }
 
 void TMyLibFrm::setUpHeader()
@@ -346,12 +433,6 @@ void TMyLibFrm::connectHandlers()
     m_focusWatch = connectGuarded(qApp, &QApplication::focusChanged, this,
         [this](QWidget*, QWidget* now) { showFocusedControl(now); });
     connectGuarded(m_timer, &QTimer::timeout, this, &TMyLibFrm::Timer1Timer);
-    connectGuarded(m_songs, &SongPage::lyricPageWanted, this, [this] { showPage(SidePage::Lyrics); });
-    connectGuarded(m_songs, &SongPage::chordPageWanted, this, [this] { showPage(SidePage::Chords); });
-    connectGuarded(m_supportPage, &SupportPage::contributorListRequested, this, &TMyLibFrm::sBitBtn3Click);
-    connectGuarded(m_contributorPage, &ContributorPage::supportRequested, this, &TMyLibFrm::BitBtn9Click);
-    for (CataloguePage* page : { static_cast<CataloguePage*>(m_lyrics), static_cast<CataloguePage*>(m_chords) })
-        connectGuarded(page, &CataloguePage::textFileSaved, this, &TMyLibFrm::showSavedFile);
 }
 
 // The saved file's place, which is not where a user would look when the program is
@@ -364,7 +445,8 @@ void TMyLibFrm::showSavedFile(const QString& path)
 void TMyLibFrm::FormCreate()
 {
     const Ui::TMyLibFrm& ui = *m_ui;
-    guarded(this, [this, &ui] {
+    bool tabsHidden = false;
+    guarded(this, [this, &ui, &tabsHidden] {
         // The program's folders were settled when the window was built.
         ui.spdSU->setToolTip(
             QStringLiteral("           Our time is almost over, \nWe need your Support to \"Stay Alive\""));
@@ -381,6 +463,7 @@ void TMyLibFrm::FormCreate()
         if (choice.isEmpty() || choice == u"1")
             Button1Click22();
         ui.PageControl1->tabBar()->hide();
+        tabsHidden = true;
         // Its focus would go to the hidden tab bar, which takes none: Tab would stop here.
         ui.PageControl1->setFocusPolicy(Qt::NoFocus);
         ui.PageControl1->setCurrentWidget(m_lyrics);
@@ -389,9 +472,9 @@ void TMyLibFrm::FormCreate()
     // Last, whatever happened before.
     ui.Title->setText(QString::fromLatin1(productName));
     ui.cpr->setText(QString::fromLatin1(build::makerNotice));
-    const QString cue = tr("Type artist name or song title here!");
-    m_lyrics->setSearchCue(cue);
-    m_chords->setSearchCue(cue);
+    m_lyrics->setSearchCue(tr("Type artist name or song title here!"));
+    if (!tabsHidden)
+        buildAllPages();
 }
 
 void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
@@ -405,26 +488,27 @@ void TMyLibFrm::onWindowActivated(bool fromAnotherMainWindow)
 void TMyLibFrm::FormActivate()
 {
     m_ui->sbMore->setText(QStringLiteral("MORE\nSoftware"));
-    guarded(this, [this] { m_morePage->rebuild(m_ui->Title->text()); });
+    if (m_morePage)
+        guarded(this, [this] { m_morePage->rebuild(m_ui->Title->text()); });
 }
 
-QWidget* TMyLibFrm::pageOf(SidePage page) const
+QWidget* TMyLibFrm::pageOf(SidePage page)
 {
     switch (page) {
     case SidePage::Lyrics:
         return m_lyrics;
     case SidePage::Songs:
-        return m_songs;
+        return songPage();
     case SidePage::Support:
-        return m_supportPage;
+        return supportPage();
     case SidePage::More:
-        return m_morePage;
+        return morePage();
     case SidePage::Chords:
-        return m_chords;
+        return chordPage();
     case SidePage::OnlineSearch:
-        return m_onlinePage;
+        return onlinePage();
     case SidePage::Sets:
-        return m_setsPage;
+        return setsPage();
     }
     return nullptr;
 }
@@ -446,13 +530,13 @@ void TMyLibFrm::showPage(SidePage page)
 // they are.
 void TMyLibFrm::sBitBtn3Click()
 {
-    m_ui->PageControl1->setCurrentWidget(m_contributorPage);
+    m_ui->PageControl1->setCurrentWidget(contributorPage());
     m_contributorPage->loadOnce();
 }
 
 void TMyLibFrm::BitBtn9Click()
 {
-    m_ui->PageControl1->setCurrentWidget(m_supportPage);
+    m_ui->PageControl1->setCurrentWidget(supportPage());
 }
 
 // The dialogs live while they are open: created here, gone when the handler returns.
@@ -578,7 +662,7 @@ void TMyLibFrm::closeEvent(QCloseEvent* event)
 
 bool TMyLibFrm::confirmClose()
 {
-    if (!m_lyrics->confirmLeavingEdit() || !m_chords->confirmLeavingEdit())
+    if (!m_lyrics->confirmLeavingEdit() || (m_chords && !m_chords->confirmLeavingEdit()))
         return false;
     for (TMyLibFrm* further : findChildren<TMyLibFrm*>(Qt::FindDirectChildrenOnly)) {
         if (further->isVisible() && !further->close())
@@ -602,7 +686,8 @@ void TMyLibFrm::rememberPlacement()
 void TMyLibFrm::FormClose()
 {
     m_lyrics->releaseLists();
-    m_chords->releaseLists();
+    if (m_chords)
+        m_chords->releaseLists();
 }
 
 } // namespace melodrix

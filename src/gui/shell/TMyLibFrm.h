@@ -45,10 +45,12 @@ public:
     TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent = nullptr);
     ~TMyLibFrm() override;
 
+    // The pages other than the lyric page, which opens first, are built when they are first
+    // shown or asked for.
     LyricPage* lyricPage() const { return m_lyrics; }
-    ChordPage* chordPage() const { return m_chords; }
-    SongPage* songPage() const { return m_songs; }
-    SetsPage* setsPage() const { return m_setsPage; }
+    ChordPage* chordPage();
+    SongPage* songPage();
+    SetsPage* setsPage();
     QTabWidget* pages() const;
 
     // Side navigation: shows the page of the tag (SidePage); any other tag does nothing.
@@ -88,8 +90,15 @@ private:
     void FormResize();
     void FormClose();
     void createPages();
-    void addSongTransfer();
+    void addPage(QWidget* page, const QString& caption);
+    void buildAllPages();
+    SupportPage* supportPage();
+    MorePage* morePage();
+    ContributorPage* contributorPage();
+    OnlineSearchPage* onlinePage();
+    void addSongTransfer(CataloguePage* page, const QString& importName, const QString& exportName);
     void addStageTools(CataloguePage& page, SheetKind kind);
+    void addCatalogueParts(CataloguePage& page, SheetKind kind);
     void setUpHeader();
     void setUpSideBar();
     void setUpStatusBar();
@@ -102,7 +111,7 @@ private:
     // Text being edited on a page, and further windows that close with this one, have
     // their say first: false when the user keeps the window open.
     bool confirmClose();
-    QWidget* pageOf(SidePage page) const;
+    QWidget* pageOf(SidePage page);
     void onWindowActivated(bool fromAnotherMainWindow);
     void showSavedFile(const QString& path);
 

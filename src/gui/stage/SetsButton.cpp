@@ -9,9 +9,9 @@
 
 namespace melodrix {
 
-SetsButton::SetsButton(SetsPage& sets, SheetKind kind, QWidget* parent)
+SetsButton::SetsButton(std::function<SetsPage&()> sets, SheetKind kind, QWidget* parent)
     : QToolButton(parent)
-    , m_sets(sets)
+    , m_sets(std::move(sets))
     , m_kind(kind)
     , m_menu(new QMenu(this))
 {
@@ -33,8 +33,8 @@ SetsButton::SetsButton(SetsPage& sets, SheetKind kind, QWidget* parent)
 void SetsButton::fillMenu()
 {
     m_menu->clear();
-    const bool shown = m_sets.hasShownSheet(m_kind);
-    const QList<SetList>& sets = m_sets.sets();
+    const bool shown = m_sets().hasShownSheet(m_kind);
+    const QList<SetList>& sets = m_sets().sets();
     for (int i = 0; i < sets.size(); ++i) {
         QAction* add = m_menu->addAction(tr("Add to \u201C%1\u201D").arg(sets[i].name));
         add->setEnabled(shown);
@@ -43,9 +43,9 @@ void SetsButton::fillMenu()
     QAction* fresh = m_menu->addAction(tr("Add to a new set..."));
     fresh->setEnabled(shown);
     connectGuarded(fresh, &QAction::triggered, this, [this] {
-        const int set = m_sets.newSetWithShown(m_kind);
+        const int set = m_sets().newSetWithShown(m_kind);
         if (set >= 0)
-            confirm(tr("Added to \u201C%1\u201D").arg(m_sets.sets().at(set).name));
+            confirm(tr("Added to \u201C%1\u201D").arg(m_sets().sets().at(set).name));
     });
     m_menu->addSeparator();
     // The keys are named in the texts: as shortcuts of the menu's actions they would only
@@ -54,13 +54,13 @@ void SetsButton::fillMenu()
     connectGuarded(open, &QAction::triggered, this, [this] { Q_EMIT openSetsRequested(); });
     QAction* perform = m_menu->addAction(tr("Perform") + QStringLiteral("\tF11"));
     perform->setEnabled(shown);
-    connectGuarded(perform, &QAction::triggered, this, [this] { m_sets.performSheet(m_kind); });
+    connectGuarded(perform, &QAction::triggered, this, [this] { m_sets().performSheet(m_kind); });
 }
 
 void SetsButton::add(int set)
 {
-    if (set < m_sets.sets().size() && m_sets.addShownTo(set, m_kind)) {
-        const SetList& list = m_sets.sets().at(set);
+    if (set < m_sets().sets().size() && m_sets().addShownTo(set, m_kind)) {
+        const SetList& list = m_sets().sets().at(set);
         confirm(tr("Added to \u201C%1\u201D as song %2").arg(list.name).arg(list.entries.size()));
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QToolButton>
 
+#include <functional>
+
 class QMenu;
 
 namespace melodrix {
@@ -18,7 +20,9 @@ class SetsButton final : public QToolButton {
     Q_OBJECT
 
 public:
-    SetsButton(SetsPage& sets, SheetKind kind, QWidget* parent = nullptr);
+    // `sets` hands over the set lists page when the menu needs it: the window may build
+    // that page only then.
+    SetsButton(std::function<SetsPage&()> sets, SheetKind kind, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     // "Set lists" was chosen: the window shows the sets page.
@@ -29,7 +33,7 @@ private:
     void add(int set);
     void confirm(const QString& text);
 
-    SetsPage& m_sets;
+    std::function<SetsPage&()> m_sets;
     SheetKind m_kind;
     QMenu* m_menu = nullptr;
 };
