@@ -527,7 +527,7 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const 
             QCoreApplication::translate("ZipDirectory", "its central directory is larger than 4 GiB"));
     // At most seven slots in ten are used, which keeps probe runs short.
     m_slots.assign(size_t(std::max<qint64>(16, m_end.count + m_end.count * 3 / 7 + 1)), Slot { 0, 0 });
-    m_starts.reserve(size_t(m_end.count));
+    m_narrowStarts.reserve(size_t(m_end.count));
     QByteArray scratch;
     QByteArray key;
     // Records are read again only to tell equal names from equal tags; a small window
@@ -541,7 +541,7 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const 
     // so that a run of equal names never grows into a probe run as long as itself.
     quint64 digest = quint64(m_end.count) * 0x9E3779B97F4A7C15ull;
     walkDirectory(bytes, m_end, shownName, [&](const DirectoryRecord& r, qint64 record) {
-        m_starts.push_back(r.offset);
+        addStart(r.offset);
         const quint64 hash = nameHash(r, scratch);
         // Order matters: each entry is mixed into what came before.
         for (const quint64 part : { hash, quint64(r.crc) << 32 ^ r.size, r.compressedSize ^ r.offset << 20 })
@@ -570,14 +570,39 @@ ZipIndex::ZipIndex(const ArchiveBytes& bytes, const ZipDirectoryEnd& end, const 
         m_slots[slot] = { quint32(record), tag };
     });
     m_digest = digest ^ digest >> 29;
-    if (!std::is_sorted(m_starts.begin(), m_starts.end()))
-        std::sort(m_starts.begin(), m_starts.end());
+    const auto sort = [](auto& starts) {
+        if (!std::is_sorted(starts.begin(), starts.end()))
+            std::sort(starts.begin(), starts.end());
+    };
+    sort(m_narrowStarts);
+    sort(m_starts);
+}
+
+void ZipIndex::addStart(quint64 offset)
+{
+    if (m_starts.empty() && offset <= 0xFFFFFFFFu) {
+        m_narrowStarts.push_back(quint32(offset));
+        return;
+    }
+    if (m_starts.empty()) { // the first offset beyond 32 bits: all of them are widened
+        m_starts.reserve(std::max(size_t(m_end.count), m_narrowStarts.size() + 1));
+        m_starts.assign(m_narrowStarts.begin(), m_narrowStarts.end());
+        m_narrowStarts = {};
+    }
+    m_starts.push_back(offset);
 }
 
 void ZipIndex::bound(ZipDirectoryEntry& entry) const
 {
-    const auto [first, last] = std::equal_range(m_starts.begin(), m_starts.end(), entry.offset);
-    setBound(entry, last - first, last != m_starts.end() ? *last : quint64(m_end.offset), quint64(m_end.offset));
+    const auto boundIn = [this, &entry](const auto& starts) {
+        const auto [first, last] = std::equal_range(starts.begin(), starts.end(), entry.offset);
+        setBound(entry, last - first, last != starts.end() ? quint64(*last) : quint64(m_end.offset),
+            quint64(m_end.offset));
+    };
+    if (m_starts.empty())
+        boundIn(m_narrowStarts);
+    else
+        boundIn(m_starts);
 }
 
 std::optional<ZipDirectoryEntry> ZipIndex::find(QStringView name, const ArchiveBytes& bytes, quint64 generation,

@@ -129,7 +129,11 @@ private:
     quint64 m_digest = 0;
     QString m_shownName;
     std::vector<Slot> m_slots; // linear probing
-    std::vector<quint64> m_starts; // the local header offsets of all entries, in file order
+    // The local header offsets of all entries, sorted: 32 bits each while every one fits,
+    // which halves them for any archive under 4 GiB; else all of them in 64 bits.
+    std::vector<quint32> m_narrowStarts;
+    std::vector<quint64> m_starts;
+    void addStart(quint64 offset);
 };
 
 } // namespace melodrix

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unordered_map>
@@ -498,4 +499,68 @@ TEST_F(ArchiveReaderTest, ReadsRacingARewriteEndCleanly)
     other.join();
     writer.join();
     EXPECT_EQ(unexpected, 0);
+}
+
+// Entry offsets beyond 4 GiB (ZIP64) are kept whole beside those below, those read before
+// the first of them included, and every entry is still bounded by the nearest start after
+// its own.
+TEST(ZipIndexTest, OffsetsBeyondFourGibKeepTheBoundsOfTheOthers)
+{
+    const auto put16 = [](QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto put32 = [&](QByteArray& b, quint32 v) {
+        put16(b, quint16(v & 0xFFFF));
+        put16(b, quint16(v >> 16));
+    };
+    QByteArray file(64, '\0'); // where the entries' data would be
+    const qsizetype directoryAt = file.size();
+    const std::pair<const char*, quint64> entries[]
+        = { { "c.txt", 0x20 }, { "b.txt", 0x100000005ull }, { "a.txt", 0x10 } };
+    for (const auto& [name, offset] : entries) {
+        const bool wide = offset > 0xFFFFFFFFull;
+        put32(file, 0x02014B50);
+        put16(file, 45);
+        put16(file, 45);
+        put16(file, 0); // flags
+        put16(file, 0); // stored
+        put32(file, 0); // time and date
+        put32(file, 0); // crc
+        put32(file, 0); // compressed size
+        put32(file, 0); // size
+        put16(file, quint16(std::strlen(name)));
+        put16(file, wide ? 12 : 0);
+        put16(file, 0);
+        put16(file, 0);
+        put16(file, 0);
+        put32(file, 0);
+        put32(file, wide ? 0xFFFFFFFFu : quint32(offset));
+        file.append(name);
+        if (wide) {
+            put16(file, 0x0001);
+            put16(file, 8);
+            put32(file, quint32(offset & 0xFFFFFFFFu));
+            put32(file, quint32(offset >> 32));
+        }
+    }
+    const qsizetype directorySize = file.size() - directoryAt;
+    put32(file, 0x06054B50);
+    put16(file, 0);
+    put16(file, 0);
+    put16(file, 3);
+    put16(file, 3);
+    put32(file, quint32(directorySize));
+    put32(file, quint32(directoryAt));
+    put16(file, 0);
+
+    const auto bytes = ArchiveBytes::fromMemory(file);
+    const ZipIndex index(*bytes, QStringLiteral("test.zip"));
+    ReadWindow window;
+    const std::optional<ZipDirectoryEntry> a = index.find(u"a.txt", *bytes, 1, window);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->offset, 0x10u);
+    EXPECT_EQ(a->bound, ZipDirectoryEntry::Bound::NextEntry);
+    EXPECT_EQ(a->limit, 0x20u);
+    const std::optional<ZipDirectoryEntry> c = index.find(u"c.txt", *bytes, 1, window);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->bound, ZipDirectoryEntry::Bound::Directory); // the next start lies beyond it
+    EXPECT_EQ(c->limit, quint64(directoryAt));
 }
