@@ -18,18 +18,23 @@ done
 work=${MELODRIX_BENCH_WORK:-/tmp/melodrix-bench}/hostile
 mkdir -p "$work"
 
-if [[ ! -f $work/equal.zip || ! -f $work/distinct.zip ]]; then
+if [[ ! -f $work/equal-v2.zip || ! -f $work/distinct-v2.zip ]]; then
     echo "Writing two archives of 1 048 576 names..."
     python3 - "$work" <<'PY'
 import struct, sys
 count = 1 << 20
 def archive(path, names):
-    # Every record points at one empty stored entry: only the directory matters here.
-    local = struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, 0, 0, 0, 0, 0, 0, 0, 1, 0) + b'x'
-    records = []
+    # Empty stored entries, each with a local header of its own, as an honest writer makes
+    # them: only the directory costs anything.
+    local, records = [], []
+    offset = 0
     for name in names:
+        header = struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, 0, 0, 0, 0, 0, 0, 0, len(name), 0) + name
         records.append(struct.pack('<IHHHHHHIIIHHHHHII', 0x02014B50, 20, 20, 0, 0, 0, 0, 0, 0, 0, len(name),
-                                   0, 0, 0, 0, 0, 0) + name)
+                                   0, 0, 0, 0, 0, offset) + name)
+        local.append(header)
+        offset += len(header)
+    local = b''.join(local)
     central = b''.join(records)
     zip64_end = struct.pack('<IQHHIIQQQQ', 0x06064B50, 44, 45, 45, 0, 0, count, count, len(central), len(local))
     locator = struct.pack('<IIQI', 0x07064B50, 0, len(local) + len(central), 1)
@@ -44,8 +49,8 @@ def variant(k):
         if k >> bit & 1:
             name[at] -= 32
     return bytes(name)
-archive(sys.argv[1] + '/equal.zip', (variant(k) for k in range(count)))
-archive(sys.argv[1] + '/distinct.zip', (b'English/Song %07d.txt' % k for k in range(count)))
+archive(sys.argv[1] + '/equal-v2.zip', (variant(k) for k in range(count)))
+archive(sys.argv[1] + '/distinct-v2.zip', (b'English/Song %07d.txt' % k for k in range(count)))
 PY
 fi
 if [[ ! -f $work/lyric-50mb.txt ]]; then
@@ -61,9 +66,9 @@ if [[ ! -f $work/Lyric.db ]]; then
 fi
 
 echo "== opening (load: $(cut -d' ' -f1-3 /proc/loadavg))"
-"$bench" --open "$work/equal.zip" "$work/distinct.zip" | tee "$work/open.txt"
+"$bench" --open "$work/equal-v2.zip" "$work/distinct-v2.zip" | tee "$work/open.txt"
 start=$(date +%s%N)
-unzip -Z1 "$work/distinct.zip" >/dev/null 2>&1 || true
+unzip -Z1 "$work/distinct-v2.zip" >/dev/null 2>&1 || true
 unzip_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 python3 - "$work/open.txt" "$unzip_ms" <<'PY'
 import sys
@@ -74,10 +79,11 @@ print("case-equal / distinct: %.2f x   case-equal / unzip: %.2f x   distinct / u
 PY
 
 echo "== marks of a 50 MB lyric (load: $(cut -d' ' -f1-3 /proc/loadavg))"
-for mode in accents plain; do
-    echo -n "$mode: "
-    "$bench" --marks-peak "$work/lyric-50mb.txt" "ete indien" "$mode"
-done
+# The same finds both ways: the phrase as it stands in the text when accents count.
+echo -n "accents ignored: "
+"$bench" --marks-peak "$work/lyric-50mb.txt" "ete indien" accents
+echo -n "accents count:   "
+"$bench" --marks-peak "$work/lyric-50mb.txt" "été indien" plain
 
 echo "== melodrix-pack --verify, whole process (load: $(cut -d' ' -f1-3 /proc/loadavg))"
 # Wall time and peak memory of one run, as "<ms> ms <KiB> KiB".
@@ -87,8 +93,8 @@ whole() {
         "$work/time.txt"
 }
 corpus="$here/../tests/fuzz/corpus/archive_reader"
-echo "1 048 576 case-equal names: $(whole "$work/equal.zip")"
-echo "1 048 576 distinct names:   $(whole "$work/distinct.zip")"
+echo "1 048 576 case-equal names: $(whole "$work/equal-v2.zip")"
+echo "1 048 576 distinct names:   $(whole "$work/distinct-v2.zip")"
 echo "100 records over one 64 MiB stream: $(whole "$corpus/overlapping-records.zip")"
 echo "an entry of 19 bytes declaring 47 MB: $(whole "$corpus/declared-size-47mb.zip")"
 echo "peer, the sample catalogue:  $(whole "$work/Lyric.db")"

@@ -4,7 +4,8 @@
 //   text and in its 8-bit form;
 // - the marks of a search are exactly the occurrences a naive search of the folded text
 //   finds (overlapping ones included), mapped back and joined;
-// - folding, matching and marking take memory in proportion to the text.
+// - folding, matching and marking take memory in proportion to the text (and to the query,
+//   which a search holds folded and split into words).
 //
 // Input: a flags byte (bit 0: phrase, bit 1: ignore accents), two bytes that pick where the
 // needle starts and how long it is, a query ended by a zero byte (used when the needle is
@@ -206,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (text.size() <= 4096 && query.size() <= 64) {
         fuzz::PeakMemory::start();
         const QList<TextRange> hits = searchHits(text, query, mode, folding);
-        checkMemory("marking", 40 * textBytes + (1 << 16));
+        checkMemory("marking", 40 * textBytes + 16 * query.size() + (1 << 16));
         const QList<TextRange> expected = referenceHits(text, query, mode, folding);
         if (hits != expected)
             fuzz::fail(QStringLiteral("marks of %1 in %2: %3 ranges where %4 are due")
@@ -216,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         fuzz::PeakMemory::start();
         const QList<TextRange> hits = searchHits(text, query, mode, folding);
-        checkMemory("marking", 40 * textBytes + (1 << 16));
+        checkMemory("marking", 40 * textBytes + 16 * query.size() + (1 << 16));
         for (qsizetype i = 0; i < hits.size(); ++i) {
             if (hits[i].length <= 0 || hits[i].end() > shown.size() || (i > 0 && hits[i].start < hits[i - 1].end()))
                 fuzz::fail(QStringLiteral("marks out of order in %1").arg(show(text)));

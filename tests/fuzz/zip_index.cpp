@@ -13,9 +13,10 @@
 //
 // Input: a header byte (entry count in its low five bits; bit 5 adds ZIP64 end records),
 // then per entry a flags byte (see Entry), a name ended by a zero byte (byte b picks
-// character b - 1 of nameAlphabet, round), and data: a length byte below 0xF0 and that many bytes, or
-// 0xF0 + k, a byte and a three-byte count: the byte repeated count << k times. Then lies
-// to the end: an operation byte, an entry byte and a four-byte value (see Lie).
+// character b - 1 of nameAlphabet, round), and data: a length byte below 0xF0 and that
+// many bytes, or 0xF0 + k, a byte and a three-byte count: the byte repeated count << k
+// times. Then lies to the end: an operation byte, an entry byte and a four-byte value (see
+// Lie).
 #include "core/archive/ArchiveReader.h"
 #include "core/base/Error.h"
 #include "core/text/Titles.h"
@@ -45,8 +46,10 @@ enum EntryFlag : uint8_t {
 
 // Letters whose case folds in ways worth trying (Kelvin sign, dotless i, final sigma,
 // title-case digraphs), separators, and a character beyond the Basic Multilingual Plane.
-const QString nameAlphabet = QStringLiteral("aAbBcCdDeEsSkKzZ/\\._- 09?%")
-    + QStringLiteral("éÉèÈßẞσΣςıİǅǆǄ\u212A\u212BÅさﬁ") + QString::fromUcs4(U"\U0001D11E");
+// Whole characters: a name never holds half of a surrogate pair, which no writer can store.
+const QList<uint> nameAlphabet = QStringLiteral("aAbBcCdDeEsSkKzZ/\\._- 09?%"
+                                                "éÉèÈßẞσΣςıİǅǆǄ\u212A\u212BÅさﬁ\U0001D11E")
+                                     .toUcs4();
 
 // Code page 437 bytes of the characters above that it holds.
 int cp437Byte(QChar c)
@@ -153,7 +156,7 @@ Entry readEntry(fuzz::Input& in)
     e.flags = in.byte();
     const QByteArrayView raw = in.until('\0');
     for (const char c : raw.first(std::min<qsizetype>(40, raw.size())))
-        e.name += nameAlphabet[(uchar(c) - 1) % nameAlphabet.size()];
+        e.name.append(QStringView(QChar::fromUcs4(nameAlphabet[(uchar(c) - 1) % nameAlphabet.size()])));
     return e;
 }
 
