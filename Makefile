@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # Extra CMake settings for a configure, e.g. CMAKE_FLAGS=-DMELODRIX_WERROR=ON.
 CMAKE_FLAGS ?=
+# Extra ctest settings for `make test`, e.g. CTEST_ARGS="-R Stage".
+CTEST_ARGS ?=
 
 .PHONY: run test build deps configure clean bench format check-format test-sanitize test-tsan fuzz package install tidy check-layers
 
@@ -13,7 +15,7 @@ run: configure
 	cd $(BUILD_DIR)/bin && ./melodrix
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -35,10 +37,12 @@ configure: deps
 deps:
 	@scripts/install-deps.sh
 
-# The whole test suite once more under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in a build folder of its own.
+# The test suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# build folder of its own. The real-input suite, which drives the program through an X
+# server and spends its time waiting on it, runs in `make test` only: the widget tests
+# take the same pages through the sanitizers.
 test-sanitize:
-	$(MAKE) test BUILD_DIR=build-sanitize \
+	$(MAKE) test BUILD_DIR=build-sanitize CTEST_ARGS="-LE input $(CTEST_ARGS)" \
 		CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DMELODRIX_SANITIZE=ON -DMELODRIX_WERROR=ON $(CMAKE_FLAGS)"
 
 # The core and platform tests, the search stress test among them, under ThreadSanitizer,

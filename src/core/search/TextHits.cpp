@@ -2,6 +2,8 @@
 
 #include "core/text/AsciiCase.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
@@ -105,14 +107,14 @@ namespace {
     // The finds of one pattern, as ranges of the text: in order, overlapping ones joined
     // as they come, so that a pattern found at every character costs no more than the
     // joined ranges.
-    void addFinds(const FoldedText& text, QStringView pattern, QList<TextRange>& hits)
+    QList<TextRange> finds(const FoldedText& text, QStringView pattern)
     {
+        QList<TextRange> ranges;
         if (pattern.isEmpty())
-            return;
+            return ranges;
         // Starts and ends both increase from find to find, each mapped by its own walk.
         FoldedText::Origins starts(text);
         FoldedText::Origins ends(text);
-        QList<TextRange> ranges;
         forEachOccurrence(text, pattern, [&](qsizetype at) {
             const qsizetype start = starts.of(at);
             // The last character found, and any that fold to nothing after it (an accent
@@ -121,16 +123,21 @@ namespace {
             const qsizetype stop = std::max(last + 1, ends.of(at + pattern.size()));
             addJoined(ranges, { start, stop - start });
         });
-        hits.append(ranges);
+        return ranges;
     }
 
-    QList<TextRange> joined(QList<TextRange> hits)
+    // Two lists of ranges, each in order and joined, as one such list. A query's words are
+    // merged in one at a time, so its marks never cost more than the joined result and
+    // one word's finds, however many words it has.
+    QList<TextRange> merged(const QList<TextRange>& a, const QList<TextRange>& b)
     {
-        std::stable_sort(hits.begin(), hits.end(),
-            [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
         QList<TextRange> out;
-        for (const TextRange& hit : std::as_const(hits))
-            addJoined(out, hit);
+        qsizetype i = 0;
+        qsizetype j = 0;
+        while (i < a.size() || j < b.size()) {
+            const bool fromA = j == b.size() || (i < a.size() && a[i].start <= b[j].start);
+            addJoined(out, fromA ? a[i++] : b[j++]);
+        }
         return out;
     }
 
@@ -148,15 +155,19 @@ QList<TextRange> searchHits(QStringView text, QStringView query, TextQuery::Mode
         std::transform(out.begin(), out.end(), out.begin(), [](QChar c) { return QChar(foldAscii(c.unicode())); });
         return out;
     };
+    if (mode == TextQuery::Mode::Phrase)
+        return finds(folded, fold(query));
+    // A word given twice marks nothing more than once.
     QList<TextRange> hits;
-    if (mode == TextQuery::Mode::Phrase) {
-        addFinds(folded, fold(query), hits);
-        return hits;
+    QSet<QString> seen;
+    for (QStringView word : searchWords(query)) {
+        const QString pattern = fold(word);
+        if (!seen.contains(pattern)) {
+            seen.insert(pattern);
+            hits = merged(hits, finds(folded, pattern));
+        }
     }
-    const QList<QStringView> words = searchWords(query);
-    for (QStringView word : words)
-        addFinds(folded, fold(word), hits);
-    return words.size() > 1 ? joined(std::move(hits)) : hits;
+    return hits;
 }
 
 QList<TextRange> findHits(QStringView text, QStringView needle)

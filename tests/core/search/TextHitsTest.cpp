@@ -55,6 +55,9 @@ TEST(SearchHits, MarkEveryFindUnderTheSearchsRules)
         { Phrase, IgnoreAccents, u"ete indien", u"Été indien"_s, { { 0, 10 } } },
         { Phrase, IgnoreAccents, u"la la", u"là LA là"_s, { { 0, 9 } } },
         { AllWords, IgnoreAccents, u"ss", u"ßß"_s, { { 0, 2 } } }, // "ssss": three finds, one range
+        { AllWords, AsciiCase, u"la LA la", u"la la"_s, { { 0, 2 }, { 3, 2 } } }, // a word given twice marks once
+        { AllWords, AsciiCase, u"bc ab", u"abc xbc ab"_s, { { 0, 3 }, { 5, 2 }, { 8, 2 } } }, // merged in order
+        { AllWords, IgnoreAccents, u"ete ÉTÉ", u"été"_s, { { 0, 3 } } }, // the same word once folded
     };
     for (const Case& c : cases) {
         const Ranges hits = searchHits(c.text, c.query, c.mode, c.folding);
