@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ArchiveReader reader;
     try {
         reader.open(path);
+        reader.waitIndexed(); // a damaged directory is found by the index, built meanwhile
     } catch (const Error&) {
         return 0;
     }

@@ -535,8 +535,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString shown = QStringLiteral("archive.db");
     ArchiveReader inMemory;
     ArchiveReader inFile;
-    const QString memoryError = errorOf([&] { inMemory.openBytes(bytes, shown); });
-    const QString fileError = errorOf([&] { inFile.open(fuzz::writeScratch(shown, bytes)); });
+    // A damaged directory is found by the index, built on a thread of its own meanwhile.
+    const QString memoryError = errorOf([&] {
+        inMemory.openBytes(bytes, shown);
+        inMemory.waitIndexed();
+    });
+    const QString fileError = errorOf([&] {
+        inFile.open(fuzz::writeScratch(shown, bytes));
+        inFile.waitIndexed();
+    });
     if (memoryError != fileError)
         fuzz::fail(QStringLiteral("the readers disagree on opening: %1 | %2").arg(memoryError, fileError));
     if (!memoryError.isEmpty())
