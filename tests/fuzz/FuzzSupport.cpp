@@ -15,6 +15,7 @@
 #if defined(__has_include)
 #if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#define MELODRIX_ALLOCATOR_HOOKS 1
 #endif
 #endif
 
@@ -50,6 +51,9 @@ void fail(const QString& what)
     std::abort();
 }
 
+// Memory is counted through the sanitizer's allocation hooks, whose header comes with
+// clang; GCC's sanitizers ship without it, and there the memory properties are not checked.
+#ifdef MELODRIX_ALLOCATOR_HOOKS
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define MELODRIX_FUZZ_HOOKS 1
@@ -57,6 +61,7 @@ void fail(const QString& what)
 #endif
 #if !defined(MELODRIX_FUZZ_HOOKS) && defined(__SANITIZE_ADDRESS__)
 #define MELODRIX_FUZZ_HOOKS 1
+#endif
 #endif
 
 #ifdef MELODRIX_FUZZ_HOOKS
