@@ -564,9 +564,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::PeakMemory::start();
             const QByteArray read = readOf(inMemory, other, pieces);
             // What an entry can inflate to is bounded by the file; a size declared beyond
-            // that must not be allocated up front.
+            // that must not be allocated up front. The room doubles as the data comes, and
+            // while it grows the old room and the new are both held: three times the data.
             const qint64 inflatable = std::min<qint64>(ArchiveReader::defaultEntryCap() + 1, 1032 * bytes.size());
-            const qint64 bound = 2 * inflatable + 4 * bytes.size() + (4 << 20);
+            const qint64 bound = 3 * inflatable + 4 * bytes.size() + (4 << 20);
             if (fuzz::PeakMemory::peak() > bound)
                 fuzz::fail(QStringLiteral("reading %1 took %2 bytes, more than %3")
                                .arg(name)
