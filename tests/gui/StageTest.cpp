@@ -479,7 +479,7 @@ private Q_SLOTS:
     {
         const QFont before = QApplication::font();
         const SetEntry entry { SheetKind::Chord, "English", "Bb Song", 0, 3, 0 };
-        const StageSong song { entry, QString::fromLatin1(bFlatSheet) };
+        const StageSong song { entry, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} };
         for (const int points : { 9, 10, 11, 12 }) {
             QFont font = before;
             font.setPointSize(points);
@@ -512,7 +512,7 @@ private Q_SLOTS:
     {
         QVERIFY(AutoScroller::linesPerSecond(AutoScroller::slowest) * 60 <= 6.0);
         PerformanceView view({ { { SheetKind::Lyric, "English", "Long", 0, 0, 2 },
-                                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false, std::nullopt } },
+                                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false, std::nullopt, {} } },
             0);
         view.resize(600, 400);
         view.show();
