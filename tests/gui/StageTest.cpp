@@ -511,8 +511,9 @@ private Q_SLOTS:
     void aDurationScrollsEvenlyToTheEnd()
     {
         QVERIFY(AutoScroller::linesPerSecond(AutoScroller::slowest) * 60 <= 6.0);
-        PerformanceView view({ { { SheetKind::Lyric, "English", "Long", 0, 0, 2 },
-                                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false, std::nullopt, {} } },
+        PerformanceView view(
+            { { { SheetKind::Lyric, "English", "Long", 0, 0, 2 },
+                QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false, std::nullopt, {} } },
             0);
         view.resize(600, 400);
         view.show();
