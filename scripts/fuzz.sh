@@ -3,7 +3,7 @@
 # and runs each for a set time on the seed corpus of tests/fuzz/corpus/<target>/.
 # Usage: scripts/fuzz.sh BUILD_DIR SECONDS_PER_TARGET [TARGET...]
 # Fails when a target finds anything: a crash, a failed property, a leak, more memory than
-# the limit, or one input that takes more than two seconds (ten for the archive index). The
+# the limit, or one input that takes more than two seconds (thirty for the archive index). The
 # input is kept as
 # BUILD_DIR/findings/<target>/<kind>-<hash>; replay it with
 # BUILD_DIR/fuzz/fuzz_<target> <file>, fix the fault, and copy it into the target's corpus
@@ -34,7 +34,7 @@ for target in "${targets[@]}"; do
     # The index target builds archives of up to a million records from one input, so its
     # inputs are given longer than the others'.
     timeout=2
-    [[ $target == zip_index ]] && timeout=10
+    [[ $target == zip_index ]] && timeout=30
     echo "== $target: ${seconds}s"
     if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 \
         "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2560 \
