@@ -324,6 +324,31 @@ int packCatalogue(const QString& sourceFolder, const QString& archivePath, QStri
     return int(texts);
 }
 
+namespace {
+
+    // A language's title list: readable, and an entry for every title it lists, whose folded
+    // names go into `listed`.
+    void verifyTitleList(const ArchiveReader& reader, const QString& name, QSet<QString>& listed, QStringList& problems)
+    {
+        const QString language = NameWithoutExt(name);
+        TitleArena titles;
+        try {
+            titles = parseTitleList(reader.extract(name));
+        } catch (const std::exception& e) {
+            problems.append(QStringLiteral("unreadable title list %1: %2").arg(name, messageOf(e)));
+            return;
+        }
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            const QString title = titles.title(i);
+            const QString entry = Catalogue::entryName(language, title);
+            listed.insert(titleKey(QString(entry).replace(u'\\', u'/')));
+            if (!reader.contains(entry))
+                problems.append(QStringLiteral("missing entry for the title \"%1\": %2").arg(title, entry));
+        }
+    }
+
+} // namespace
+
 QStringList verifyCatalogue(const QString& archivePath)
 {
     QStringList problems;
@@ -343,23 +368,8 @@ QStringList verifyCatalogue(const QString& archivePath)
             verifyContentsList(reader, name, listed, problems);
             continue;
         }
-        if (!name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-            continue;
-        const QString language = NameWithoutExt(name);
-        TitleArena titles;
-        try {
-            titles = parseTitleList(reader.extract(name));
-        } catch (const std::exception& e) {
-            problems.append(QStringLiteral("unreadable title list %1: %2").arg(name, messageOf(e)));
-            continue;
-        }
-        for (qsizetype i = 0; i < titles.size(); ++i) {
-            const QString title = titles.title(i);
-            const QString entry = Catalogue::entryName(language, title);
-            listed.insert(titleKey(QString(entry).replace(u'\\', u'/')));
-            if (!reader.contains(entry))
-                problems.append(QStringLiteral("missing entry for the title \"%1\": %2").arg(title, entry));
-        }
+        if (name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+            verifyTitleList(reader, name, listed, problems);
     }
     QHash<QString, QString> seen; // folded name -> the first entry of that name
     for (const QString& name : names) {

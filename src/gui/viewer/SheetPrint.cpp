@@ -239,12 +239,66 @@ void exportSheetPdf(QWidget* parent, const ShownSheet& sheet)
     print(sheet, printer);
 }
 
+namespace {
+
+    // A set's table of contents: its name, then each sheet's number, title and first page.
+    void fillContents(QTextDocument& contents, const QString& setName, const QList<ShownSheet>& sheets,
+        const QList<int>& firstPages, const QFont& font)
+    {
+        contents.setDefaultFont(font);
+        QTextCursor cursor(&contents);
+        QTextCharFormat heading;
+        heading.setForeground(Qt::black);
+        QFont headingFont = font;
+        headingFont.setPointSizeF(font.pointSizeF() * headingScale);
+        headingFont.setBold(true);
+        heading.setFont(headingFont);
+        QTextBlockFormat spaced;
+        spaced.setBottomMargin(12);
+        cursor.setBlockFormat(spaced);
+        cursor.insertText(setName, heading);
+        QTextTableFormat tableFormat;
+        tableFormat.setBorder(0);
+        tableFormat.setCellPadding(3);
+        tableFormat.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        tableFormat.setColumnWidthConstraints({ QTextLength(QTextLength::PercentageLength, 8),
+            QTextLength(QTextLength::PercentageLength, 80), QTextLength(QTextLength::PercentageLength, 12) });
+        QTextTable* table = cursor.insertTable(int(sheets.size()), 3, tableFormat);
+        QTextCharFormat plain;
+        plain.setFont(font);
+        plain.setForeground(Qt::black);
+        for (int i = 0; i < sheets.size(); ++i) {
+            table->cellAt(i, 0).firstCursorPosition().insertText(QStringLiteral("%1.").arg(i + 1), plain);
+            table->cellAt(i, 1).firstCursorPosition().insertText(sheets[i].title, plain);
+            QTextCursor page = table->cellAt(i, 2).firstCursorPosition();
+            QTextBlockFormat right;
+            right.setAlignment(Qt::AlignRight);
+            page.setBlockFormat(right);
+            page.insertText(QString::number(firstPages[i]), plain);
+        }
+    }
+
+    // A line at the foot of a page, below the body, in small type on the right.
+    void drawFoot(QPainter& painter, QPrinter& printer, const QFont& font, const QString& foot)
+    {
+        const QSizeF body = bodySize(printer);
+        const qreal margin = marginOf(printer);
+        painter.save();
+        QFont small = font;
+        small.setPointSizeF(8);
+        painter.setFont(small);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(margin, margin + body.height(), body.width(), margin / 2),
+            Qt::AlignRight | Qt::AlignVCenter, foot);
+        painter.restore();
+    }
+
+} // namespace
+
 void writeSetPdf(const QString& file, const QString& setName, const QList<ShownSheet>& sheets)
 {
     QPrinter printer(QPrinter::HighResolution);
     usePdf(printer, file, setName);
-    const QSizeF body = bodySize(printer);
-    const qreal margin = marginOf(printer);
 
     // Each sheet laid out on pages of the body's size, to know where each one begins.
     std::vector<std::unique_ptr<QTextDocument>> documents;
@@ -258,57 +312,19 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
         documents.push_back(std::move(document));
     }
 
-    QTextDocument contents;
-    layOutForPages(contents, printer);
     QFont font = QApplication::font();
     font.setPointSizeF(12);
-    contents.setDefaultFont(font);
-    QTextCursor cursor(&contents);
-    QTextCharFormat heading;
-    heading.setForeground(Qt::black);
-    QFont headingFont = font;
-    headingFont.setPointSizeF(12 * headingScale);
-    headingFont.setBold(true);
-    heading.setFont(headingFont);
-    QTextBlockFormat spaced;
-    spaced.setBottomMargin(12);
-    cursor.setBlockFormat(spaced);
-    cursor.insertText(setName, heading);
-    QTextTableFormat tableFormat;
-    tableFormat.setBorder(0);
-    tableFormat.setCellPadding(3);
-    tableFormat.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    tableFormat.setColumnWidthConstraints({ QTextLength(QTextLength::PercentageLength, 8),
-        QTextLength(QTextLength::PercentageLength, 80), QTextLength(QTextLength::PercentageLength, 12) });
-    QTextTable* table = cursor.insertTable(int(sheets.size()), 3, tableFormat);
-    QTextCharFormat plain;
-    plain.setFont(font);
-    plain.setForeground(Qt::black);
-    for (int i = 0; i < sheets.size(); ++i) {
-        table->cellAt(i, 0).firstCursorPosition().insertText(QStringLiteral("%1.").arg(i + 1), plain);
-        table->cellAt(i, 1).firstCursorPosition().insertText(sheets[i].title, plain);
-        QTextCursor page = table->cellAt(i, 2).firstCursorPosition();
-        QTextBlockFormat right;
-        right.setAlignment(Qt::AlignRight);
-        page.setBlockFormat(right);
-        page.insertText(QString::number(firstPages[i]), plain);
-    }
+    QTextDocument contents;
+    layOutForPages(contents, printer);
+    fillContents(contents, setName, sheets, firstPages, font);
 
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QCoreApplication::translate("SheetPrint", "Cannot write \"%1\"").arg(file));
     const auto drawPageWithFoot = [&](QTextDocument& document, int page, const QString& foot) {
         drawPage(painter, document, page, printer);
-        if (!foot.isEmpty()) {
-            painter.save();
-            QFont small = font;
-            small.setPointSizeF(8);
-            painter.setFont(small);
-            painter.setPen(Qt::black);
-            painter.drawText(QRectF(margin, margin + body.height(), body.width(), margin / 2),
-                Qt::AlignRight | Qt::AlignVCenter, foot);
-            painter.restore();
-        }
+        if (!foot.isEmpty())
+            drawFoot(painter, printer, font, foot);
     };
     const int contentPages = std::max(1, contents.pageCount());
     for (int p = 0; p < contentPages; ++p) {
