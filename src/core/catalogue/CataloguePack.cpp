@@ -77,6 +77,10 @@ namespace {
                     .arg(language));
         if (hasControlCharacter(language))
             throw Error(QStringLiteral("The folder name \"%1\" holds a control character").arg(language));
+        // "C:Songs" names a folder on drive C: where the catalogue is unpacked on Windows.
+        if (!isSafeEntryName(language))
+            throw Error(QStringLiteral("The folder name \"%1\" reads as a drive (\"%2\") where a catalogue is unpacked")
+                            .arg(language, language.first(2)));
         const QString key = titleKey(language);
         if (seen.contains(key))
             throw Error(QStringLiteral("The folders \"%1\" and \"%2\" differ only in letter case")

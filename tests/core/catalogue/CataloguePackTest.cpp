@@ -194,6 +194,7 @@ TEST(CataloguePack, PacksOnlyWhatItsCheckAccepts)
         { "Eng\\lish/Hello.txt", "hello", "Eng\\lish", "" },
         { "English/Line\nBreak.txt", "x", "control character", "" },
         { "Eng\x01lish/Hello.txt", "hello", "control character", "" },
+        { "w:glish/Hello.txt", "hello", "reads as a drive (\"w:\")", "" },
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
