@@ -33,7 +33,11 @@ namespace {
 
 using namespace melodrix;
 
-constexpr qint64 dataCap = qint64(64) << 20; // the largest entry data built
+// The readers refuse entries above a cap of their own, lower than the program's, so that
+// an input of a few entries at the cap costs milliseconds rather than seconds; the cap's
+// check is the same code whatever its value.
+constexpr qint64 entryCap = qint64(4) << 20;
+constexpr qint64 dataCap = entryCap; // the largest entry data built (one byte more is built)
 
 enum EntryFlag : uint8_t {
     deflated = 0x01,
@@ -533,8 +537,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = write(a);
 
     const QString shown = QStringLiteral("archive.db");
-    ArchiveReader inMemory;
-    ArchiveReader inFile;
+    ArchiveReader inMemory(entryCap);
+    ArchiveReader inFile(entryCap);
     // A damaged directory is found by the index, built on a thread of its own meanwhile.
     const QString memoryError = errorOf([&] {
         inMemory.openBytes(bytes, shown);
@@ -566,7 +570,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // What an entry can inflate to is bounded by the file; a size declared beyond
             // that must not be allocated up front. The room doubles as the data comes, and
             // while it grows the old room and the new are both held: three times the data.
-            const qint64 inflatable = std::min<qint64>(ArchiveReader::defaultEntryCap() + 1, 1032 * bytes.size());
+            const qint64 inflatable = std::min<qint64>(entryCap + 1, 1032 * bytes.size());
             const qint64 bound = 3 * inflatable + 4 * bytes.size() + (4 << 20);
             if (fuzz::PeakMemory::peak() > bound)
                 fuzz::fail(QStringLiteral("reading %1 took %2 bytes, more than %3")
@@ -601,7 +605,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::fail(QStringLiteral("the honest name %1 reads as %2").arg(e.name, names[i]));
         const qsizetype within = std::count_if(starts.begin(), starts.end(),
             [&](quint64 s) { return qint64(s) >= e.at && qint64(s) < e.end; });
-        if (!first || within > 1 || e.data.size() > ArchiveReader::defaultEntryCap())
+        if (!first || within > 1 || e.data.size() > entryCap)
             continue;
         for (const bool pieces : { false, true }) {
             const QByteArray read = readOf(inMemory, e.name, pieces);
