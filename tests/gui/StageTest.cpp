@@ -593,6 +593,42 @@ private Q_SLOTS:
         sets.click("btnSetPdf");
         QCOMPARE(pdfImages(here.file("set-ukulele.pdf")), 1);
     }
+
+    // A set long enough for contents of several pages: every sheet's first page, in the
+    // contents and in the feet, is the page it is on.
+    void aLongSetsContentsNamePagesRight()
+    {
+        QList<ShownSheet> sheets;
+        for (int i = 1; i <= 90; ++i) {
+            // Every fifth sheet takes two pages.
+            const QString text = QStringLiteral("line\n").repeated(i % 5 == 0 ? 120 : 3);
+            sheets.append({ QStringLiteral("Song %1").arg(i), text, QFont(QStringLiteral("Monospace")), {},
+                Instrument::Guitar, QString(), {} });
+        }
+        WorkingFolder here;
+        writeSetPdf(here.file("long.pdf"), QStringLiteral("Long set"), sheets);
+        const QStringList pages = pdfText(here.file("long.pdf")).split(u'\f');
+        const QRegularExpression foot(QStringLiteral("(\\d+)\\. Song \\d+ \u2014 page (\\d+)"));
+        QHash<int, int> firstPage; // sheet -> the page of its first foot
+        int contentPages = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QRegularExpressionMatch m = foot.match(pages[p]);
+            if (!m.hasMatch()) {
+                contentPages += pages[p].contains(u"Song") ? 1 : 0;
+                continue;
+            }
+            QCOMPARE(m.captured(2).toInt(), p + 1);
+            if (!firstPage.contains(m.captured(1).toInt()))
+                firstPage.insert(m.captured(1).toInt(), p + 1);
+        }
+        QVERIFY2(contentPages > 1, qPrintable(QString::number(contentPages)));
+        QCOMPARE(firstPage.size(), 90);
+        const QString listed = pages.mid(0, contentPages).join(u'\n');
+        for (int i = 1; i <= 90; ++i) {
+            const QRegularExpression row(QStringLiteral("\\b%1\\.\\s+Song %1\\s+(\\d+)").arg(i));
+            QCOMPARE(row.match(listed).captured(1).toInt(), firstPage.value(i));
+        }
+    }
 };
 
 MELODRIX_GUI_TEST_MAIN(StageTest)

@@ -300,23 +300,37 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
     QPrinter printer(QPrinter::HighResolution);
     usePdf(printer, file, setName);
 
-    // Each sheet laid out on pages of the body's size, to know where each one begins.
+    // Each sheet laid out on pages of the body's size, to know where each one begins
+    // after the contents.
     std::vector<std::unique_ptr<QTextDocument>> documents;
-    QList<int> firstPages;
-    int pages = 1; // the table of contents
+    QList<int> starts;
+    int sheetPages = 0;
     for (const ShownSheet& sheet : sheets) {
         auto document = sheetDocument(sheet, printer);
         layOutForPages(*document, printer);
-        firstPages.append(pages + 1);
-        pages += document->pageCount();
+        starts.append(sheetPages);
+        sheetPages += document->pageCount();
         documents.push_back(std::move(document));
     }
 
+    // The contents come first and a long set's take several pages, which moves every sheet
+    // on; their length barely depends on the numbers in them, so a pass or two settles it.
     QFont font = QApplication::font();
     font.setPointSizeF(12);
-    QTextDocument contents;
-    layOutForPages(contents, printer);
-    fillContents(contents, setName, sheets, firstPages, font);
+    std::unique_ptr<QTextDocument> contents;
+    QList<int> firstPages;
+    for (int contentPages = 1, pass = 0; pass < 3; ++pass) {
+        firstPages.clear();
+        for (const int start : std::as_const(starts))
+            firstPages.append(contentPages + start + 1);
+        contents = std::make_unique<QTextDocument>();
+        layOutForPages(*contents, printer);
+        fillContents(*contents, setName, sheets, firstPages, font);
+        const int laidOut = std::max(1, contents->pageCount());
+        if (laidOut == contentPages)
+            break;
+        contentPages = laidOut;
+    }
 
     QPainter painter;
     if (!painter.begin(&printer))
@@ -326,11 +340,11 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
         if (!foot.isEmpty())
             drawFoot(painter, printer, font, foot);
     };
-    const int contentPages = std::max(1, contents.pageCount());
+    const int contentPages = std::max(1, contents->pageCount());
     for (int p = 0; p < contentPages; ++p) {
         if (p > 0)
             printer.newPage();
-        drawPageWithFoot(contents, p, QString());
+        drawPageWithFoot(*contents, p, QString());
     }
     for (int i = 0; i < sheets.size(); ++i) {
         QTextDocument& document = *documents[size_t(i)];
