@@ -200,10 +200,11 @@ namespace {
         return w;
     }
 
-    // The words of a chord line, or nothing when the line is lyrics.
-    std::optional<QList<Word>> chordLineWords(QStringView line)
+    // The words of a chord line into `words`, whose room is kept from line to line; false
+    // when the line is lyrics.
+    bool chordLineWords(QStringView line, QList<Word>& words)
     {
-        QList<Word> words;
+        words.clear();
         for (qsizetype i = 0; i < line.size();) {
             if (isSpace(line[i])) {
                 ++i;
@@ -213,6 +214,10 @@ namespace {
             while (end < line.size() && !isSpace(line[end]))
                 ++end;
             words.append(classify(line, i, end));
+            // A label is among the first three words; a fourth word that is no chord or mark
+            // makes the line lyrics.
+            if (words.size() > 3 && !words.last().chord && !words.last().mark)
+                return false;
             i = end;
         }
         // A label ending in a colon among the first three words ("Intro :", "Reff:",
@@ -230,10 +235,16 @@ namespace {
         bool anyChord = false;
         for (qsizetype k = first; k < words.size(); ++k) {
             if (!words[k].chord && !words[k].mark)
-                return std::nullopt;
+                return false;
             anyChord = anyChord || words[k].chord.has_value();
         }
-        if (!anyChord)
+        return anyChord;
+    }
+
+    std::optional<QList<Word>> chordLineWords(QStringView line)
+    {
+        QList<Word> words;
+        if (!chordLineWords(line, words))
             return std::nullopt;
         return words;
     }
@@ -377,13 +388,11 @@ std::optional<SheetKey> sheetKey(QStringView sheet, const QList<int>& fixedLines
         int count;
     };
     QList<Count> keys; // in the order first met
+    QList<Word> words;
     forEachLine(sheet, fixedLines, [&](QStringView line, QStringView, bool fixed) {
-        if (fixed)
+        if (fixed || !chordLineWords(line, words))
             return;
-        const auto words = chordLineWords(line);
-        if (!words)
-            return;
-        for (const Word& w : *words) {
+        for (const Word& w : std::as_const(words)) {
             if (!w.chord)
                 continue;
             const SheetKey key { w.chord->root, w.chord->isMinor() };
@@ -430,11 +439,11 @@ QString keyName(SheetKey key, bool flats)
 QStringList chordsInOrder(QStringView sheet)
 {
     QStringList chords;
+    QList<Word> words;
     forEachLine(sheet, {}, [&](QStringView line, QStringView, bool) {
-        const auto words = chordLineWords(line);
-        if (!words)
+        if (!chordLineWords(line, words))
             return;
-        for (const Word& w : *words) {
+        for (const Word& w : std::as_const(words)) {
             if (!w.chord)
                 continue;
             const QString name = line.sliced(w.coreStart, w.coreEnd - w.coreStart).toString();
@@ -467,10 +476,10 @@ QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling,
                                                        : spelling == ChordSpelling::Flats;
     QString out;
     out.reserve(sheet.size() + sheet.size() / 16);
+    QList<Word> words;
     forEachLine(sheet, fixedLines, [&](QStringView line, QStringView lineBreak, bool fixed) {
-        const auto words = fixed ? std::nullopt : chordLineWords(line);
-        if (words)
-            out += transposeLine(line, *words, semitones, flats);
+        if (!fixed && chordLineWords(line, words))
+            out += transposeLine(line, words, semitones, flats);
         else
             out += line;
         out += lineBreak;
