@@ -3,11 +3,10 @@
 # and runs each for a set time on the seed corpus of tests/fuzz/corpus/<target>/.
 # Usage: scripts/fuzz.sh BUILD_DIR SECONDS_PER_TARGET [TARGET...]
 # Fails when a target finds anything: a crash, a failed property, a leak, more memory than
-# the limit, or one input that takes more than two seconds (thirty for the archive index). The
-# input is kept as
-# BUILD_DIR/findings/<target>/<kind>-<hash>; replay it with
-# BUILD_DIR/fuzz/fuzz_<target> <file>, fix the fault, and copy it into the target's corpus
-# folder so that `make test` keeps trying it.
+# the limit, or one input that takes more than two seconds (ten for ChordPro, thirty for the
+# archive index). The input is kept as BUILD_DIR/findings/<target>/<kind>-<hash>; replay it
+# with BUILD_DIR/fuzz/fuzz_<target> <file>, fix the fault, and copy it into the target's
+# corpus folder so that `make test` keeps trying it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?build folder}
@@ -31,10 +30,13 @@ for target in "${targets[@]}"; do
     work=$build/corpus/$target
     findings=$build/findings/$target
     mkdir -p "$work" "$findings"
-    # The index target builds archives of up to a million records from one input, so its
-    # inputs are given longer than the others'.
+    # The index target builds archives of up to a million records from one input, and a
+    # few lines of ChordPro repeat a chorus up to the reader's limit of four million
+    # characters, which is then read and moved to another key several times (seconds under
+    # the sanitizers, linear all the same); their inputs are given longer than the others'.
     timeout=2
     [[ $target == zip_index ]] && timeout=30
+    [[ $target == chord_pro ]] && timeout=10
     echo "== $target: ${seconds}s"
     if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 \
         "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2560 \
