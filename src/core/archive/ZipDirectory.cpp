@@ -2,7 +2,6 @@
 
 #include "core/base/Error.h"
 #include "core/text/AsciiCase.h"
-#include "core/text/Cesu8.h"
 #include "core/text/TitleHash.h"
 #include "core/text/Titles.h"
 
@@ -370,9 +369,10 @@ namespace {
     // The key a name is looked up by: "\\" as "/", letters folded as in titles (CESU-8).
     void appendNameKey(QStringView name, QByteArray& key)
     {
-        QString slashed = name.toString();
-        slashed.replace(u'\\', u'/');
-        appendTitleKey(toCesu8(slashed), key);
+        const qsizetype at = key.size();
+        appendTitleKey(name, key);
+        // "\\" is the byte 0x5C in the key as in the name, and no other character's bytes hold it.
+        std::replace(key.begin() + at, key.end(), '\\', '/');
     }
 
     // Whether a stored name is plain ASCII (bytes 0x20 to 0x7F), which every way of storing a

@@ -137,6 +137,13 @@ void appendTitleKey(QByteArrayView title, QByteArray& key)
         appendCesu8Unit(units.next(), key);
 }
 
+void appendTitleKey(QStringView title, QByteArray& key)
+{
+    key.reserve(key.size() + title.size());
+    for (FoldedUnits units { Utf16Units(title) }; !units.atEnd();)
+        appendCesu8Unit(units.next(), key);
+}
+
 QByteArray titleKeyBytes(QByteArrayView title)
 {
     QByteArray key;

@@ -23,6 +23,8 @@ bool titleLess(QStringView a, QStringView b);
 
 // The key of a title in CESU-8, appended to `key`.
 void appendTitleKey(QByteArrayView title, QByteArray& key);
+// The same key of a title held as text: what the title in CESU-8 gives.
+void appendTitleKey(QStringView title, QByteArray& key);
 QByteArray titleKeyBytes(QByteArrayView title);
 // Compares the keys of two titles, as compareTitleKeys() does.
 int compareTitleKeyBytes(QByteArrayView a, QByteArrayView b);
