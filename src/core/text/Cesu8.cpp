@@ -4,15 +4,8 @@ namespace melodrix {
 
 void appendCesu8Unit(char16_t u, QByteArray& out)
 {
-    if (u < 0x80) {
-        out.append(char(u));
-    } else if (u < 0x800) {
-        const char bytes[] = { char(0xC0 | u >> 6), char(0x80 | (u & 0x3F)) };
-        out.append(bytes, 2);
-    } else {
-        const char bytes[] = { char(0xE0 | u >> 12), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F)) };
-        out.append(bytes, 3);
-    }
+    char bytes[3];
+    out.append(bytes, putCesu8Unit(u, bytes) - bytes);
 }
 
 void appendCesu8(QStringView text, QByteArray& out)

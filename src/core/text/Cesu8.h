@@ -19,6 +19,23 @@ QString fromCesu8(QByteArrayView bytes);
 // One UTF-16 code unit appended as CESU-8.
 void appendCesu8Unit(char16_t unit, QByteArray& out);
 
+// One UTF-16 code unit written as CESU-8 at `out`, which has room for three bytes; returns
+// where the next goes.
+inline char* putCesu8Unit(char16_t u, char* out)
+{
+    if (u < 0x80) {
+        *out++ = char(u);
+    } else if (u < 0x800) {
+        *out++ = char(0xC0 | u >> 6);
+        *out++ = char(0x80 | (u & 0x3F));
+    } else {
+        *out++ = char(0xE0 | u >> 12);
+        *out++ = char(0x80 | ((u >> 6) & 0x3F));
+        *out++ = char(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
 // Code units of a title held as CESU-8, one at a time (well formed: title lists write it themselves).
 class Cesu8Units {
 public:

@@ -139,9 +139,12 @@ void appendTitleKey(QByteArrayView title, QByteArray& key)
 
 void appendTitleKey(QStringView title, QByteArray& key)
 {
-    key.reserve(key.size() + title.size());
+    const qsizetype at = key.size();
+    key.resize(at + 3 * title.size()); // a folded code unit takes at most three bytes
+    char* out = key.data() + at;
     for (FoldedUnits units { Utf16Units(title) }; !units.atEnd();)
-        appendCesu8Unit(units.next(), key);
+        out = putCesu8Unit(units.next(), out);
+    key.truncate(out - key.constData());
 }
 
 QByteArray titleKeyBytes(QByteArrayView title)
