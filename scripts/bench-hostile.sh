@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What hostile input costs beside ordinary input, with the load average before each pair:
 #   opening 1 048 576 names equal but for letter case  vs  1 048 576 distinct names
-#     (and both vs unzip -Z1 listing the distinct ones)
+#     (and both vs unzip -Z1 listing the distinct ones); 1 048 576 distinct names with
+#     accents (UTF-8)  vs  the plain ones, and vs unzip -Z1 listing them
 #   the marks of a 50 MB lyric, accents ignored and not  vs  the size of the text
 #   melodrix-pack --verify on both            (whole process: time and peak memory)
 #   melodrix-pack --verify on 100 records over one 64 MiB stream, and on an entry of 19
@@ -18,19 +19,19 @@ done
 work=${MELODRIX_BENCH_WORK:-/tmp/melodrix-bench}/hostile
 mkdir -p "$work"
 
-if [[ ! -f $work/equal-v2.zip || ! -f $work/distinct-v2.zip ]]; then
-    echo "Writing two archives of 1 048 576 names..."
+if [[ ! -f $work/equal-v2.zip || ! -f $work/distinct-v2.zip || ! -f $work/accented-v1.zip ]]; then
+    echo "Writing three archives of 1 048 576 names..."
     python3 - "$work" <<'PY'
 import struct, sys
 count = 1 << 20
-def archive(path, names):
+def archive(path, names, flags=0):
     # Empty stored entries, each with a local header of its own, as an honest writer makes
     # them: only the directory costs anything.
     local, records = [], []
     offset = 0
     for name in names:
-        header = struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, 0, 0, 0, 0, 0, 0, 0, len(name), 0) + name
-        records.append(struct.pack('<IHHHHHHIIIHHHHHII', 0x02014B50, 20, 20, 0, 0, 0, 0, 0, 0, 0, len(name),
+        header = struct.pack('<IHHHHHIIIHH', 0x04034B50, 20, flags, 0, 0, 0, 0, 0, 0, len(name), 0) + name
+        records.append(struct.pack('<IHHHHHHIIIHHHHHII', 0x02014B50, 20, 20, flags, 0, 0, 0, 0, 0, 0, len(name),
                                    0, 0, 0, 0, 0, offset) + name)
         local.append(header)
         offset += len(header)
@@ -51,6 +52,9 @@ def variant(k):
     return bytes(name)
 archive(sys.argv[1] + '/equal-v2.zip', (variant(k) for k in range(count)))
 archive(sys.argv[1] + '/distinct-v2.zip', (b'English/Song %07d.txt' % k for k in range(count)))
+# Names outside ASCII, flagged UTF-8 (bit 11), as a French or Korean catalogue holds them.
+archive(sys.argv[1] + '/accented-v1.zip',
+        (('Français/Chanson d\'été %07d.txt' % k).encode() for k in range(count)), 0x0800)
 PY
 fi
 if [[ ! -f $work/lyric-50mb.txt ]]; then
@@ -66,16 +70,21 @@ if [[ ! -f $work/Lyric.db ]]; then
 fi
 
 echo "== opening (load: $(cut -d' ' -f1-3 /proc/loadavg))"
-"$bench" --open "$work/equal-v2.zip" "$work/distinct-v2.zip" | tee "$work/open.txt"
-start=$(date +%s%N)
-unzip -Z1 "$work/distinct-v2.zip" >/dev/null 2>&1 || true
-unzip_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-python3 - "$work/open.txt" "$unzip_ms" <<'PY'
+"$bench" --open "$work/equal-v2.zip" "$work/distinct-v2.zip" "$work/accented-v1.zip" | tee "$work/open.txt"
+unzip_ms() {
+    local start
+    start=$(date +%s%N)
+    unzip -Z1 "$1" >/dev/null 2>&1 || true
+    echo $(( ($(date +%s%N) - start) / 1000000 ))
+}
+python3 - "$work/open.txt" "$(unzip_ms "$work/distinct-v2.zip")" "$(unzip_ms "$work/accented-v1.zip")" <<'PY'
 import sys
 times = [float(line.split()[1]) for line in open(sys.argv[1])]
-print("peer: unzip -Z1 on the distinct names  %d ms" % int(sys.argv[2]))
+plain, accented = float(sys.argv[2]), float(sys.argv[3])
+print("peer: unzip -Z1 on the distinct names  %d ms, on the accented ones  %d ms" % (plain, accented))
 print("case-equal / distinct: %.2f x   case-equal / unzip: %.2f x   distinct / unzip: %.2f x"
-      % (times[0] / times[1], times[0] / float(sys.argv[2]), times[1] / float(sys.argv[2])))
+      % (times[0] / times[1], times[0] / plain, times[1] / plain))
+print("accented / distinct: %.2f x   accented / unzip on them: %.3f x" % (times[2] / times[1], times[2] / accented))
 PY
 
 echo "== marks of a 50 MB lyric (load: $(cut -d' ' -f1-3 /proc/loadavg))"
