@@ -238,6 +238,18 @@ TEST_F(SupplementaryTitles, EqualityAndKeysAgree)
             EXPECT_EQ(titleKeyBytes(toCesu8(a)), toCesu8(titleKey(a)));
         }
     }
+    // The key made from the text is the key made from its bytes, appended after what the
+    // key held (archive names are keyed from text, title lists from bytes).
+    QStringList more = titles;
+    more << QString(QChar(0xD801)) + QStringLiteral("half") << QString(QChar(0xDC00))
+         << QString::fromUcs4(U"\u212A\u00DF\u0130 ABC");
+    for (const QString& title : std::as_const(more)) {
+        QByteArray fromText = "x";
+        QByteArray fromBytes = "x";
+        appendTitleKey(QStringView(title), fromText);
+        appendTitleKey(QByteArrayView(toCesu8(title)), fromBytes);
+        EXPECT_EQ(fromText, fromBytes) << title.toStdString();
+    }
 }
 
 TEST_F(SupplementaryTitles, SortedListInsertionAndLookUpsAgree)
