@@ -293,6 +293,29 @@ namespace {
         painter.restore();
     }
 
+    // The set's contents with each sheet's first page, given where each sheet begins among
+    // the sheets' own pages. The contents come first and a long set's take several pages,
+    // which moves every sheet on; their length barely depends on the numbers in them, so a
+    // pass or two settles it.
+    std::unique_ptr<QTextDocument> settledContents(QPrinter& printer, const QString& setName,
+        const QList<ShownSheet>& sheets, const QList<int>& starts, const QFont& font, QList<int>& firstPages)
+    {
+        std::unique_ptr<QTextDocument> contents;
+        for (int contentPages = 1, pass = 0; pass < 3; ++pass) {
+            firstPages.clear();
+            for (const int start : starts)
+                firstPages.append(contentPages + start + 1);
+            contents = std::make_unique<QTextDocument>();
+            layOutForPages(*contents, printer);
+            fillContents(*contents, setName, sheets, firstPages, font);
+            const int laidOut = std::max(1, contents->pageCount());
+            if (laidOut == contentPages)
+                break;
+            contentPages = laidOut;
+        }
+        return contents;
+    }
+
 } // namespace
 
 void writeSetPdf(const QString& file, const QString& setName, const QList<ShownSheet>& sheets)
@@ -313,44 +336,25 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
         documents.push_back(std::move(document));
     }
 
-    // The contents come first and a long set's take several pages, which moves every sheet
-    // on; their length barely depends on the numbers in them, so a pass or two settles it.
     QFont font = QApplication::font();
     font.setPointSizeF(12);
-    std::unique_ptr<QTextDocument> contents;
     QList<int> firstPages;
-    for (int contentPages = 1, pass = 0; pass < 3; ++pass) {
-        firstPages.clear();
-        for (const int start : std::as_const(starts))
-            firstPages.append(contentPages + start + 1);
-        contents = std::make_unique<QTextDocument>();
-        layOutForPages(*contents, printer);
-        fillContents(*contents, setName, sheets, firstPages, font);
-        const int laidOut = std::max(1, contents->pageCount());
-        if (laidOut == contentPages)
-            break;
-        contentPages = laidOut;
-    }
+    const auto contents = settledContents(printer, setName, sheets, starts, font, firstPages);
 
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QCoreApplication::translate("SheetPrint", "Cannot write \"%1\"").arg(file));
-    const auto drawPageWithFoot = [&](QTextDocument& document, int page, const QString& foot) {
-        drawPage(painter, document, page, printer);
-        if (!foot.isEmpty())
-            drawFoot(painter, printer, font, foot);
-    };
-    const int contentPages = std::max(1, contents->pageCount());
-    for (int p = 0; p < contentPages; ++p) {
+    for (int p = 0; p < std::max(1, contents->pageCount()); ++p) {
         if (p > 0)
             printer.newPage();
-        drawPageWithFoot(*contents, p, QString());
+        drawPage(painter, *contents, p, printer);
     }
     for (int i = 0; i < sheets.size(); ++i) {
         QTextDocument& document = *documents[size_t(i)];
         for (int p = 0; p < document.pageCount(); ++p) {
             printer.newPage();
-            drawPageWithFoot(document, p,
+            drawPage(painter, document, p, printer);
+            drawFoot(painter, printer, font,
                 QCoreApplication::translate("SheetPrint", "%1. %2 \u2014 page %3")
                     .arg(i + 1)
                     .arg(sheets[i].title)
