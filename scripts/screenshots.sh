@@ -48,13 +48,21 @@ theme_home() { # palette: light or dark; font: default or a size in points
 }
 
 rm -rf "$out"
+failed=()
 for run in light:1:default dark:1:default dark:1.5:default dark:2:default light:2:default \
     light:1:11 dark:1.5:11 dark:2:11 light:2:11; do
     IFS=: read -r palette scale font <<<"$run"
     folder=$out/$palette-$scale
     [[ $font == default ]] || folder+=-${font}pt
     echo "== $palette palette, scale $scale, $font font: $folder"
-    env XDG_CONFIG_HOME="$(theme_home "$palette" "$font")" QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=offscreen \
-        QT_SCALE_FACTOR="$scale" "$build/tests/bin/screenshots" "$folder" 2>&1 |
-        grep -v 'XDG_RUNTIME_DIR' || true
+    mkdir -p "$folder"
+    if ! env XDG_CONFIG_HOME="$(theme_home "$palette" "$font")" QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=offscreen \
+        QT_SCALE_FACTOR="$scale" "$build/tests/bin/screenshots" "$folder" >"$theme/run.log" 2>&1; then
+        failed+=("$folder")
+    fi
+    grep -v 'XDG_RUNTIME_DIR' "$theme/run.log" || true
 done
+if ((${#failed[@]} > 0)); then
+    echo "the screenshot tool failed for: ${failed[*]}" >&2
+    exit 1
+fi

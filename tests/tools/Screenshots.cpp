@@ -21,6 +21,7 @@
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
+#include "gui/songs/SongPage.h"
 #include "gui/stage/PerformanceView.h"
 #include "gui/stage/SetsPage.h"
 #include "gui/viewer/ChordStrip.h"
@@ -148,11 +149,14 @@ void fillPages(TMyLibFrm& w)
     page.pick("CmbCat", 0);
     page.click("Button2");
     page.clickTitle("Judul", page.titles("Judul").value(0));
-    page.pick("ChoCat", 0);
-    page.click("ChoSA");
-    page.clickTitle("ChoList", page.titles("ChoList").value(0));
-    page.pick("cmbSL", 0);
-    auto* grid = child<QTableView>(&w, "nxSL");
+    // The other pages are built when first asked for.
+    PageDriver chords(*w.chordPage());
+    chords.pick("ChoCat", 0);
+    chords.click("ChoSA");
+    chords.clickTitle("ChoList", chords.titles("ChoList").value(0));
+    PageDriver songs(*w.songPage());
+    songs.pick("cmbSL", 0);
+    auto* grid = child<QTableView>(w.songPage(), "nxSL");
     grid->selectRow(1);
 }
 
