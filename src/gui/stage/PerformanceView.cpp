@@ -8,6 +8,7 @@
 #include "gui/viewer/SheetViewer.h"
 #include "ui_PerformanceView.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -81,6 +82,22 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
     ui.lblStageTitle->setFont(title);
     ui.lblStageTitle->installEventFilter(this);
     spaceHeader();
+    // The band view: S, or the button, shares the set with the band's own screens.
+    m_share = new QAction(tr("Share with the band"), this);
+    m_share->setObjectName(QStringLiteral("actionShareSet"));
+    m_share->setShortcut(QKeySequence(Qt::Key_S));
+    m_share->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_share);
+    m_shareButton = new QToolButton(ui.headerButtons);
+    m_shareButton->setObjectName(QStringLiteral("btnStageShare"));
+    m_shareButton->setCheckable(true);
+    connectGuarded(m_shareButton, &QToolButton::clicked, this, [this] { m_share->trigger(); });
+    m_shareButton->setAccessibleName(m_share->text());
+    ui.headerButtons->layout()->addWidget(m_shareButton);
+    showSharing(false, 0);
+    connectGuarded(m_share, &QAction::triggered, this, [this] { Q_EMIT shareToggled(); });
+    connectGuarded(ui.stageViewer->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        [this] { Q_EMIT placeChanged(m_current, firstLineInView(), m_songs.value(m_current).entry.transpose); });
     // Buttons take no focus, so the pedal's keys always reach the text.
     for (QToolButton* button : findChildren<QToolButton*>())
         button->setFocusPolicy(Qt::NoFocus);
@@ -90,14 +107,26 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
 
 PerformanceView::~PerformanceView() = default;
 
+QString PerformanceView::missingText(const SetEntry& entry)
+{
+    return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n").arg(entry.title, entry.language);
+}
+
+void PerformanceView::showSharing(bool sharing, int followers)
+{
+    const QSignalBlocker quiet(m_shareButton);
+    m_shareButton->setChecked(sharing);
+    m_shareButton->setText(sharing ? tr("Sharing \u00B7 %1").arg(followers) : tr("Share"));
+    m_shareButton->setToolTip(sharing ? tr("Stop sharing with the band (S)") : tr("Share with the band (S)"));
+}
+
 QString PerformanceView::shownText() const
 {
     if (m_songs.isEmpty())
         return {};
     const StageSong& song = m_songs[m_current];
     if (song.missing)
-        return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
-            .arg(song.entry.title, song.entry.language);
+        return missingText(song.entry);
     // Moved as the song's page moves it: a ChordPro sheet's tablature stays as written.
     const QString text = song.entry.kind == SheetKind::Chord && song.entry.transpose != 0
         ? moveSheet(song.text, song.entry.transpose, ChordSpelling::Auto, song.mover)
@@ -127,6 +156,7 @@ void PerformanceView::showSong(int index, bool atEnd)
     fitText();
     QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
     bar->setValue(atEnd ? bar->maximum() : 0);
+    Q_EMIT placeChanged(m_current, firstLineInView(), m_songs[m_current].entry.transpose);
 }
 
 void PerformanceView::showHeader()
@@ -279,6 +309,7 @@ void PerformanceView::transpose(int semitones)
     fitText();
     bar->setValue(line);
     Q_EMIT entryChanged(m_current, entry);
+    Q_EMIT placeChanged(m_current, firstLineInView(), entry.transpose);
 }
 
 void PerformanceView::toggleAutoScroll()

@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+class QAction;
+class QToolButton;
+
 #include <memory>
 
 namespace Ui {
@@ -66,11 +69,21 @@ public:
     void stepTextSize(int steps);
     AutoScroller& autoScroller() const { return *m_scroller; }
 
+    // What the view says in place of a song that is gone.
+    static QString missingText(const SetEntry& entry);
+    // The band view's button shows whether the set is shared, and with how many.
+    void showSharing(bool sharing, int followers);
+    QAction* shareAction() const { return m_share; }
+
 Q_SIGNALS:
     // The view is closing; the song it showed last.
     void left(int current);
     // The shift of a song changed here.
     void entryChanged(int index, const SetEntry& entry);
+    // Another song, another line at the top or another shift: what followers follow.
+    void placeChanged(int song, int line, int shift);
+    // The band view's command: start or stop sharing the set.
+    void shareToggled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +115,8 @@ private:
     bool m_stage = true;
     AutoScroller* m_scroller = nullptr;
     TextFinder* m_finder = nullptr;
+    QAction* m_share = nullptr;
+    QToolButton* m_shareButton = nullptr;
 };
 
 } // namespace melodrix

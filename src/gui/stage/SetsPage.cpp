@@ -6,12 +6,14 @@
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ReflowLayouts.h"
+#include "gui/stage/SharePanel.h"
 #include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetPrint.h"
 #include "gui/viewer/SheetViewer.h"
 #include "ui_SetsPage.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -54,7 +56,19 @@ SetsPage::SetsPage(const QString& folder, CataloguePage& lyrics, CataloguePage& 
     replaceLayout(std::exchange(m_ui->setsLayout, nullptr), new ColumnsLayout);
     wrapRow(std::exchange(m_ui->entryButtons, nullptr));
     wrapRow(std::exchange(m_ui->entryFields, nullptr));
-    wrapRow(std::exchange(m_ui->playRow, nullptr));
+    QLayout* play = wrapRow(std::exchange(m_ui->playRow, nullptr));
+    auto* share = new QPushButton(tr("S&hare with the band"), this);
+    share->setObjectName(QStringLiteral("btnShareSet"));
+    share->setAccessibleName(tr("Share with the band"));
+    share->setToolTip(tr("Show the set being played on the band's phones and tablets (Ctrl+Shift+S)"));
+    play->addWidget(share);
+    auto* shareAction = new QAction(share->accessibleName(), this);
+    shareAction->setObjectName(QStringLiteral("actionShareSet"));
+    shareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    shareAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(shareAction);
+    connectGuarded(share, &QPushButton::clicked, this, &SetsPage::toggleShare);
+    connectGuarded(shareAction, &QAction::triggered, this, &SetsPage::toggleShare);
     connectControls();
     reload();
 }
@@ -466,18 +480,71 @@ void SetsPage::exportPdf()
     exportSetPdf(this, m_sets[set].name, sheets);
 }
 
-void SetsPage::perform()
+QList<StageSong> SetsPage::stageSongs(int set) const
 {
-    const int set = currentSet();
-    if (set < 0 || m_sets[set].entries.isEmpty())
-        return;
     QList<StageSong> songs;
     for (const SetEntry& entry : m_sets[set].entries) {
         const auto text = textOf(entry);
         songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks(),
             text ? moverOf(entry) : SheetMover() });
     }
-    openView(songs, std::max(0, currentEntry()), set);
+    return songs;
+}
+
+void SetsPage::perform()
+{
+    const int set = currentSet();
+    if (set < 0 || m_sets[set].entries.isEmpty())
+        return;
+    openView(stageSongs(set), std::max(0, currentEntry()), set);
+}
+
+void SetsPage::toggleShare()
+{
+    if (m_share && m_share->isSharing()) {
+        m_share->stop();
+        return;
+    }
+    if (!m_view) {
+        const int set = currentSet();
+        if (set < 0 || m_sets[set].entries.isEmpty())
+            return;
+        m_playedName = m_sets[set].name;
+        m_played = stageSongs(set);
+        const int entry = std::max(0, currentEntry());
+        m_playedAt = { entry, 0, m_played[entry].entry.transpose };
+    }
+    if (!m_share) {
+        m_share = new SharePanel(window());
+        connectGuarded(m_share, &SharePanel::sharingChanged, this, [this](bool sharing, int followers) {
+            if (m_view)
+                m_view->showSharing(sharing, followers);
+        });
+    }
+    m_share->start(playedSet(), m_playedAt);
+    // The pedal's keys still turn the leader's pages.
+    if (m_view) {
+        m_view->activateWindow();
+        m_view->setFocus();
+    }
+}
+
+ShareSet SetsPage::playedSet() const
+{
+    ShareSet shared { m_playedName, {} };
+    for (const StageSong& song : std::as_const(m_played))
+        shared.songs.append({ song.entry, song.missing ? PerformanceView::missingText(song.entry) : song.text,
+            song.mover, song.missing });
+    return shared;
+}
+
+// A view that opens while the set is shared shares what it plays.
+void SetsPage::sharePlayed()
+{
+    if (!m_share || !m_share->isSharing())
+        return;
+    m_share->setSet(playedSet());
+    m_share->setPosition(m_playedAt);
 }
 
 void SetsPage::performSheet(SheetKind kind)
@@ -501,7 +568,19 @@ void SetsPage::openView(QList<StageSong> songs, int current, int set)
     if (m_view)
         m_view->close();
     QWidget* back = QApplication::focusWidget();
+    m_playedName = set >= 0 ? m_sets[set].name : songs.value(0).entry.title;
+    m_played = songs;
     m_view = new PerformanceView(std::move(songs), current, set >= 0 ? m_sets[set].delay : 0, window());
+    m_playedAt = { m_view->current(), 0, m_view->entry(m_view->current()).transpose };
+    sharePlayed();
+    connectGuarded(m_view.data(), &PerformanceView::placeChanged, this, [this](int song, int line, int shift) {
+        m_playedAt = { song, line, shift };
+        if (m_share)
+            m_share->setPosition(m_playedAt);
+    });
+    connectGuarded(m_view.data(), &PerformanceView::shareToggled, this, &SetsPage::toggleShare);
+    if (m_share)
+        m_view->showSharing(m_share->isSharing(), m_share->followers());
     connectGuarded(m_view.data(), &PerformanceView::left, this, [this, set, back = QPointer<QWidget>(back)](int at) {
         if (set >= 0 && set == currentSet())
             m_ui->lstSetEntries->setCurrentRow(at);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sets/SetList.h"
+#include "core/share/ShareProtocol.h"
 #include "gui/stage/PerformanceView.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@ class SetsPage;
 namespace melodrix {
 
 class CataloguePage;
+class SharePanel;
 
 // The set lists page: the user's sets on the left, the songs of the chosen set on the
 // right. Sets are made, renamed, copied and deleted here; the lyric or chord sheet shown
@@ -54,6 +56,11 @@ public:
     void performSheet(SheetKind kind);
     // The view last opened, while it is open.
     PerformanceView* performanceView() const { return m_view; }
+    // Starts sharing the set being played (the current set when none is) with the band's
+    // own screens, or stops.
+    void toggleShare();
+    // The band view's window, once sharing was first asked for.
+    SharePanel* sharePanel() const { return m_share; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +89,9 @@ private:
     void entriesDropped();
     void fieldsEdited();
     void openView(QList<StageSong> songs, int current, int set);
+    QList<StageSong> stageSongs(int set) const;
+    void sharePlayed();
+    ShareSet playedSet() const;
 
     std::unique_ptr<Ui::SetsPage> m_ui;
     SetFolder m_folder;
@@ -90,6 +100,11 @@ private:
     QList<SetList> m_sets;
     QList<bool> m_missing; // of the current set's entries
     QPointer<PerformanceView> m_view;
+    SharePanel* m_share = nullptr;
+    // What is played (or was last): what followers are shown.
+    QString m_playedName;
+    QList<StageSong> m_played;
+    SharePosition m_playedAt;
     bool m_filling = false;
 };
 

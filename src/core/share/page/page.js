@@ -58,10 +58,10 @@
     socket.onclose = () => { socket = null; showStatus(); later(); };
   }
 
-  // Tries again soon after a loss, then less and less often, never all at once with the
-  // other followers.
+  // Tries again within a second for a while (a short loss heals at once), then every few
+  // seconds; never all at once with the other followers.
   function later() {
-    const delay = Math.min(8000, 200 * Math.pow(2, attempts++)) * (0.5 + Math.random() / 2);
+    const delay = (attempts++ < 12 ? Math.min(1000, 100 * Math.pow(2, attempts)) : 6000) * (0.5 + Math.random() / 2);
     clearTimeout(retryTimer);
     retryTimer = setTimeout(connect, delay);
   }
