@@ -522,11 +522,11 @@ void SetsPage::toggleShare()
         });
     }
     m_share->start(playedSet(), m_playedAt);
-    // The pedal's keys still turn the leader's pages.
-    if (m_view) {
+    // While a view plays, the pedal's keys still turn its pages.
+    if (m_view)
         m_view->activateWindow();
-        m_view->setFocus();
-    }
+    else
+        m_share->activateWindow();
 }
 
 ShareSet SetsPage::playedSet() const

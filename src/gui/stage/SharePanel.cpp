@@ -139,7 +139,6 @@ void SharePanel::start(ShareSet set, SharePosition at)
     listen();
     show();
     raise();
-    activateWindow();
 }
 
 void SharePanel::listen()
