@@ -12,6 +12,7 @@ import os
 import shutil
 import socket
 import struct
+import subprocess
 import sys
 import tempfile
 import threading
@@ -118,6 +119,10 @@ class Proxy:
         threading.Thread(target=self._accept, args=(listener,), daemon=True).start()
 
     def cut(self):
+        try:
+            self.listener.shutdown(socket.SHUT_RDWR)  # wakes the accept() that waits on it
+        except OSError:
+            pass
         self.listener.close()
         with self.lock:
             for a, b in self.pairs:
@@ -334,7 +339,8 @@ def band_heals_and_refuses(source, starts):
                 socket.onclose = () => done({ heard, text: document.body ? document.body.innerText : '' });
                 setTimeout(() => done({ heard, text: 'still open' }), 8000);
             """, f"ws://127.0.0.1:{port}/{wrong}/live")
-            if heard["heard"] or heard["text"].strip():
+            # The browser shows its own page for the refusal, and nothing of the set.
+            if heard["heard"] or any(title in heard["text"] for _, title in ri.SET_SONGS) or "403" not in heard["text"]:
                 raise ri.Failure(f"a wrong token was told {heard}")
         finally:
             for browser in browsers:
@@ -434,17 +440,23 @@ def band_audience_screens(source, starts):
             view = audience.view()
             if view["chordLines"] or view["align"] != "center":
                 raise ri.Failure(f"the audience page shows chords {view['chordLines']} aligned {view['align']}")
-            program.click(program.wait(None, "push button", "Audience screen"))
-            words = program.wait("the audience screen", "frame", "Audience")
-            area = words.queryComponent().getExtents(ri.pyatspi.DESKTOP_COORDS)
-            if area.x < 1280:
-                raise ri.Failure(f"the audience screen opened at x {area.x}, not on the second monitor")
-            shown = lambda: " ".join(ri.text_of(n) or n.name or "" for n in ri.walk(words)  # noqa: E731
-                                     if ri.matches(n, "label", None))
+            # Pressed through the accessibility bridge, as a screen reader presses it: the
+            # keyboard stays with the leader's view, whose pages are turned next.
+            button = program.wait(None, "push button", "Audience screen")
+            button.queryAction().doAction(0)
+            try:
+                words = program.wait("the audience screen", "filler", "Audience")
+            except ri.Failure:
+                raise ri.Failure("no audience screen among " + str([(c.getRoleName(), c.name) for c in
+                                 (program.app.getChildAtIndex(i) for i in range(program.app.childCount))]))
+            # The X server is asked on which screen the window is.
+            found = subprocess.run(["xdotool", "search", "--screen", "1", "--onlyvisible", "--name", "^Audience$"],
+                                   env=program.env, capture_output=True, text=True, timeout=30)
+            if not found.stdout.strip():
+                raise ri.Failure("the audience screen is not on the second screen")
+            shown = lambda: " ".join(n.name or "" for n in ri.walk(words) if ri.matches(n, "label", None))  # noqa: E731
             ri.wait_for("the first song's words on the audience screen", lambda: "Long Road line" in shown())
-            program.focus_window()
             before = shown()
-            viewer = ri.wait_for("the performance view", lambda: ri.stage_view(program))
             turn(program, viewer)
             ri.wait_for("the audience screen to follow the page turn", lambda: shown() != before)
         finally:

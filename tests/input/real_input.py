@@ -74,12 +74,10 @@ class Display:
 
     def __init__(self, large=False, screens=1):
         # Scaled windows are looked at on a screen that has room for them; whether a window
-        # fits a small screen is for the widget tests. More screens are monitors side by
-        # side on one desktop (Xinerama), as a second monitor or a projector is.
+        # fits a small screen is for the widget tests. More screens are X screens of one
+        # display (:N.0, :N.1), as a second monitor or a projector can be.
         size = "2560x1600x24" if large else "1280x1024x24"
         monitors = [arg for n in range(screens) for arg in ("-screen", str(n), size)]
-        if screens > 1:
-            monitors.insert(0, "+xinerama")
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), *monitors, "-nolisten", "tcp", "-noreset"],

@@ -22,6 +22,9 @@ AudienceView::AudienceView(QWidget* parent)
     setObjectName(QStringLiteral("audienceView"));
     setWindowTitle(tr("Audience"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // It faces the audience: the leader's keys stay with the leader's windows.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, QColor(0xF2, 0xF2, 0xF2));
