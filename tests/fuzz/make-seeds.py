@@ -182,6 +182,16 @@ def texts():
                         ('utf8', 'Frère Jacques – さくら')]:
         seed('entry_names', name, title.encode('utf-8'))
 
+    # Request heads a follower's browser sends the band view, and some it never would.
+    token = 'abcdefghijklmnopqrstuvwxyz012345'
+    for name, head in [('page', f'GET /{token}/ HTTP/1.1\r\nHost: x\r\n\r\n'),
+                       ('song', f'GET /{token}/song?v=1&n=0&shift=-3&spell=flats HTTP/1.1\r\n\r\n'),
+                       ('live', f'GET /{token}/live HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n'),
+                       ('traversal', f'GET /{token}/../../etc/passwd HTTP/1.1\r\n\r\n'),
+                       ('wrong-token', 'GET /abcdefghijklmnopqrstuvwxyz01234X/ HTTP/1.1\r\n\r\n'),
+                       ('song-repeated', f'GET /{token}/song?v=1&n=1&shift=24&spell=auto&v=2 HTTP/1.1\r\n\r\n')]:
+        seed('share_request', name, head.encode())
+
 
 # --- the directory index, built from fields ------------------------------------------
 
