@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
 #include "gui/catalogue/CataloguePage.h"
+#include "gui/common/Actions.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ReflowLayouts.h"
@@ -13,7 +14,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QTimer>
 
@@ -48,7 +48,7 @@ SetsPage::SetsPage(const QString& folder, CataloguePage& lyrics, CataloguePage& 
     ui.spnEntryCapo->setAccessibleName(tr("Capo"));
     ui.txtEntryDuration->setAccessibleName(tr("Duration"));
     ui.spnSetDelay->setAccessibleName(tr("Autoscroll starts after (s)"));
-    ui.lstSetEntries->installEventFilter(this);
+    setUpKeys();
     // A narrow window puts the set's songs below the sets and wraps the rows of buttons and
     // fields, rather than scrolling sideways.
     replaceLayout(std::exchange(m_ui->setsLayout, nullptr), new ColumnsLayout);
@@ -521,24 +521,32 @@ void SetsPage::openView(QList<StageSong> songs, int current, int set)
     m_view->activateWindow();
 }
 
-bool SetsPage::eventFilter(QObject* watched, QEvent* event)
+namespace {
+
+#define SETS_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
+    // The keys work in the list of the set's songs.
+    const ActionTable setsActions("SetsPage", SETS_TEXT("Set lists"), "main/sets",
+        {
+            { "actEntryUp", SETS_TEXT("Move the song up"), { QKeySequence(Qt::CTRL | Qt::Key_Up) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+            { "actEntryDown", SETS_TEXT("Move the song down"), { QKeySequence(Qt::CTRL | Qt::Key_Down) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+            { "actEntryRemove", SETS_TEXT("Remove the song from the set"), { QKeySequence(Qt::Key_Delete) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+            { "actPerformSet", SETS_TEXT("Perform the set"), { QKeySequence(Qt::Key_F11) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+        });
+#undef SETS_TEXT
+
+} // namespace
+
+void SetsPage::setUpKeys()
 {
-    if (watched == m_ui->lstSetEntries && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            guarded(this, [&] { moveEntry(key->key() == Qt::Key_Up ? -1 : 1); });
-            return true;
-        }
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            guarded(this, [&] { removeEntry(); });
-            return true;
-        }
-        if (key->key() == Qt::Key_F11) {
-            guarded(this, [&] { perform(); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    const Actions actions = setsActions.create(*this, { { QStringLiteral("entries"), m_ui->lstSetEntries } });
+    connectGuarded(actions["actEntryUp"], &QAction::triggered, this, [this] { moveEntry(-1); });
+    connectGuarded(actions["actEntryDown"], &QAction::triggered, this, [this] { moveEntry(1); });
+    connectGuarded(actions["actEntryRemove"], &QAction::triggered, this, &SetsPage::removeEntry);
+    connectGuarded(actions["actPerformSet"], &QAction::triggered, this, &SetsPage::perform);
 }
 
 } // namespace melodrix

@@ -19,7 +19,8 @@ class CataloguePage;
 // The set lists page: the user's sets on the left, the songs of the chosen set on the
 // right. Sets are made, renamed, copied and deleted here; the lyric or chord sheet shown
 // on its page joins the set with the shift it is shown at; songs are reordered by drag
-// or Ctrl+Up and Ctrl+Down and removed with Delete; each keeps its shift, capo and length.
+// or Ctrl+Up and Ctrl+Down and removed with Delete (the keys of the page's table); each
+// keeps its shift, capo and length.
 // Every change is saved at once. A song whose title is gone from the catalogue and the
 // user's files stays in its place, marked missing, and is found again when it returns.
 // Perform (F11) opens the performance view from the chosen song.
@@ -56,10 +57,10 @@ public:
     PerformanceView* performanceView() const { return m_view; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void setUpKeys();
     void connectControls();
     void showSets(int select);
     void showEntries(int select);
