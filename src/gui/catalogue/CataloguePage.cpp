@@ -113,6 +113,10 @@ void CataloguePage::foldForNarrowWindows()
     replaceLayout(std::exchange(m_ui->columns, nullptr), new ColumnsLayout);
     m_previewRow = wrapRow(std::exchange(m_ui->previewRow, nullptr));
     m_buttonRow = wrapRow(std::exchange(m_ui->buttonRow, nullptr));
+    // The editing tools and the autoscroll controls each wrap as one group.
+    for (QWidget* part : std::initializer_list<QWidget*> { m_ui->deleteButton, m_ui->editButton, m_ui->acceptButton,
+             m_ui->cancelButton, m_ui->btnScrollSlower, m_ui->lblScrollSpeed, m_ui->btnScrollFaster })
+        m_buttonRow->keepWithPrevious(part);
 }
 
 void CataloguePage::nameControls()
