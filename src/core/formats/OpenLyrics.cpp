@@ -371,6 +371,7 @@ ImportedSong readOpenLyrics(QByteArrayView bytes, const QString& fallbackTitle)
     imported.format = SongFormat::OpenLyrics;
     imported.title = song.title.isEmpty() ? fallbackTitle : song.title;
     imported.hasChords = song.hasChords;
+    imported.authors = song.authors;
     const QList<const Verse*> verses = versesInOrder(song);
     if (verses.isEmpty())
         throw Error(tr("it holds no verse"));
