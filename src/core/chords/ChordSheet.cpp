@@ -1,5 +1,7 @@
 #include "ChordSheet.h"
 
+#include "SongKey.h"
+
 #include <QCoreApplication>
 #include <QList>
 
@@ -383,33 +385,19 @@ QString chordName(const ChordSymbol& chord, int semitones, bool flats)
 
 std::optional<SheetKey> sheetKey(QStringView sheet, const QList<int>& fixedLines)
 {
-    struct Count {
-        SheetKey key;
-        int count;
-    };
-    QList<Count> keys; // in the order first met
+    if (const auto declared = declaredKey(sheet))
+        return declared;
+    QList<ChordSymbol> chords;
     QList<Word> words;
     forEachLine(sheet, fixedLines, [&](QStringView line, QStringView, bool fixed) {
         if (fixed || !chordLineWords(line, words))
             return;
         for (const Word& w : std::as_const(words)) {
-            if (!w.chord)
-                continue;
-            const SheetKey key { w.chord->root, w.chord->isMinor() };
-            const auto it = std::find_if(keys.begin(), keys.end(),
-                [&](const Count& k) { return k.key.root == key.root && k.key.minor == key.minor; });
-            if (it == keys.end())
-                keys.append({ key, 1 });
-            else
-                ++it->count;
+            if (w.chord)
+                chords.append(*w.chord);
         }
     });
-    if (keys.isEmpty())
-        return std::nullopt;
-    // max_element keeps the first of equal counts.
-    return std::max_element(keys.begin(), keys.end(), [](const Count& a, const Count& b) {
-        return a.count < b.count;
-    })->key;
+    return guessKey(chords);
 }
 
 bool isFlatKey(SheetKey key)
