@@ -285,7 +285,7 @@ namespace {
 
     // Rewrites the chords of one chord line, keeping each word's column where the gap before
     // it has room; `drift` is how far the output runs ahead of (or behind) the input.
-    QString transposeLine(QStringView line, const QList<Word>& words, int semitones, bool flats)
+    QString rewriteLine(QStringView line, const QList<Word>& words, const ChordRenamer& rename)
     {
         QString out;
         out.reserve(line.size() + 8);
@@ -315,7 +315,7 @@ namespace {
             out += line.sliced(w.start, w.coreStart - w.start);
             const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
             if (w.chord) {
-                const QString name = chordName(*w.chord, semitones, flats);
+                const QString name = rename(*w.chord, core);
                 out += name;
                 drift += name.size() - core.size();
             } else {
@@ -462,14 +462,17 @@ QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling,
         return sheet.toString();
     const bool flats = spelling == ChordSpelling::Auto ? suggestsFlats(sheet, semitones, fixedLines)
                                                        : spelling == ChordSpelling::Flats;
+    return renameChords(
+        sheet, [&](const ChordSymbol& chord, QStringView) { return chordName(chord, semitones, flats); }, fixedLines);
+}
+
+QString renameChords(QStringView sheet, const ChordRenamer& rename, const QList<int>& fixedLines)
+{
     QString out;
-    out.reserve(sheet.size() + sheet.size() / 16);
+    out.reserve(sheet.size() + sheet.size() / 8);
     QList<Word> words;
     forEachLine(sheet, fixedLines, [&](QStringView line, QStringView lineBreak, bool fixed) {
-        if (!fixed && chordLineWords(line, words))
-            out += transposeLine(line, words, semitones, flats);
-        else
-            out += line;
+        out += !fixed && chordLineWords(line, words) ? rewriteLine(line, words, rename) : line.toString();
         out += lineBreak;
     });
     return out;

@@ -76,6 +76,12 @@ bool suggestsFlats(QStringView sheet, int semitones, const QList<int>& fixedLine
 QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto,
     const QList<int>& fixedLines = {});
 
+// The sheet with each chord of its chord lines renamed, keeping columns as transposeSheet()
+// does: `rename` gets the chord and its name as written. Lines whose numbers `fixedLines`
+// holds (ascending) stay as they are.
+using ChordRenamer = std::function<QString(const ChordSymbol& chord, QStringView written)>;
+QString renameChords(QStringView sheet, const ChordRenamer& rename, const QList<int>& fixedLines = {});
+
 // How a shown sheet moves to another key where its chord lines alone do not tell (a
 // ChordPro sheet moves its source, so that its tablature stays and its key directive
 // moves too): the text to show for a shift and a spelling. Empty where they do tell.
