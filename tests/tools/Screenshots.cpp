@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontInfo>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -348,8 +349,8 @@ void shootStage(TMyLibFrm& w, const Camera& camera)
     w.showPage(SidePage::Sets);
     camera.shoot(&w, QStringLiteral("stage-sets-page"));
 
-    auto* entries = setsPage.get<QListWidget>("lstSetEntries");
-    entries->setCurrentRow(0);
+    auto* entries = setsPage.get<QListView>("lstSetEntries");
+    entries->setCurrentIndex(entries->model()->index(0, 0));
     setsPage.click("btnPlaySet");
     PerformanceView* view = sets.performanceView();
     if (!view) {

@@ -9,6 +9,10 @@
 
 namespace melodrix {
 
+// How far a sheet moves either way, in semitones: an octave less one, past which the
+// same keys come round again.
+inline constexpr int widestShift = 11;
+
 // Chord sheets as plain text: chord lines above lyric lines. A chord line is a line whose
 // words are all chord symbols, bars or repeat marks (at least one chord), optionally after
 // a label ending in a colon ("Intro :", "Reff:"). Every other line is lyrics and is never

@@ -577,6 +577,17 @@ std::optional<Language> CataloguePage::languageNamed(const QString& folderName) 
     return std::nullopt;
 }
 
+void CataloguePage::refreshSheets(const Language& language)
+{
+    m_catalogue.loadTitles(language);
+    m_catalogue.loadUserTitles(language);
+}
+
+bool CataloguePage::sheetListed(const Language& language, const QString& title) const
+{
+    return m_catalogue.hasTitle(language, title);
+}
+
 std::optional<QString> CataloguePage::sheetText(const Language& language, const QString& title)
 {
     m_catalogue.loadTitles(language);
