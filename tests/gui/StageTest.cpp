@@ -211,6 +211,7 @@ private Q_SLOTS:
         PerformanceView* view = f.w->setsPage()->performanceView();
         QVERIFY(view);
         QVERIFY(view->isFullScreen());
+        QApplication::setActiveWindow(view);
         QCOMPARE(child<QLabel>(view, "lblStagePosition")->text(), "1 / 3");
         QList<QSet<int>> seen(view->count());
         const auto look = [&] {
@@ -333,8 +334,12 @@ private Q_SLOTS:
         auto* onChords = child<QToolButton>(f.w->chordPage(), "btnAddToSet");
         QVERIFY(onChords->isVisible());
         QCOMPARE(chooseFromMenu(onChords, click(onChords), QString()),
-            QStringList({ "Add to \u201CFriday gig\u201D (off)", "Add to a new set... (off)", "Set lists\tCtrl+L",
-                "Perform\tF11 (off)" }));
+            QStringList({ "Add to \u201CFriday gig\u201D (off)", "Add to a new set... (off)", "Set lists",
+                "Perform (off)", "Keys\u2026" }));
+        // The menu holds the commands themselves, so the keys it shows are the keys that work.
+        const QList<QAction*> offered = child<QMenu>(onChords, "mnuAddToSet")->actions();
+        QVERIFY(offered.contains(f.w->findChild<QAction*>("actShowSets")));
+        QVERIFY(offered.contains(child<QAction>(f.w->chordPage(), "actPerformShown")));
 
         PageDriver chords = f.showChord(0, "Bb Song");
         chords.click("btnTransposeDown");
@@ -412,6 +417,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(view));
         auto* text = child<SheetViewer>(view, "stageViewer");
         // F3 goes from mark to mark.
+        // (The offscreen platform leaves the main window active.)
+        QApplication::setActiveWindow(view);
         QTest::keyClick(text, Qt::Key_F3);
         QCOMPARE(text->textCursor().selectedText(), "long");
         QCOMPARE(text->textCursor().blockNumber(), 0);
