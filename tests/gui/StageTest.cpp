@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
@@ -139,11 +140,12 @@ private:
     static QStringList rows(const PageDriver& d)
     {
         QStringList out;
-        auto* list = d.get<QListWidget>("lstSetEntries");
-        for (int i = 0; i < list->count(); ++i)
-            out.append(list->item(i)->text());
+        const QAbstractItemModel* model = d.get<QListView>("lstSetEntries")->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            out.append(model->index(i, 0).data().toString());
         return out;
     }
+    static void chooseRow(QListView* list, int row) { list->setCurrentIndex(list->model()->index(row, 0)); }
 
 private Q_SLOTS:
     void init()
@@ -179,7 +181,7 @@ private Q_SLOTS:
             qPrintable(rows(sets)[1]));
 
         // Ctrl+Up moves Burung Kakatua before Amazing; a drop moves Long Song to the end.
-        auto* list = sets.get<QListWidget>("lstSetEntries");
+        auto* list = sets.get<QListView>("lstSetEntries");
         list->setFocus();
         pressKey(list, Qt::Key_Up, Qt::ControlModifier);
         QVERIFY(rows(sets)[1].startsWith("Burung Kakatua"));
@@ -187,7 +189,7 @@ private Q_SLOTS:
         QTRY_VERIFY(readFile(f.setFile("Friday gig")).endsWith("Lyric\tEnglish\tLong Song\t0\t0\t\n"));
         QVERIFY(rows(sets)[2].startsWith("Long Song"));
         // The duration of the first song, typed.
-        list->setCurrentRow(0);
+        chooseRow(list, 0);
         auto* duration = sets.get<QLineEdit>("txtEntryDuration");
         duration->clear();
         QTest::keyClicks(duration, "3:40");
@@ -204,7 +206,7 @@ private Q_SLOTS:
             qPrintable(file));
 
         // Played through with Page Down alone.
-        list->setCurrentRow(0);
+        chooseRow(list, 0);
         sets.click("btnPlaySet");
         PerformanceView* view = f.w->setsPage()->performanceView();
         QVERIFY(view);
@@ -258,7 +260,7 @@ private Q_SLOTS:
         QVERIFY(text->endInView());
         pressKey(text, Qt::Key_Escape);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
-        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->currentIndex().row(), 0);
 
         // A catalogue without Burung Kakatua: the entry stays, marked missing, and the
         // set file keeps it; it comes back with the title.
@@ -270,7 +272,7 @@ private Q_SLOTS:
         QVERIFY2(rows(again)[0].endsWith("(missing)"), qPrintable(rows(again)[0]));
         QVERIFY(f.w->setsPage()->isMissing(0));
         QVERIFY(!f.w->setsPage()->isMissing(1));
-        again.get<QListWidget>("lstSetEntries")->setCurrentRow(1);
+        chooseRow(again.get<QListView>("lstSetEntries"), 1);
         again.click("btnEntryRemove");
         QCOMPARE(rows(again).size(), 2);
         QVERIFY(QString::fromUtf8(readFile(f.setFile("Friday gig"))).contains("Burung Kakatua\t0\t2\t3:40"));
@@ -485,7 +487,7 @@ private Q_SLOTS:
     void theHeaderKeepsTheKeyAndThePlaceApart()
     {
         const QFont before = QApplication::font();
-        const SetEntry entry { SheetKind::Chord, "English", "Bb Song", 0, 3, 0 };
+        const SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 3, 0 };
         const StageSong song { entry, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} };
         for (const int points : { 9, 10, 11, 12 }) {
             QFont font = before;
@@ -519,7 +521,7 @@ private Q_SLOTS:
     {
         QVERIFY(AutoScroller::linesPerSecond(AutoScroller::slowest) * 60 <= 6.0);
         PerformanceView view(
-            { { { SheetKind::Lyric, "English", "Long", 0, 0, 2 },
+            { { { SheetKind::Lyric, lyricLanguages().first(), "Long", 0, 0, 2 },
                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false, std::nullopt, {} } },
             0);
         view.resize(600, 400);

@@ -321,10 +321,7 @@ void TMyLibFrm::addSongTransfer(CataloguePage* page, const QString& importName, 
 {
     auto* bar = new SongsBar({ importName, exportName }, page);
     page->addSongsPart(bar);
-    const auto language = [page] {
-        const std::optional<Language> picked = page->selectedLanguage();
-        return picked ? picked->folderName : QString();
-    };
+    const auto language = [page] { return page->selectedLanguage(); };
     connectGuarded(bar->importButton(), &QAbstractButton::clicked, page, [this, page, language] {
         if (page->confirmLeavingEdit())
             m_transfer->importFiles(page, language());

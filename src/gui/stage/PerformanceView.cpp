@@ -1,6 +1,7 @@
 #include "PerformanceView.h"
 
 #include "core/chords/ChordSheet.h"
+#include "core/sets/PlayedSheet.h"
 #include "core/text/SheetTitle.h"
 #include "gui/common/Actions.h"
 #include "gui/common/GuardedConnect.h"
@@ -153,13 +154,10 @@ QString PerformanceView::shownText() const
     const StageSong& song = m_songs[m_current];
     if (song.missing)
         return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
-            .arg(song.entry.title, song.entry.language);
+            .arg(song.entry.title, song.entry.language.shownName);
     // Moved as the song's page moves it: a ChordPro sheet's tablature stays as written.
-    const QString text = song.entry.kind == SheetKind::Chord && song.entry.transpose != 0
-        ? moveSheet(song.text, song.entry.transpose, ChordSpelling::Auto, song.mover)
-        : song.text;
     // The header names the song: its own title block is left out.
-    return withoutTitleBlock(text, song.entry.title);
+    return withoutTitleBlock(playedSheet(song.entry, song.text, song.mover).text, song.entry.title);
 }
 
 void PerformanceView::showSong(int index, bool atEnd)
@@ -195,16 +193,12 @@ void PerformanceView::showHeader()
     QString key;
     QString note;
     if (song.entry.kind == SheetKind::Chord && !song.missing) {
-        const QString text = shownText();
-        if (const auto shown = sheetKey(text)) {
-            key = keyName(*shown, isFlatKey(*shown));
-            const int capo = song.entry.capo;
-            if (capo > 0) {
-                note = capoReading(-capo, SheetKey { shown->root + capo, shown->minor });
-                key += QStringLiteral(" \u00B7 ") + note;
-            }
-        }
-        m_ui->stageStrip->setSheet(text, note);
+        const PlayedSheet played = playedSheet(song.entry, song.text, song.mover);
+        key = played.key;
+        note = played.capo;
+        if (!key.isEmpty() && !note.isEmpty())
+            key += QStringLiteral(" \u00B7 ") + note;
+        m_ui->stageStrip->setSheet(withoutTitleBlock(played.text, song.entry.title), note);
     }
     m_ui->lblStageKey->setText(key);
     m_ui->lblStageKey->setVisible(!key.isEmpty());
@@ -327,7 +321,7 @@ void PerformanceView::transpose(int semitones)
     SetEntry& entry = m_songs[m_current].entry;
     if (entry.kind != SheetKind::Chord)
         return;
-    entry.transpose = std::clamp(entry.transpose + semitones, -11, 11);
+    entry.transpose = std::clamp(entry.transpose + semitones, -widestShift, widestShift);
     QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
     const int line = bar->value();
     m_ui->stageViewer->showInstead(shownText());
