@@ -461,7 +461,8 @@ QString transposeChordWords(QStringView line, int semitones, bool flats)
         classify(line, i, end, words);
         i = end;
     }
-    return transposeLine(line, words, semitones, flats);
+    return rewriteLine(line, words,
+        [&](const ChordSymbol& chord, QStringView) { return chordName(chord, semitones, flats); });
 }
 
 bool ChordSymbol::isMinor() const
