@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (request.song < 0 || request.setVersion < 0 || request.shift < -24 || request.shift > 24)
             fuzz::fail(QStringLiteral("song request numbers out of range"));
         static const ShareSet set { QStringLiteral("Gig"),
-            { { { SheetKind::Chord, QStringLiteral("English"), QStringLiteral("Grace"), 0, 0, 0 },
+            { { { SheetKind::Chord, {}, QStringLiteral("Grace"), 0, 0, 0 },
                   QStringLiteral("Grace\n\nG    C/E  D7\nAmazing grace\n"), {}, false },
-                { { SheetKind::Lyric, QStringLiteral("English"), QStringLiteral("Auld"), 0, 0, 0 },
-                    QStringLiteral("A\nShould auld\n"), {}, false } } };
+                { { SheetKind::Lyric, {}, QStringLiteral("Auld"), 0, 0, 0 }, QStringLiteral("A\nShould auld\n"), {},
+                    false } } };
         if (const auto song = songMessage(set, request.song, request.shift, request.spelling)) {
             const QJsonObject object = QJsonDocument::fromJson(*song).object();
             if (object.value(QStringLiteral("lines")).toArray().size() != 2)

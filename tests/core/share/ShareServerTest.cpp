@@ -27,8 +27,10 @@ const QString lyricText = u"Auld Lang Syne\n\nA\nShould auld acquaintance be for
 ShareSet gig()
 {
     return { u"Gig"_s,
-        { { { SheetKind::Chord, u"English"_s, u"Amazing Grace"_s, 0, 0, 0 }, graceText, {}, false },
-            { { SheetKind::Lyric, u"English"_s, u"Auld Lang Syne"_s, 0, 0, 0 }, lyricText, {}, false } } };
+        { { { SheetKind::Chord, { u"ENG"_s, u"English"_s, u"English"_s }, u"Amazing Grace"_s, 0, 0, 0 }, graceText, {},
+              false },
+            { { SheetKind::Lyric, { u"ENG"_s, u"English"_s, u"English"_s }, u"Auld Lang Syne"_s, 0, 0, 0 }, lyricText,
+                {}, false } } };
 }
 
 bool waitFor(const std::function<bool()>& done, int milliseconds = 5000)
