@@ -1,0 +1,140 @@
+#include "gui/common/Dialogs.h"
+#include "gui/shell/TMyLibFrm.h"
+#include "gui/stage/AudienceView.h"
+#include "gui/stage/PerformanceView.h"
+#include "gui/stage/SetsPage.h"
+#include "gui/stage/SharePanel.h"
+#include "gui/viewer/SheetViewer.h"
+#include "support/Controls.h"
+#include "support/Fixtures.h"
+#include "support/GuiFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListView>
+#include <QTcpSocket>
+#include <QToolButton>
+#include <QtTest>
+#include <QWebSocket>
+
+using namespace melodrix;
+using namespace melodrix::test;
+
+namespace {
+
+QByteArray numberedLines(const QString& word, int count)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += QStringLiteral("%1 line %2\r\n").arg(word).arg(i).toLatin1();
+    return text;
+}
+
+// What a follower hears, as JSON objects, the keep-alive words left out.
+struct Follower {
+    explicit Follower(const QUrl& page)
+    {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+            if (message.value(QStringLiteral("type")).toString() != QStringLiteral("alive"))
+                heard.append(message);
+        });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
+        QUrl live = page;
+        live.setScheme(QStringLiteral("ws"));
+        live.setPath(page.path() + QStringLiteral("live"));
+        socket.open(live);
+    }
+    QWebSocket socket;
+    QList<QJsonObject> heard;
+    bool closed = false;
+};
+
+} // namespace
+
+class BandViewTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Dialogs::setTestMode(true);
+        presetSetting("Support/10", "0");
+        presetSetting("Share/Address", "127.0.0.1");
+    }
+
+    // The sets page's command shares the chosen set; the window shows the address and a
+    // QR code big enough for a phone at arm's length and counts the followers; the view
+    // opened then shares what it plays, turns its pages for the followers and stops the
+    // share with its own command; closing the program ends it.
+    void aSetIsSharedFollowedAndStopped()
+    {
+        TestWindow f;
+        makeCatalogue(f.folder.file("Lyric.db"),
+            { { "English", { { "Long Song", numberedLines("long", 90) }, { "Short Song", "just one\r\n" } } } });
+        QDir().mkpath(f.folder.file("Sets"));
+        QFile set(f.folder.file("Sets/Gig.set"));
+        QVERIFY(set.open(QIODevice::WriteOnly));
+        set.write(
+            "# Melodrix set list\nName\tGig\nLyric\tEnglish\tLong Song\t0\t0\t\nLyric\tEnglish\tShort Song\t0\t0\t\n");
+        set.close();
+        f.openWindow();
+        f.w->showPage(SidePage::Sets);
+        SetsPage& page = *f.w->setsPage();
+        QVERIFY(triggerAction(&page, "actShareSet"));
+        SharePanel* panel = page.sharePanel();
+        QVERIFY(panel && panel->isVisible() && panel->isSharing());
+        const QUrl url = panel->address();
+        QCOMPARE(url.host(), "127.0.0.1");
+        QVERIFY2(url.path().size() > 32, qPrintable(url.toString()));
+        QCOMPARE(child<QLabel>(panel, "lblShareAddress")->text(), url.toString());
+        const QPixmap code = child<QLabel>(panel, "lblShareCode")->pixmap();
+        QVERIFY2(code.deviceIndependentSize().width() >= 300, qPrintable(QString::number(code.width())));
+        QCOMPARE(child<QLabel>(panel, "lblShareFollowers")->text(), "No followers yet");
+
+        Follower phone(url);
+        QTRY_COMPARE(phone.heard.size(), 1);
+        QCOMPARE(phone.heard[0].value("name").toString(), "Gig");
+        QTRY_COMPARE(child<QLabel>(panel, "lblShareFollowers")->text(), "1 follower connected");
+
+        page.perform();
+        PerformanceView* view = page.performanceView();
+        QVERIFY(view);
+        auto* share = child<QToolButton>(view, "btnStageShare");
+        QVERIFY(share->isChecked());
+        QCOMPARE(share->text(), "Sharing \u00B7 1");
+        view->nextPage();
+        QTRY_VERIFY(!phone.heard.isEmpty() && phone.heard.last().value("line").toInt() == view->firstLineInView());
+        QVERIFY(view->firstLineInView() > 0);
+
+        // The audience form follows too, words only.
+        panel->toggleAudience();
+        AudienceView* audience = panel->audienceView();
+        QVERIFY(audience);
+        QVERIFY(audience->shownText().startsWith(QStringLiteral("long line %1").arg(view->firstLineInView() + 1)));
+        panel->toggleAudience();
+        QTRY_VERIFY(!panel->audienceView());
+
+        QVERIFY(triggerAction(view, "actStageShare"));
+        QVERIFY(!panel->isSharing());
+        QTRY_VERIFY(phone.closed);
+        QVERIFY(!share->isChecked());
+        QCOMPARE(share->text(), "Share");
+
+        // Shared again under a new token; closing the window ends the share.
+        QVERIFY(triggerAction(view, "actStageShare"));
+        QVERIFY(panel->isSharing());
+        QVERIFY(panel->address() != url);
+        const quint16 port = quint16(panel->address().port());
+        f.w.reset();
+        QTcpSocket late;
+        late.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(!late.waitForConnected(2000));
+    }
+};
+
+MELODRIX_GUI_TEST_MAIN(BandViewTest)
+#include "BandViewTest.moc"
