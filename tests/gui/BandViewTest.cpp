@@ -25,14 +25,6 @@ using namespace melodrix::test;
 
 namespace {
 
-QByteArray numberedLines(const QString& word, int count)
-{
-    QByteArray text;
-    for (int i = 1; i <= count; ++i)
-        text += QStringLiteral("%1 line %2\r\n").arg(word).arg(i).toLatin1();
-    return text;
-}
-
 // What a follower hears, as JSON objects, the keep-alive words left out.
 struct Follower {
     explicit Follower(const QUrl& page)
@@ -73,8 +65,11 @@ private Q_SLOTS:
     void aSetIsSharedFollowedAndStopped()
     {
         TestWindow f;
+        QByteArray lines;
+        for (int i = 1; i <= 90; ++i)
+            lines += "long line " + QByteArray::number(i) + "\r\n";
         makeCatalogue(f.folder.file("Lyric.db"),
-            { { "English", { { "Long Song", numberedLines("long", 90) }, { "Short Song", "just one\r\n" } } } });
+            { { "English", { { "Long Song", lines }, { "Short Song", "just one\r\n" } } } });
         QDir().mkpath(f.folder.file("Sets"));
         QFile set(f.folder.file("Sets/Gig.set"));
         QVERIFY(set.open(QIODevice::WriteOnly));

@@ -468,26 +468,5 @@ CASES = {case.__name__: case for case in (band_plays_a_set, band_heals_and_refus
                                           band_audience_screens)}
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in CASES:
-        print(__doc__, file=sys.stderr)
-        print("cases: " + ", ".join(CASES), file=sys.stderr)
-        return 2
-    for tool in ("Xvfb", "xdotool", "dbus-run-session", "chromium", "chromedriver"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is needed: scripts/install-deps.sh", file=sys.stderr)
-            return 1
-    if os.environ.get("REAL_INPUT_SESSION") != "1":
-        return ri.in_private_session(__file__)
-    source = os.path.abspath(sys.argv[1])
-    try:
-        CASES[sys.argv[2]](source, 1)
-    except ri.Failure as failure:
-        print(f"FAIL {sys.argv[2]}: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS {sys.argv[2]}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(ri.main(CASES, __doc__, __file__, ("chromium", "chromedriver")))

@@ -733,23 +733,25 @@ def in_private_session(script=__file__):
         shutil.rmtree(runtime, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in CASES:
-        print(__doc__, file=sys.stderr)
-        print("cases: " + ", ".join(CASES), file=sys.stderr)
+def main(cases=None, doc=__doc__, script=__file__, tools=()):
+    """Runs the case named on the command line, inside a D-Bus session of its own."""
+    cases = cases or CASES
+    if len(sys.argv) < 3 or sys.argv[2] not in cases:
+        print(doc, file=sys.stderr)
+        print("cases: " + ", ".join(cases), file=sys.stderr)
         return 2
     source = os.path.abspath(sys.argv[1])
     starts = int(sys.argv[3]) if len(sys.argv) > 3 else 3
-    for tool in ("Xvfb", "xdotool", "dbus-run-session"):
+    for tool in ("Xvfb", "xdotool", "dbus-run-session", *tools):
         if shutil.which(tool) is None:
             print(f"{tool} is needed: scripts/install-deps.sh", file=sys.stderr)
             return 1
     if os.environ.get("REAL_INPUT_SESSION") != "1":
-        return in_private_session()
+        return in_private_session(script)
     # A test run that is stopped (ctest's time limit) still cleans up after itself.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(f"stopped by signal {number}"))
     try:
-        CASES[sys.argv[2]](source, starts)
+        cases[sys.argv[2]](source, starts)
     except Failure as failure:
         print(f"FAIL {sys.argv[2]}: {failure}", file=sys.stderr)
         return 1
