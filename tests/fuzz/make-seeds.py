@@ -191,6 +191,11 @@ def texts():
                        ('wrong-token', 'GET /abcdefghijklmnopqrstuvwxyz01234X/ HTTP/1.1\r\n\r\n'),
                        ('song-repeated', f'GET /{token}/song?v=1&n=1&shift=24&spell=auto&v=2 HTTP/1.1\r\n\r\n')]:
         seed('share_request', name, head.encode())
+    # And what a following program reads from a leader.
+    seed('share_request', 'leader-state', '{"type":"state","seq":3,"set":2,"name":"Gig","songs":[{"title":"A",'
+         '"chords":true}],"song":0,"line":4,"shift":-2}')
+    seed('share_request', 'leader-song', '{"title":"A","chords":true,"lines":["G  C","Amazing grace"],'
+         '"chordLines":[0],"key":{"root":7,"minor":false}}')
 
 
 # --- the directory index, built from fields ------------------------------------------

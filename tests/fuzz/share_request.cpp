@@ -3,7 +3,10 @@
 //   is a GET, and asks for a page file, a song of the set or the live channel;
 // - a song request's numbers lie in their ranges, and the song's text it gets (for a set
 //   of a chord sheet and a lyric) is JSON with a line for every line shown;
-// - the token compare says equal exactly when the bytes are equal.
+// - the token compare says equal exactly when the bytes are equal;
+// - what a following program reads from a leader, taken as a live message or a song's
+//   text, is dropped or has its numbers in range and its text in whole lines.
+#include "core/share/ShareFollower.h"
 #include "core/share/ShareProtocol.h"
 #include "FuzzSupport.h"
 
@@ -49,5 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArrayView b = QByteArrayView(bytes).sliced(half);
     if (sameToken(a, b) != (a == b && !b.isEmpty()))
         fuzz::fail(QStringLiteral("the token compare is wrong"));
+    if (const auto message = readShareMessage(bytes)) {
+        const SharePosition& at = message->at;
+        if (at.song < 0 || at.line < 0 || at.shift < -11 || at.shift > 11 || message->setVersion < 0)
+            fuzz::fail(QStringLiteral("a leader's place out of range"));
+    }
+    if (const auto song = readSongMessage(bytes)) {
+        if (!song->text.isEmpty() && !song->text.endsWith(u'\n'))
+            fuzz::fail(QStringLiteral("a followed song's text does not end its last line"));
+    }
     return 0;
 }

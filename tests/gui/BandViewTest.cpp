@@ -129,6 +129,59 @@ private Q_SLOTS:
         late.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(!late.waitForConnected(2000));
     }
+
+    // A keyboard player's laptop follows in the program itself: its own performance view
+    // shows the leader's song and line, and its own key stays its own while the leader's
+    // moves.
+    void anotherProgramFollowsInItsOwnView()
+    {
+        TestWindow leader;
+        QByteArray lines = "G        C\r\n";
+        for (int i = 1; i <= 60; ++i)
+            lines += "grace line " + QByteArray::number(i) + "\r\n";
+        makeCatalogue(leader.folder.file("Lyric.db"), { { "English", { { "Short Song", "just one\r\n" } } } });
+        makeCatalogue(leader.folder.file("Chord.db"), { { "English", { { "Amazing", lines } } } });
+        QDir().mkpath(leader.folder.file("Sets"));
+        QFile set(leader.folder.file("Sets/Gig.set"));
+        QVERIFY(set.open(QIODevice::WriteOnly));
+        set.write(
+            "# Melodrix set list\nName\tGig\nChord\tEnglish\tAmazing\t0\t0\t\nLyric\tEnglish\tShort Song\t0\t0\t\n");
+        set.close();
+        leader.openWindow();
+        leader.w->showPage(SidePage::Sets);
+        SetsPage& leading = *leader.w->setsPage();
+        leading.perform();
+        PerformanceView* played = leading.performanceView();
+        QVERIFY(triggerAction(played, "actStageShare"));
+        const QUrl url = leading.sharePanel()->address();
+
+        TestWindow laptop;
+        laptop.openWindow();
+        laptop.w->showPage(SidePage::Sets);
+        SetsPage& following = *laptop.w->setsPage();
+        QVERIFY(!following.followShare(QUrl(QStringLiteral("http://127.0.0.1"))));
+        QVERIFY(following.followShare(url));
+        QTRY_VERIFY(following.performanceView());
+        PerformanceView* view = following.performanceView();
+        auto* text = child<SheetViewer>(view, "stageViewer");
+        QTRY_VERIFY(text->content().contains(QStringLiteral("grace line 60")));
+        QVERIFY(text->content().startsWith(QStringLiteral("G        C")));
+
+        played->nextPage();
+        QTRY_COMPARE(view->firstLineInView(), played->firstLineInView());
+        // The player's own key, a tone up; the leader's page turns keep it.
+        QVERIFY(triggerAction(view, "actStageTransposeUp"));
+        QVERIFY(triggerAction(view, "actStageTransposeUp"));
+        QVERIFY(text->content().startsWith(QStringLiteral("A        D")));
+        played->nextPage();
+        QTRY_COMPARE(view->firstLineInView(), played->firstLineInView());
+        QVERIFY(text->content().startsWith(QStringLiteral("A        D")));
+        QVERIFY(child<SheetViewer>(played, "stageViewer")->content().startsWith(QStringLiteral("G        C")));
+        // The leader's next song.
+        played->showSong(1);
+        QTRY_COMPARE(view->current(), 1);
+        QVERIFY(text->content().startsWith(QStringLiteral("just one")));
+    }
 };
 
 MELODRIX_GUI_TEST_MAIN(BandViewTest)

@@ -165,6 +165,23 @@ QString PerformanceView::missingText(const SetEntry& entry)
         .arg(entry.title, entry.language.shownName);
 }
 
+void PerformanceView::followLeader(int song, int line, int shift)
+{
+    if (song < 0 || song >= count())
+        return;
+    if (song != m_current)
+        showSong(song);
+    SetEntry& entry = m_songs[m_current].entry;
+    if (entry.kind == SheetKind::Chord && entry.transpose != shift) {
+        entry.transpose = std::clamp(shift, -widestShift, widestShift);
+        entry.capo = std::max(0, -entry.transpose);
+        m_ui->stageViewer->showInstead(shownText());
+        showHeader();
+        fitText();
+    }
+    scrollToLine(line);
+}
+
 void PerformanceView::showSharing(bool sharing, int followers)
 {
     const QSignalBlocker quiet(m_shareButton);

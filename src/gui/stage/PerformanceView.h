@@ -72,6 +72,9 @@ public:
 
     // What the view says in place of a song that is gone.
     static QString missingText(const SetEntry& entry);
+    // Follows another program's share: its song, the line at its top and the shift this
+    // view shows it at (the leader's and this player's own).
+    void followLeader(int song, int line, int shift);
     // The band view's button shows whether the set is shared, and with how many.
     void showSharing(bool sharing, int followers);
 

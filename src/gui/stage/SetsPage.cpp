@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
 #include "core/sets/PlayedSheet.h"
+#include "core/share/ShareFollower.h"
 #include "gui/catalogue/SheetSource.h"
 #include "gui/common/Actions.h"
 #include "gui/common/Dialogs.h"
@@ -84,6 +85,7 @@ namespace {
             { "actPerformSet", SETS_TEXT("Perform the set"), { QKeySequence(Qt::Key_F11) },
                 Qt::WidgetWithChildrenShortcut, "entries" },
             { "actShareSet", SETS_TEXT("Share with the band"), { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) } },
+            { "actFollowBand", SETS_TEXT("Follow a band view…"), {} },
         });
 #undef SETS_TEXT
 
@@ -110,6 +112,17 @@ void SetsPage::makeActions()
     share->setAccessibleName(actions["actShareSet"]->text());
     m_playRow->addWidget(share);
     connectGuarded(actions["actShareSet"], &QAction::triggered, this, &SetsPage::toggleShare);
+    auto* follow = new QPushButton(this);
+    follow->setObjectName(QStringLiteral("btnFollowBand"));
+    bindButton(actions["actFollowBand"], follow);
+    follow->setAccessibleName(tr("Follow a band view"));
+    m_playRow->addWidget(follow);
+    connectGuarded(actions["actFollowBand"], &QAction::triggered, this, [this] {
+        const auto address = Dialogs::getText(this, tr("Follow a band view"),
+            tr("The address the leader's program shows:"), QStringLiteral("http://"));
+        if (address && !followShare(QUrl(address->trimmed())))
+            showError(this, tr("\"%1\" is not the address of a band view.").arg(*address));
+    });
     for (QWidget* list : { static_cast<QWidget*>(m_ui->lstSetEntries), static_cast<QWidget*>(m_ui->lstSets) })
         list->addActions({ undoAction, redoAction });
     undoAction->setEnabled(false);
@@ -480,6 +493,35 @@ void SetsPage::toggleShare()
         m_view->activateWindow();
     else
         m_share->activateWindow();
+}
+
+bool SetsPage::followShare(const QUrl& page)
+{
+    if (!m_follower) {
+        m_follower = new ShareFollower(this);
+        connectGuarded(m_follower, &ShareFollower::setChanged, this,
+            [this](const QString& name, const QList<FollowedSong>& followed) {
+                QList<StageSong> songs;
+                for (const FollowedSong& song : followed)
+                    songs.append({ { song.chords ? SheetKind::Chord : SheetKind::Lyric, {}, song.title, 0, 0, 0 },
+                        song.text, false, std::nullopt, {} });
+                m_ownShifts = QList<int>(songs.size(), 0);
+                openView(std::move(songs), std::clamp(m_leader.song, 0, int(followed.size()) - 1), -1);
+                m_playedName = name;
+                // Its own − and + are this player's key, on top of the leader's.
+                connectGuarded(m_view.data(), &PerformanceView::entryChanged, this,
+                    [this](int index, const SetEntry& entry) {
+                        if (index < m_ownShifts.size() && index == m_leader.song)
+                            m_ownShifts[index] = entry.transpose - m_leader.shift;
+                    });
+            });
+        connectGuarded(m_follower, &ShareFollower::placeChanged, this, [this](int song, int line, int shift) {
+            m_leader = { song, line, shift };
+            if (m_view && song < m_ownShifts.size())
+                m_view->followLeader(song, line, shift + m_ownShifts[song]);
+        });
+    }
+    return m_follower->follow(page);
 }
 
 ShareSet SetsPage::playedSet() const

@@ -18,6 +18,7 @@ class SetsPage;
 namespace melodrix {
 
 class SetEditor;
+class ShareFollower;
 class SharePanel;
 class SheetSource;
 
@@ -65,6 +66,9 @@ public:
     // Starts sharing the set being played (the current set when none is) with the band's
     // own screens, or stops.
     void toggleShare();
+    // Follows another program's band view at `page` in a performance view of its own, the
+    // player's own key kept apart from the leader's. False when it is no such address.
+    bool followShare(const QUrl& page);
     // The band view's window, once sharing was first asked for.
     SharePanel* sharePanel() const { return m_share; }
 
@@ -102,6 +106,9 @@ private:
     SetEditor* m_editor = nullptr;
     QPointer<PerformanceView> m_view;
     SharePanel* m_share = nullptr;
+    ShareFollower* m_follower = nullptr;
+    QList<int> m_ownShifts; // the player's own, by song of the followed set
+    SharePosition m_leader; // where the followed leader is
     QLayout* m_playRow = nullptr; // Perform's row, where the band view's button joins it
     // What is played (or was last): what followers are shown.
     QString m_playedName;

@@ -2,6 +2,7 @@
 
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
+#include "core/share/ShareFollower.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -334,4 +335,57 @@ TEST_F(ShareServerTest, HostileFollowersAreCutOffAndTheOthersKeepFollowing)
     // A leader's word that the set changed reaches the one that stayed.
     server->setSet(gig());
     EXPECT_TRUE(good.hears(7));
+}
+
+// Another program following the share: it gets the set with every song's text in the
+// leader's key, then each place of the leader's.
+TEST_F(ShareServerTest, AnotherProgramFollowsTheSetAndItsPlaces)
+{
+    ShareFollower follower;
+    QList<FollowedSong> songs;
+    QString name;
+    QList<SharePosition> places;
+    QObject::connect(&follower, &ShareFollower::setChanged, [&](const QString& n, const QList<FollowedSong>& s) {
+        name = n;
+        songs = s;
+    });
+    QObject::connect(&follower, &ShareFollower::placeChanged, [&](int song, int line, int shift) {
+        places.append({ song, line, shift });
+    });
+    EXPECT_FALSE(follower.follow(QUrl(u"ftp://127.0.0.1/x/"_s)));
+    EXPECT_FALSE(follower.follow(QUrl(u"http://127.0.0.1:1/no-slash"_s)));
+    ASSERT_TRUE(follower.follow(server->address()));
+    ASSERT_TRUE(waitFor([&] { return songs.size() == 2 && !places.isEmpty(); }));
+    EXPECT_EQ(name, u"Gig"_s);
+    EXPECT_TRUE(songs[0].chords);
+    EXPECT_FALSE(songs[1].chords);
+    EXPECT_EQ(songs[0].text, graceText.section(u'\n', 2)); // the title block left out
+    server->setPosition({ 1, 3, 0 });
+    ASSERT_TRUE(waitFor([&] { return places.last() == SharePosition { 1, 3, 0 }; }));
+    server->setPosition({ 0, 2, -2 });
+    ASSERT_TRUE(waitFor([&] { return places.last() == SharePosition { 0, 2, -2 }; }));
+}
+
+TEST(ShareMessages, WhatIsNotTheBandViewsIsDropped)
+{
+    const ShareSet set = gig();
+    const auto state = readShareMessage(stateMessage(set, 3, { 1, 4, -2 }, 9));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->type, u"state"_s);
+    EXPECT_EQ(state->setVersion, 3);
+    EXPECT_EQ(state->at, (SharePosition { 1, 4, -2 }));
+    EXPECT_EQ(state->titles, (QStringList { u"Amazing Grace"_s, u"Auld Lang Syne"_s }));
+    EXPECT_TRUE(readShareMessage(moveMessage(3, { 0, 0, 0 }, 10)));
+    for (const QByteArray& bad : { QByteArray(R"({"type":"alive"})"), QByteArray("not json"),
+             QByteArray(R"({"type":"move","set":1,"song":-1,"line":0,"shift":0})"),
+             QByteArray(R"({"type":"move","set":1,"song":0,"line":0.5,"shift":0})"),
+             QByteArray(R"({"type":"move","set":1,"song":0,"line":0,"shift":40})"),
+             QByteArray(R"({"type":"state","set":1,"song":0,"line":0,"shift":0,"songs":{}})"),
+             QByteArray(R"({"type":"move","set":"1","song":0,"line":0,"shift":0})") })
+        EXPECT_FALSE(readShareMessage(bad)) << bad.constData();
+    const auto song = readSongMessage(*songMessage(set, 0, 0, ChordSpelling::Auto));
+    ASSERT_TRUE(song);
+    EXPECT_TRUE(song->text.startsWith(u"G        G7"_s));
+    EXPECT_FALSE(readSongMessage(R"({"lines":[1,2]})"));
+    EXPECT_FALSE(readSongMessage(R"({"title":"x"})"));
 }
