@@ -86,8 +86,8 @@ private Q_SLOTS:
         QCOMPARE(url.host(), "127.0.0.1");
         QVERIFY2(url.path().size() > 32, qPrintable(url.toString()));
         QCOMPARE(child<QLabel>(panel, "lblShareAddress")->text(), url.toString());
-        const QPixmap code = child<QLabel>(panel, "lblShareCode")->pixmap();
-        QVERIFY2(code.deviceIndependentSize().width() >= 300, qPrintable(QString::number(code.width())));
+        QCOMPARE(panel->codeText(), url.toString());
+        QVERIFY2(panel->codeSize().width() >= 300, qPrintable(QString::number(panel->codeSize().width())));
         QCOMPARE(child<QLabel>(panel, "lblShareFollowers")->text(), "No followers yet");
 
         Follower phone(url);

@@ -18,38 +18,71 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace melodrix {
 
 namespace {
 
-    const QString addressKey = QStringLiteral("Share/Address");
-    // A phone's camera at arm's length reads modules of a millimetre or more: at least
-    // this many pixels a module, and a code no smaller than this.
-    constexpr int smallestModule = 6;
-    constexpr int smallestCode = 300;
+    // A phone's camera at arm's length reads modules of a millimetre or more.
+    constexpr int moduleSize = 8; // pixels, when there is room
+    constexpr int smallestModule = 4;
 
-    QPixmap codePicture(const QByteArray& text, qreal scale)
+} // namespace
+
+// The QR code of the address, as large as its room allows, in whole pixels a module
+// where it can, dark on white with its quiet zone whatever the palette.
+class QrCodeView final : public QWidget {
+public:
+    explicit QrCodeView(QWidget* parent)
+        : QWidget(parent)
     {
-        const auto code = makeQrCode(text);
-        if (!code)
-            return {};
-        const int side = code->size + 8; // the quiet zone, four modules each way
-        const int module = std::max(smallestModule, (smallestCode + side - 1) / side);
-        const int pixels = int(side * module * scale);
-        QImage image(pixels, pixels, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        const qreal step = module * scale;
-        for (int y = 0; y < code->size; ++y)
-            for (int x = 0; x < code->size; ++x)
-                if (code->isDark(x, y))
-                    painter.fillRect(QRectF((x + 4) * step, (y + 4) * step, step, step), Qt::black);
-        painter.end();
-        QPixmap picture = QPixmap::fromImage(image);
-        picture.setDevicePixelRatio(scale);
-        return picture;
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
+    void setText(const QString& text)
+    {
+        m_text = text;
+        m_code = text.isEmpty() ? std::nullopt : makeQrCode(text.toUtf8());
+        updateGeometry();
+        update();
+    }
+    const QString& text() const { return m_text; }
+
+    QSize sizeHint() const override { return QSize(side() * moduleSize, side() * moduleSize); }
+    QSize minimumSizeHint() const override { return QSize(side() * smallestModule, side() * smallestModule); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_code)
+            return;
+        QPainter painter(this);
+        const qreal room = std::min(width(), height());
+        const qreal scale = devicePixelRatioF();
+        // Whole device pixels a module where there is room, so that no edge blurs.
+        const qreal module = std::max(1.0, std::floor(room * scale / side())) / scale;
+        const qreal whole = module * side();
+        const QPointF origin((width() - whole) / 2, (height() - whole) / 2);
+        painter.fillRect(QRectF(origin, QSizeF(whole, whole)), Qt::white);
+        for (int y = 0; y < m_code->size; ++y)
+            for (int x = 0; x < m_code->size; ++x)
+                if (m_code->isDark(x, y))
+                    painter.fillRect(
+                        QRectF(origin + QPointF((x + 4) * module, (y + 4) * module), QSizeF(module, module)),
+                        Qt::black);
+    }
+
+private:
+    int side() const { return m_code ? m_code->size + 8 : 0; } // with four modules of quiet zone each way
+
+    QString m_text;
+    std::optional<QrCode> m_code;
+};
+
+namespace {
+
+    const QString addressKey = QStringLiteral("Share/Address");
 } // namespace
 
 SharePanel::SharePanel(QWidget* parent)
@@ -76,9 +109,8 @@ SharePanel::SharePanel(QWidget* parent)
     m_address->setAlignment(Qt::AlignCenter);
     m_address->setWordWrap(true);
     layout->addWidget(m_address);
-    m_code = new QLabel(this);
-    m_code->setObjectName(QStringLiteral("lblShareCode"));
-    m_code->setAlignment(Qt::AlignCenter);
+    m_code = new QrCodeView(this);
+    m_code->setObjectName(QStringLiteral("qrShareCode"));
     m_code->setAccessibleName(tr("QR code of the address"));
     layout->addWidget(m_code, 1);
     m_followers = new QLabel(this);
@@ -204,14 +236,24 @@ void SharePanel::showAddress()
     m_stop->setText(sharing ? tr("&Stop sharing") : tr("&Start sharing"));
     if (!sharing) {
         m_address->setText(tr("Not shared"));
-        m_code->clear();
+        m_code->setText({});
         m_followers->clear();
         return;
     }
     const QString url = m_server.address().toString();
     m_address->setText(url);
-    m_code->setPixmap(codePicture(url.toUtf8(), devicePixelRatioF()));
+    m_code->setText(url);
     showFollowers(m_server.followers());
+}
+
+QString SharePanel::codeText() const
+{
+    return m_code->text();
+}
+
+QSize SharePanel::codeSize() const
+{
+    return m_code->sizeHint();
 }
 
 void SharePanel::showFollowers(int count)

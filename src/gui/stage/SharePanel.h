@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace melodrix {
 
+class QrCodeView;
+
 // The band view's window: sharing the set being played with the band's phones, tablets
 // and the stage screen. It shows the page's address with its token, as text and as a QR
 // code a phone reads at arm's length, how many followers are connected, and on which of
@@ -28,6 +30,9 @@ public:
     bool isSharing() const { return m_server.isSharing(); }
     int followers() const { return m_server.followers(); }
     QUrl address() const { return m_server.address(); }
+    // The text its QR code holds (the address), and the code's size a side at most.
+    QString codeText() const;
+    QSize codeSize() const;
 
     // Starts sharing `set` from `at` (on the address picked last) and shows this window.
     // An address that cannot be listened on is reported in an error box.
@@ -56,7 +61,7 @@ private:
     SharePosition m_position;
     QComboBox* m_addresses = nullptr;
     QLabel* m_address = nullptr;
-    QLabel* m_code = nullptr;
+    QrCodeView* m_code = nullptr;
     QLabel* m_followers = nullptr;
     QPushButton* m_stop = nullptr;
     QPushButton* m_audienceButton = nullptr;
