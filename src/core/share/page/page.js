@@ -115,19 +115,26 @@
 
   // --- showing
 
+  // Following, the leader's song at the leader's line; scrolling freely, the song on show
+  // stays where the reader put it, in the reader's form.
   function update() {
     if (!state) return;
     $('follow').hidden = prefs.follow;
-    if (!prefs.follow) return;
-    const { want, data } = fetchSong(state.song);
-    if (shown && shown.want === want) { place(); return; }
+    const song = prefs.follow || !shown ? state.song : shown.song;
+    const { want, data } = fetchSong(song);
+    if (shown && shown.want === want) {
+      if (prefs.follow) place();
+      return;
+    }
     pending = want;
-    data.then((song) => {
+    data.then((text) => {
       if (pending !== want) return;
-      if (!song) { songs.delete(want); return; }
-      shown = { want, data: song };
+      if (!text) { songs.delete(want); return; }
+      const y = window.scrollY;
+      shown = { want, song, data: text };
       render();
-      place();
+      if (prefs.follow) place();
+      else window.scrollTo({ top: y, behavior: 'instant' });
     });
   }
 
@@ -148,7 +155,7 @@
   function header() {
     const song = shown.data;
     $('title').textContent = song.title;
-    $('place').textContent = (Number(shown.want.split('/')[1]) + 1) + ' / ' + state.songs.length;
+    $('place').textContent = (shown.song + 1) + ' / ' + state.songs.length;
     let key = '';
     if (song.key) {
       const { root, minor } = song.key;
