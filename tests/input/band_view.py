@@ -321,6 +321,15 @@ def band_heals_and_refuses(source, starts):
             print(f"joined {joined:.2f} s after the page was loaded")
             if far.view()["mark"] != "loaded once":
                 raise ri.Failure("the cut follower's page was loaded again")
+            # Scrolling freely, the page stays while the leader turns; one tap follows again.
+            late.choose("modeFree")
+            kept = late.view()["top"]
+            turn(program, viewer)
+            wait_following([(far, False)], viewer, "the other follower after a turn")
+            if late.view()["top"] != kept:
+                raise ri.Failure(f"a page scrolling freely moved from line {kept} to {late.view()['top']}")
+            late.tap("follow")
+            wait_following([(late, False)], viewer, "one tap back to following")
 
             wrong = token[:-1] + ("A" if token[-1] != "A" else "B")
             base = f"http://127.0.0.1:{port}"
