@@ -194,6 +194,8 @@ def texts():
     # And what a following program reads from a leader.
     seed('share_request', 'leader-state', '{"type":"state","seq":3,"set":2,"name":"Gig","songs":[{"title":"A",'
          '"chords":true}],"song":0,"line":4,"shift":-2}')
+    # A number past any integer (once cast to one).
+    seed('share_request', 'leader-huge-line', '{"type":"move","seq":3,"set":2,"song":0,"line":' + '4' * 95 + ',"shift":0}')
     seed('share_request', 'leader-song', '{"title":"A","chords":true,"lines":["G  C","Amazing grace"],'
          '"chordLines":[0],"key":{"root":7,"minor":false}}')
 

@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <cmath>
+
 namespace melodrix {
 
 namespace {
@@ -20,8 +22,9 @@ namespace {
     {
         if (!value.isDouble())
             return std::nullopt;
+        // In range first: a huge number (or NaN) has no integer to compare with.
         const double number = value.toDouble();
-        if (number != double(qint64(number)) || number < lowest || number > highest)
+        if (!(number >= lowest && number <= highest) || number != std::floor(number))
             return std::nullopt;
         return int(number);
     }
