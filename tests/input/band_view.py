@@ -237,16 +237,22 @@ def turn(program, viewer, key="Next"):
     ri.wait_for(f"{key} to turn the leader's page", lambda: leader(viewer) != before)
 
 
-NAMES = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+PITCHES = {"C": 0, "C#": 1, "Db": 1, "D": 2, "D#": 3, "Eb": 3, "E": 4, "F": 5, "F#": 6, "Gb": 6, "G": 7, "G#": 8,
+           "Ab": 8, "A": 9, "A#": 10, "Bb": 10, "B": 11}
+
+
+def chords_of(chord_line):
+    """The chords of a chord line as (pitch class of the root, the rest); the sample's
+    chords are plain (G, G7, C, D, Em), in any key."""
+    out = []
+    for word in chord_line.split():
+        root = word[:2] if word[1:2] in ("#", "b") else word[:1]
+        out.append((PITCHES[root], word[len(root):]))
+    return out
 
 
 def moved_up(chord_line, semitones):
-    """Plain roots of a chord line moved up (the sample's chords are plain: G, G7, C, D, Em)."""
-    out = []
-    for word in chord_line.split():
-        root = word[:2] if word[1:2] == "#" else word[:1]
-        out.append(NAMES[(NAMES.index(root) + semitones) % 12] + word[len(root):])
-    return out
+    return [((pitch + semitones) % 12, rest) for pitch, rest in chords_of(chord_line)]
 
 
 def band_plays_a_set(source, starts):
@@ -264,12 +270,21 @@ def band_plays_a_set(source, starts):
             followers = [(band, False), (singer, True), (guitar, True)]
             wait_following(followers, viewer, "the first song")
             titles = set()
+            moved = False
             for press in range(200):
                 titles.add(band.view()["title"])
+                if band.view()["title"] == "Amazing Grace" and not moved:
+                    # The leader moves the song up a semitone: every follower moves with it,
+                    # the guitarist's own tone on top.
+                    moved = True
+                    before = leader(viewer)
+                    program.click(program.wait(None, "push button", "Up a semitone"))
+                    ri.wait_for("the leader's sheet moved", lambda: leader(viewer) != before)
+                    wait_following(followers, viewer, "the leader's new key")
                 if singer.view()["chordLines"]:
                     raise ri.Failure(f"the singer's page shows chord lines {singer.view()['chordLines']}")
                 own, theirs = guitar.view()["chordLines"], band.view()["chordLines"]
-                if [line.split() for line in own] != [moved_up(line, 2) for line in theirs]:
+                if [chords_of(line) for line in own] != [moved_up(line, 2) for line in theirs]:
                     raise ri.Failure(f"the guitarist's chords {own} are not the band's {theirs} a tone up")
                 lines, line = leader(viewer)
                 if "Should auld acquaintance be forgot" in "\n".join(lines) and ri.stage_line(viewer) > 0 \
@@ -279,7 +294,7 @@ def band_plays_a_set(source, starts):
                 program.key("Next")
                 ri.wait_for("the leader's page to turn", lambda: leader(viewer) != before or press > 190)
                 wait_following(followers, viewer, f"page turn {press + 1}")
-            if not {"Long Road", "Amazing Grace", "Auld Lang Syne"} <= titles:
+            if not moved or not {"Long Road", "Amazing Grace", "Auld Lang Syne"} <= titles:
                 raise ri.Failure(f"the followers showed only {titles}")
             if any(b.view()["mark"] != "loaded once" for b in browsers):
                 raise ri.Failure("a follower's page was loaded again")

@@ -117,7 +117,8 @@ QByteArray stateMessage(const ShareSet& set, int setVersion, const SharePosition
     QJsonArray songs;
     for (const ShareSong& song : set.songs)
         songs.append(QJsonObject { { QStringLiteral("title"), song.entry.title },
-            { QStringLiteral("chords"), song.entry.kind == SheetKind::Chord && !song.missing } });
+            { QStringLiteral("chords"), song.entry.kind == SheetKind::Chord && !song.missing },
+            { QStringLiteral("shift"), song.entry.transpose } });
     QJsonObject message = positionFields(setVersion, at, seq);
     message.insert(QStringLiteral("type"), QStringLiteral("state"));
     message.insert(QStringLiteral("name"), set.name);

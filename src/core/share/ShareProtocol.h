@@ -52,7 +52,7 @@ struct SharePosition {
 
 // The live messages, JSON objects of one line. The whole state goes to a follower when
 // it connects and whenever the set changes:
-//   {"type":"state","seq":7,"set":3,"name":"Gig","songs":[{"title":"…","chords":true}, …],
+//   {"type":"state","seq":7,"set":3,"name":"Gig","songs":[{"title":"…","chords":true,"shift":0}, …],
 //    "song":1,"line":12,"shift":-2}
 // and each move of the leader after that:
 //   {"type":"move","seq":8,"set":3,"song":1,"line":24,"shift":-2}

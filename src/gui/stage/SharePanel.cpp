@@ -169,6 +169,13 @@ void SharePanel::start(ShareSet set, SharePosition at)
     setSet(std::move(set));
     setPosition(at);
     listen();
+    if (!isVisible()) {
+        // Out of the way of the leader's header and first lines: the screen's lower right.
+        adjustSize();
+        QScreen* screen = parentWidget() ? parentWidget()->window()->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen->availableGeometry();
+        move(room.right() - frameGeometry().width() + 1, room.bottom() - frameGeometry().height() + 1);
+    }
     show();
     raise();
 }

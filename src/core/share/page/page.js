@@ -95,13 +95,20 @@
 
   // --- the songs' texts
 
-  function shiftOf() { return audience() ? 0 : state.shift + prefs.shift - prefs.capo; }
-  function wantOf(song) { return state.set + '/' + song + '/' + shiftOf() + '/' + (audience() ? 'auto' : prefs.spell); }
+  // The leader's shift of a song: as the leader plays it now, or as the set has it.
+  function leaderShift(song) {
+    if (song === state.song) return state.shift;
+    const shift = state.songs[song] && state.songs[song].shift;
+    return typeof shift === 'number' ? shift : 0;
+  }
+  function shiftOf(song) { return audience() ? 0 : leaderShift(song) + prefs.shift - prefs.capo; }
+  function spelling() { return audience() ? 'auto' : prefs.spell; }
+  function wantOf(song) { return state.set + '/' + song + '/' + shiftOf(song) + '/' + spelling(); }
 
   function fetchSong(song) {
     const want = wantOf(song);
     if (!songs.has(want)) {
-      const query = 'song?v=' + state.set + '&n=' + song + '&shift=' + shiftOf() + '&spell=' + (audience() ? 'auto' : prefs.spell);
+      const query = 'song?v=' + state.set + '&n=' + song + '&shift=' + shiftOf(song) + '&spell=' + spelling();
       songs.set(want, fetch(query, { cache: 'no-store' }).then((r) => (r.ok ? r.json() : null)).catch(() => null));
     }
     return { want, data: songs.get(want) };
