@@ -81,12 +81,10 @@ std::optional<FollowedSong> readSongMessage(QByteArrayView json)
 ShareFollower::ShareFollower(QObject* parent)
     : QObject(parent)
 {
-    m_socket.setParent(this);
     m_socket.setMaxAllowedIncomingMessageSize(quint64(largestMessage));
     // The leader is on this network: straight there, never through a proxy.
     m_socket.setProxy(QNetworkProxy::NoProxy);
     m_network.setProxy(QNetworkProxy::NoProxy);
-    m_retry.setParent(this);
     m_retry.setSingleShot(true);
     m_retry.setInterval(retryMilliseconds);
     connect(&m_retry, &QTimer::timeout, this, &ShareFollower::connectNow);
@@ -97,6 +95,12 @@ ShareFollower::ShareFollower(QObject* parent)
         if (m_page.isValid())
             m_retry.start();
     });
+}
+
+ShareFollower::~ShareFollower()
+{
+    // A socket that closes as it goes asks for no new try.
+    m_socket.disconnect(this);
 }
 
 bool ShareFollower::follow(const QUrl& page)

@@ -29,6 +29,7 @@ class ShareFollower final : public QObject {
 
 public:
     explicit ShareFollower(QObject* parent = nullptr);
+    ~ShareFollower() override;
 
     // `page` is the share's address, http://<host>:<port>/<token>/. False (and nothing
     // started) when it is no such address.
@@ -50,9 +51,9 @@ private:
     void songArrived(int version, int index, QNetworkReply* reply);
 
     QUrl m_page;
-    QWebSocket m_socket;
-    QNetworkAccessManager m_network;
     QTimer m_retry;
+    QNetworkAccessManager m_network;
+    QWebSocket m_socket;
     int m_version = -1; // of the set being fetched or shown
     QString m_name;
     QList<std::optional<FollowedSong>> m_songs;
