@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -21,37 +22,179 @@ namespace {
 
     constexpr qsizetype maxSongLines = 100000;
 
-    // The chord names of the format's short codes for a chord's structure.
-    QString structureSuffix(QStringView structure)
+    // The names of the format's chords, by the intervals above the root of its chord
+    // formulas ("m3-5-m7"), as chord programs write them; the format's short codes
+    // ("min7") stand for formulas of this list.
+    QString formulaSuffix(QStringView formula)
     {
-        static const QHash<QString, QString> suffixes {
-            { QStringLiteral("power"), QStringLiteral("5") },
-            { QStringLiteral("min"), QStringLiteral("m") },
-            { QStringLiteral("aug"), QStringLiteral("aug") },
-            { QStringLiteral("dim"), QStringLiteral("dim") },
-            { QStringLiteral("dom7"), QStringLiteral("7") },
-            { QStringLiteral("maj7"), QStringLiteral("maj7") },
-            { QStringLiteral("min7"), QStringLiteral("m7") },
-            { QStringLiteral("dim7"), QStringLiteral("dim7") },
-            { QStringLiteral("halfdim7"), QStringLiteral("m7b5") },
-            { QStringLiteral("minmaj7"), QStringLiteral("m(maj7)") },
-            { QStringLiteral("augmaj7"), QStringLiteral("maj7#5") },
-            { QStringLiteral("aug7"), QStringLiteral("7#5") },
-            { QStringLiteral("maj6"), QStringLiteral("6") },
-            { QStringLiteral("min6"), QStringLiteral("m6") },
-            { QStringLiteral("dom9"), QStringLiteral("9") },
-            { QStringLiteral("dom9b"), QStringLiteral("7b9") },
-            { QStringLiteral("maj9"), QStringLiteral("maj9") },
-            { QStringLiteral("min9"), QStringLiteral("m9") },
-            { QStringLiteral("minmaj9"), QStringLiteral("m(maj9)") },
-            { QStringLiteral("aug9"), QStringLiteral("9#5") },
-            { QStringLiteral("halfdim9"), QStringLiteral("m9b5") },
-            { QStringLiteral("sus4"), QStringLiteral("sus4") },
-            { QStringLiteral("sus2"), QStringLiteral("sus2") },
-            { QStringLiteral("add9"), QStringLiteral("add9") },
-        };
-        // A chord formula ("3-5-m7-13") has no short name here: the root stands alone.
-        return suffixes.value(structure.toString());
+        static const QHash<QString, QString> suffixes = [] {
+            const char* const table[][2] = {
+                { "5", "5" },
+                { "3-5", "" },
+                { "m3-5", "m" },
+                { "3-a5", "aug" },
+                { "m3-d5", "dim" },
+                { "3-5-m7", "7" },
+                { "3-5-7", "maj7" },
+                { "m3-5-m7", "m7" },
+                { "m3-d5-d7", "dim7" },
+                { "m3-d5-m7", "m7b5" },
+                { "m3-5-7", "m(maj7)" },
+                { "3-a5-7", "maj7#5" },
+                { "3-d5-m7", "7b5" },
+                { "3-a5-m7", "7#5" },
+                { "m3-d5-7", "m(maj7b5)" },
+                { "3-d5-7", "maj7b5" },
+                { "3-5-6", "6" },
+                { "3-5-m6", "(b6)" },
+                { "m3-5-6", "m6" },
+                { "m3-5-m6", "m(b6)" },
+                { "3-5-m7-9", "9" },
+                { "3-5-m7-m9", "7b9" },
+                { "3-5-7-9", "maj9" },
+                { "m3-5-m7-9", "m9" },
+                { "m3-5-7-9", "m(maj9)" },
+                { "3-a5-7-9", "maj9#5" },
+                { "3-a5-m7-9", "9#5" },
+                { "m3-d5-m7-9", "m9b5" },
+                { "m3-d5-m7-m9", "m7b9b5" },
+                { "m3-d5-d7-9", "dim9" },
+                { "m3-d5-d7-m9", "dim7b9" },
+                { "3-5-m7-m10", "7b10" },
+                { "3-5-m7-9-11", "11" },
+                { "3-5-7-9-11", "maj11" },
+                { "m3-5-m7-9-11", "m11" },
+                { "m3-5-7-9-11", "m(maj11)" },
+                { "3-5-m7-9-a11", "9#11" },
+                { "3-5-7-9-a11", "maj9#11" },
+                { "m3-5-m7-9-a11", "m9#11" },
+                { "m3-5-7-9-a11", "m(maj9#11)" },
+                { "3-a5-7-9-11", "maj11#5" },
+                { "3-a5-m7-9-11", "11#5" },
+                { "m3-d5-m7-m9-11", "m11b5" },
+                { "m3-d5-d7-m9-d11", "dim11" },
+                { "3-5-m7-9-11-13", "13" },
+                { "3-5-7-9-11-13", "maj13" },
+                { "m3-5-m7-9-11-13", "m13" },
+                { "m3-5-7-9-11-13", "m(maj13)" },
+                { "3-5-m7-9-a11-13", "13#11" },
+                { "3-5-7-9-a11-13", "maj13#11" },
+                { "m3-5-m7-9-a11-13", "m13#11" },
+                { "m3-5-7-9-a11-13", "m(maj13#11)" },
+                { "3-a5-7-9-11-13", "maj13#5" },
+                { "3-a5-m7-9-11-13", "13#5" },
+                { "m3-d5-m7-m9-11-13", "m13b5" },
+                // chords with a suspended or added note
+                { "4-5", "sus4" },
+                { "2-5", "sus2" },
+                { "3-5-m7-13", "7(add13)" },
+                { "3-5-6-9", "6(add9)" },
+                { "3-5-9", "add9" },
+                { "m3-5-9", "m(add9)" },
+                { "3-a5-9", "aug(add9)" },
+                { "4-5-6", "6sus4" },
+                { "2-5-6", "6sus2" },
+                { "4-5-m6", "(b6)sus4" },
+                { "2-5-m6", "(b6)sus2" },
+                { "4-5-m7", "7sus4" },
+                { "2-5-m7", "7sus2" },
+                { "4-5-7", "maj7sus4" },
+                { "2-5-7", "maj7sus2" },
+                { "4-a5-7", "maj7#5sus4" },
+                { "2-a5-7", "maj7#5sus2" },
+                { "4-d5-m7", "7b5sus4" },
+                { "2-d5-m7", "7b5sus2" },
+                { "4-d5-d7", "dim7sus4" },
+                { "2-d5-d7", "dim7sus2" },
+                { "4-d5-7", "maj7b5sus4" },
+                { "2-d5-7", "maj7b5sus2" },
+                { "4-5-m7-13", "7(add13)sus4" },
+                { "2-5-m7-13", "7(add13)sus2" },
+                { "4-5-m7-9", "9sus4" },
+                { "4-5-m7-m9", "7b9sus4" },
+                { "4-5-7-9", "maj9sus4" },
+                { "4-a5-7-9", "maj9#5sus4" },
+                { "4-a5-m7-9", "9#5sus4" },
+            };
+            QHash<QString, QString> out;
+            for (const auto& row : table)
+                out.insert(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]));
+            return out;
+        }();
+        static const QHash<QString, QString> shortCodes = [] {
+            const char* const table[][2] = { { "power", "5" }, { "major", "3-5" }, { "min", "m3-5" }, { "aug", "3-a5" },
+                { "dim", "m3-d5" }, { "dom7", "3-5-m7" }, { "maj7", "3-5-7" }, { "min7", "m3-5-m7" },
+                { "dim7", "m3-d5-d7" }, { "halfdim7", "m3-d5-m7" }, { "minmaj7", "m3-5-7" }, { "augmaj7", "3-a5-7" },
+                { "aug7", "3-a5-m7" }, { "maj6", "3-5-6" }, { "maj6b", "3-5-m6" }, { "min6", "m3-5-6" },
+                { "min6b", "m3-5-m6" }, { "dom9", "3-5-m7-9" }, { "dom9b", "3-5-m7-m9" }, { "maj9", "3-5-7-9" },
+                { "min9", "m3-5-m7-9" }, { "minmaj9", "m3-5-7-9" }, { "aug9", "3-a5-m7-9" },
+                { "halfdim9", "m3-d5-m7-9" }, { "sus4", "4-5" }, { "sus2", "2-5" }, { "add9", "3-5-9" } };
+            QHash<QString, QString> out;
+            for (const auto& row : table)
+                out.insert(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]));
+            return out;
+        }();
+        if (formula.isEmpty())
+            return QString();
+        const QString key = shortCodes.value(formula.toString(), formula.toString());
+        if (const auto found = suffixes.constFind(key); found != suffixes.cend())
+            return *found;
+        // A formula of the writer's own: kept as written, so that nothing of the chord is lost.
+        return u'(' + formula.toString() + u')';
+    }
+
+    // A note as a letter name. The format writes notes in English names, but files written
+    // by hand in the notation their chordNotation names ("Cisz", "H", "Es", "Sol#") are read
+    // too; a name that reads as English stays as it is.
+    QString letterNote(QStringView note)
+    {
+        static const QRegularExpression english(QStringLiteral("^[A-G](#|b|x|##|bb)?$"));
+        if (english.match(note).hasMatch())
+            return note.toString();
+        static const QHash<QString, QString> solfege { { QStringLiteral("do"), QStringLiteral("C") },
+            { QStringLiteral("re"), QStringLiteral("D") }, { QStringLiteral("mi"), QStringLiteral("E") },
+            { QStringLiteral("fa"), QStringLiteral("F") }, { QStringLiteral("sol"), QStringLiteral("G") },
+            { QStringLiteral("la"), QStringLiteral("A") }, { QStringLiteral("si"), QStringLiteral("B") } };
+        const QString lower = note.toString().toLower();
+        for (auto it = solfege.cbegin(); it != solfege.cend(); ++it) {
+            if (lower.startsWith(it.key())) {
+                const QString accidental = lower.sliced(it.key().size());
+                if (accidental.isEmpty() || accidental == u"#" || accidental == u"b")
+                    return *it + accidental;
+                if (accidental == u"x")
+                    return *it + u'x';
+            }
+        }
+        // German, Dutch and Hungarian: H is B, B (Dutch "Bes") is B flat, "is"/"isz" sharpen
+        // and "es"/"esz"/"s" flatten.
+        QString letter = lower.left(1).toUpper();
+        QString rest = lower.sliced(std::min<qsizetype>(1, lower.size()));
+        if (letter == u"H")
+            letter = QStringLiteral("B");
+        else if (letter == u"B" && rest.isEmpty())
+            return QStringLiteral("B");
+        else if (letter == u"B" && (rest == u"es" || rest == u"esz"))
+            return QStringLiteral("Bb");
+        if (letter.isEmpty() || letter[0] < u'A' || letter[0] > u'G')
+            return note.toString();
+        QString accidentals;
+        while (!rest.isEmpty()) {
+            if (rest.startsWith(QLatin1String("isz")) || rest.startsWith(QLatin1String("is"))) {
+                accidentals += u'#';
+                rest.remove(0, rest.startsWith(QLatin1String("isz")) ? 3 : 2);
+            } else if (rest.startsWith(QLatin1String("esz")) || rest.startsWith(QLatin1String("es"))) {
+                accidentals += u'b';
+                rest.remove(0, rest.startsWith(QLatin1String("esz")) ? 3 : 2);
+            } else if (rest.startsWith(QLatin1String("sz")) || rest.startsWith(u's')) {
+                accidentals += u'b'; // "As", "Asz", "Es"
+                rest.remove(0, rest.startsWith(QLatin1String("sz")) ? 2 : 1);
+            } else {
+                return note.toString();
+            }
+        }
+        if (accidentals == u"##")
+            accidentals = QStringLiteral("#").repeated(2);
+        return letter + accidentals;
     }
 
     QString chordNameOf(const QXmlStreamAttributes& attributes)
@@ -59,22 +202,68 @@ namespace {
         const QString name = attributes.value(QStringLiteral("name")).toString().trimmed();
         if (!name.isEmpty())
             return name;
-        QString chord = attributes.value(QStringLiteral("root")).toString().trimmed();
-        if (chord.isEmpty())
-            return chord;
-        chord += structureSuffix(attributes.value(QStringLiteral("structure")).trimmed());
+        const QString root = attributes.value(QStringLiteral("root")).toString().trimmed();
+        if (root.isEmpty())
+            return root;
+        QString chord = letterNote(root) + formulaSuffix(attributes.value(QStringLiteral("structure")).trimmed());
         const QString bass = attributes.value(QStringLiteral("bass")).toString().trimmed();
         if (!bass.isEmpty())
-            chord += u'/' + bass;
+            chord += u'/' + letterNote(bass);
         return chord;
     }
 
     using Line = QList<ChordProPiece>;
 
-    struct Verse {
-        QString name;
+    // A verse in one language (or transliteration) of the song.
+    struct Part {
+        QString language;
         QList<Line> lines;
     };
+
+    // A verse under its name, with its translations.
+    struct Verse {
+        QString name;
+        QList<Part> parts;
+        qsizetype length = 0; // characters and line breaks of all its parts
+
+        // Each line's languages together when every language has as many lines of words
+        // (the empty lines between them left out), else one language after the other.
+        QList<Line> lines() const
+        {
+            if (parts.size() == 1)
+                return parts.first().lines;
+            QList<QList<Line>> worded;
+            for (const Part& part : parts) {
+                worded.append(part.lines);
+                worded.last().removeIf([](const Line& line) { return line.isEmpty(); });
+            }
+            const qsizetype count = worded.first().size();
+            const bool parallel = std::all_of(worded.begin(), worded.end(),
+                [count](const QList<Line>& lines) { return lines.size() == count; });
+            QList<Line> out;
+            if (parallel) {
+                for (qsizetype i = 0; i < count; ++i) {
+                    for (const QList<Line>& lines : worded)
+                        out.append(lines[i]);
+                }
+            } else {
+                for (const Part& part : parts)
+                    out += part.lines;
+            }
+            return out;
+        }
+    };
+
+    qsizetype lengthOf(const QList<Line>& lines)
+    {
+        qsizetype length = 0;
+        for (const Line& line : lines) {
+            length += 1;
+            for (const ChordProPiece& piece : line)
+                length += piece.text.size();
+        }
+        return length;
+    }
 
     // Collects the lines of a <lines> element: text and chords, <br/> ending a line, and
     // the line breaks and indents of the XML itself read as a blank.
@@ -95,7 +284,7 @@ namespace {
 
     private:
         // What an open element inside <lines> does when it ends.
-        enum class Open : quint8 { Inline, Line, Beat };
+        enum class Open : quint8 { Inline, Line, Beat, Tag };
 
         // Reads up to the end of the <lines> element, with the open elements on a stack of
         // their own rather than the call stack, so that any depth of nesting reads.
@@ -115,6 +304,9 @@ namespace {
                     if (open.isEmpty())
                         return;
                     switch (open.takeLast()) {
+                    case Open::Tag:
+                        --m_inTags;
+                        break;
                     case Open::Line:
                         endLine(true);
                         break;
@@ -156,13 +348,28 @@ namespace {
                 return Open::Line; // the lines of the format's early versions
             if (name == u"beat")
                 return Open::Beat;
-            return Open::Inline; // formatting tags: their text counts
+            if (name == u"tag") {
+                ++m_inTags;
+                return Open::Tag;
+            }
+            return Open::Inline; // formatting: its text counts
         }
 
         // Text as it stands, but a line break of the XML with the indent around it reads as
         // one blank, and none at the start of a line or after a blank.
         void addText(QStringView text)
         {
+            // A chord in brackets inside a formatting tag is how one projection program
+            // writes chords into files of the format's early versions.
+            if (m_inTags > 0) {
+                const QStringView chord = text.trimmed();
+                if (chord.size() > 2 && chord.startsWith(u'[') && chord.endsWith(u']')
+                    && !chord.sliced(1, chord.size() - 2).contains(u'[')) {
+                    m_current.append({ true, chord.sliced(1, chord.size() - 2).trimmed().toString() });
+                    m_hasChords = true;
+                    return;
+                }
+            }
             QString plain;
             plain.reserve(text.size());
             bool atBlank = endsWithBlank();
@@ -224,6 +431,7 @@ namespace {
         bool& m_hasChords;
         Line m_current;
         QList<Line> m_lines;
+        int m_inTags = 0;
     };
 
     class SongReader {
@@ -246,38 +454,78 @@ namespace {
             checkXml(m_xml);
         }
 
-        QString title;
+        QStringList titles;
         QStringList authors;
+        QStringList translators;
+        QString copyright;
+        QString ccli;
+        QStringList songbooks;
+        QStringList themes;
+        QStringList comments;
         QString key;
         QString tempo;
+        int transpose = 0;
         QStringList order;
         QList<Verse> verses;
         bool hasChords = false;
 
     private:
+        // The texts of the children of a list element (<titles>, <themes>, <comments>), each
+        // once.
+        QStringList readList()
+        {
+            QStringList texts;
+            while (m_xml.readNextStartElement()) {
+                const QString text = elementText(m_xml).simplified();
+                if (!text.isEmpty() && !texts.contains(text))
+                    texts.append(text);
+            }
+            return texts;
+        }
+
         void readProperties()
         {
             while (m_xml.readNextStartElement()) {
                 const QStringView name = m_xml.name();
                 if (name == u"titles") {
-                    while (m_xml.readNextStartElement()) {
-                        const QString text = elementText(m_xml).simplified();
-                        if (title.isEmpty())
-                            title = text;
-                    }
+                    titles = readList();
                 } else if (name == u"authors") {
                     while (m_xml.readNextStartElement()) {
-                        const bool translator = m_xml.attributes().value(QStringLiteral("type")) == u"translator";
+                        // "translator" is how the format's own guide spells it, "translation"
+                        // how its schema and the programs that write it do.
+                        const QStringView type = m_xml.attributes().value(QStringLiteral("type"));
+                        const bool translator = type == u"translation" || type == u"translator";
                         const QString text = elementText(m_xml).simplified();
-                        if (!translator && !text.isEmpty())
-                            authors.append(text);
+                        QStringList& list = translator ? translators : authors;
+                        if (!text.isEmpty() && !list.contains(text))
+                            list.append(text);
                     }
+                } else if (name == u"songbooks") {
+                    while (m_xml.readNextStartElement()) {
+                        const QXmlStreamAttributes attributes = m_xml.attributes();
+                        const QString book = (attributes.value(QStringLiteral("name")).toString() + u' '
+                            + attributes.value(QStringLiteral("entry")).toString())
+                                                 .simplified();
+                        m_xml.skipCurrentElement();
+                        if (!book.isEmpty())
+                            songbooks.append(book);
+                    }
+                } else if (name == u"themes") {
+                    themes = readList();
+                } else if (name == u"comments") {
+                    comments = readList();
                 } else if (name == u"verseOrder") {
                     order = elementText(m_xml).simplified().split(u' ', Qt::SkipEmptyParts);
+                } else if (name == u"copyright") {
+                    copyright = elementText(m_xml).simplified();
+                } else if (name == u"ccliNo") {
+                    ccli = elementText(m_xml).simplified();
                 } else if (name == u"key") {
                     key = elementText(m_xml).simplified();
                 } else if (name == u"tempo") {
-                    tempo = elementText(m_xml).simplified();
+                    tempo = elementText(m_xml).simplified(); // beats a minute, or words
+                } else if (name == u"transposition") {
+                    transpose = std::clamp(elementText(m_xml).trimmed().toInt(), -11, 11);
                 } else {
                     m_xml.skipCurrentElement();
                 }
@@ -292,11 +540,23 @@ namespace {
                     m_xml.skipCurrentElement();
                     continue;
                 }
-                // Translations repeat a verse under its name in another language: the
-                // first of a name is the song's.
-                Verse verse { m_xml.attributes().value(QStringLiteral("name")).toString().trimmed(), {} };
-                const bool translation = std::any_of(verses.begin(), verses.end(),
-                    [&](const Verse& v) { return v.name.compare(verse.name, Qt::CaseInsensitive) == 0; });
+                const QXmlStreamAttributes attributes = m_xml.attributes();
+                const QString name = attributes.value(QStringLiteral("name")).toString().trimmed();
+                const QString language = attributes.value(QStringLiteral("lang")).toString() + u'/'
+                    + attributes.value(QStringLiteral("translit")).toString();
+                // A verse repeated under its name in another language is a translation of it.
+                auto verse = std::find_if(verses.begin(), verses.end(),
+                    [&](const Verse& v) { return v.name.compare(name, Qt::CaseInsensitive) == 0; });
+                if (verse == verses.end()) {
+                    verses.append({ name, {}, 0 });
+                    verse = verses.end() - 1;
+                }
+                auto part = std::find_if(verse->parts.begin(), verse->parts.end(),
+                    [&](const Part& p) { return p.language == language; });
+                if (part == verse->parts.end()) {
+                    verse->parts.append({ language, {} });
+                    part = verse->parts.end() - 1;
+                }
                 while (m_xml.readNextStartElement()) {
                     if (m_xml.name() != u"lines") {
                         m_xml.skipCurrentElement();
@@ -304,11 +564,11 @@ namespace {
                     }
                     const int repeat = std::clamp(m_xml.attributes().value(QStringLiteral("repeat")).toInt(), 1, 16);
                     const QList<Line> lines = LinesReader(m_xml, hasChords).read();
-                    for (int i = 0; i < repeat; ++i)
-                        verse.lines += lines;
+                    for (int i = 0; i < repeat; ++i) {
+                        part->lines += lines;
+                        verse->length += lengthOf(lines);
+                    }
                 }
-                if (!translation)
-                    verses.append(verse);
             }
         }
 
@@ -320,33 +580,33 @@ namespace {
         return name.startsWith(u'c', Qt::CaseInsensitive);
     }
 
-    QString plainLine(const Line& line)
-    {
-        QString text;
-        for (const ChordProPiece& piece : line) {
-            if (!piece.chord)
-                text += piece.text;
-        }
-        return text;
-    }
-
     // The verses in the song's order: as its verse order names them (a verse may come more
-    // than once), or as they stand when it has none.
-    QList<const Verse*> versesInOrder(const SongReader& song)
+    // than once), or as they stand when it has none. A file whose order would take it past
+    // maxSongLength() is refused before anything is copied.
+    QList<const Verse*> versesInOrder(const SongReader& song, qsizetype fileSize)
     {
         QHash<QString, const Verse*> byName;
         for (const Verse& verse : song.verses)
             byName.insert(verse.name.toLower(), &verse);
         QList<const Verse*> ordered;
         qsizetype lines = 0;
+        qsizetype length = 0;
+        const qsizetype maxLength = maxSongLength(fileSize);
         for (const QString& name : song.order) {
             const Verse* verse = byName.value(name.toLower());
             if (!verse)
                 continue;
-            // A short file whose order repeats a long verse without end is no song.
-            lines += verse->lines.size() + 1;
+            for (const Part& part : verse->parts)
+                lines += part.lines.size();
+            lines += 1;
+            length += verse->length;
             if (lines > maxSongLines)
                 throw Error(tr("its verse order makes it longer than %1 lines").arg(maxSongLines));
+            if (length > maxLength)
+                throw Error(tr("its verse order repeats its verses to more than %1 characters, %2 times the "
+                               "size of the file")
+                                .arg(maxLength)
+                                .arg(maxLength / std::max<qsizetype>(1, fileSize)));
             ordered.append(verse);
         }
         if (ordered.isEmpty()) {
@@ -367,47 +627,38 @@ ImportedSong readOpenLyrics(QByteArrayView bytes, const QString& fallbackTitle)
     SongReader song(xml);
     song.read();
 
-    ImportedSong imported;
-    imported.format = SongFormat::OpenLyrics;
-    imported.title = song.title.isEmpty() ? fallbackTitle : song.title;
-    imported.hasChords = song.hasChords;
-    imported.authors = song.authors;
-    const QList<const Verse*> verses = versesInOrder(song);
-    if (verses.isEmpty())
+    XmlSong out;
+    out.title = song.titles.isEmpty() ? fallbackTitle : song.titles.first();
+    out.authors = song.authors;
+    out.key = song.key;
+    out.tempo = song.tempo;
+    out.transpose = song.transpose;
+    out.hasChords = song.hasChords;
+    const auto about = [&out](const char* label, const QStringList& values) {
+        if (!values.isEmpty())
+            out.about.append({ QString::fromLatin1(label), values.join(QStringLiteral("; ")) });
+    };
+    about("Other titles", song.titles.mid(1));
+    // The chords are shown moved, as the file asks; the line says they were.
+    about("Transposition",
+        song.transpose == 0 ? QStringList() : QStringList { QString::asprintf("%+d", song.transpose) });
+    about("Translated by", song.translators);
+    about("Copyright", song.copyright.isEmpty() ? QStringList() : QStringList { song.copyright });
+    about("CCLI", song.ccli.isEmpty() ? QStringList() : QStringList { song.ccli });
+    about("Songbook", song.songbooks);
+    about("Themes", song.themes);
+    about("Comments", song.comments);
+
+    for (const Verse* verse : versesInOrder(song, bytes.size())) {
+        QList<Line> lines = verse->lines();
+        // A verse of chords alone means nothing on a lyric sheet.
+        if (!song.hasChords && std::all_of(lines.begin(), lines.end(), [](const Line& l) { return l.isEmpty(); }))
+            continue;
+        out.blocks.append({ isChorus(verse->name), std::move(lines) });
+    }
+    if (out.blocks.isEmpty())
         throw Error(tr("it holds no verse"));
-
-    if (song.hasChords) {
-        QStringList lines { QStringLiteral("{title: %1}").arg(imported.title) };
-        if (!song.authors.isEmpty())
-            lines.append(QStringLiteral("{artist: %1}").arg(song.authors.join(QStringLiteral(", "))));
-        if (!song.key.isEmpty())
-            lines.append(QStringLiteral("{key: %1}").arg(song.key));
-        if (!song.tempo.isEmpty())
-            lines.append(QStringLiteral("{tempo: %1}").arg(song.tempo));
-        for (const Verse* verse : verses) {
-            lines.append(QString());
-            const bool chorus = isChorus(verse->name);
-            if (chorus)
-                lines.append(QStringLiteral("{start_of_chorus}"));
-            for (const Line& line : verse->lines)
-                lines.append(chordProLine(line));
-            if (chorus)
-                lines.append(QStringLiteral("{end_of_chorus}"));
-        }
-        imported.chordPro = lines.join(u'\n') + u'\n';
-        imported.text = readChordPro(imported.chordPro, imported.title).text;
-        return imported;
-    }
-
-    QStringList body;
-    for (const Verse* verse : verses) {
-        if (!body.isEmpty())
-            body.append(QString());
-        for (const Line& line : verse->lines)
-            body.append(plainLine(line));
-    }
-    imported.text = withSheetHeader(imported.title, body.join(u'\n') + u'\n');
-    return imported;
+    return importedSong(out, SongFormat::OpenLyrics);
 }
 
 } // namespace melodrix
