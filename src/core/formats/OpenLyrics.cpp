@@ -60,7 +60,7 @@ namespace {
                 { "m3-d5-m7-m9", "m7b9b5" },
                 { "m3-d5-d7-9", "dim9" },
                 { "m3-d5-d7-m9", "dim7b9" },
-                { "3-5-m7-m10", "7b10" },
+                { "3-5-m7-m10", "7#9" },
                 { "3-5-m7-9-11", "11" },
                 { "3-5-7-9-11", "maj11" },
                 { "m3-5-m7-9-11", "m11" },
@@ -585,15 +585,27 @@ namespace {
     // maxSongLength() is refused before anything is copied.
     QList<const Verse*> versesInOrder(const SongReader& song, qsizetype fileSize)
     {
+        // A name without a number stands for the first of its kind ("c" for "c1") where
+        // the song has no verse of that very name, as the format's programs read it.
+        const auto numbered = [](const QString& name) {
+            QString key = name.toLower();
+            if (!std::any_of(key.begin(), key.end(), [](QChar c) { return c.isDigit(); }))
+                key += u'1';
+            return key;
+        };
         QHash<QString, const Verse*> byName;
-        for (const Verse& verse : song.verses)
+        QHash<QString, const Verse*> byNumbered;
+        for (const Verse& verse : song.verses) {
             byName.insert(verse.name.toLower(), &verse);
+            if (!byNumbered.contains(numbered(verse.name)))
+                byNumbered.insert(numbered(verse.name), &verse);
+        }
         QList<const Verse*> ordered;
         qsizetype lines = 0;
         qsizetype length = 0;
         const qsizetype maxLength = maxSongLength(fileSize);
         for (const QString& name : song.order) {
-            const Verse* verse = byName.value(name.toLower());
+            const Verse* verse = byName.value(name.toLower(), byNumbered.value(numbered(name)));
             if (!verse)
                 continue;
             for (const Part& part : verse->parts)
