@@ -1,13 +1,14 @@
 #include "OpenLyrics.h"
 
 #include "core/base/Error.h"
+#include "core/chords/ChordNotation.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/OpenLyricsChords.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -22,190 +23,17 @@ namespace {
 
     constexpr qsizetype maxSongLines = 100000;
 
-    // The names of the format's chords, by the intervals above the root of its chord
-    // formulas ("m3-5-m7"), as chord programs write them; the format's short codes
-    // ("min7") stand for formulas of this list.
-    QString formulaSuffix(QStringView formula)
-    {
-        static const QHash<QString, QString> suffixes = [] {
-            const char* const table[][2] = {
-                { "5", "5" },
-                { "3-5", "" },
-                { "m3-5", "m" },
-                { "3-a5", "aug" },
-                { "m3-d5", "dim" },
-                { "3-5-m7", "7" },
-                { "3-5-7", "maj7" },
-                { "m3-5-m7", "m7" },
-                { "m3-d5-d7", "dim7" },
-                { "m3-d5-m7", "m7b5" },
-                { "m3-5-7", "m(maj7)" },
-                { "3-a5-7", "maj7#5" },
-                { "3-d5-m7", "7b5" },
-                { "3-a5-m7", "7#5" },
-                { "m3-d5-7", "m(maj7b5)" },
-                { "3-d5-7", "maj7b5" },
-                { "3-5-6", "6" },
-                { "3-5-m6", "(b6)" },
-                { "m3-5-6", "m6" },
-                { "m3-5-m6", "m(b6)" },
-                { "3-5-m7-9", "9" },
-                { "3-5-m7-m9", "7b9" },
-                { "3-5-7-9", "maj9" },
-                { "m3-5-m7-9", "m9" },
-                { "m3-5-7-9", "m(maj9)" },
-                { "3-a5-7-9", "maj9#5" },
-                { "3-a5-m7-9", "9#5" },
-                { "m3-d5-m7-9", "m9b5" },
-                { "m3-d5-m7-m9", "m7b9b5" },
-                { "m3-d5-d7-9", "dim9" },
-                { "m3-d5-d7-m9", "dim7b9" },
-                { "3-5-m7-m10", "7#9" },
-                { "3-5-m7-9-11", "11" },
-                { "3-5-7-9-11", "maj11" },
-                { "m3-5-m7-9-11", "m11" },
-                { "m3-5-7-9-11", "m(maj11)" },
-                { "3-5-m7-9-a11", "9#11" },
-                { "3-5-7-9-a11", "maj9#11" },
-                { "m3-5-m7-9-a11", "m9#11" },
-                { "m3-5-7-9-a11", "m(maj9#11)" },
-                { "3-a5-7-9-11", "maj11#5" },
-                { "3-a5-m7-9-11", "11#5" },
-                { "m3-d5-m7-m9-11", "m11b5" },
-                { "m3-d5-d7-m9-d11", "dim11" },
-                { "3-5-m7-9-11-13", "13" },
-                { "3-5-7-9-11-13", "maj13" },
-                { "m3-5-m7-9-11-13", "m13" },
-                { "m3-5-7-9-11-13", "m(maj13)" },
-                { "3-5-m7-9-a11-13", "13#11" },
-                { "3-5-7-9-a11-13", "maj13#11" },
-                { "m3-5-m7-9-a11-13", "m13#11" },
-                { "m3-5-7-9-a11-13", "m(maj13#11)" },
-                { "3-a5-7-9-11-13", "maj13#5" },
-                { "3-a5-m7-9-11-13", "13#5" },
-                { "m3-d5-m7-m9-11-13", "m13b5" },
-                // chords with a suspended or added note
-                { "4-5", "sus4" },
-                { "2-5", "sus2" },
-                { "3-5-m7-13", "7(add13)" },
-                { "3-5-6-9", "6(add9)" },
-                { "3-5-9", "add9" },
-                { "m3-5-9", "m(add9)" },
-                { "3-a5-9", "aug(add9)" },
-                { "4-5-6", "6sus4" },
-                { "2-5-6", "6sus2" },
-                { "4-5-m6", "(b6)sus4" },
-                { "2-5-m6", "(b6)sus2" },
-                { "4-5-m7", "7sus4" },
-                { "2-5-m7", "7sus2" },
-                { "4-5-7", "maj7sus4" },
-                { "2-5-7", "maj7sus2" },
-                { "4-a5-7", "maj7#5sus4" },
-                { "2-a5-7", "maj7#5sus2" },
-                { "4-d5-m7", "7b5sus4" },
-                { "2-d5-m7", "7b5sus2" },
-                { "4-d5-d7", "dim7sus4" },
-                { "2-d5-d7", "dim7sus2" },
-                { "4-d5-7", "maj7b5sus4" },
-                { "2-d5-7", "maj7b5sus2" },
-                { "4-5-m7-13", "7(add13)sus4" },
-                { "2-5-m7-13", "7(add13)sus2" },
-                { "4-5-m7-9", "9sus4" },
-                { "4-5-m7-m9", "7b9sus4" },
-                { "4-5-7-9", "maj9sus4" },
-                { "4-a5-7-9", "maj9#5sus4" },
-                { "4-a5-m7-9", "9#5sus4" },
-            };
-            QHash<QString, QString> out;
-            for (const auto& row : table)
-                out.insert(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]));
-            return out;
-        }();
-        static const QHash<QString, QString> shortCodes = [] {
-            const char* const table[][2] = { { "power", "5" }, { "major", "3-5" }, { "min", "m3-5" }, { "aug", "3-a5" },
-                { "dim", "m3-d5" }, { "dom7", "3-5-m7" }, { "maj7", "3-5-7" }, { "min7", "m3-5-m7" },
-                { "dim7", "m3-d5-d7" }, { "halfdim7", "m3-d5-m7" }, { "minmaj7", "m3-5-7" }, { "augmaj7", "3-a5-7" },
-                { "aug7", "3-a5-m7" }, { "maj6", "3-5-6" }, { "maj6b", "3-5-m6" }, { "min6", "m3-5-6" },
-                { "min6b", "m3-5-m6" }, { "dom9", "3-5-m7-9" }, { "dom9b", "3-5-m7-m9" }, { "maj9", "3-5-7-9" },
-                { "min9", "m3-5-m7-9" }, { "minmaj9", "m3-5-7-9" }, { "aug9", "3-a5-m7-9" },
-                { "halfdim9", "m3-d5-m7-9" }, { "sus4", "4-5" }, { "sus2", "2-5" }, { "add9", "3-5-9" } };
-            QHash<QString, QString> out;
-            for (const auto& row : table)
-                out.insert(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]));
-            return out;
-        }();
-        if (formula.isEmpty())
-            return QString();
-        const QString key = shortCodes.value(formula.toString(), formula.toString());
-        if (const auto found = suffixes.constFind(key); found != suffixes.cend())
-            return *found;
-        // A formula of the writer's own: kept as written, so that nothing of the chord is lost.
-        return u'(' + formula.toString() + u')';
-    }
-
-    // A note as a letter name. The format writes notes in English names, but files written
-    // by hand in the notation their chordNotation names ("Cisz", "H", "Es", "Sol#") are read
-    // too; a name that reads as English stays as it is.
-    QString letterNote(QStringView note)
-    {
-        static const QRegularExpression english(QStringLiteral("^[A-G](#|b|x|##|bb)?$"));
-        if (english.match(note).hasMatch())
-            return note.toString();
-        static const QHash<QString, QString> solfege { { QStringLiteral("do"), QStringLiteral("C") },
-            { QStringLiteral("re"), QStringLiteral("D") }, { QStringLiteral("mi"), QStringLiteral("E") },
-            { QStringLiteral("fa"), QStringLiteral("F") }, { QStringLiteral("sol"), QStringLiteral("G") },
-            { QStringLiteral("la"), QStringLiteral("A") }, { QStringLiteral("si"), QStringLiteral("B") } };
-        const QString lower = note.toString().toLower();
-        for (auto it = solfege.cbegin(); it != solfege.cend(); ++it) {
-            if (lower.startsWith(it.key())) {
-                const QString accidental = lower.sliced(it.key().size());
-                if (accidental.isEmpty() || accidental == u"#" || accidental == u"b")
-                    return *it + accidental;
-                if (accidental == u"x")
-                    return *it + u'x';
-            }
-        }
-        // German, Dutch and Hungarian: H is B, B (Dutch "Bes") is B flat, "is"/"isz" sharpen
-        // and "es"/"esz"/"s" flatten.
-        QString letter = lower.left(1).toUpper();
-        QString rest = lower.sliced(std::min<qsizetype>(1, lower.size()));
-        if (letter == u"H")
-            letter = QStringLiteral("B");
-        else if (letter == u"B" && rest.isEmpty())
-            return QStringLiteral("B");
-        else if (letter == u"B" && (rest == u"es" || rest == u"esz"))
-            return QStringLiteral("Bb");
-        if (letter.isEmpty() || letter[0] < u'A' || letter[0] > u'G')
-            return note.toString();
-        QString accidentals;
-        while (!rest.isEmpty()) {
-            if (rest.startsWith(QLatin1String("isz")) || rest.startsWith(QLatin1String("is"))) {
-                accidentals += u'#';
-                rest.remove(0, rest.startsWith(QLatin1String("isz")) ? 3 : 2);
-            } else if (rest.startsWith(QLatin1String("esz")) || rest.startsWith(QLatin1String("es"))) {
-                accidentals += u'b';
-                rest.remove(0, rest.startsWith(QLatin1String("esz")) ? 3 : 2);
-            } else if (rest.startsWith(QLatin1String("sz")) || rest.startsWith(u's')) {
-                accidentals += u'b'; // "As", "Asz", "Es"
-                rest.remove(0, rest.startsWith(QLatin1String("sz")) ? 2 : 1);
-            } else {
-                return note.toString();
-            }
-        }
-        if (accidentals == u"##")
-            accidentals = QStringLiteral("#").repeated(2);
-        return letter + accidentals;
-    }
-
-    QString chordNameOf(const QXmlStreamAttributes& attributes)
+    // A chord's name. Its root and bass are notes in English names by the format's rules; a
+    // name given whole is written in the song's notation.
+    QString chordNameOf(const QXmlStreamAttributes& attributes, std::optional<NoteNames> notation)
     {
         const QString name = attributes.value(QStringLiteral("name")).toString().trimmed();
         if (!name.isEmpty())
-            return name;
+            return notation ? chordInLetters(name, *notation).value_or(name) : name;
         const QString root = attributes.value(QStringLiteral("root")).toString().trimmed();
         if (root.isEmpty())
             return root;
-        QString chord = letterNote(root) + formulaSuffix(attributes.value(QStringLiteral("structure")).trimmed());
+        QString chord = letterNote(root) + openLyricsSuffix(attributes.value(QStringLiteral("structure")).trimmed());
         const QString bass = attributes.value(QStringLiteral("bass")).toString().trimmed();
         if (!bass.isEmpty())
             chord += u'/' + letterNote(bass);
@@ -269,9 +97,10 @@ namespace {
     // the line breaks and indents of the XML itself read as a blank.
     class LinesReader {
     public:
-        LinesReader(QXmlStreamReader& xml, bool& hasChords)
+        LinesReader(QXmlStreamReader& xml, bool& hasChords, std::optional<NoteNames> notation)
             : m_xml(xml)
             , m_hasChords(hasChords)
+            , m_notation(notation)
         {
         }
 
@@ -337,7 +166,7 @@ namespace {
                 return std::nullopt;
             }
             if (name == u"chord") {
-                const QString chord = chordNameOf(m_xml.attributes());
+                const QString chord = chordNameOf(m_xml.attributes(), m_notation);
                 if (!chord.isEmpty()) {
                     m_current.append({ true, chord });
                     m_hasChords = true;
@@ -429,6 +258,7 @@ namespace {
 
         QXmlStreamReader& m_xml;
         bool& m_hasChords;
+        std::optional<NoteNames> m_notation;
         Line m_current;
         QList<Line> m_lines;
         int m_inTags = 0;
@@ -436,8 +266,9 @@ namespace {
 
     class SongReader {
     public:
-        explicit SongReader(QXmlStreamReader& xml)
+        SongReader(QXmlStreamReader& xml, std::optional<NoteNames> notation)
             : m_xml(xml)
+            , m_notation(notation)
         {
         }
 
@@ -563,7 +394,7 @@ namespace {
                         continue;
                     }
                     const int repeat = std::clamp(m_xml.attributes().value(QStringLiteral("repeat")).toInt(), 1, 16);
-                    const QList<Line> lines = LinesReader(m_xml, hasChords).read();
+                    const QList<Line> lines = LinesReader(m_xml, hasChords, m_notation).read();
                     for (int i = 0; i < repeat; ++i) {
                         part->lines += lines;
                         verse->length += lengthOf(lines);
@@ -573,6 +404,7 @@ namespace {
         }
 
         QXmlStreamReader& m_xml;
+        std::optional<NoteNames> m_notation;
     };
 
     bool isChorus(const QString& name)
@@ -636,7 +468,11 @@ ImportedSong readOpenLyrics(QByteArrayView bytes, const QString& fallbackTitle)
     startXml(xml, bytes);
     if (xml.name() != u"song" || xml.namespaceUri() != openLyricsNamespace)
         throw Error(tr("it is no OpenLyrics song (its root element is not <song> in the OpenLyrics namespace)"));
-    SongReader song(xml);
+    // Letters are the program's own names: a song in them needs no reading.
+    std::optional<NoteNames> notation = openLyricsNoteNames(xml.attributes().value(QStringLiteral("chordNotation")));
+    if (notation == NoteNames::Letters)
+        notation.reset();
+    SongReader song(xml, notation);
     song.read();
 
     XmlSong out;
