@@ -395,7 +395,7 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
         m_held += (item.song.text.size() + item.song.chordPro.size()) * qint64(sizeof(QChar));
         item.held = m_held <= heldBytes;
         if (!item.held)
-            item.song = ImportedSong { item.song.format, item.song.title, item.song.hasChords, {}, {} };
+            item.song = ImportedSong { item.song.format, item.song.title, item.song.hasChords, {}, {}, {} };
         m_items.append(item);
     } catch (const std::exception& e) {
         fail(source, messageOf(e));
