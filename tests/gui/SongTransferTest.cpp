@@ -155,6 +155,19 @@ private:
         }
     };
 
+    // "Love Me Do" shown two steps up, for an export.
+    static PageDriver movedLoveMeDo(Window& f, const WorkingFolder& here)
+    {
+        QDir().mkpath(here.file("Output"));
+        PageDriver d = f.chords();
+        d.pick("ChoCat", 0);
+        [&] { QVERIFY(d.clickTitle("ChoList", "Love Me Do")); }();
+        d.click("btnTransposeUp");
+        d.click("btnTransposeUp");
+        Dialogs::setNextSaveFileName(here.file("Output/love"));
+        return d;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -278,13 +291,7 @@ private Q_SLOTS:
     {
         Window f;
         WorkingFolder here;
-        QDir().mkpath(here.file("Output"));
-        PageDriver d = f.chords();
-        d.pick("ChoCat", 0);
-        QVERIFY(d.clickTitle("ChoList", "Love Me Do"));
-        d.click("btnTransposeUp");
-        d.click("btnTransposeUp");
-        Dialogs::setNextSaveFileName(here.file("Output/love"));
+        PageDriver d = movedLoveMeDo(f, here);
         d.click("ChoExportChordPro");
         QCOMPARE(Dialogs::takeShown().value(0).preset, here.file("Output/Love Me Do.cho"));
         QCOMPARE(readFile(here.file("Output/love.cho")), "{title: Love Me Do}\n[A]Lo[D]ve, love me do\n");
@@ -303,13 +310,7 @@ private Q_SLOTS:
     {
         Window f;
         WorkingFolder here;
-        QDir().mkpath(here.file("Output"));
-        PageDriver d = f.chords();
-        d.pick("ChoCat", 0);
-        QVERIFY(d.clickTitle("ChoList", "Love Me Do"));
-        d.click("btnTransposeUp");
-        d.click("btnTransposeUp");
-        Dialogs::setNextSaveFileName(here.file("Output/love"));
+        PageDriver d = movedLoveMeDo(f, here);
         d.click("ChoExportOpenLyrics");
         QCOMPARE(Dialogs::takeShown().value(0).preset, here.file("Output/Love Me Do.xml"));
         const QByteArray love = readFile(here.file("Output/love.xml"));

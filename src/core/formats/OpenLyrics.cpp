@@ -82,17 +82,6 @@ namespace {
         }
     };
 
-    qsizetype lengthOf(const QList<Line>& lines)
-    {
-        qsizetype length = 0;
-        for (const Line& line : lines) {
-            length += 1;
-            for (const ChordProPiece& piece : line)
-                length += piece.text.size();
-        }
-        return length;
-    }
-
     // Collects the lines of a <lines> element: text and chords, <br/> ending a line, and
     // the line breaks and indents of the XML itself read as a blank.
     class LinesReader {
@@ -397,7 +386,7 @@ namespace {
                     const QList<Line> lines = LinesReader(m_xml, hasChords, m_notation).read();
                     for (int i = 0; i < repeat; ++i) {
                         part->lines += lines;
-                        verse->length += lengthOf(lines);
+                        verse->length += songLength(lines);
                     }
                 }
             }

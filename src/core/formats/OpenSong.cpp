@@ -103,17 +103,6 @@ namespace {
         return out;
     }
 
-    qsizetype lengthOf(const QList<Line>& lines)
-    {
-        qsizetype length = 0;
-        for (const Line& line : lines) {
-            length += 1;
-            for (const ChordProPiece& piece : line)
-                length += piece.text.size();
-        }
-        return length;
-    }
-
     // The sections of the lyrics, those with numbered lines made into one section a verse.
     QList<Section> sectionsOf(QString lyrics)
     {
@@ -147,7 +136,7 @@ namespace {
                     line.append({ true, chord.second });
                 Section& section = sectionFor(0);
                 section.lines.append(line);
-                section.length += lengthOf({ line });
+                section.length += songLength({ line });
             }
             chords.clear();
             chordsUsed = true;
@@ -197,7 +186,7 @@ namespace {
                 chords.clear();
             Section& section = sectionFor(verse);
             section.lines += lines;
-            section.length += lengthOf(lines);
+            section.length += songLength(lines);
         }
         flushChords();
         // A section whose lines are all numbered is said by its verses; empty lines at the

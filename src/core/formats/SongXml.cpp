@@ -83,6 +83,17 @@ qsizetype maxSongLength(qsizetype fileSize)
     return std::max(floor, fileSize * factor);
 }
 
+qsizetype songLength(const QList<QList<ChordProPiece>>& lines)
+{
+    qsizetype length = 0;
+    for (const QList<ChordProPiece>& line : lines) {
+        length += 1;
+        for (const ChordProPiece& piece : line)
+            length += piece.text.size();
+    }
+    return length;
+}
+
 ImportedSong importedSong(const XmlSong& song, SongFormat format)
 {
     ImportedSong imported;

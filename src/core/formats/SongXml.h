@@ -41,6 +41,9 @@ QString elementText(QXmlStreamReader& xml);
 // bytes may come to once its verse order is followed.
 qsizetype maxSongLength(qsizetype fileSize);
 
+// The characters and line breaks of lines of lyrics and chords.
+qsizetype songLength(const QList<QList<ChordProPiece>>& lines);
+
 // A song of an XML format as its reader found it, in the order it is sung, for the forms
 // the program keeps.
 struct XmlSong {
