@@ -183,7 +183,7 @@ private Q_SLOTS:
         // Ctrl+Up moves Burung Kakatua before Amazing; a drop moves Long Song to the end.
         auto* list = sets.get<QListView>("lstSetEntries");
         list->setFocus();
-        QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+        pressKey(list, Qt::Key_Up, Qt::ControlModifier);
         QVERIFY(rows(sets)[1].startsWith("Burung Kakatua"));
         QVERIFY(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
         QTRY_VERIFY(readFile(f.setFile("Friday gig")).endsWith("Lyric\tEnglish\tLong Song\t0\t0\t\n"));
@@ -211,6 +211,7 @@ private Q_SLOTS:
         PerformanceView* view = f.w->setsPage()->performanceView();
         QVERIFY(view);
         QVERIFY(view->isFullScreen());
+        QApplication::setActiveWindow(view);
         QCOMPARE(child<QLabel>(view, "lblStagePosition")->text(), "1 / 3");
         QList<QSet<int>> seen(view->count());
         const auto look = [&] {
@@ -257,7 +258,7 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_PageUp);
         QCOMPARE(view->current(), 0);
         QVERIFY(text->endInView());
-        QTest::keyClick(text, Qt::Key_Escape);
+        pressKey(text, Qt::Key_Escape);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
         QCOMPARE(list->currentIndex().row(), 0);
 
@@ -333,8 +334,12 @@ private Q_SLOTS:
         auto* onChords = child<QToolButton>(f.w->chordPage(), "btnAddToSet");
         QVERIFY(onChords->isVisible());
         QCOMPARE(chooseFromMenu(onChords, click(onChords), QString()),
-            QStringList({ "Add to \u201CFriday gig\u201D (off)", "Add to a new set... (off)", "Set lists\tCtrl+L",
-                "Perform\tF11 (off)" }));
+            QStringList({ "Add to \u201CFriday gig\u201D (off)", "Add to a new set... (off)", "Set lists",
+                "Perform (off)", "Keys\u2026" }));
+        // The menu holds the commands themselves, so the keys it shows are the keys that work.
+        const QList<QAction*> offered = child<QMenu>(onChords, "mnuAddToSet")->actions();
+        QVERIFY(offered.contains(f.w->findChild<QAction*>("actShowSets")));
+        QVERIFY(offered.contains(child<QAction>(f.w->chordPage(), "actPerformShown")));
 
         PageDriver chords = f.showChord(0, "Bb Song");
         chords.click("btnTransposeDown");
@@ -412,6 +417,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(view));
         auto* text = child<SheetViewer>(view, "stageViewer");
         // F3 goes from mark to mark.
+        // (The offscreen platform leaves the main window active.)
+        QApplication::setActiveWindow(view);
         QTest::keyClick(text, Qt::Key_F3);
         QCOMPARE(text->textCursor().selectedText(), "long");
         QCOMPARE(text->textCursor().blockNumber(), 0);
@@ -439,13 +446,13 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_Space);
         QCOMPARE(view->firstLineInView() - before, std::max(1, (shown + 1) / 2));
         // Escape leaves, back to the viewer that had the focus; F11 leaves too.
-        QTest::keyClick(text, Qt::Key_Escape);
+        pressKey(text, Qt::Key_Escape);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
         QCOMPARE(f.w->pages()->currentWidget(), f.w->lyricPage());
         QTRY_COMPARE(QApplication::focusWidget(), viewer);
-        QTest::keyClick(viewer, Qt::Key_F11);
+        pressKey(viewer, Qt::Key_F11);
         QVERIFY(f.w->setsPage()->performanceView());
-        QTest::keyClick(child<SheetViewer>(f.w->setsPage()->performanceView(), "stageViewer"), Qt::Key_F11);
+        pressKey(child<SheetViewer>(f.w->setsPage()->performanceView(), "stageViewer"), Qt::Key_F11);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
         QTRY_COMPARE(QApplication::focusWidget(), viewer);
     }
