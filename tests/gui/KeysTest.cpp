@@ -274,14 +274,31 @@ private Q_SLOTS:
         QCOMPARE(line(), 2 * page);
         pressKey(text, Qt::Key_MediaPrevious);
         QCOMPARE(line(), page);
-        // Held: one press, its repeats, one release.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-        QApplication::sendEvent(text, &press);
-        for (int i = 0; i < 5; ++i) {
-            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(text, &repeat);
+        // Held: one press and its repeats, marked as such, sent as presses alone, or as a
+        // release and a press at one instant (as X sends them); then the release. The next
+        // press turns again.
+        quint64 now = 1000;
+        const auto send = [text](QEvent::Type type, bool repeat, quint64 at) {
+            QKeyEvent key(type, Qt::Key_PageDown, Qt::NoModifier, QString(), repeat);
+            key.setTimestamp(at);
+            QApplication::sendEvent(text, &key);
+        };
+        send(QEvent::KeyPress, false, now);
+        for (int i = 0; i < 3; ++i) {
+            send(QEvent::KeyRelease, true, now += 40);
+            send(QEvent::KeyPress, true, now);
         }
+        for (int i = 0; i < 3; ++i)
+            send(QEvent::KeyPress, false, now += 40);
+        for (int i = 0; i < 3; ++i) {
+            send(QEvent::KeyRelease, false, now += 40);
+            send(QEvent::KeyPress, false, now);
+        }
+        send(QEvent::KeyRelease, false, now += 40);
         QCOMPARE(line(), 2 * page);
+        send(QEvent::KeyPress, false, now += 200);
+        send(QEvent::KeyRelease, false, now += 90);
+        QCOMPARE(line(), 3 * page);
         f.leaveStage();
         restoreDefaults(f.p.settings);
     }

@@ -397,23 +397,38 @@ int PerformanceView::lastLineInView() const
     return std::min(lineCount() - 1, viewer->verticalScrollBar()->value() + inView - 1);
 }
 
-// Only page turning: every other key of the view belongs to an action. A held key repeats
-// its press; it turns one page, as a pedal held down a moment too long must.
+// Only page turning: every other key of the view belongs to an action. A pedal held down a
+// moment too long must turn one page, whether the window system marks its repeats or not:
+// X sends them as presses alone, or as a release and a press at the same instant.
 bool PerformanceView::turnPage(const QKeyEvent& event)
 {
     const QKeySequence key = keyOf(event);
     QAction* turn = answers(*m_nextPage, key) ? m_nextPage : answers(*m_previousPage, key) ? m_previousPage : nullptr;
     if (!turn)
         return false;
-    if (!event.isAutoRepeat() && turn->isEnabled())
+    if (event.type() == QEvent::KeyRelease) {
+        if (!event.isAutoRepeat() && key == m_held.key) {
+            m_held.down = false;
+            m_held.releasedAt = event.timestamp();
+        }
+        return true;
+    }
+    const bool sameKey = key == m_held.key;
+    const bool repeat = event.isAutoRepeat() || (sameKey && m_held.down)
+        || (sameKey && event.timestamp() != 0 && event.timestamp() == m_held.releasedAt);
+    m_held = { key, true, 0 };
+    if (!repeat && turn->isEnabled())
         turn->trigger();
     return true;
 }
 
 bool PerformanceView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && turnPage(*static_cast<QKeyEvent*>(event)))
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && turnPage(*static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::FocusOut)
+        m_held = {}; // its release goes elsewhere
     if (event->type() == QEvent::Resize && watched == m_ui->stageViewer->viewport())
         fitText();
     if (event->type() == QEvent::Resize && watched == m_ui->lblStageTitle)

@@ -4,6 +4,7 @@
 #include "core/sets/SetList.h"
 #include "gui/viewer/TextFinder.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 #include <memory>
@@ -108,6 +109,11 @@ private:
     TextFinder* m_finder = nullptr;
     QAction* m_nextPage = nullptr;
     QAction* m_previousPage = nullptr;
+    struct HeldKey {
+        QKeySequence key; // the page key pressed last
+        bool down = false; // and not let go since
+        quint64 releasedAt = 0; // when it was let go (the window system's time)
+    } m_held;
 };
 
 } // namespace melodrix
