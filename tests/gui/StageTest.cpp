@@ -488,7 +488,7 @@ private Q_SLOTS:
     {
         const QFont before = QApplication::font();
         const SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 3, 0 };
-        const StageSong song { entry, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} };
+        const SetSong song { entry, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} };
         for (const int points : { 9, 10, 11, 12 }) {
             QFont font = before;
             font.setPointSize(points);
@@ -551,14 +551,14 @@ private Q_SLOTS:
     {
         QPrinter printer(QPrinter::HighResolution);
         const QFont fixed(QStringLiteral("Monospace"));
-        const ShownSheet shortLines { "Bb Song", QString::fromLatin1(bFlatSheet).remove(u'\r'), fixed, {},
+        const PrintSheet shortLines { "Bb Song", QString::fromLatin1(bFlatSheet).remove(u'\r'), fixed, {},
             Instrument::Guitar, QString(), {} };
         const auto document = sheetDocument(shortLines, printer);
         QCOMPARE(document->toPlainText().count("Bb Song"), 1);
         QVERIFY(document->toPlainText().contains("Sing a song"));
         QVERIFY2(document->defaultFont().pointSizeF() > 10,
             qPrintable(QString::number(document->defaultFont().pointSizeF())));
-        ShownSheet longLines = shortLines;
+        PrintSheet longLines = shortLines;
         longLines.text = QString(200, u'x') + u'\n';
         QVERIFY(sheetDocument(longLines, printer)->defaultFont().pointSizeF() < 10);
 
@@ -607,7 +607,7 @@ private Q_SLOTS:
     // contents and in the feet, is the page it is on.
     void aLongSetsContentsNamePagesRight()
     {
-        QList<ShownSheet> sheets;
+        QList<PrintSheet> sheets;
         for (int i = 1; i <= 90; ++i) {
             // Every fifth sheet takes two pages.
             const QString text = QStringLiteral("line\n").repeated(i % 5 == 0 ? 120 : 3);

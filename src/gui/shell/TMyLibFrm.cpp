@@ -61,7 +61,7 @@ namespace {
             { "actKeys", WINDOW_TEXT("Keys…"), {}, Qt::WindowShortcut },
         });
     // Made on each catalogue page, where its keys work.
-    const ActionTable shownSheetActions("ShownSheet", WINDOW_TEXT("Lyric and chord pages"), "main/catalogue",
+    const ActionTable shownSheetActions("PrintSheet", WINDOW_TEXT("Lyric and chord pages"), "main/catalogue",
         {
             { "actPerformShown", WINDOW_TEXT("Perform"), { QKeySequence(Qt::Key_F11) } },
         });

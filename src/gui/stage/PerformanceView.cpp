@@ -70,7 +70,7 @@ namespace {
 
 } // namespace
 
-PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startDelay, QWidget* parent)
+PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDelay, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_ui(std::make_unique<Ui::PerformanceView>())
     , m_songs(std::move(songs))
@@ -151,7 +151,7 @@ QString PerformanceView::shownText() const
 {
     if (m_songs.isEmpty())
         return {};
-    const StageSong& song = m_songs[m_current];
+    const SetSong& song = m_songs[m_current];
     if (song.missing)
         return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
             .arg(song.entry.title, song.entry.language.shownName);
@@ -185,7 +185,7 @@ void PerformanceView::showSong(int index, bool atEnd)
 
 void PerformanceView::showHeader()
 {
-    const StageSong& song = m_songs[m_current];
+    const SetSong& song = m_songs[m_current];
     m_title = song.entry.title;
     m_ui->lblStageTitle->setToolTip(m_title);
     showTitle();

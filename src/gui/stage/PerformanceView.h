@@ -22,7 +22,7 @@ class AutoScroller;
 
 // One song of the performance view: the sheet's text as it came, and how the set wants
 // it played.
-struct StageSong {
+struct SetSong {
     SetEntry entry;
     QString text; // lines ending with "\n"
     bool missing = false; // the title is gone from the catalogue and the user's files
@@ -49,7 +49,7 @@ class PerformanceView final : public QWidget {
 
 public:
     // The songs, from `current`; `startDelay` seconds before a timed autoscroll starts.
-    PerformanceView(QList<StageSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
+    PerformanceView(QList<SetSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
     ~PerformanceView() override;
 
     int current() const { return m_current; }
@@ -99,7 +99,7 @@ private:
     void scrollToLine(int line);
 
     std::unique_ptr<Ui::PerformanceView> m_ui;
-    QList<StageSong> m_songs;
+    QList<SetSong> m_songs;
     int m_current = 0;
     QString m_title; // of the song shown, whole
     int m_startDelay = 0;

@@ -82,7 +82,7 @@ private:
     void removeEntry();
     void moveEntry(int by);
     void fieldsEdited();
-    void openView(QList<StageSong> songs, int current, int set);
+    void openView(QList<SetSong> songs, int current, int set);
 
     std::unique_ptr<Ui::SetsPage> m_ui;
     SheetSource& m_lyrics;
