@@ -14,6 +14,7 @@
 #include "support/PageDriver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -394,6 +395,43 @@ private Q_SLOTS:
         const auto shown = Dialogs::takeShown();
         QVERIFY(shown.last().text.contains("exists already"));
         QCOMPARE(list->count(), 1);
+    }
+
+    // The view's choices are the player's from one gig to the next: colours, text size, half
+    // pages, diagrams and their instrument come back in the next view, and a next window.
+    void thePerformanceViewKeepsThePlayersChoices()
+    {
+        Window f;
+        f.open();
+        PageDriver chords = f.showChord(0, "Amazing");
+        QVERIFY(triggerAction(f.w->chordPage(), "actPerformShown"));
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        auto* text = child<SheetViewer>(view, "stageViewer");
+        const int fitted = text->fontPixelSize();
+        for (const char* choice : { "actStagePalette", "actStageHalfPage", "actStageDiagrams", "actStageSmaller" })
+            QVERIFY(triggerAction(view, choice));
+        QTest::keyClick(child<QComboBox>(view, "cmbInstrument"), Qt::Key_Down); // the ukulele
+        view->close();
+        QTRY_VERIFY(!f.w->setsPage()->performanceView());
+
+        Window again;
+        again.open();
+        again.showChord(0, "Amazing");
+        QVERIFY(triggerAction(again.w->chordPage(), "actPerformShown"));
+        view = again.w->setsPage()->performanceView();
+        QVERIFY(view);
+        QVERIFY(!view->isStagePalette());
+        QVERIFY(child<QToolButton>(view, "btnStageHalfPage")->isChecked());
+        QVERIFY(!child<QToolButton>(view, "btnStageDiagrams")->isChecked());
+        QCOMPARE(child<ChordStrip>(view, "stageStrip")->instrument(), Instrument::Ukulele);
+        QVERIFY(child<SheetViewer>(view, "stageViewer")->fontPixelSize() < fitted);
+        // Back as they came, for the tests after.
+        for (const char* choice : { "actStagePalette", "actStageHalfPage", "actStageDiagrams", "actStageLarger" })
+            QVERIFY(triggerAction(view, choice));
+        QTest::keyClick(child<QComboBox>(view, "cmbInstrument"), Qt::Key_Up);
+        QCOMPARE(again.p.settings.value("PerformanceView/SizeSteps"), "0");
+        QCOMPARE(again.p.settings.value("PerformanceView/Instrument"), "0");
     }
 
     // F11 on a catalogue page plays the shown sheet; the stage palette is light on black.

@@ -126,6 +126,25 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
 
 PerformanceView::~PerformanceView() = default;
 
+void PerformanceView::usePreferences(SettingsStore& store)
+{
+    m_settings.emplace(store);
+    const Settings& settings = *m_settings;
+    Ui::PerformanceView& ui = *m_ui;
+    m_sizeSteps = settings.number(Settings::StageSizeSteps);
+    ui.btnStageHalfPage->setChecked(settings.flag(Settings::StageHalfPages));
+    ui.btnStageDiagrams->setChecked(settings.flag(Settings::StageDiagrams));
+    ui.stageStrip->setInstrument(Instrument::Kind(settings.number(Settings::StageInstrument)));
+    setStagePalette(!settings.flag(Settings::StageDayColours));
+    fitText();
+    connectGuarded(ui.btnStageHalfPage, &QToolButton::toggled, this,
+        [this](bool on) { m_settings->setFlag(Settings::StageHalfPages, on); });
+    connectGuarded(ui.btnStageDiagrams, &QToolButton::toggled, this,
+        [this](bool on) { m_settings->setFlag(Settings::StageDiagrams, on); });
+    connectGuarded(ui.stageStrip, &ChordStrip::instrumentChanged, this,
+        [this](Instrument::Kind kind) { m_settings->setNumber(Settings::StageInstrument, kind); });
+}
+
 void PerformanceView::setUpActions()
 {
     const Actions actions = stageActions.create(*this);
@@ -248,6 +267,8 @@ void PerformanceView::arrangeHeader()
 void PerformanceView::setStagePalette(bool stage)
 {
     m_stage = stage;
+    if (m_settings)
+        m_settings->setFlag(Settings::StageDayColours, !stage);
     {
         const QSignalBlocker quiet(m_ui->btnStagePalette);
         m_ui->btnStagePalette->setChecked(!stage);
@@ -312,7 +333,10 @@ void PerformanceView::fitText()
 
 void PerformanceView::stepTextSize(int steps)
 {
-    m_sizeSteps += steps;
+    m_sizeSteps = std::clamp(m_sizeSteps + steps, Settings::minimum(Settings::StageSizeSteps),
+        Settings::maximum(Settings::StageSizeSteps));
+    if (m_settings)
+        m_settings->setNumber(Settings::StageSizeSteps, m_sizeSteps);
     fitText();
 }
 

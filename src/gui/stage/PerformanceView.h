@@ -3,6 +3,7 @@
 #include "core/chords/ChordSheet.h"
 #include "core/sets/SetList.h"
 #include "gui/viewer/TextFinder.h"
+#include "platform/Settings.h"
 
 #include <QKeySequence>
 #include <QWidget>
@@ -19,6 +20,7 @@ class PerformanceView;
 namespace melodrix {
 
 class AutoScroller;
+class SettingsStore;
 
 // One song of the performance view: the sheet's text as it came, and how the set wants
 // it played.
@@ -69,6 +71,9 @@ public:
     void setStagePalette(bool stage);
     void stepTextSize(int steps);
     AutoScroller& autoScroller() const { return *m_scroller; }
+    // Takes the player's last choices (colours, text size, half pages, diagrams and their
+    // instrument) from the store and keeps them there from now on.
+    void usePreferences(SettingsStore& store);
 
 Q_SIGNALS:
     // The view is closing; the song it showed last.
@@ -107,6 +112,7 @@ private:
     bool m_stage = true;
     AutoScroller* m_scroller = nullptr;
     TextFinder* m_finder = nullptr;
+    std::optional<Settings> m_settings;
     QAction* m_nextPage = nullptr;
     QAction* m_previousPage = nullptr;
     struct HeldKey {

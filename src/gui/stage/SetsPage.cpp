@@ -460,6 +460,8 @@ void SetsPage::openView(QList<SetSong> songs, int current, int set)
     QWidget* back = QApplication::focusWidget();
     const QString setName = set >= 0 ? sets()[set].name : QString();
     m_view = new PerformanceView(std::move(songs), current, set >= 0 ? sets()[set].delay : 0, window());
+    if (m_preferences)
+        m_view->usePreferences(*m_preferences);
     connectGuarded(m_view.data(), &PerformanceView::left, this,
         [this, setName, back = QPointer<QWidget>(back)](int at) {
             if (!setName.isEmpty() && currentSet() >= 0 && sets()[currentSet()].name == setName)

@@ -14,6 +14,7 @@ class SetsPage;
 
 namespace melodrix {
 
+class SettingsStore;
 class SetEditor;
 class SheetSource;
 
@@ -58,6 +59,8 @@ public:
     void performSheet(SheetKind kind);
     // The view last opened, while it is open.
     PerformanceView* performanceView() const { return m_view; }
+    // The performance view keeps its choices in the store from now on.
+    void usePreferences(SettingsStore& store) { m_preferences = &store; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,6 +91,7 @@ private:
     SheetSource& m_lyrics;
     SheetSource& m_chords;
     SetEditor* m_editor = nullptr;
+    SettingsStore* m_preferences = nullptr;
     QPointer<PerformanceView> m_view;
     bool m_filling = false;
     int m_row = 0; // the song chosen last, chosen again when the set is shown anew
