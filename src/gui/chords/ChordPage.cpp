@@ -143,7 +143,7 @@ void ChordPage::sheetShown()
 
 std::optional<ChordPage::Export> ChordPage::sheetToExport(const QString& caption) const
 {
-    const std::optional<ShownTitle> shown = shownSheet();
+    const std::optional<ShownSheet> shown = shownSheet();
     const QString content = ui().viewer->content();
     if (!shown || content.isEmpty())
         return std::nullopt;
@@ -202,7 +202,7 @@ void ChordPage::addChordStrip()
     later->setInterval(0);
     connectGuarded(later, &QTimer::timeout, this, &ChordPage::showDiagrams);
     connectGuarded(ui().viewer, &QPlainTextEdit::textChanged, later, [later] { later->start(); });
-    viewerTools().setPrintExtras([this](ShownSheet& sheet) {
+    viewerTools().setPrintExtras([this](PrintSheet& sheet) {
         if (m_strip->printDiagrams()) {
             sheet.diagrams = m_strip->diagrams();
             sheet.instrument = m_strip->instrument();
