@@ -14,7 +14,7 @@ packages=(
     # the band view: its server, its live channel and its QR code
     qt6-websockets-dev libqt6websockets6 libqrencode-dev
     libgtest-dev libgmock-dev
-    zip unzip python3 poppler-utils chordii
+    zip unzip python3 poppler-utils chordii libxml2-utils
     # the real-input tests: a virtual X server, X events, the accessibility bus, a desktop theme
     xvfb xdotool python3-pyatspi at-spi2-core dbus qt6ct
     # the band view's tests: real browsers driven through WebDriver

@@ -421,7 +421,7 @@ void SetsPage::exportPdf()
     const int set = currentSet();
     if (set < 0)
         return;
-    QList<ShownSheet> sheets;
+    QList<PrintSheet> sheets;
     const QFont fixed = SheetViewer::fixedPitchFont();
     const int diagrams = m_ui->cmbSetPdfDiagrams->currentIndex(); // none, guitar, ukulele
     for (const SetEntry& entry : sets()[set].entries) {
@@ -429,7 +429,7 @@ void SetsPage::exportPdf()
         if (!text)
             continue;
         const PlayedSheet played = playedSheet(entry, *text, moverOf(entry));
-        ShownSheet sheet { entry.title, played.text, fixed, {}, Instrument::Guitar, QString(), {} };
+        PrintSheet sheet { entry.title, played.text, fixed, {}, Instrument::Guitar, QString(), {} };
         if (entry.kind == SheetKind::Chord) {
             // The shapes played, as the performance view shows them.
             if (diagrams != 0) {
@@ -446,9 +446,9 @@ void SetsPage::exportPdf()
     exportSetPdf(this, sets()[set].name, sheets);
 }
 
-QList<StageSong> SetsPage::stageSongs(int set) const
+QList<SetSong> SetsPage::stageSongs(int set) const
 {
-    QList<StageSong> songs;
+    QList<SetSong> songs;
     for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks(),
@@ -501,7 +501,7 @@ bool SetsPage::followShare(const QUrl& page)
         m_follower = new ShareFollower(this);
         connectGuarded(m_follower, &ShareFollower::setChanged, this,
             [this](const QString& name, const QList<FollowedSong>& followed) {
-                QList<StageSong> songs;
+                QList<SetSong> songs;
                 for (const FollowedSong& song : followed)
                     songs.append({ { song.chords ? SheetKind::Chord : SheetKind::Lyric, {}, song.title, 0, 0, 0 },
                         song.text, false, std::nullopt, {} });
@@ -527,7 +527,7 @@ bool SetsPage::followShare(const QUrl& page)
 ShareSet SetsPage::playedSet() const
 {
     ShareSet shared { m_playedName, {} };
-    for (const StageSong& song : std::as_const(m_played))
+    for (const SetSong& song : std::as_const(m_played))
         shared.songs.append({ song.entry, song.missing ? PerformanceView::missingText(song.entry) : song.text,
             song.mover, song.missing });
     return shared;
@@ -557,7 +557,7 @@ void SetsPage::performSheet(SheetKind kind)
     openView({ { entry, *text, false, page.searchMarks(), moverOf(entry) } }, 0, -1);
 }
 
-void SetsPage::openView(QList<StageSong> songs, int current, int set)
+void SetsPage::openView(QList<SetSong> songs, int current, int set)
 {
     if (m_view)
         m_view->close();
@@ -576,6 +576,8 @@ void SetsPage::openView(QList<StageSong> songs, int current, int set)
     connectGuarded(m_view.data(), &PerformanceView::shareToggled, this, &SetsPage::toggleShare);
     if (m_share)
         m_view->showSharing(m_share->isSharing(), m_share->followers());
+    if (m_preferences)
+        m_view->usePreferences(*m_preferences);
     connectGuarded(m_view.data(), &PerformanceView::left, this,
         [this, setName, back = QPointer<QWidget>(back)](int at) {
             if (!setName.isEmpty() && currentSet() >= 0 && sets()[currentSet()].name == setName)

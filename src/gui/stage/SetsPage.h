@@ -17,6 +17,7 @@ class SetsPage;
 
 namespace melodrix {
 
+class SettingsStore;
 class SetEditor;
 class ShareFollower;
 class SharePanel;
@@ -71,6 +72,8 @@ public:
     bool followShare(const QUrl& page);
     // The band view's window, once sharing was first asked for.
     SharePanel* sharePanel() const { return m_share; }
+    // The performance view keeps its choices in the store from now on.
+    void usePreferences(SettingsStore& store) { m_preferences = &store; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -95,8 +98,8 @@ private:
     void removeEntry();
     void moveEntry(int by);
     void fieldsEdited();
-    void openView(QList<StageSong> songs, int current, int set);
-    QList<StageSong> stageSongs(int set) const;
+    void openView(QList<SetSong> songs, int current, int set);
+    QList<SetSong> stageSongs(int set) const;
     void sharePlayed();
     ShareSet playedSet() const;
 
@@ -104,6 +107,7 @@ private:
     SheetSource& m_lyrics;
     SheetSource& m_chords;
     SetEditor* m_editor = nullptr;
+    SettingsStore* m_preferences = nullptr;
     QPointer<PerformanceView> m_view;
     SharePanel* m_share = nullptr;
     ShareFollower* m_follower = nullptr;
@@ -112,7 +116,7 @@ private:
     QLayout* m_playRow = nullptr; // Perform's row, where the band view's button joins it
     // What is played (or was last): what followers are shown.
     QString m_playedName;
-    QList<StageSong> m_played;
+    QList<SetSong> m_played;
     SharePosition m_playedAt;
     bool m_filling = false;
     int m_row = 0; // the song chosen last, chosen again when the set is shown anew
