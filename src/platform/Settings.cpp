@@ -36,6 +36,7 @@ namespace {
         { K::StageDiagrams, "PerformanceView/Diagrams", Kind::Flag, 1, 0, 1 },
         { K::StageInstrument, "PerformanceView/Instrument", Kind::Number, 0, 0, 1 },
         { K::ActionKeys, "Keys/%1", Kind::Text },
+        { K::ShareAddress, "Share/Address", Kind::Text },
     };
     static_assert(std::size(table) == Settings::KeyCount);
 

@@ -28,6 +28,7 @@ public:
         StageDiagrams,
         StageInstrument, // Instrument::Kind of the diagrams
         ActionKeys, // the user's keys of an action, "none" for none (see UserKeys)
+        ShareAddress, // the address the band view listens on; empty: the first local network
         KeyCount
     };
     enum class Kind { Text, Number, Flag };

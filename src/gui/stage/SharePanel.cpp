@@ -5,6 +5,7 @@
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/stage/AudienceView.h"
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -82,7 +83,6 @@ private:
 
 namespace {
 
-    const QString addressKey = QStringLiteral("Share/Address");
 } // namespace
 
 SharePanel::SharePanel(QWidget* parent)
@@ -97,7 +97,8 @@ SharePanel::SharePanel(QWidget* parent)
     for (const QHostAddress& address : localNetworkAddresses())
         m_addresses->addItem(address.toString(), address.toString());
     m_addresses->addItem(tr("This computer only (127.0.0.1)"), QStringLiteral("127.0.0.1"));
-    const int saved = m_addresses->findData(NativeSettingsStore().value(addressKey));
+    NativeSettingsStore store;
+    const int saved = m_addresses->findData(Settings(store).text(Settings::ShareAddress));
     m_addresses->setCurrentIndex(std::max(0, saved));
     form->addRow(tr("Share on:"), m_addresses);
     layout->addLayout(form);
@@ -142,7 +143,8 @@ SharePanel::SharePanel(QWidget* parent)
     });
     connectGuarded(m_audienceButton, &QPushButton::clicked, this, &SharePanel::toggleAudience);
     connectGuarded(m_addresses, &QComboBox::activated, this, [this] {
-        NativeSettingsStore().setValue(addressKey, m_addresses->currentData().toString());
+        NativeSettingsStore store;
+        Settings(store).setText(Settings::ShareAddress, m_addresses->currentData().toString());
         if (isSharing())
             listen();
     });
