@@ -1,5 +1,7 @@
 #include "ChordSheet.h"
 
+#include "SongKey.h"
+
 #include <QCoreApplication>
 #include <QList>
 
@@ -368,7 +370,7 @@ namespace {
 
     // Rewrites the chords of one chord line, keeping each word's column where the gap before
     // it has room; `drift` is how far the output runs ahead of (or behind) the input.
-    QString transposeLine(QStringView line, const QList<Word>& words, int semitones, bool flats)
+    QString rewriteLine(QStringView line, const QList<Word>& words, const ChordRenamer& rename)
     {
         QString out;
         out.reserve(line.size() + 8);
@@ -398,7 +400,7 @@ namespace {
             out += line.sliced(w.start, w.coreStart - w.start);
             const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
             if (w.chord) {
-                const QString name = chordName(*w.chord, semitones, flats);
+                const QString name = rename(*w.chord, core);
                 out += name;
                 drift += name.size() - core.size();
             } else {
@@ -459,7 +461,8 @@ QString transposeChordWords(QStringView line, int semitones, bool flats)
         classify(line, i, end, words);
         i = end;
     }
-    return transposeLine(line, words, semitones, flats);
+    return rewriteLine(line, words,
+        [&](const ChordSymbol& chord, QStringView) { return chordName(chord, semitones, flats); });
 }
 
 bool ChordSymbol::isMinor() const
@@ -518,33 +521,19 @@ QString chordName(const ChordSymbol& chord, int semitones, bool flats)
 
 std::optional<SheetKey> sheetKey(QStringView sheet, const QList<int>& fixedLines)
 {
-    struct Count {
-        SheetKey key;
-        int count;
-    };
-    QList<Count> keys; // in the order first met
+    if (const auto declared = declaredKey(sheet))
+        return declared;
+    QList<ChordSymbol> chords;
     QList<Word> words;
     forEachLine(sheet, fixedLines, [&](QStringView line, QStringView, bool fixed) {
         if (fixed || !chordLineWords(line, words))
             return;
         for (const Word& w : std::as_const(words)) {
-            if (!w.chord)
-                continue;
-            const SheetKey key { w.chord->root, w.chord->isMinor() };
-            const auto it = std::find_if(keys.begin(), keys.end(),
-                [&](const Count& k) { return k.key.root == key.root && k.key.minor == key.minor; });
-            if (it == keys.end())
-                keys.append({ key, 1 });
-            else
-                ++it->count;
+            if (w.chord)
+                chords.append(*w.chord);
         }
     });
-    if (keys.isEmpty())
-        return std::nullopt;
-    // max_element keeps the first of equal counts.
-    return std::max_element(keys.begin(), keys.end(), [](const Count& a, const Count& b) {
-        return a.count < b.count;
-    })->key;
+    return guessKey(chords);
 }
 
 bool isFlatKey(SheetKey key)
@@ -609,14 +598,17 @@ QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling,
         return sheet.toString();
     const bool flats = spelling == ChordSpelling::Auto ? suggestsFlats(sheet, semitones, fixedLines)
                                                        : spelling == ChordSpelling::Flats;
+    return renameChords(
+        sheet, [&](const ChordSymbol& chord, QStringView) { return chordName(chord, semitones, flats); }, fixedLines);
+}
+
+QString renameChords(QStringView sheet, const ChordRenamer& rename, const QList<int>& fixedLines)
+{
     QString out;
-    out.reserve(sheet.size() + sheet.size() / 16);
+    out.reserve(sheet.size() + sheet.size() / 8);
     QList<Word> words;
     forEachLine(sheet, fixedLines, [&](QStringView line, QStringView lineBreak, bool fixed) {
-        if (!fixed && chordLineWords(line, words))
-            out += transposeLine(line, words, semitones, flats);
-        else
-            out += line;
+        out += !fixed && chordLineWords(line, words) ? rewriteLine(line, words, rename) : line.toString();
         out += lineBreak;
     });
     return out;

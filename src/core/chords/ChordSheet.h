@@ -9,6 +9,10 @@
 
 namespace melodrix {
 
+// How far a sheet moves either way, in semitones: an octave less one, past which the
+// same keys come round again.
+inline constexpr int widestShift = 11;
+
 // Chord sheets as plain text: chord lines above lyric lines. A chord line is a line whose
 // words are all chord symbols, bars or repeat marks (at least one chord), optionally after
 // a label ending in a colon ("Intro :", "Reff:"). Every other line is lyrics and is never
@@ -76,9 +80,8 @@ QString transposeChordWords(QStringView line, int semitones, bool flats);
 // The chord's name moved by `semitones`, spelled with sharps or flats.
 QString chordName(const ChordSymbol& chord, int semitones, bool flats);
 
-// Whether moving the sheet by `semitones` spells with flats: the key of the sheet is its
-// most frequent chord (root and minor or major; a tie goes to the chord met first, so a
-// sheet of different chords is in the key of its first), moved by `semitones`. Flat keys
+// Whether moving the sheet by `semitones` spells with flats: the key of the sheet
+// (sheetKey()) moved by `semitones`. Flat keys
 // are F, Bb, Eb, Ab, Db, Gb and Dm, Gm, Cm, Fm, Bbm, Ebm; all others take sharps.
 // Lines whose numbers (from 0) `fixedLines` holds, in ascending order, are left out.
 bool suggestsFlats(QStringView sheet, int semitones, const QList<int>& fixedLines = {});
@@ -96,6 +99,12 @@ bool suggestsFlats(QStringView sheet, int semitones, const QList<int>& fixedLine
 QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto,
     const QList<int>& fixedLines = {});
 
+// The sheet with each chord of its chord lines renamed, keeping columns as transposeSheet()
+// does: `rename` gets the chord and its name as written. Lines whose numbers `fixedLines`
+// holds (ascending) stay as they are.
+using ChordRenamer = std::function<QString(const ChordSymbol& chord, QStringView written)>;
+QString renameChords(QStringView sheet, const ChordRenamer& rename, const QList<int>& fixedLines = {});
+
 // How a shown sheet moves to another key where its chord lines alone do not tell (a
 // ChordPro sheet moves its source, so that its tablature stays and its key directive
 // moves too): the text to show for a shift and a spelling. Empty where they do tell.
@@ -106,8 +115,9 @@ using SheetMover = std::function<QString(int semitones, ChordSpelling spelling)>
 // reads the same in each.
 QString moveSheet(QStringView sheet, int semitones, ChordSpelling spelling, const SheetMover& mover);
 
-// The key of a sheet: its most frequent chord (root and minor or major; a tie goes to the
-// chord met first). Nothing when the sheet has no chord line.
+// The key of a sheet: the one it names ("Key: G" in its header, see declaredKey()), else
+// the key its chords are heard in (guessKey()). Nothing when it names none and has no
+// chord line.
 struct SheetKey {
     int root = 0;
     bool minor = false;

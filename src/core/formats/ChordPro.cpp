@@ -1,6 +1,7 @@
 #include "ChordPro.h"
 
 #include "core/base/Error.h"
+#include "core/chords/ChordNotation.h"
 #include "core/formats/SongText.h"
 
 #include <QCoreApplication>
@@ -1019,7 +1020,9 @@ namespace {
 
 ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle)
 {
-    const QStringList lines = sourceLines(source);
+    // A sheet written in German or Latin note names is read in letters, as every view
+    // shows and moves chords.
+    const QStringList lines = sourceLines(chordProInLetters(source));
     QList<qsizetype> starts = songStarts(lines);
     starts.append(lines.size() + 1);
     ChordProSheet sheet;
@@ -1119,10 +1122,12 @@ QList<ChordDiagram> chordProShapes(const QStringList& defines)
     return shapes;
 }
 
-QString transposeChordPro(QStringView source, int semitones, ChordSpelling spelling)
+QString transposeChordPro(QStringView written, int semitones, ChordSpelling spelling)
 {
     if (spelling == ChordSpelling::Auto && semitones % 12 == 0)
-        return source.toString();
+        return written.toString();
+    const QString letters = chordProInLetters(written);
+    const QStringView source = letters;
     const ChordProSheet sheet = readChordPro(source, QString());
     const bool flats = spelling == ChordSpelling::Auto ? suggestsFlats(sheet.text, semitones, sheet.fixedLines)
                                                        : spelling == ChordSpelling::Flats;
