@@ -456,9 +456,10 @@ namespace {
     class SheetReader {
     public:
         // With `titleOnly`, reads no further than the title, and shows nothing.
-        SheetReader(ChordProSheet& sheet, bool titleOnly = false)
+        SheetReader(ChordProSheet& sheet, bool titleOnly = false, bool chorusBars = true)
             : m_sheet(sheet)
             , m_titleOnly(titleOnly)
+            , m_chorusBars(chorusBars)
         {
         }
 
@@ -751,7 +752,7 @@ namespace {
         {
             if (m_titleOnly)
                 return;
-            add(m_inChorus ? barred(text) : text, fixed);
+            add(m_inChorus && m_chorusBars ? barred(text) : text, fixed);
         }
 
         void add(const QString& text, bool fixed)
@@ -768,6 +769,7 @@ namespace {
 
         ChordProSheet& m_sheet;
         bool m_titleOnly = false;
+        bool m_chorusBars = true;
         qsizetype m_lineIndex = 0;
         int m_number = 0;
         QString m_section; // the section the line is in: "chorus", "tab", "grid", ...
@@ -933,11 +935,13 @@ namespace {
     }
 
     // One song, read from its lines.
-    ChordProSheet readSong(const QStringList& lines, qsizetype first, const QString& fallbackTitle)
+    ChordProSheet readSong(const QStringList& lines, qsizetype first, const QString& fallbackTitle, bool chorusBars)
     {
         ChordProSheet sheet;
-        SheetReader reader(sheet);
+        SheetReader reader(sheet, false, chorusBars);
         reader.read(lines, first);
+        for (const char16_t* name : { u"artist", u"lyricist", u"composer" })
+            sheet.authors += reader.meta.value(QString::fromUtf16(name));
         const auto value = [&](const char16_t* name) {
             return reader.meta.value(QString::fromUtf16(name)).join(QStringLiteral(", "));
         };
@@ -1018,7 +1022,7 @@ namespace {
 
 } // namespace
 
-ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle)
+ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, bool chorusBars)
 {
     // A sheet written in German or Latin note names is read in letters, as every view
     // shows and moves chords.
@@ -1032,7 +1036,7 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle)
         const qsizetype to = starts[k + 1] - 1;
         if (!first && !holdsText(lines, from, to))
             continue;
-        ChordProSheet song = readSong(lines.mid(from, to - from), from, first ? fallbackTitle : QString());
+        ChordProSheet song = readSong(lines.mid(from, to - from), from, first ? fallbackTitle : QString(), chorusBars);
         if (first) {
             sheet = std::move(song);
             first = false;
@@ -1044,6 +1048,7 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle)
             sheet.fixedLines.append(line + offset);
         for (int line : std::as_const(song.pageBreaks))
             sheet.pageBreaks.append(line + offset);
+        sheet.authors += song.authors;
         sheet.defines += song.defines;
         sheet.otherDirectives += song.otherDirectives;
         sheet.hasChords = sheet.hasChords || song.hasChords;
@@ -1085,6 +1090,8 @@ QStringList chordProSongs(QStringView source)
         if (holdsText(lines, from, to))
             songs.append(lines.mid(from, to - from).join(u'\n') + u'\n');
     }
+    if (songs.isEmpty())
+        songs.append(source.toString());
     return songs;
 }
 

@@ -33,6 +33,8 @@ struct ChordProSheet {
     QString key;
     QString capo;
     QString tempo;
+    // Who wrote it: {artist}, then {lyricist}, then {composer}, each in their order.
+    QStringList authors;
     // The sheet's own {meta: name value} items, in their order.
     QList<std::pair<QString, QString>> otherMeta;
     // The text of each {define} after the directive's name, as written ("Am base-fret 1
@@ -65,7 +67,8 @@ struct ChordProSheet {
 // naming the line when a line is longer than chordProMaxLineLength or holds more than
 // chordProMaxChordsPerLine chords, or when the shown sheet would be longer than
 // chordProMaxShownLength.
-ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle);
+// Without `chorusBars`, a chorus is shown without its bars, as a lyric holds it.
+ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, bool chorusBars = true);
 
 // The shapes of a sheet's {define} directives (ChordProSheet::defines) for the chord
 // diagrams: six-string shapes for the guitar, four-string ones for the ukulele; what
