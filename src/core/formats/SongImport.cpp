@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveReader.h"
 #include "core/base/Error.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/ChordProFiles.h"
 #include "core/formats/SongBackup.h"
 #include "core/formats/SongText.h"
 #include "core/songs/SongList.h"
@@ -500,7 +501,7 @@ SongImport::Titles& SongImport::titlesOf(SongKind kind, const Language& language
                     continue;
                 QString title;
                 try {
-                    title = chordProTitle(decodeSongText(readTextFile(dir.filePath(name), songFileCap)));
+                    title = chordProFileTitle(dir.filePath(name));
                 } catch (const Error&) {
                 }
                 const QString key = titleKey(title.isEmpty() ? NameWithoutExt(name) : EncodeEntryName(title));

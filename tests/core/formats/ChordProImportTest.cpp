@@ -3,6 +3,7 @@
 // holds of a ChordPro song. Real files in a temporary folder.
 #include "core/catalogue/Language.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/ChordProFiles.h"
 #include "core/formats/SongFile.h"
 #include "core/formats/SongImport.h"
 #include "core/formats/SongText.h"
@@ -104,4 +105,33 @@ TEST(ChordProImport, AFileOfSeveralSongsGivesASheetEach)
     const QDir lyrics(QDir(folders.lyrics).filePath(lyricLanguages().front().folderName));
     const QString two = savedUserText(test::readFile(lyrics.filePath(QStringLiteral("Two.txt"))));
     EXPECT_EQ(two, sheetSeparator() + "\nTwo\n" + sheetSeparator() + "\n\nhey\n");
+}
+
+// The chord page lists a folder of sheets by reading each only as far as its title: the
+// titles are those of the whole files.
+TEST(ChordProImport, AFileIsTitledFromItsHeadAsFromTheWhole)
+{
+    QTemporaryDir dir;
+    const QByteArray comments = QByteArray("# a comment of the kind that opens many sheets\n").repeated(300);
+    const QByteArray body = QByteArray("[C]la la [G]la\n").repeated(400);
+    const std::pair<const char*, QByteArray> files[] = {
+        { "first", "{title: First}\n" + body },
+        { "late", comments + "{title: Late}\n" + body },
+        { "none", comments + body },
+        { "empty-first", "{title:}\n" + comments + "{title: Second}\n" },
+        { "across", QByteArray(2040, '#') + "\n{title: Across the edge}\n" + body },
+        { "accent", "{title: Fr\xC3\xA8re}\n" + body },
+        // UTF-8 in the head, the code page further on: the whole is read in the code page
+        { "latin", "{title: Fr\xC3\xA8re}\n" + comments + "caf\xE9\n" },
+        { "utf16", QByteArray("\xFF\xFE") + QByteArray("{\0t\0:\0 \0W\0i\0d\0e\0}\0\n\0", 20) },
+        { "tab-title", "{sot}\n{title: Tab}\n{eot}\n" + comments + "{title: Real}\n" },
+    };
+    for (const auto& [name, bytes] : files) {
+        const QString path = dir.filePath(QString::fromUtf8(name) + QStringLiteral(".cho"));
+        test::writeFile(path, bytes);
+        EXPECT_EQ(chordProFileTitle(path), chordProTitle(decodeSongText(bytes))) << name;
+    }
+    EXPECT_EQ(chordProFileTitle(dir.filePath(QStringLiteral("late.cho"))), "Late");
+    EXPECT_EQ(chordProFileTitle(dir.filePath(QStringLiteral("none.cho"))), "");
+    EXPECT_EQ(chordProFileTitle(dir.filePath(QStringLiteral("utf16.cho"))), "Wide");
 }
