@@ -940,8 +940,12 @@ namespace {
         ChordProSheet sheet;
         SheetReader reader(sheet, false, chorusBars);
         reader.read(lines, first);
-        for (const char16_t* name : { u"artist", u"lyricist", u"composer" })
-            sheet.authors += reader.meta.value(QString::fromUtf16(name));
+        for (const char16_t* name : { u"artist", u"lyricist", u"composer" }) {
+            for (const QString& author : reader.meta.value(QString::fromUtf16(name))) {
+                if (!author.trimmed().isEmpty())
+                    sheet.authors.append(author.trimmed());
+            }
+        }
         const auto value = [&](const char16_t* name) {
             return reader.meta.value(QString::fromUtf16(name)).join(QStringLiteral(", "));
         };
@@ -966,6 +970,7 @@ namespace {
                 header.append(capitalised(name) + QStringLiteral(": ") + shown);
         }
         const int offset = int(header.size());
+        sheet.headerLines = offset;
         for (int& line : sheet.fixedLines)
             line += offset;
         for (int& line : sheet.pageBreaks)
@@ -1104,8 +1109,6 @@ bool looksLikeChordPro(QStringView text)
             "start_of_[a-z_]+|end_of_[a-z_]+|soc|eoc|sov|eov|sob|eob|sot|eot|sog|eog|new_page|np)(-[^\\s:}]*)?"
             "\\s*([:\\s][^}]*)?\\}\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    if (directive.match(text).hasMatch())
-        return true;
     // Two chords in brackets inside the lyric, as no other kind of sheet writes them.
     static const QRegularExpression bracket(QStringLiteral("\\[([^\\]\\s]{1,16})\\]"));
     int chords = 0;
@@ -1113,7 +1116,16 @@ bool looksLikeChordPro(QStringView text)
         if (parseChord(it.next().capturedView(1)) && ++chords >= 2)
             return true;
     }
-    return false;
+    if (!directive.match(text).hasMatch())
+        return false;
+    // Directives beside chord lines over lyric lines are a text sheet's notes.
+    const QList<QStringView> lines = text.split(u'\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (isChordLine(lines[i]) && !lines[i + 1].trimmed().isEmpty() && !isChordLine(lines[i + 1])
+            && !directiveOf(lines[i + 1]))
+            return false;
+    }
+    return true;
 }
 
 QList<ChordDiagram> chordProShapes(const QStringList& defines)

@@ -57,6 +57,8 @@ struct ChordProSheet {
     // so are those for the guitar with "!" ("{c-guitar!: ...}"). Songs after the first
     // ({new_song}) follow, each with its own header.
     QString text;
+    // How many lines of `text` the header takes (of the first song, for several).
+    int headerLines = 0;
     // Lines of tablature, numbered from 0 in `text`: shown as written, never transposed.
     QList<int> fixedLines;
     // Lines of `text` that begin a new page when the sheet is printed ({new_page}).
@@ -88,8 +90,8 @@ QString withChordProTitle(QStringView source, const QString& title);
 QStringList chordProSongs(QStringView source);
 
 // Whether a text is ChordPro rather than chord lines over lyric lines, for files whose name
-// does not tell (.txt, .crd): a line that is a directive ChordPro programs know, or chords
-// in brackets inside the lyric.
+// does not tell (.txt, .crd): chords in brackets inside the lyric, or a line that is a
+// directive ChordPro programs know where no chord line stands over a lyric line.
 bool looksLikeChordPro(QStringView text);
 
 // The source moved by `semitones`: the chords in brackets, {key} and a subtitle "Key: X".

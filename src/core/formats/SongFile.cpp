@@ -49,8 +49,9 @@ namespace {
 
     // The title a text sheet gives itself, as the peers that read such sheets find it: the
     // program's own header; else a "Title:" line before the song begins; else its first line
-    // that holds words past labels ("Key: E") and section names ("[Verse]"), when that is no
-    // chord line and short enough for a title. Empty when none does.
+    // that holds words past labels ("Key: E"), section names ("[Verse]") and directives (of
+    // which "{t: Song}" gives the title), when that is no chord line and short enough for a
+    // title. Empty when none does.
     QString textTitleOf(const QStringList& lines)
     {
         const QString framed = sheetHeaderTitle(lines);
@@ -68,6 +69,13 @@ namespace {
             if (trimmed.isEmpty() || trimmed.startsWith(u'#')
                 || std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return !c.isLetterOrNumber(); }))
                 continue;
+            // a ChordPro title among the lines of a text sheet, "{t: Song}"
+            if (trimmed.startsWith(u'{') && trimmed.endsWith(u'}')) {
+                const QString title = chordProTitle(trimmed);
+                if (!title.isEmpty())
+                    return title;
+                continue;
+            }
             if (isLabelLine(line) || (trimmed.startsWith(u'[') && trimmed.endsWith(u']')))
                 continue;
             if (isChordLine(line) || trimmed.size() > 100)

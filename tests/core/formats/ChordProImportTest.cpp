@@ -57,6 +57,7 @@ TEST(ChordProImport, ATextSheetIsTitledByItsContent)
         { "Artist: Someone\nTitle: The Title\nAlbum: x\n\nla la\n", "The Title" },
         { "# a comment\n#\nThe Song\nla\n", "The Song" },
         { "key: F\n\nIntro (2x)\n", "Intro (2x)" },
+        { "{t:Embedded}\n{st:Sub}\nC   G\nla la\n", "Embedded" },
         // no line that can be a title: the file's name
         { "C   G\nla la\n", "file" },
         { "[Verse 1]\nC  G\nla la\n", "file" },

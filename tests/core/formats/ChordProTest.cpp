@@ -321,6 +321,7 @@ TEST(ChordProRead, TellsChordProByItsContent)
     EXPECT_FALSE(looksLikeChordPro(u"Title\n\nC     G\nI looked over Jordan\n"));
     EXPECT_FALSE(looksLikeChordPro(u"[Verse 1]\nC  G\nla\n[Chorus]\n"));
     EXPECT_FALSE(looksLikeChordPro(u"{a directive}\nwords\n[C] only one\n"));
+    EXPECT_FALSE(looksLikeChordPro(u"Title\n{soc}\nE    A\nA line of the chorus\n{eoc}\n"));
 }
 
 TEST(ChordProTranspose, MovesChordsAndKeyButNotTabs)
