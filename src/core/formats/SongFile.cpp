@@ -89,7 +89,13 @@ namespace {
     {
         ImportedSong song;
         song.format = SongFormat::PlainText;
-        const QString text = decodeSongText(bytes);
+        QString text = decodeSongText(bytes);
+        // Chord sheets copied from a web site mark their chords and tabs ("[ch]G[/ch]"); the
+        // columns line up without the marks.
+        if (text.contains(QLatin1String("[ch]")) || text.contains(QLatin1String("[tab]"))) {
+            for (const char* mark : { "[ch]", "[/ch]", "[tab]", "[/tab]" })
+                text.remove(QLatin1String(mark));
+        }
         const QStringList lines = textLines(text);
         song.title = textTitleOf(lines);
         if (song.title.isEmpty())

@@ -43,31 +43,20 @@ QString withoutFill(const QString& line)
     return out;
 }
 
-QList<CorpusLine> inlineLines(const QString& text)
+// ChordPro (its lyric lines, directives and comments left out) without the hyphens that
+// fill words.
+QList<CorpusLine> chordProLines(const QString& source)
 {
     QStringList lines;
-    for (const QString& line : textLines(text))
+    for (const QString& line : textLines(QString(source).replace(QLatin1String("\r\n"), QLatin1String("\n"))))
         lines.append(withoutFill(line));
-    return inlineChordLines(lines.join(u'\n'));
+    return chordProSourceLines(lines.join(u'\n'));
 }
 
 // Chords-over-lyrics text (no header) as lines of inline chords.
 QList<CorpusLine> textSheetLines(const QStringList& body)
 {
-    QStringList chordPro;
-    for (const QString& line : textLines(toChordPro(body.join(u'\n'), QStringLiteral("-")))) {
-        if (!line.trimmed().startsWith(u'{'))
-            chordPro.append(line);
-    }
-    QList<CorpusLine> lines = inlineLines(chordPro.join(u'\n'));
-    static const QRegularExpression escape(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
-    for (CorpusLine& line : lines) {
-        QRegularExpressionMatch m;
-        while ((m = escape.match(line.words)).hasMatch())
-            line.words.replace(m.capturedStart(), m.capturedLength(),
-                QChar(char16_t(m.captured(1).toUShort(nullptr, 16))));
-    }
-    return lines;
+    return chordProLines(toChordPro(body.join(u'\n'), QStringLiteral("-")));
 }
 
 // The lines the chord page shows of a song, after its header, the chorus bars taken off.
@@ -182,13 +171,7 @@ Expected fromChordPro(const QString& source)
     Expected e;
     e.known = true;
     e.title = chordProTitle(source).trimmed();
-    QStringList lyric;
-    for (const QString& line : textLines(QString(source).replace(QLatin1String("\r\n"), QLatin1String("\n")))) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.startsWith(u'{') && !trimmed.startsWith(u'#'))
-            lyric.append(line);
-    }
-    e.lines = inlineLines(lyric.join(u'\n'));
+    e.lines = chordProLines(source);
     return e;
 }
 
@@ -203,7 +186,10 @@ Expected fromOpenLp(const QJsonObject& peer)
     QStringList texts;
     for (const QJsonValue& verse : peer.value(QStringLiteral("verses")).toArray())
         texts.append(verse.toArray().at(1).toString());
-    e.lines = inlineLines(texts.join(u'\n'));
+    QStringList lines;
+    for (const QString& line : textLines(texts.join(u'\n')))
+        lines.append(withoutFill(line));
+    e.lines = inlineChordLines(lines.join(u'\n'));
     return e;
 }
 

@@ -75,6 +75,10 @@ TEST(ChordProImport, LyricsAndSongNumbersAreNoChordSheets)
     EXPECT_EQ(song.title, "Every Morning");
     EXPECT_FALSE(song.hasChords);
     EXPECT_TRUE(read("file.txt", "Song\nC  G\nla la\n").hasChords);
+    // chords marked as a web site marks them
+    const ImportedSong marked = read("file.txt", "Song\n[ch]C[/ch]  [ch]G[/ch]\nla la\n");
+    EXPECT_TRUE(marked.hasChords);
+    EXPECT_TRUE(marked.text.contains("\nC  G\nla la\n"));
 }
 
 TEST(ChordProImport, AFileOfSeveralSongsGivesASheetEach)
