@@ -23,8 +23,7 @@ using namespace melodrix;
 
 namespace {
 
-template <typename List>
-double fastestMs(const List& list)
+template <typename List> double fastestMs(const List& list)
 {
     double best = 1e18;
     for (int run = 0; run < 5; ++run) {
@@ -56,9 +55,8 @@ int main(int argc, char** argv)
     QStringList paths;
     for (QDirIterator it(folder, chordProNameFilters(), QDir::Files); it.hasNext();)
         paths.append(it.next());
-    const auto wholeTitle = [](const QString& path) {
-        return chordProTitle(decodeSongText(readTextFile(path, songFileCap)));
-    };
+    const auto wholeTitle
+        = [](const QString& path) { return chordProTitle(decodeSongText(readTextFile(path, songFileCap))); };
     const double whole = fastestMs([&] {
         for (const QString& path : std::as_const(paths))
             wholeTitle(path);
