@@ -21,6 +21,8 @@ namespace {
         { "FontPixelSize", 12, 6, 72 },
         { "AutoScrollSpeed", 4, 1, 10 },
         { "IgnoreAccents", 0, 0, 1 },
+        { "ChordNotation", 0, 0, 4 },
+        { "SoundingChords", 0, 0, 1 },
     };
     static_assert(std::size(table) == PageSettings::KeyCount);
 

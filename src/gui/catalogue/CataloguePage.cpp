@@ -552,7 +552,9 @@ QString CataloguePage::titleLine() const
 
 QString CataloguePage::viewerContent() const
 {
-    return m_ui->viewer->content();
+    // Chords shown in another notation are copied and saved in letters, as written.
+    const TransposeBar* transpose = m_tools->transposeBar();
+    return transpose ? transpose->shownInLetters() : m_ui->viewer->content();
 }
 
 std::optional<CataloguePage::ShownTitle> CataloguePage::shownSheet() const

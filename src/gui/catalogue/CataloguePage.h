@@ -165,6 +165,9 @@ protected:
     virtual void sheetShown() { }
     // The user's file whose text the viewer shows; empty for a catalogue text or none.
     const QString& shownFile() const { return m_shownFile; }
+    // The editor's text, lines ending with "\n", characters as they are; chords named in
+    // another notation are in letters here.
+    QString viewerContent() const;
 
     void languageChange(SwitchOrigin origin);
     // The viewer: shows the selected title from the user's file or the catalogue, and lets
@@ -232,8 +235,6 @@ private:
     ShownText readText(const Language& language, const QString& title);
     // Add and Edit start editing; Save and Cancel end it.
     void setEditing(bool editing);
-    // The editor's text, lines ending with "\n", characters as they are.
-    QString viewerContent() const;
     // The editor's second line, which names the text.
     QString titleLine() const;
     // A text the program puts into the viewer: nothing in it is the user's change yet.

@@ -52,6 +52,7 @@ ChordPage::ChordPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     setObjectName(QStringLiteral("shtCL"));
     auto* transpose = new TransposeBar(*ui().viewer, this);
     addViewerPart(transpose);
+    addViewerPart(transpose->notationBox());
     viewerTools().setTransposeBar(transpose);
     lists().setOtherSheets(listChordProSheets);
     addChordStrip();
@@ -134,7 +135,7 @@ void ChordPage::sheetShown()
 void ChordPage::exportChordPro()
 {
     const std::optional<ShownTitle> shown = shownSheet();
-    const QString content = ui().viewer->content();
+    const QString content = viewerContent();
     if (!shown || content.isEmpty())
         return;
     if (!ui().viewer->isReadOnly())
@@ -182,11 +183,13 @@ void ChordPage::showDiagrams()
 {
     const TransposeBar* transpose = viewerTools().transposeBar();
     const int shift = transpose ? transpose->shift() : 0;
-    const QString shown = ui().viewer->content();
+    const QString shown = viewerContent();
     // The shapes the player's fingers take: moved up, the sheet's own shapes under a capo.
     const QString shapes = shift > 0 ? transposeSheet(shown, -shift) : shown;
     const QString original = shift != 0 ? transposeSheet(shown, -shift) : shown;
     const QString note = shift != 0 ? capoReading(shift, sheetKey(original)) : QString();
+    if (transpose)
+        m_strip->setNotation(transpose->notation());
     m_strip->setSheet(shapes, note);
     m_strip->setVisible(!m_strip->diagrams().isEmpty());
 }

@@ -151,6 +151,14 @@ void ChordStrip::setSheet(const QString& sheet, const QString& note)
     rebuild();
 }
 
+void ChordStrip::setNotation(ChordNotation notation)
+{
+    if (notation == m_notation)
+        return;
+    m_notation = notation;
+    rebuild();
+}
+
 void ChordStrip::setDefinitions(const QList<ChordDiagram>& definitions)
 {
     m_definitions = definitions;
@@ -214,6 +222,12 @@ void ChordStrip::setDiagramFont(const QFont& font)
 void ChordStrip::rebuild()
 {
     m_diagrams = sheetDiagrams(m_sheet, m_definitions, Instrument::of(instrument()));
+    if (m_notation != ChordNotation::Letters) {
+        if (const auto key = sheetKey(m_sheet)) {
+            for (ChordDiagram& diagram : m_diagrams)
+                diagram.name = displayedChord(diagram.name, { m_notation }, *key);
+        }
+    }
     m_canvas->show(m_diagrams, instrument());
     m_scroll->setFixedHeight(m_canvas->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height() + 2);
 }
