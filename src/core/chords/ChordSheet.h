@@ -9,6 +9,10 @@
 
 namespace melodrix {
 
+// How far a sheet moves either way, in semitones: an octave less one, past which the
+// same keys come round again.
+inline constexpr int widestShift = 11;
+
 // Chord sheets as plain text: chord lines above lyric lines. A chord line is a line whose
 // words are all chord symbols, bars or repeat marks (at least one chord), optionally after
 // a label ending in a colon ("Intro :", "Reff:"). Every other line is lyrics and is never
@@ -19,8 +23,14 @@ namespace melodrix {
 // sus, sus2, sus4, add9 ..., alterations b5 #9 +5 -9, groups in parentheses such as (b9)
 // or (add9), 6/9); optionally a slash and a bass note. Around a chord a word may carry
 // bars and brackets: "|C", "G|", "(Am)", "[D]".
-// Marks that may stand between chords: bars (| || |: :|), N.C., NC, repeat counts (x2,
-// 2x, (x2)), and words made only of - / . % * ~ = >.
+// Marks that may stand between chords: bars (| || |: :|), N.C., NC, a lone x, repeat
+// counts (x2, 2x, (x2)), and words made only of - / . % * ~ = >. Dots or a star may hold
+// a chord ("C#m...", "D."), two chords may be written together after a slash bass
+// ("B/D#E"), and words in parentheses may stand beside the chords ("(Riff)", "(D to end)"):
+// such words stay as they are, the chords among them move. A song's number ("A06") is no
+// chord. A line that opens with a label of what a sheet says about itself ("Key: E") is no
+// chord line for isChordLine(), which tells a chord sheet from a lyric; its key moves with
+// the sheet all the same.
 
 enum class ChordSpelling {
     Auto, // as the key the sheet moves to suggests
@@ -53,6 +63,19 @@ struct ChordLineWord {
 };
 // The words of a chord line in their order, or nothing when the line is lyrics.
 std::optional<QList<ChordLineWord>> chordLineLayout(QStringView line);
+
+// Columns of the fixed-pitch viewer, where chords are placed over their syllables: one a
+// character, none for a mark that joins the character before it (an accent written apart),
+// never half a character outside the Basic Multilingual Plane.
+qsizetype textColumns(QStringView text);
+// Where column `column` begins in `text` (its size when the text is shorter): the start of
+// a whole character, after the marks that join the one before.
+qsizetype indexOfColumn(QStringView text, qsizetype column);
+
+// The line with every word that is a chord moved by `semitones`, whatever else stands in
+// it (a ChordPro grid, whose margins hold text), columns kept as transposeSheet keeps them.
+// "~" joins chords that share a cell.
+QString transposeChordWords(QStringView line, int semitones, bool flats);
 
 // The chord's name moved by `semitones`, spelled with sharps or flats.
 QString chordName(const ChordSymbol& chord, int semitones, bool flats);
