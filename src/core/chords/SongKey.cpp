@@ -114,6 +114,31 @@ std::optional<SheetKey> declaredKey(QStringView sheet)
     return std::nullopt;
 }
 
+namespace {
+
+    // The number of the first header line "<name>: <number>…", or 0.
+    int headerNumber(QStringView sheet, const char* name)
+    {
+        const QRegularExpression line(QStringLiteral("^\\s*%1\\s*:\\s*(\\d{1,3})\\b").arg(QLatin1String(name)),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        const auto match = line.match(sheet.toString());
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+
+} // namespace
+
+int declaredCapo(QStringView sheet)
+{
+    const int fret = headerNumber(sheet, "Capo");
+    return fret >= 1 && fret <= 11 ? fret : 0;
+}
+
+int declaredTempo(QStringView sheet)
+{
+    const int tempo = headerNumber(sheet, "Tempo");
+    return tempo >= 20 && tempo <= 400 ? tempo : 0;
+}
+
 std::optional<SheetKey> guessKey(const QList<ChordSymbol>& chords)
 {
     if (chords.isEmpty())

@@ -164,8 +164,9 @@ ImportedSong readOpenSong(QByteArrayView bytes, const QString& fallbackTitle)
 
     QStringList header;
     if (song.hasChords) {
-        const std::pair<const char16_t*, QString> meta[] = { { u"Artist: ", field("author").simplified() },
-            { u"Key: ", field("key").simplified() }, { u"Capo: ", field("capo").simplified() } };
+        const std::pair<const char16_t*, QString> meta[]
+            = { { u"Artist: ", field("author").simplified() }, { u"Key: ", field("key").simplified() },
+                  { u"Capo: ", field("capo").simplified() }, { u"Tempo: ", field("tempo").simplified() } };
         for (const auto& [prefix, value] : meta) {
             if (!value.isEmpty())
                 header.append(QString::fromUtf16(prefix) + value);

@@ -1,6 +1,7 @@
 #include "TransposeBar.h"
 
 #include "core/chords/ChordSheet.h"
+#include "core/chords/SongKey.h"
 #include "gui/art/PictureButton.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/SheetViewer.h"

@@ -30,8 +30,8 @@ SetList gig()
     return { QStringLiteral("Sunday: evening \\ \"late\""),
         { { SheetKind::Chord, language(QStringLiteral("English")), QStringLiteral("Amazing Grace"), -3, 3, 220 },
             { SheetKind::Lyric, language(QStringLiteral("Indonesian")), QStringLiteral("Tab\there / What?"), 0, 0, 0 },
-            { SheetKind::Chord, language(QStringLiteral("Indonesian")), QStringLiteral("Burung Kakatua"), 2, 0,
-                3725 } },
+            { SheetKind::Chord, language(QStringLiteral("Indonesian")), QStringLiteral("Burung Kakatua"), 2, 0, 3725,
+                96 } },
         5 };
 }
 
@@ -49,7 +49,7 @@ TEST(SetFile, WritesPlainLinesAndReadsThemBack)
     EXPECT_TRUE(text.startsWith(u"# Melodrix set list"));
     EXPECT_TRUE(text.contains(u"\nChord\tEnglish\tAmazing Grace\t-3\t3\t3:40\n"));
     EXPECT_TRUE(text.contains(u"\nLyric\tIndonesian\tTab\\there / What?\t0\t0\t\n"));
-    EXPECT_TRUE(text.contains(u"\t1:02:05\n"));
+    EXPECT_TRUE(text.contains(u"\t1:02:05\t96\n")); // a tempo only where one is set
     EXPECT_TRUE(text.contains(u"\nDelay\t5\n"));
     EXPECT_EQ(readSetFile(bytes, QStringLiteral("gig.set")), gig());
     // CR LF line ends from another editor read the same.
@@ -68,6 +68,8 @@ TEST(SetFile, RefusesAFileItCannotReadWhole)
         "Name\tX\nChord\tEnglish\tA\t0\t0\t3:75\n", // no such duration
         "Name\tX\nChord\tEnglish\tA\\q\t0\t0\t\n", // an unknown escape
         "Name\tX\nChord\t\tA\t0\t0\t\n", // no language
+        "Name\tX\nChord\tEnglish\tA\t0\t0\t\t5\n", // a tempo too slow to count
+        "Name\tX\nChord\tEnglish\tA\t0\t0\t\t96\t1\n", // a field too many
     };
     for (const char* text : bad) {
         try {
