@@ -23,6 +23,7 @@ namespace {
         { "IgnoreAccents", 0, 0, 1 },
         { "ChordNotation", 0, 0, 4 },
         { "SoundingChords", 0, 0, 1 },
+        { "Metronome", 1, 0, 1 },
     };
     static_assert(std::size(table) == PageSettings::KeyCount);
 

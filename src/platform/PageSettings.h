@@ -13,8 +13,9 @@ class SettingsStore;
 class PageSettings final {
 public:
     // ChordNotation holds a melodrix::ChordNotation (0 letters … 4 Roman numerals);
-    // SoundingChords whether the sounding chord stands beside the shape under a capo.
-    enum Key { FontPixelSize, AutoScrollSpeed, IgnoreAccents, ChordNotation, SoundingChords, KeyCount };
+    // SoundingChords whether the sounding chord stands beside the shape under a capo;
+    // Metronome whether the performance view flashes the beat.
+    enum Key { FontPixelSize, AutoScrollSpeed, IgnoreAccents, ChordNotation, SoundingChords, Metronome, KeyCount };
 
     PageSettings(SettingsStore& store, QString page);
 

@@ -14,6 +14,7 @@
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ListHint.h"
 #include "gui/common/ReflowLayouts.h"
+#include "gui/viewer/AutoScroller.h"
 #include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
@@ -617,6 +618,11 @@ SheetMover CataloguePage::sheetMover(const Language& language, const QString& ti
 SheetMover CataloguePage::userFileMover(const QString& /*path*/) const
 {
     return {};
+}
+
+int CataloguePage::autoScrollSpeed() const
+{
+    return m_tools->autoScroller().speed();
 }
 
 std::optional<TextFinder::Search> CataloguePage::searchMarks() const

@@ -98,6 +98,7 @@ public:
     SheetMover sheetMover(const Language& language, const QString& title) override;
     // What the viewer marks of the last search, for other views of the page's texts.
     std::optional<TextFinder::Search> searchMarks() const override;
+    int autoScrollSpeed() const override;
 
     // A tool that the window composes into the page: in the row under the viewer, before
     // print, following the autoscroll controls in the tab order.

@@ -298,6 +298,7 @@ SetsPage* TMyLibFrm::setsPage()
     if (!m_setsPage) {
         ChordPage& chords = *chordPage();
         m_setsPage = new SetsPage(m_paths.userFolder + QStringLiteral("Sets"), *m_lyrics, chords, m_ui->PageControl1);
+        m_setsPage->usePreferences(m_platform.settings);
         addPage(m_setsPage, tr("Set Lists"));
     }
     return m_setsPage;

@@ -433,7 +433,7 @@ void SetsPage::perform()
     for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks(),
-            text ? moverOf(entry) : SheetMover() });
+            text ? moverOf(entry) : SheetMover(), pageOf(entry.kind).autoScrollSpeed() });
     }
     openView(songs, std::max(0, currentEntry()), set);
 }
@@ -450,7 +450,7 @@ void SetsPage::performSheet(SheetKind kind)
     SetEntry entry { kind, shown->language, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0, 0 };
     if (entry.transpose < 0)
         entry.capo = -entry.transpose;
-    openView({ { entry, *text, false, page.searchMarks(), moverOf(entry) } }, 0, -1);
+    openView({ { entry, *text, false, page.searchMarks(), moverOf(entry), page.autoScrollSpeed() } }, 0, -1);
 }
 
 void SetsPage::openView(QList<StageSong> songs, int current, int set)
@@ -460,6 +460,8 @@ void SetsPage::openView(QList<StageSong> songs, int current, int set)
     QWidget* back = QApplication::focusWidget();
     const QString setName = set >= 0 ? sets()[set].name : QString();
     m_view = new PerformanceView(std::move(songs), current, set >= 0 ? sets()[set].delay : 0, window());
+    if (m_settings)
+        m_view->usePreferences(*m_settings);
     connectGuarded(m_view.data(), &PerformanceView::left, this,
         [this, setName, back = QPointer<QWidget>(back)](int at) {
             if (!setName.isEmpty() && currentSet() >= 0 && sets()[currentSet()].name == setName)
@@ -481,7 +483,7 @@ void SetsPage::openView(QList<StageSong> songs, int current, int set)
             if (currentSet() >= 0 && sets()[currentSet()].name == setName)
                 selectEntry(shown);
         });
-    m_view->showFullScreen();
+    m_view->showOnWholeScreen();
     m_view->activateWindow();
 }
 

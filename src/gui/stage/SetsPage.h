@@ -15,6 +15,7 @@ class SetsPage;
 namespace melodrix {
 
 class SetEditor;
+class SettingsStore;
 class SheetSource;
 
 // The set lists page: the user's sets on the left, the songs of the chosen set on the
@@ -58,6 +59,8 @@ public:
     void performSheet(SheetKind kind);
     // The view last opened, while it is open.
     PerformanceView* performanceView() const { return m_view; }
+    // Where the performance view keeps its choices.
+    void usePreferences(SettingsStore& store) { m_settings = &store; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +92,7 @@ private:
     SheetSource& m_chords;
     SetEditor* m_editor = nullptr;
     QPointer<PerformanceView> m_view;
+    SettingsStore* m_settings = nullptr;
     bool m_filling = false;
     int m_row = 0; // the song chosen last, chosen again when the set is shown anew
 };

@@ -179,6 +179,8 @@ void ChordStrip::setInstrument(Instrument::Kind kind)
 void ChordStrip::setCompact(bool compact)
 {
     m_compact = compact;
+    // A compact strip's owner sizes the diagrams to fit; no scroll bar takes its room.
+    m_scroll->setHorizontalScrollBarPolicy(compact ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     m_print->setVisible(!compact);
     m_note->setVisible(!compact && !m_note->text().isEmpty());
 }
@@ -213,6 +215,16 @@ void ChordStrip::setColours(const QColor& ink, const QColor& paper)
     m_canvas->update();
 }
 
+int ChordStrip::diagramFontPixels() const
+{
+    return m_canvas->font().pixelSize();
+}
+
+int ChordStrip::sideWidth() const
+{
+    return m_instrument->sizeHint().width() + layout()->spacing();
+}
+
 void ChordStrip::setDiagramFont(const QFont& font)
 {
     m_canvas->setFont(font);
@@ -229,7 +241,8 @@ void ChordStrip::rebuild()
         }
     }
     m_canvas->show(m_diagrams, instrument());
-    m_scroll->setFixedHeight(m_canvas->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height() + 2);
+    const int bar = m_compact ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height();
+    m_scroll->setFixedHeight(m_canvas->sizeHint().height() + bar + 2);
 }
 
 } // namespace melodrix

@@ -36,6 +36,9 @@ public:
     // Light text on black for the stage, or the window's own colours.
     void setColours(const QColor& ink, const QColor& paper);
     void setDiagramFont(const QFont& font);
+    int diagramFontPixels() const;
+    // The room the boxes beside the diagrams take.
+    int sideWidth() const;
     // Only the instrument box beside the diagrams: no print box and no note, where the
     // view around the strip names the capo itself and does not print.
     void setCompact(bool compact);
