@@ -582,16 +582,10 @@ def stage_view(program):
 
 
 def stage_line(viewer):
-    """The line at the top of the performance view: its vertical scroll bar's value."""
-    for node in walk(viewer):
-        if matches(node, "scroll bar", None):
-            try:
-                if node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height > node.queryComponent(
-                ).getExtents(pyatspi.DESKTOP_COORDS).width:
-                    return node.queryValue().currentValue
-            except (gi.repository.GLib.GError, NotImplementedError):
-                continue
-    return 0
+    """The line at the top of the performance view, as its description tells a screen
+    reader ("Lines 12 to 40 of 90"), counted from 0."""
+    words = (viewer.description or "").split()
+    return int(words[1]) - 1 if len(words) > 1 and words[1].isdigit() else 0
 
 
 def play_a_set_on_stage(source, starts):
@@ -637,6 +631,60 @@ def play_a_set_on_stage(source, starts):
         chosen = [item.name for item in entry_items(songs) if item.getState().contains(pyatspi.STATE_SELECTED)]
         if len(chosen) != 1 or not chosen[0].startswith("Auld Lang Syne"):
             raise Failure(f"after the view the set's songs show {chosen} chosen")
+
+
+def the_stage_without_a_window_manager(source, starts):
+    """A small stage computer runs the program alone, with no window manager: F11 still takes
+    the whole screen. The header reads to a screen reader as it shows (the place in the set,
+    the autoscroll step, which + changes) and tells it when the song changes."""
+    heard = []
+
+    def name_changed(event):
+        try:
+            if event.source.getRoleName() == "label":
+                heard.append(event.source.name)
+        except gi.repository.GLib.GError:
+            pass
+
+    def listen():
+        context = gi.repository.GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return heard
+
+    pyatspi.Registry.registerEventListener(name_changed, "object:property-change:accessible-name")
+    try:
+        with set_run(source) as program:
+            songs = open_set(program)
+            program.click(entry_items(songs)[0])
+            wait_for("the list to take the keys", lambda: focused(songs))
+            program.key("F11")
+            viewer = wait_for("the performance view", lambda: stage_view(program))
+            chain = [viewer]
+            while chain[-1].parent is not None and chain[-1].parent.getRoleName() != "application":
+                chain.append(chain[-1].parent)
+            frame = chain[-1]  # the view's own window
+            screen = (0, 0, 1280, 1024)
+
+            def extents():
+                area = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return (area.x, area.y, area.width, area.height)
+
+            wait_for(f"the view on the whole screen {screen}, not {extents()}", lambda: extents() == screen)
+            wait_for("the place in the set read as shown", lambda: program.find("label", "1 / 3", root=frame))
+            wait_for("the autoscroll step read as shown", lambda: program.find("label", "4", root=frame))
+            program.key("plus")
+            wait_for("+ to make autoscroll faster", lambda: program.find("label", "5", root=frame))
+            heard.clear()
+            for press in range(40):
+                if program.find("label", "2 / 3", root=frame):
+                    break
+                program.key("Next")
+            wait_for(f"the new place told to a screen reader, not only {listen()}", lambda: "2 / 3" in listen())
+            program.key("Escape")
+            wait_for("the performance view to close", lambda: stage_view(program) is None)
+    finally:
+        pyatspi.Registry.deregisterEventListener(name_changed, "object:property-change:accessible-name")
 
 
 def drop_files_from_another_program(source, starts):
@@ -698,7 +746,7 @@ def glob_files(folder):
 CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mouse, first_click_in_search_box,
                                  first_click_on_check_box, focus_without_a_click, open_edit_save,
                                  empty_list_hint_is_announced, reorder_set_by_drag, play_a_set_on_stage,
-                                 drop_files_from_another_program)}
+                                 drop_files_from_another_program, the_stage_without_a_window_manager)}
 
 
 def in_private_session():

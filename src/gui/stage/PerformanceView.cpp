@@ -112,6 +112,8 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
     viewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller = new AutoScroller(*viewer, this);
+    // Where in the song the view stands, for a screen reader (the scroll bar is hidden).
+    connectGuarded(viewer->verticalScrollBar(), &QScrollBar::valueChanged, this, &PerformanceView::describePlace);
     // The marks of the last search; the find bar itself stays hidden here.
     auto* bar = new QWidget(this);
     bar->hide();
@@ -236,6 +238,12 @@ void PerformanceView::showOnWholeScreen()
     if (screen)
         setGeometry(screen->geometry());
     showFullScreen();
+}
+
+void PerformanceView::describePlace()
+{
+    m_ui->stageViewer->setAccessibleDescription(
+        tr("Lines %1 to %2 of %3").arg(firstLineInView() + 1).arg(lastLineInView() + 1).arg(lineCount()));
 }
 
 void PerformanceView::changeSpeed(int by)
@@ -365,6 +373,7 @@ void PerformanceView::showSong(int index, bool atEnd)
     fitText();
     QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
     bar->setValue(atEnd ? bar->maximum() : 0);
+    describePlace();
     startBeat();
 }
 

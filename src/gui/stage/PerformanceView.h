@@ -120,6 +120,7 @@ private:
     QString shownText() const;
     int linesPerPage() const;
     void scrollToLine(int line);
+    void describePlace();
     void changeSpeed(int by);
     void showSpeed();
     void setDisplay(ChordNotation notation, bool soundingChords);

@@ -81,6 +81,28 @@ TEST(SetFile, RefusesAFileItCannotReadWhole)
     }
 }
 
+// The README shows a set file to copy: it must be one the program reads.
+TEST(SetFile, ReadsTheExampleOfTheReadme)
+{
+    QFile readme(QStringLiteral(MELODRIX_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf(u"```\n# Melodrix set list");
+    ASSERT_GE(start, 0) << "the README shows no set file";
+    const qsizetype end = text.indexOf(u"\n```", start + 4);
+    ASSERT_GT(end, start);
+    const QString example = text.mid(start + 4, end - start - 4) + u'\n';
+    const SetList set = readSetFile(example.toUtf8(), QStringLiteral("README.md"));
+    EXPECT_EQ(set.name, QStringLiteral("Friday gig"));
+    EXPECT_EQ(set.delay, 5);
+    ASSERT_EQ(set.entries.size(), 3);
+    EXPECT_EQ(set.entries[0].seconds, 220);
+    EXPECT_EQ(set.entries[0].tempo, 112);
+    EXPECT_EQ(set.entries[1].transpose, -3);
+    EXPECT_EQ(set.entries[1].capo, 3);
+    EXPECT_EQ(set.entries[2].seconds, 0);
+}
+
 TEST(SetFile, ReadsDurations)
 {
     const std::pair<const char16_t*, int> cases[]
