@@ -139,6 +139,31 @@ int declaredTempo(QStringView sheet)
     return tempo >= 20 && tempo <= 400 ? tempo : 0;
 }
 
+std::optional<SheetKey> sheetKey(QStringView sheet, const QList<int>& fixedLines)
+{
+    if (const auto declared = declaredKey(sheet))
+        return declared;
+    QList<ChordSymbol> chords;
+    int number = 0;
+    auto fixed = fixedLines.begin();
+    for (QStringView line : QStringTokenizer(sheet, u'\n')) {
+        while (fixed != fixedLines.end() && *fixed < number)
+            ++fixed;
+        const bool isFixed = fixed != fixedLines.end() && *fixed == number;
+        ++number;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const auto words = isFixed ? std::nullopt : chordLineLayout(line);
+        if (!words)
+            continue;
+        for (const ChordLineWord& w : *words) {
+            if (w.chord)
+                chords.append(*parseChord(line.sliced(w.coreStart, w.coreEnd - w.coreStart)));
+        }
+    }
+    return guessKey(chords);
+}
+
 std::optional<SheetKey> guessKey(const QList<ChordSymbol>& chords)
 {
     if (chords.isEmpty())
