@@ -206,6 +206,11 @@ private Q_SLOTS:
                                "Chord\tEnglish\tAmazing\t-2\t2\t\n"
                                "Lyric\tEnglish\tLong Song\t0\t0\t\n"),
             qPrintable(file));
+        // Its tempo, for the performance view's beat.
+        auto* tempo = sets.get<QSpinBox>("spnEntryTempo");
+        tempo->setValue(96);
+        Q_EMIT tempo->editingFinished();
+        QTRY_VERIFY(readFile(f.setFile("Friday gig")).contains("Burung Kakatua\t0\t2\t3:40\t96\n"));
 
         // Played through with Page Down alone.
         chooseRow(list, 0);
@@ -215,6 +220,8 @@ private Q_SLOTS:
         QVERIFY(view->isFullScreen());
         QApplication::setActiveWindow(view);
         QCOMPARE(child<QLabel>(view, "lblStagePosition")->text(), "1 / 3");
+        QCOMPARE(view->tempo(), 96);
+        QVERIFY(child<QLabel>(view, "lblStageBeat")->isVisible());
         QList<QSet<int>> seen(view->count());
         const auto look = [&] {
             for (int line = view->firstLineInView(); line <= view->lastLineInView(); ++line)

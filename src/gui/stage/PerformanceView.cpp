@@ -521,15 +521,19 @@ void PerformanceView::fitText()
 void PerformanceView::fitDiagrams(int textPixels)
 {
     ChordStrip* strip = m_ui->stageStrip;
+    // The diagrams keep the text's margin from the screen's edges too.
+    const int margin = int(m_ui->stageViewer->document()->documentMargin());
+    if (strip->contentsMargins() != QMargins(margin, 0, margin, margin))
+        strip->setContentsMargins(margin, 0, margin, margin);
     constexpr int reference = 100;
     QFont font = this->font();
     font.setPixelSize(reference);
     const Instrument& instrument = Instrument::of(strip->instrument());
     const QSizeF one = DiagramPainter(font, Qt::black).size(instrument);
     const qsizetype diagrams = std::max<qsizetype>(1, strip->diagrams().size());
-    const int side = strip->sideWidth();
+    const int side = strip->sideWidth() + 2 * margin;
     const qreal byWidth = reference * std::max(1, width() - side - 16) / (one.width() * qreal(diagrams));
-    const qreal byHeight = reference * std::max(1, height() / 4) / one.height();
+    const qreal byHeight = reference * std::max(1, height() / 4 - margin) / one.height();
     const int pixels = std::clamp(int(std::min({ qreal(textPixels) / 2, byWidth, byHeight })), 11, 64);
     if (strip->diagramFontPixels() == pixels)
         return;

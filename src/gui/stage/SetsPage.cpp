@@ -41,6 +41,7 @@ SetsPage::SetsPage(const QString& folder, SheetSource& lyrics, SheetSource& chor
     ui.spnEntryTranspose->setRange(-widestShift, widestShift);
     ui.spnEntryCapo->setAccessibleName(tr("Capo"));
     ui.txtEntryDuration->setAccessibleName(tr("Duration"));
+    ui.spnEntryTempo->setAccessibleName(tr("Tempo"));
     ui.spnSetDelay->setAccessibleName(tr("Autoscroll starts after (s)"));
     ui.lstSetEntries->setModel(&m_editor->model());
     // A narrow window puts the set's songs below the sets and wraps the rows of buttons and
@@ -145,6 +146,7 @@ void SetsPage::connectControls()
     connectGuarded(ui.spnEntryTranspose, &QSpinBox::valueChanged, this, &SetsPage::fieldsEdited);
     connectGuarded(ui.spnEntryCapo, &QSpinBox::valueChanged, this, &SetsPage::fieldsEdited);
     connectGuarded(ui.txtEntryDuration, &QLineEdit::editingFinished, this, &SetsPage::fieldsEdited);
+    connectGuarded(ui.spnEntryTempo, &QSpinBox::editingFinished, this, &SetsPage::fieldsEdited);
     connectGuarded(ui.spnSetDelay, &QSpinBox::valueChanged, this, [this](int seconds) {
         if (m_filling || currentSet() < 0 || sets()[currentSet()].delay == seconds)
             return;
@@ -248,12 +250,14 @@ void SetsPage::showEntryFields()
     m_ui->spnEntryTranspose->setValue(shown.transpose);
     m_ui->spnEntryCapo->setValue(shown.capo);
     m_ui->txtEntryDuration->setText(durationText(shown.seconds));
+    m_ui->spnEntryTempo->setValue(shown.tempo);
     if (set >= 0)
         m_ui->spnSetDelay->setValue(sets()[set].delay);
     m_filling = false;
     m_ui->spnEntryTranspose->setEnabled(any && shown.kind == SheetKind::Chord);
     m_ui->spnEntryCapo->setEnabled(any && shown.kind == SheetKind::Chord);
     m_ui->txtEntryDuration->setEnabled(any);
+    m_ui->spnEntryTempo->setEnabled(any);
     m_ui->btnEntryRemove->setEnabled(any);
     m_ui->btnPlaySet->setEnabled(set >= 0 && !sets()[set].entries.isEmpty());
 }
@@ -389,6 +393,8 @@ void SetsPage::fieldsEdited()
     after.transpose = m_ui->spnEntryTranspose->value();
     after.capo = m_ui->spnEntryCapo->value();
     after.seconds = seconds;
+    const int tempo = m_ui->spnEntryTempo->value();
+    after.tempo = tempo == 0 ? 0 : std::max(tempo, lowestTempo);
     if (after == before)
         return;
     m_editor->edit(SetEdit::change(entry, before, after));
