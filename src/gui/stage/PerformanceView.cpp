@@ -82,6 +82,8 @@ namespace {
 #undef STAGE_TEXT
 
     constexpr int beatsInABar = 4;
+    // The group of the view's own values among the pages' ("PerformanceView/AutoScrollSpeed").
+    const QString stageGroup = QStringLiteral("PerformanceView");
     constexpr int flashMs = 120;
 
     // Screen readers read a label's text as its name; a change of it is told to them.
@@ -93,7 +95,7 @@ namespace {
 
 } // namespace
 
-PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startDelay, QWidget* parent)
+PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDelay, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_ui(std::make_unique<Ui::PerformanceView>())
     , m_songs(std::move(songs))
@@ -179,6 +181,30 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
 
 PerformanceView::~PerformanceView() = default;
 
+void PerformanceView::usePreferences(SettingsStore& store)
+{
+    m_settings.emplace(store);
+    const Settings& settings = *m_settings;
+    Ui::PerformanceView& ui = *m_ui;
+    m_sizeSteps = settings.number(Settings::StageSizeSteps);
+    ui.btnStageHalfPage->setChecked(settings.flag(Settings::StageHalfPages));
+    ui.btnStageDiagrams->setChecked(settings.flag(Settings::StageDiagrams));
+    ui.stageStrip->setInstrument(Instrument::Kind(settings.number(Settings::StageInstrument)));
+    setStagePalette(!settings.flag(Settings::StageDayColours));
+    fitText();
+    connectGuarded(ui.btnStageHalfPage, &QToolButton::toggled, this,
+        [this](bool on) { m_settings->setFlag(Settings::StageHalfPages, on); });
+    connectGuarded(ui.btnStageDiagrams, &QToolButton::toggled, this,
+        [this](bool on) { m_settings->setFlag(Settings::StageDiagrams, on); });
+    connectGuarded(ui.stageStrip, &ChordStrip::instrumentChanged, this,
+        [this](Instrument::Kind kind) { m_settings->setNumber(Settings::StageInstrument, kind); });
+    m_ownSpeed = settings.number(Settings::AutoScrollSpeed, stageGroup);
+    m_metronome = settings.flag(Settings::StageMetronome);
+    m_display.notation = ChordNotation(settings.number(Settings::ChordNotation, stageGroup));
+    m_display.soundingChords = settings.flag(Settings::SoundingChords, stageGroup);
+    showSong(m_current);
+}
+
 void PerformanceView::setUpActions()
 {
     const Actions actions = stageActions.create(*this);
@@ -208,25 +234,15 @@ void PerformanceView::setUpActions()
         [this] { setDisplay(m_display.notation, !m_display.soundingChords); });
     connectGuarded(actions["actStageMetronome"], &QAction::triggered, this, [this] {
         m_metronome = !m_metronome;
-        remember(PageSettings::Metronome, m_metronome ? 1 : 0);
+        remember(Settings::StageMetronome, m_metronome ? 1 : 0);
         startBeat();
     });
 }
 
-void PerformanceView::usePreferences(SettingsStore& store)
-{
-    m_settings.emplace(store, QStringLiteral("PerformanceView"));
-    m_ownSpeed = m_settings->number(PageSettings::AutoScrollSpeed);
-    m_metronome = m_settings->flag(PageSettings::Metronome);
-    m_display.notation = ChordNotation(m_settings->number(PageSettings::ChordNotation));
-    m_display.soundingChords = m_settings->flag(PageSettings::SoundingChords);
-    showSong(m_current);
-}
-
-void PerformanceView::remember(PageSettings::Key key, int value)
+void PerformanceView::remember(Settings::Key key, int value)
 {
     if (m_settings)
-        m_settings->setNumber(key, value);
+        m_settings->setNumber(key, value, stageGroup);
 }
 
 void PerformanceView::showOnWholeScreen()
@@ -250,9 +266,8 @@ void PerformanceView::changeSpeed(int by)
 {
     m_scroller->setSpeed(m_scroller->speed() + by);
     m_ownSpeed = m_scroller->speed();
-    if (!m_songs.isEmpty())
-        m_songs[m_current].speed = m_ownSpeed;
-    remember(PageSettings::AutoScrollSpeed, m_ownSpeed);
+    m_speedChanged = true;
+    remember(Settings::AutoScrollSpeed, m_ownSpeed);
     showSpeed();
 }
 
@@ -266,8 +281,8 @@ void PerformanceView::setDisplay(ChordNotation notation, bool soundingChords)
 {
     m_display.notation = notation;
     m_display.soundingChords = soundingChords;
-    remember(PageSettings::ChordNotation, int(notation));
-    remember(PageSettings::SoundingChords, soundingChords ? 1 : 0);
+    remember(Settings::ChordNotation, int(notation));
+    remember(Settings::SoundingChords, soundingChords ? 1 : 0);
     if (m_songs.isEmpty())
         return;
     QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
@@ -282,7 +297,7 @@ int PerformanceView::tempo() const
 {
     if (m_songs.isEmpty() || m_songs[m_current].missing)
         return 0;
-    const StageSong& song = m_songs[m_current];
+    const SetSong& song = m_songs[m_current];
     return song.entry.tempo > 0 ? song.entry.tempo : declaredTempo(song.text);
 }
 
@@ -335,7 +350,7 @@ QString PerformanceView::shownText() const
 {
     if (m_songs.isEmpty())
         return {};
-    const StageSong& song = m_songs[m_current];
+    const SetSong& song = m_songs[m_current];
     if (song.missing)
         return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
             .arg(song.entry.title, song.entry.language.shownName);
@@ -356,7 +371,8 @@ void PerformanceView::showSong(int index, bool atEnd)
     m_scroller->stop();
     stopCountIn();
     m_current = std::clamp(index, 0, count() - 1);
-    m_scroller->setSpeed(m_songs[m_current].speed > 0 ? m_songs[m_current].speed : m_ownSpeed);
+    const int pageSpeed = m_songs[m_current].speed;
+    m_scroller->setSpeed(m_speedChanged || pageSpeed <= 0 ? m_ownSpeed : pageSpeed);
     showSpeed();
     const QString text = shownText();
     m_ui->stageViewer->setPlainText(text);
@@ -379,7 +395,7 @@ void PerformanceView::showSong(int index, bool atEnd)
 
 void PerformanceView::showHeader()
 {
-    const StageSong& song = m_songs[m_current];
+    const SetSong& song = m_songs[m_current];
     m_title = song.entry.title;
     m_ui->lblStageTitle->setToolTip(m_title);
     // The whole title, where the header may show it cut short.
@@ -447,6 +463,8 @@ void PerformanceView::arrangeHeader()
 void PerformanceView::setStagePalette(bool stage)
 {
     m_stage = stage;
+    if (m_settings)
+        m_settings->setFlag(Settings::StageDayColours, !stage);
     {
         const QSignalBlocker quiet(m_ui->btnStagePalette);
         m_ui->btnStagePalette->setChecked(!stage);
@@ -543,7 +561,10 @@ void PerformanceView::fitDiagrams(int textPixels)
 
 void PerformanceView::stepTextSize(int steps)
 {
-    m_sizeSteps += steps;
+    m_sizeSteps = std::clamp(m_sizeSteps + steps, Settings::minimum(Settings::StageSizeSteps),
+        Settings::maximum(Settings::StageSizeSteps));
+    if (m_settings)
+        m_settings->setNumber(Settings::StageSizeSteps, m_sizeSteps);
     fitText();
 }
 
@@ -638,23 +659,38 @@ int PerformanceView::lastLineInView() const
     return std::min(lineCount() - 1, viewer->verticalScrollBar()->value() + inView - 1);
 }
 
-// Only page turning: every other key of the view belongs to an action. A held key repeats
-// its press; it turns one page, as a pedal held down a moment too long must.
+// Only page turning: every other key of the view belongs to an action. A pedal held down a
+// moment too long must turn one page, whether the window system marks its repeats or not:
+// X sends them as presses alone, or as a release and a press at the same instant.
 bool PerformanceView::turnPage(const QKeyEvent& event)
 {
     const QKeySequence key = keyOf(event);
     QAction* turn = answers(*m_nextPage, key) ? m_nextPage : answers(*m_previousPage, key) ? m_previousPage : nullptr;
     if (!turn)
         return false;
-    if (!event.isAutoRepeat() && turn->isEnabled())
+    if (event.type() == QEvent::KeyRelease) {
+        if (!event.isAutoRepeat() && key == m_held.key) {
+            m_held.down = false;
+            m_held.releasedAt = event.timestamp();
+        }
+        return true;
+    }
+    const bool sameKey = key == m_held.key;
+    const bool repeat = event.isAutoRepeat() || (sameKey && m_held.down)
+        || (sameKey && event.timestamp() != 0 && event.timestamp() == m_held.releasedAt);
+    m_held = { key, true, 0 };
+    if (!repeat && turn->isEnabled())
         turn->trigger();
     return true;
 }
 
 bool PerformanceView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && turnPage(*static_cast<QKeyEvent*>(event)))
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && turnPage(*static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::FocusOut)
+        m_held = {}; // its release goes elsewhere
     if (event->type() == QEvent::Resize && watched == m_ui->stageViewer->viewport())
         fitText();
     if (event->type() == QEvent::Resize && watched == m_ui->lblStageTitle)

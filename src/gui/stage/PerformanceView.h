@@ -4,8 +4,9 @@
 #include "core/chords/ChordSheet.h"
 #include "core/sets/SetList.h"
 #include "gui/viewer/TextFinder.h"
-#include "platform/PageSettings.h"
+#include "platform/Settings.h"
 
+#include <QKeySequence>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,7 +28,7 @@ class SettingsStore;
 
 // One song of the performance view: the sheet's text as it came, and how the set wants
 // it played.
-struct StageSong {
+struct SetSong {
     SetEntry entry;
     QString text; // lines ending with "\n"
     bool missing = false; // the title is gone from the catalogue and the user's files
@@ -62,7 +63,7 @@ class PerformanceView final : public QWidget {
 
 public:
     // The songs, from `current`; `startDelay` seconds before a timed autoscroll starts.
-    PerformanceView(QList<StageSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
+    PerformanceView(QList<SetSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
     ~PerformanceView() override;
 
     int current() const { return m_current; }
@@ -82,10 +83,11 @@ public:
     void setStagePalette(bool stage);
     void stepTextSize(int steps);
     AutoScroller& autoScroller() const { return *m_scroller; }
-
-    // Takes the view's remembered choices (speed, chord notation, sounding chords, beat)
-    // from the store, and keeps them there from now on.
+    // Takes the player's last choices (colours, text size, half pages, diagrams and their
+    // instrument, autoscroll step, chord names, sounding chords, the beat) from the store and
+    // keeps them there from now on.
     void usePreferences(SettingsStore& store);
+
     // Shows the view on the whole screen of the window it belongs to, whether or not a
     // window manager honours the request for full screen (a kiosk display has none).
     void showOnWholeScreen();
@@ -124,14 +126,14 @@ private:
     void changeSpeed(int by);
     void showSpeed();
     void setDisplay(ChordNotation notation, bool soundingChords);
-    void remember(PageSettings::Key key, int value);
+    void remember(Settings::Key key, int value);
     void startBeat();
     void beat();
     void stopCountIn();
     void fitDiagrams(int textPixels);
 
     std::unique_ptr<Ui::PerformanceView> m_ui;
-    QList<StageSong> m_songs;
+    QList<SetSong> m_songs;
     int m_current = 0;
     QString m_title; // of the song shown, whole
     int m_startDelay = 0;
@@ -139,10 +141,16 @@ private:
     bool m_stage = true;
     AutoScroller* m_scroller = nullptr;
     TextFinder* m_finder = nullptr;
+    std::optional<Settings> m_settings;
     QAction* m_nextPage = nullptr;
     QAction* m_previousPage = nullptr;
-    std::optional<PageSettings> m_settings;
-    int m_ownSpeed = PageSettings::defaultValue(PageSettings::AutoScrollSpeed);
+    struct HeldKey {
+        QKeySequence key; // the page key pressed last
+        bool down = false; // and not let go since
+        quint64 releasedAt = 0; // when it was let go (the window system's time)
+    } m_held;
+    int m_ownSpeed = Settings::defaultValue(Settings::AutoScrollSpeed);
+    bool m_speedChanged = false; // by − or + here: the view's step for every song from then on
     ChordDisplay m_display;
     bool m_metronome = true;
     QLabel* m_beatLabel = nullptr;

@@ -14,8 +14,8 @@ class SetsPage;
 
 namespace melodrix {
 
-class SetEditor;
 class SettingsStore;
+class SetEditor;
 class SheetSource;
 
 // The set lists page: the user's sets on the left, the songs of the chosen set on the
@@ -59,8 +59,8 @@ public:
     void performSheet(SheetKind kind);
     // The view last opened, while it is open.
     PerformanceView* performanceView() const { return m_view; }
-    // Where the performance view keeps its choices.
-    void usePreferences(SettingsStore& store) { m_settings = &store; }
+    // The performance view keeps its choices in the store from now on.
+    void usePreferences(SettingsStore& store) { m_preferences = &store; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,14 +85,14 @@ private:
     void removeEntry();
     void moveEntry(int by);
     void fieldsEdited();
-    void openView(QList<StageSong> songs, int current, int set);
+    void openView(QList<SetSong> songs, int current, int set);
 
     std::unique_ptr<Ui::SetsPage> m_ui;
     SheetSource& m_lyrics;
     SheetSource& m_chords;
     SetEditor* m_editor = nullptr;
+    SettingsStore* m_preferences = nullptr;
     QPointer<PerformanceView> m_view;
-    SettingsStore* m_settings = nullptr;
     bool m_filling = false;
     int m_row = 0; // the song chosen last, chosen again when the set is shown anew
 };
