@@ -283,8 +283,13 @@ void PerformanceView::setDisplay(ChordNotation notation, bool soundingChords)
     m_display.soundingChords = soundingChords;
     remember(Settings::ChordNotation, int(notation));
     remember(Settings::SoundingChords, soundingChords ? 1 : 0);
-    if (m_songs.isEmpty())
-        return;
+    if (!m_songs.isEmpty())
+        showAgain();
+}
+
+// The song shown anew (moved, or its chords named anew) where the view stands.
+void PerformanceView::showAgain()
+{
     QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
     const int line = bar->value();
     m_ui->stageViewer->showInstead(shownText());
@@ -574,12 +579,7 @@ void PerformanceView::transpose(int semitones)
     if (entry.kind != SheetKind::Chord)
         return;
     entry.transpose = std::clamp(entry.transpose + semitones, -widestShift, widestShift);
-    QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
-    const int line = bar->value();
-    m_ui->stageViewer->showInstead(shownText());
-    showHeader();
-    fitText();
-    bar->setValue(line);
+    showAgain();
     Q_EMIT entryChanged(m_current, entry);
 }
 

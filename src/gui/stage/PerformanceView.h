@@ -123,6 +123,7 @@ private:
     int linesPerPage() const;
     void scrollToLine(int line);
     void describePlace();
+    void showAgain();
     void changeSpeed(int by);
     void showSpeed();
     void setDisplay(ChordNotation notation, bool soundingChords);
