@@ -611,17 +611,24 @@ def stage_line(viewer):
     return int(words[1]) - 1 if len(words) > 1 and words[1].isdigit() else 0
 
 
+def perform_set(program):
+    """The set "Gig" opened on the sets page and F11 pressed on its first song, the long one:
+    the set's songs and the performance view's text."""
+    songs = open_set(program)
+    program.click(entry_items(songs)[0])
+    wait_for("the list to take the keys", lambda: focused(songs))
+    program.key("F11")
+    viewer = wait_for("the performance view", lambda: stage_view(program))
+    wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+    return songs, viewer
+
+
 def play_a_set_on_stage(source, starts):
     """A set played as on stage: F11 on its first song opens the performance view; Page Down
     and Space turn the pages and, at the end of a song, go on to the next; Escape leaves,
     back to the set's songs with the one played last chosen."""
     with set_run(source) as program:
-        songs = open_set(program)
-        program.click(entry_items(songs)[0])
-        wait_for("the list to take the keys", lambda: focused(songs))
-        program.key("F11")
-        viewer = wait_for("the performance view", lambda: stage_view(program))
-        wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+        songs, viewer = perform_set(program)
 
         def turn(key):
             """One key of the pedal; waits until the view has moved or shows another song."""
@@ -663,11 +670,7 @@ def the_stage_without_a_window_manager(source, starts):
     renamed = "object:property-change:accessible-name"
     label = lambda event: event.source.name if event.source.getRoleName() == "label" else None  # noqa: E731
     with Listening(renamed, label) as names, set_run(source) as program:
-        songs = open_set(program)
-        program.click(entry_items(songs)[0])
-        wait_for("the list to take the keys", lambda: focused(songs))
-        program.key("F11")
-        viewer = wait_for("the performance view", lambda: stage_view(program))
+        songs, viewer = perform_set(program)
         chain = [viewer]
         while chain[-1].parent is not None and chain[-1].parent.getRoleName() != "application":
             chain.append(chain[-1].parent)
@@ -727,12 +730,7 @@ def pedal_keys_from_the_keys_dialog(source, starts):
         program.click(program.wait(None, "push button", "Save", dialog))
         wait_for("the dialog to close", lambda: program.find("dialog", "Keys") is None)
 
-        songs = open_set(program)
-        program.click(entry_items(songs)[0])
-        wait_for("the list to take the keys", lambda: focused(songs))
-        program.key("F11")
-        viewer = wait_for("the performance view", lambda: stage_view(program))
-        wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+        songs, viewer = perform_set(program)
         start = stage_line(viewer)
 
         def turn(key):
