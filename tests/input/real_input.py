@@ -495,40 +495,57 @@ def open_edit_save(source, starts):
 LAZY_HINT = "Type words and press SEARCH, or press SHOW ALL to list every title"
 
 
-def empty_list_hint_is_announced(source, starts):
-    """A language picked with "Don't load Lyric(s) until I Search It" ticked leaves the list
-    empty; a screen reader hears why as the hint appears, and reads it with the list."""
-    heard = []
+class Listening:
+    """Events of one kind from the accessibility bus, as a screen reader hears them: `keep`
+    turns an event into what is kept (None keeps nothing). Listening starts before the
+    program does, as a screen reader's does: the program sends only the events that someone
+    listens to."""
 
-    def showing_changed(event):
+    def __init__(self, kind, keep):
+        self.kind = kind
+        self.keep = keep
+        self.heard = []
+
+    def _event(self, event):
         try:
-            if event.detail1 == 1 and event.source.getRoleName() == "alert":
-                heard.append(event.source.name)
+            kept = self.keep(event)
         except gi.repository.GLib.GError:
-            pass
+            return
+        if kept is not None:
+            self.heard.append(kept)
 
-    def listen():
+    def __enter__(self):
+        pyatspi.Registry.registerEventListener(self._event, self.kind)
+        return self
+
+    def __exit__(self, kind, value, trace):
+        pyatspi.Registry.deregisterEventListener(self._event, self.kind)
+        return False
+
+    def listen(self):
+        """What was heard so far, after the events waiting are taken in."""
         context = gi.repository.GLib.MainContext.default()
         while context.iteration(False):
             pass
-        return heard
+        return self.heard
 
-    # Listening before the program starts, as a screen reader does: the program sends only
-    # the events that someone listens to.
-    pyatspi.Registry.registerEventListener(showing_changed, "object:state-changed:showing")
-    try:
-        with Run(source) as program:
-            pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
-            wait_for(f"the announcement {heard}", lambda: LAZY_HINT in listen())
-            titles = program.find("list", "Lyric List :")
-            if titles.description != LAZY_HINT:
-                raise Failure(f"the list describes itself as '{titles.description}'")
-            # The hint goes with the first title listed.
-            program.click(program.wait(None, "push button", "SHOW ALL"))
-            wait_for("the titles listed", lambda: program.find("list item", None, root=titles))
-            wait_for("the hint gone", lambda: titles.description == "")
-    finally:
-        pyatspi.Registry.deregisterEventListener(showing_changed, "object:state-changed:showing")
+
+def empty_list_hint_is_announced(source, starts):
+    """A language picked with "Don't load Lyric(s) until I Search It" ticked leaves the list
+    empty; a screen reader hears why as the hint appears, and reads it with the list."""
+    alert = "object:state-changed:showing"
+    shown = (lambda event: event.source.name
+             if event.detail1 == 1 and event.source.getRoleName() == "alert" else None)
+    with Listening(alert, shown) as hints, Run(source) as program:
+        pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
+        wait_for(f"the announcement {hints.heard}", lambda: LAZY_HINT in hints.listen())
+        titles = program.find("list", "Lyric List :")
+        if titles.description != LAZY_HINT:
+            raise Failure(f"the list describes itself as '{titles.description}'")
+        # The hint goes with the first title listed.
+        program.click(program.wait(None, "push button", "SHOW ALL"))
+        wait_for("the titles listed", lambda: program.find("list item", None, root=titles))
+        wait_for("the hint gone", lambda: titles.description == "")
 
 
 # A set of three songs from both pages, the first of them long enough for several pages.
@@ -588,16 +605,22 @@ def stage_view(program):
 
 
 def stage_line(viewer):
-    """The line at the top of the performance view: its vertical scroll bar's value."""
-    for node in walk(viewer):
-        if matches(node, "scroll bar", None):
-            try:
-                if node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height > node.queryComponent(
-                ).getExtents(pyatspi.DESKTOP_COORDS).width:
-                    return node.queryValue().currentValue
-            except (gi.repository.GLib.GError, NotImplementedError):
-                continue
-    return 0
+    """The line at the top of the performance view, as its description tells a screen
+    reader ("Lines 12 to 40 of 90"), counted from 0."""
+    words = (viewer.description or "").split()
+    return int(words[1]) - 1 if len(words) > 1 and words[1].isdigit() else 0
+
+
+def perform_set(program):
+    """The set "Gig" opened on the sets page and F11 pressed on its first song, the long one:
+    the set's songs and the performance view's text."""
+    songs = open_set(program)
+    program.click(entry_items(songs)[0])
+    wait_for("the list to take the keys", lambda: focused(songs))
+    program.key("F11")
+    viewer = wait_for("the performance view", lambda: stage_view(program))
+    wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+    return songs, viewer
 
 
 def play_a_set_on_stage(source, starts):
@@ -605,12 +628,7 @@ def play_a_set_on_stage(source, starts):
     and Space turn the pages and, at the end of a song, go on to the next; Escape leaves,
     back to the set's songs with the one played last chosen."""
     with set_run(source) as program:
-        songs = open_set(program)
-        program.click(entry_items(songs)[0])
-        wait_for("the list to take the keys", lambda: focused(songs))
-        program.key("F11")
-        viewer = wait_for("the performance view", lambda: stage_view(program))
-        wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+        songs, viewer = perform_set(program)
 
         def turn(key):
             """One key of the pedal; waits until the view has moved or shows another song."""
@@ -643,6 +661,39 @@ def play_a_set_on_stage(source, starts):
         chosen = [item.name for item in entry_items(songs) if item.getState().contains(pyatspi.STATE_SELECTED)]
         if len(chosen) != 1 or not chosen[0].startswith("Auld Lang Syne"):
             raise Failure(f"after the view the set's songs show {chosen} chosen")
+
+
+def the_stage_without_a_window_manager(source, starts):
+    """A small stage computer runs the program alone, with no window manager: F11 still takes
+    the whole screen. The header reads to a screen reader as it shows (the place in the set,
+    the autoscroll step, which + changes) and tells it when the song changes."""
+    renamed = "object:property-change:accessible-name"
+    label = lambda event: event.source.name if event.source.getRoleName() == "label" else None  # noqa: E731
+    with Listening(renamed, label) as names, set_run(source) as program:
+        songs, viewer = perform_set(program)
+        chain = [viewer]
+        while chain[-1].parent is not None and chain[-1].parent.getRoleName() != "application":
+            chain.append(chain[-1].parent)
+        frame = chain[-1]  # the view's own window
+        screen = (0, 0, 1280, 1024)
+
+        def extents():
+            area = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return (area.x, area.y, area.width, area.height)
+
+        wait_for(f"the view on the whole screen {screen}, not {extents()}", lambda: extents() == screen)
+        wait_for("the place in the set read as shown", lambda: program.find("label", "1 / 3", root=frame))
+        wait_for("the autoscroll step read as shown", lambda: program.find("label", "4", root=frame))
+        program.key("plus")
+        wait_for("+ to make autoscroll faster", lambda: program.find("label", "5", root=frame))
+        names.listen().clear()
+        for press in range(40):
+            if program.find("label", "2 / 3", root=frame):
+                break
+            program.key("Next")
+        wait_for(f"the new place told to a screen reader, not only {names.heard}", lambda: "2 / 3" in names.listen())
+        program.key("Escape")
+        wait_for("the performance view to close", lambda: stage_view(program) is None)
 
 
 def named(program, name, root=None):
@@ -679,12 +730,7 @@ def pedal_keys_from_the_keys_dialog(source, starts):
         program.click(program.wait(None, "push button", "Save", dialog))
         wait_for("the dialog to close", lambda: program.find("dialog", "Keys") is None)
 
-        songs = open_set(program)
-        program.click(entry_items(songs)[0])
-        wait_for("the list to take the keys", lambda: focused(songs))
-        program.key("F11")
-        viewer = wait_for("the performance view", lambda: stage_view(program))
-        wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+        songs, viewer = perform_set(program)
         start = stage_line(viewer)
 
         def turn(key):
@@ -768,7 +814,8 @@ def glob_files(folder):
 CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mouse, first_click_in_search_box,
                                  first_click_on_check_box, focus_without_a_click, open_edit_save,
                                  empty_list_hint_is_announced, reorder_set_by_drag, play_a_set_on_stage,
-                                 drop_files_from_another_program, pedal_keys_from_the_keys_dialog)}
+                                 drop_files_from_another_program, pedal_keys_from_the_keys_dialog,
+                                 the_stage_without_a_window_manager)}
 
 
 def in_private_session():

@@ -14,6 +14,7 @@
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ListHint.h"
 #include "gui/common/ReflowLayouts.h"
+#include "gui/viewer/AutoScroller.h"
 #include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
@@ -565,7 +566,9 @@ QString CataloguePage::titleLine() const
 
 QString CataloguePage::viewerContent() const
 {
-    return m_ui->viewer->content();
+    // Chords shown in another notation are copied and saved in letters, as written.
+    const TransposeBar* transpose = m_tools->transposeBar();
+    return transpose ? transpose->shownInLetters() : m_ui->viewer->content();
 }
 
 std::optional<CataloguePage::ShownSheet> CataloguePage::shownSheet() const
@@ -616,6 +619,11 @@ SheetMover CataloguePage::sheetMover(const Language& language, const QString& ti
 SheetMover CataloguePage::userFileMover(const QString& /*path*/) const
 {
     return {};
+}
+
+int CataloguePage::autoScrollSpeed() const
+{
+    return m_tools->autoScroller().speed();
 }
 
 std::optional<TextFinder::Search> CataloguePage::searchMarks() const

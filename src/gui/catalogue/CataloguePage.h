@@ -98,6 +98,7 @@ public:
     SheetMover sheetMover(const Language& language, const QString& title) override;
     // What the viewer marks of the last search, for other views of the page's texts.
     std::optional<TextFinder::Search> searchMarks() const override;
+    int autoScrollSpeed() const override;
 
     // A tool that the window composes into the page: in the row under the viewer, before
     // print, following the autoscroll controls in the tab order.
@@ -162,6 +163,9 @@ protected:
     virtual void sheetShown() { }
     // The user's file whose text the viewer shows; empty for a catalogue text or none.
     const QString& shownFile() const { return m_shownFile; }
+    // The editor's text, lines ending with "\n", characters as they are; chords named in
+    // another notation are in letters here.
+    QString viewerContent() const;
 
     void languageChange(SwitchOrigin origin);
     // The viewer: shows the selected title from the user's file or the catalogue, and lets
@@ -230,8 +234,6 @@ private:
     SheetText readText(const Language& language, const QString& title);
     // Add and Edit start editing; Save and Cancel end it.
     void setEditing(bool editing);
-    // The editor's text, lines ending with "\n", characters as they are.
-    QString viewerContent() const;
     // The editor's second line, which names the text.
     QString titleLine() const;
     // A text the program puts into the viewer: nothing in it is the user's change yet.

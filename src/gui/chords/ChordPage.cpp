@@ -53,6 +53,7 @@ ChordPage::ChordPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     setObjectName(QStringLiteral("shtCL"));
     auto* transpose = new TransposeBar(*ui().viewer, this);
     addViewerPart(transpose);
+    addViewerPart(transpose->notationBox());
     viewerTools().setTransposeBar(transpose);
     lists().setOtherSheets(listChordProSheets);
     addChordStrip();
@@ -164,7 +165,7 @@ void ChordPage::sheetShown()
 std::optional<ChordPage::Export> ChordPage::sheetToExport(const QString& caption) const
 {
     const std::optional<ShownSheet> shown = shownSheet();
-    const QString content = ui().viewer->content();
+    const QString content = viewerContent();
     if (!shown || content.isEmpty())
         return std::nullopt;
     if (!ui().viewer->isReadOnly())
@@ -237,11 +238,13 @@ void ChordPage::showDiagrams()
 {
     const TransposeBar* transpose = viewerTools().transposeBar();
     const int shift = transpose ? transpose->shift() : 0;
-    const QString shown = ui().viewer->content();
+    const QString shown = viewerContent();
     // The shapes the player's fingers take: moved up, the sheet's own shapes under a capo.
     const QString shapes = shift > 0 ? transposeSheet(shown, -shift) : shown;
     const QString original = shift != 0 ? transposeSheet(shown, -shift) : shown;
     const QString note = shift != 0 ? capoReading(shift, sheetKey(original)) : QString();
+    if (transpose)
+        m_strip->setNotation(transpose->notation());
     m_strip->setSheet(shapes, note);
     m_strip->setVisible(!m_strip->diagrams().isEmpty());
 }
