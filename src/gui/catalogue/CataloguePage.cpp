@@ -4,6 +4,7 @@
 #include "core/base/Identity.h"
 #include "core/online/WebAddress.h"
 #include "core/search/TextMatch.h"
+#include "core/text/ConflictCopy.h"
 #include "core/text/EntryNames.h"
 #include "core/text/TextFile.h"
 #include "core/text/Titles.h"
@@ -419,6 +420,30 @@ void CataloguePage::languageChange(SwitchOrigin origin)
     const QString unreadable = Catalogue::unreadableFoldersMessage(m_catalogue.takeUnreadableFolders());
     if (!unreadable.isEmpty())
         showError(this, unreadable);
+    if (language)
+        tellConflictCopies(*language);
+}
+
+// A file-sync tool that found a text changed on two computers keeps both, one under a
+// name of its own; that copy lists as a title of its own until the user picks one.
+void CataloguePage::tellConflictCopies(const Language& language)
+{
+    const QDir folder(m_catalogue.userFolderOf(language));
+    QStringList news;
+    for (const QString& name :
+        folder.entryList({ QStringLiteral("*.sync-conflict-*"), QStringLiteral("*conflicted copy*") },
+            QDir::Files | QDir::Hidden)) {
+        const QString path = folder.filePath(name);
+        if (isConflictCopy(name) && !m_toldCopies.contains(path)) {
+            m_toldCopies.insert(path);
+            news.append(QDir::toNativeSeparators(path));
+        }
+    }
+    if (!news.isEmpty())
+        Dialogs::message(this, QMessageBox::Information, QString::fromLatin1(productName),
+            tr("A file-sync tool kept a second version of a text it found changed on two computers:\n%1\n"
+               "It is listed under its own name: compare the two, keep what you want and delete the other")
+                .arg(news.join(u'\n')));
 }
 
 void CataloguePage::setListing(Listing listing, const QString& query)

@@ -6,6 +6,7 @@
 #include "gui/catalogue/SheetSource.h"
 #include "gui/viewer/TextFinder.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -277,6 +278,8 @@ private:
     // unseen.
     QString m_readFile;
     size_t m_readStamp = 0;
+    QSet<QString> m_toldCopies; // conflict copies of file-sync tools named to the user, each once
+    void tellConflictCopies(const Language& language);
     // Asks before a save goes over such a change; throws Error when the user keeps it.
     void confirmOverwrite(const QString& path);
     void noteSaved(const QString& path);
