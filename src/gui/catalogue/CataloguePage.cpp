@@ -593,13 +593,13 @@ QString CataloguePage::viewerContent() const
     return m_ui->viewer->content();
 }
 
-std::optional<CataloguePage::ShownTitle> CataloguePage::shownSheet() const
+std::optional<CataloguePage::ShownSheet> CataloguePage::shownSheet() const
 {
     const std::optional<Language> language = selectedLanguage();
     if (!m_shownTitle || !language)
         return std::nullopt;
     const TransposeBar* transpose = m_tools->transposeBar();
-    return ShownTitle { *language, *m_shownTitle, transpose ? transpose->shift() : 0 };
+    return ShownSheet { *language, *m_shownTitle, transpose ? transpose->shift() : 0 };
 }
 
 std::optional<Language> CataloguePage::languageNamed(const QString& folderName) const
@@ -648,12 +648,12 @@ std::optional<TextFinder::Search> CataloguePage::searchMarks() const
     return m_tools->finder().search();
 }
 
-CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
+CataloguePage::SheetText CataloguePage::readShownText(const QString& title)
 {
     return readText(selectedLanguage().value_or(Language {}), title);
 }
 
-CataloguePage::ShownText CataloguePage::readText(const Language& language, const QString& title)
+CataloguePage::SheetText CataloguePage::readText(const Language& language, const QString& title)
 {
     if (m_catalogue.isUserTitle(language, title)) {
         const QString path = m_catalogue.userFilePath(language, title);
@@ -704,7 +704,7 @@ void CataloguePage::showSelected()
     }
     // Read first: a text that cannot be read leaves the viewer and the buttons as they were.
     const QString title = m_model->title(row);
-    const ShownText shown = readShownText(title);
+    const SheetText shown = readShownText(title);
     QPlainTextEdit* viewer = m_ui->viewer;
     if (m_traits.batchViewerUpdate)
         viewer->setUpdatesEnabled(false);
@@ -725,7 +725,7 @@ void CataloguePage::showAgain()
 {
     if (!m_shownTitle)
         return;
-    const ShownText shown = readShownText(*m_shownTitle);
+    const SheetText shown = readShownText(*m_shownTitle);
     setViewerText(shown.text);
     m_ui->viewer->moveCursor(QTextCursor::Start);
     m_shownFile = shown.file;

@@ -86,7 +86,7 @@ public:
     // Takes the viewer's and the search's remembered settings from the store.
     void usePreferences(SettingsStore& store);
 
-    std::optional<ShownTitle> shownSheet() const override;
+    std::optional<ShownSheet> shownSheet() const override;
     void refreshSheets(const Language& language) override;
     bool sheetListed(const Language& language, const QString& title) const override;
     // The page's language of that folder name ("English"), if the page has it.
@@ -220,15 +220,15 @@ private:
     void cancelClick();
     void deleteClick();
 
-    struct ShownText {
+    struct SheetText {
         QString text;
         bool userFile = false;
         QString file; // the user's file
         size_t stamp = 0; // of the file's bytes as read
     };
     // The text of a title as the viewer shows it, from the user's file or the catalogue.
-    ShownText readShownText(const QString& title);
-    ShownText readText(const Language& language, const QString& title);
+    SheetText readShownText(const QString& title);
+    SheetText readText(const Language& language, const QString& title);
     // Add and Edit start editing; Save and Cancel end it.
     void setEditing(bool editing);
     // The editor's text, lines ending with "\n", characters as they are.
