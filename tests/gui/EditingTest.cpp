@@ -324,6 +324,25 @@ private Q_SLOTS:
         QVERIFY(readFile(f.userFile(n, "Mine.txt")).endsWith("here again"));
     }
 
+    // A shown user text written elsewhere is shown as written, unless it is being edited.
+    void aShownTextFollowsAWriteElsewhere_data() { bothPages(); }
+    void aShownTextFollowsAWriteElsewhere()
+    {
+        QFETCH(bool, lyrics);
+        const PageNames& n = lyrics ? lyricNames : chordNames;
+        Window f;
+        PageDriver d = f.open(n);
+        QVERIFY(d.clickTitle(n.list, "Mine"));
+        writeFile(f.userFile(n, "Mine.txt"), lyricText("Mine", "from the other window"));
+        QTRY_VERIFY(d.text(n.viewer).contains("from the other window"));
+        d.click(n.edit);
+        typeAtEnd(d, n.viewer, " mine");
+        writeFile(f.userFile(n, "Mine.txt"), lyricText("Mine", "once more"));
+        QTest::qWait(300); // what a watcher would have told by now
+        QVERIFY(d.text(n.viewer).endsWith(" mine"));
+        QVERIFY(!d.text(n.viewer).contains("once more"));
+    }
+
     // A conflict copy that a file-sync tool left among the user's texts is named, once.
     void aFileSyncToolsConflictCopyIsNamed()
     {

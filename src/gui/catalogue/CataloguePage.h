@@ -16,6 +16,7 @@ class QAbstractButton;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QFileSystemWatcher;
 
 namespace Ui {
 class CataloguePage;
@@ -283,6 +284,9 @@ private:
     // Asks before a save goes over such a change; throws Error when the user keeps it.
     void confirmOverwrite(const QString& path);
     void noteSaved(const QString& path);
+    void setReadFile(const QString& path, size_t stamp);
+    void followReadFile();
+    QFileSystemWatcher* m_readWatch = nullptr;
     bool m_editingSource = false; // Edit opened the source of a sheet of the page's own format
     ListHint* m_hint = nullptr;
     bool m_switching = false; // a language switch is under way
