@@ -107,11 +107,18 @@ class Display:
 class Program:
     """One start of the real program in a portable folder of its own."""
 
-    def __init__(self, display, source, work, lyrics=(), desktop=None, files=()):
-        self.folder = os.path.join(work, "program")
+    def __init__(self, display, source, work, lyrics=(), desktop=None, files=(), folder=None):
+        """With `folder`, a second start on the program folder of another one."""
+        os.makedirs(work, exist_ok=True)
+        self.folder = folder or os.path.join(work, "program")
+        target = os.path.join(self.folder, "melodrix")
+        if folder is None:
+            self._make_folder(source, target, lyrics, files)
+        self._start(display, work, desktop, target)
+
+    def _make_folder(self, source, target, lyrics, files):
         os.makedirs(self.folder)
         binary = os.path.join(source, "melodrix")
-        target = os.path.join(self.folder, "melodrix")
         try:
             os.link(binary, target)  # the program folder is where the executable is found
         except OSError:
@@ -132,6 +139,7 @@ class Program:
             with open(path, "wb") as f:
                 f.write(data)
 
+    def _start(self, display, work, desktop, target):
         config = os.path.join(work, "config")
         runtime = os.path.join(work, "runtime")
         os.makedirs(config)
@@ -600,6 +608,53 @@ def reorder_set_by_drag(source, starts):
         wait_for(f"the order {moved} in the set's file", lambda: set_file_titles(program) == moved)
 
 
+def raise_window(program):
+    """Two windows without a window manager lie one over the other: the one to be clicked
+    comes to the top and takes the keyboard. The pointer leaves the place of the last click,
+    which the same control of the other window may take (a move to where the pointer is
+    never ends for xdotool's --sync)."""
+    program.xdotool("search", "--sync", "--onlyvisible", "--pid", str(program.process.pid), "--name", "^Melodrix$",
+                    "windowraise", "windowfocus", "--sync")
+    program.xdotool("mousemove", "1", "1")
+
+
+def choose_song(program, songs, title):
+    raise_window(program)
+    item = wait_for(f"the song {title}", lambda: next((i for i in entry_items(songs) if i.name.startswith(title)), None))
+    program.click(item)
+    wait_for(f"{title} chosen", lambda: item.get_state_set().contains(pyatspi.STATE_SELECTED))
+
+
+def two_windows_on_one_set(source, starts):
+    """Two programs on one folder, both on the set: a song removed in the first stays removed
+    when the second moves a song, both show the set as saved last, and Ctrl+Z in the first
+    puts its song back into the set as it is now."""
+    run = set_run(source)
+    with run as first:
+        songs = open_set(first)
+        second = Program(run.display, source, os.path.join(run.work, "second"), folder=first.folder)
+        try:
+            raise_window(second)
+            songs2 = open_set(second)
+            choose_song(first, songs, LONG_SONG)
+            first.key("Delete")
+            after = ["Amazing Grace", "Auld Lang Syne"]
+            wait_for(f"the set's file {after}", lambda: set_file_titles(first) == after)
+            choose_song(second, songs2, "Amazing Grace")
+            second.key("ctrl+Down")
+            moved = ["Auld Lang Syne", "Amazing Grace"]
+            wait_for(f"the set's file {moved}, not {set_file_titles(first)}", lambda: set_file_titles(first) == moved)
+            wait_for(f"{moved} in the second window", lambda: entry_titles(songs2) == moved)
+            wait_for(f"{moved} in the first window, not {entry_titles(songs)}", lambda: entry_titles(songs) == moved)
+            raise_window(first)
+            first.key("ctrl+z")
+            back = [LONG_SONG] + moved
+            wait_for(f"the set's file {back}", lambda: set_file_titles(first) == back)
+            wait_for(f"{back} in the second window", lambda: entry_titles(songs2) == back)
+        finally:
+            second.close()
+
+
 def stage_view(program):
     return program.find("text", "Song text")
 
@@ -815,7 +870,7 @@ CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mous
                                  first_click_on_check_box, focus_without_a_click, open_edit_save,
                                  empty_list_hint_is_announced, reorder_set_by_drag, play_a_set_on_stage,
                                  drop_files_from_another_program, pedal_keys_from_the_keys_dialog,
-                                 the_stage_without_a_window_manager)}
+                                 the_stage_without_a_window_manager, two_windows_on_one_set)}
 
 
 def in_private_session():
