@@ -11,10 +11,10 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace melodrix {
@@ -244,24 +244,26 @@ bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<
 bool FullTextSearch::run(const std::function<bool(qsizetype)>& stop, const std::function<void(qsizetype)>& found) const
 {
     Run run(m_input.titles, titlesToRead(), stop, found);
-    std::thread helper;
-    // Whatever leaves this function, the helper ends first.
-    const auto joinHelper = [&run, &helper] {
-        if (helper.joinable()) {
+    // A helper from Qt's pool when one is free at once (never queued: this run would wait
+    // for it); whatever leaves this function, the helper ends first.
+    QSemaphore helperDone;
+    bool helping = false;
+    const auto joinHelper = [&] {
+        if (helping) {
             run.halt();
-            helper.join();
+            helperDone.acquire();
+            helping = false;
         }
     };
     struct Guard {
         const decltype(joinHelper)& join;
         ~Guard() { join(); }
     } guard { joinHelper };
-    if (run.count() > 1 && std::thread::hardware_concurrency() != 1) {
-        try {
-            helper = std::thread([this, &run] { searchOn(run); });
-        } catch (const std::system_error&) {
-            // One thread does all the work then.
-        }
+    if (run.count() > 1) {
+        helping = QThreadPool::globalInstance()->tryStart([this, &run, &helperDone] {
+            searchOn(run);
+            helperDone.release();
+        });
     }
     searchOn(run);
     joinHelper();

@@ -20,7 +20,8 @@ class ArchiveReader;
 // The search through every lyric of one language. Its inputs are fixed when it is made,
 // so it can run on a worker thread while the page goes on: it reads no list the page
 // may change, only the archive and the user's files. It reads and matches on two
-// threads (the caller's and one of its own), since inflating is most of its cost.
+// threads (the caller's and one of Qt's pool when one is free), since inflating is most
+// of its cost.
 class FullTextSearch final {
 public:
     struct Input {

@@ -5,15 +5,19 @@
 #include "core/base/FileLock.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/search/FullTextSearch.h"
+#include "core/search/LyricSearchJob.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -457,4 +461,35 @@ TEST_F(LyricIndexTest, AStopIsSeenBeforeTheNextLyric)
     EXPECT_FALSE(built);
     EXPECT_EQ(read, 3);
     EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// The index is made in the background at idle priority; a cancel stops it within the
+// lyric in hand and keeps nothing.
+TEST_F(LyricIndexTest, TheIndexJobRunsAtIdlePriorityAndStopsWhenCancelled)
+{
+    const LyricIndex index(cacheFolder(), u"Lyric.db"_s);
+    const TitleArena& titles = catalogue->catalogueTitles(lyricLanguages().at(0));
+    QSemaphore begun;
+    QSemaphore go;
+    std::atomic<int> policy { -1 };
+    QFuture<LyricIndex::State> job = startIndexPreparation(index, source(), [&](qsizetype i) {
+        if (i == 0) {
+            policy = ::sched_getscheduler(0);
+            begun.release();
+            go.acquire();
+        }
+        return catalogue->archive().extract(Catalogue::entryName(u"English"_s, titles.title(i)));
+    });
+    begun.acquire();
+    job.cancel();
+    go.release();
+    job.waitForFinished();
+    EXPECT_EQ(policy, SCHED_IDLE);
+    EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
+
+    job = startIndexPreparation(index, source(),
+        [&](qsizetype i) { return catalogue->archive().extract(Catalogue::entryName(u"English"_s, titles.title(i))); });
+    job.waitForFinished();
+    EXPECT_EQ(job.result(), LyricIndex::State::Ready);
+    EXPECT_EQ(job.progressValue(), titles.size());
 }
