@@ -7,8 +7,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace melodrix;
+    const Language english { QStringLiteral("ENG"), QStringLiteral("English"), QStringLiteral("English") };
+    const Language korean { QStringLiteral("KOR"), QStringLiteral("Korean"), QStringLiteral("Korean") };
     const SongFolders folders { QStringLiteral("/u/MyLyric"), QStringLiteral("/u/MyChord"), QStringLiteral("/u/MySong"),
-        { QStringLiteral("English"), QStringLiteral("Korean") }, { QStringLiteral("English") } };
+        { english, korean }, { english } };
     try {
         const BackupContents contents = readSongBackupBytes(
             QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), QStringLiteral("fuzz.zip"), folders);
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == u"." || name == u"..")
                 fuzz::fail(QStringLiteral("a restored file named ") + name);
             if (!folders.lyricLanguages.contains(item.language))
-                fuzz::fail(QStringLiteral("a restored file in the language folder ") + item.language);
+                fuzz::fail(QStringLiteral("a restored file in the language folder ") + item.language.folderName);
         }
     } catch (const Error&) {
     }

@@ -402,7 +402,7 @@ private Q_SLOTS:
         QTRY_COMPARE(user.summaries, 1);
         QCOMPARE(user.headline, "Imported: 1. Skipped: 0. Failed: 6.");
         const QStringList reasons[] = { { "big.txt", "larger than 4 MB" }, { "bomb.xml", "document type" },
-            { "chords.cho", "more than 500 chords" }, { "junk.cho", "zero bytes" },
+            { "chords.cho", "more than 500 chords" }, { "junk.cho", "it is a program, not a song file" },
             { "slip.zip", "leads out of the folder" }, { "utf16.txt", "UTF-16" } };
         for (const QStringList& reason : reasons) {
             const bool found = std::any_of(user.failed.begin(), user.failed.end(),

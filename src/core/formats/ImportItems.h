@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/catalogue/Language.h"
 #include "core/formats/ImportedSong.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace melodrix {
 
@@ -15,8 +16,8 @@ struct SongFolders {
     QString lyrics; // MyLyric
     QString chords; // MyChord
     QString songLists; // MySong
-    QStringList lyricLanguages; // also the song list languages
-    QStringList chordLanguages;
+    QList<Language> lyricLanguages; // also the song list languages
+    QList<Language> chordLanguages;
 };
 
 enum class SongKind {
@@ -34,15 +35,23 @@ enum class KindChoice {
 
 struct ImportItem {
     QString source; // how the user knows it: a file's path, or "archive: entry"
-    QString title; // the title it will be listed by; a song list's language
-    QString language; // the language folder it goes to
+    QString title; // the title as the user reads it; a song list's language
+    // The title as file names hold it (with the escapes of entry names), which the lists
+    // and the question for a title that exists compare.
+    QString listedName;
+    Language language; // the language folder it goes to
     SongKind found = SongKind::Lyric; // what it is by its content
     SongKind kind = SongKind::Lyric; // where it goes
+    SongFormat format = SongFormat::PlainText; // of a song read from a file
     bool fromBackup = false;
-    ImportedSong song; // a song read from a file (not from a backup)
-    // A backup's entry: written as it is, under `fileName`.
-    QByteArray bytes;
-    QString fileName;
+    QString path; // the file it is read from: the song file, or the backup archive
+    QString entry; // the backup's entry it is read from
+    QString fileName; // a backup's entry: the file's name in its folder
+    // What was read, while the import holds little; let go after reading when it holds
+    // much, and read again when it is written.
+    bool held = false;
+    ImportedSong song; // a song read from a file
+    QByteArray bytes; // a backup's entry, written as it is
 };
 
 struct ImportProblem {

@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+
 namespace melodrix {
 
 namespace {
@@ -26,14 +29,14 @@ namespace {
         return QCoreApplication::translate("SongBackup", text);
     }
 
-    // The language of the list whose name equals `name` but for letter case, or empty.
-    QString languageNamed(const QStringList& languages, QStringView name)
+    // The language of the list whose folder name equals `name` but for letter case.
+    std::optional<Language> languageNamed(const QList<Language>& languages, QStringView name)
     {
-        for (const QString& language : languages) {
-            if (name.compare(language, Qt::CaseInsensitive) == 0)
+        for (const Language& language : languages) {
+            if (name.compare(language.folderName, Qt::CaseInsensitive) == 0)
                 return language;
         }
-        return QString();
+        return std::nullopt;
     }
 
     bool isSheetFile(const QString& fileName, bool chordPro)
@@ -59,7 +62,7 @@ namespace {
 
     struct Place {
         SongKind kind;
-        QString language;
+        Language language;
         QString fileName;
     };
 
@@ -70,23 +73,28 @@ namespace {
         if (parts.size() == 3 && parts[2].size() > 0) {
             const bool lyric = parts[0].compare(lyricFolder, Qt::CaseInsensitive) == 0;
             const bool chord = parts[0].compare(chordFolder, Qt::CaseInsensitive) == 0;
-            const QString language = languageNamed(lyric ? folders.lyricLanguages : folders.chordLanguages, parts[1]);
-            if ((lyric || chord) && !language.isEmpty() && isSheetFile(parts[2], chord))
-                return Place { lyric ? SongKind::Lyric : SongKind::ChordSheet, language, parts[2] };
+            const auto language = languageNamed(lyric ? folders.lyricLanguages : folders.chordLanguages, parts[1]);
+            if ((lyric || chord) && language && isSheetFile(parts[2], chord))
+                return Place { lyric ? SongKind::Lyric : SongKind::ChordSheet, *language, parts[2] };
         }
         if (parts.size() == 2 && parts[0].compare(songFolder, Qt::CaseInsensitive) == 0
             && parts[1].endsWith(QStringLiteral(".dat"), Qt::CaseInsensitive)) {
-            const QString language = languageNamed(folders.lyricLanguages, QStringView(parts[1]).chopped(4));
-            if (!language.isEmpty())
-                return Place { SongKind::SongList, language, language + QStringLiteral(".dat") };
+            const auto language = languageNamed(folders.lyricLanguages, QStringView(parts[1]).chopped(4));
+            if (language)
+                return Place { SongKind::SongList, *language, language->folderName + QStringLiteral(".dat") };
         }
         return std::nullopt;
     }
 
-    BackupContents readEntries(const ArchiveReader& reader, const QString& shownName, const SongFolders& folders)
+    BackupContents readEntries(const ArchiveReader& reader, const QString& shownName, const SongFolders& folders,
+        qint64 holdBytes)
     {
         BackupContents contents;
-        for (const QString& name : reader.entryNames()) {
+        QStringList names = reader.entryNames();
+        // The order of the archive's directory is the writer's; the user reads names in order.
+        std::sort(names.begin(), names.end());
+        qint64 held = 0;
+        for (const QString& name : std::as_const(names)) {
             const QString source = shownName + QStringLiteral(": ") + name;
             if (name.endsWith(u'/') || name.compare(backupContentsList, Qt::CaseInsensitive) == 0)
                 continue;
@@ -107,20 +115,29 @@ namespace {
                 item.language = place->language;
                 item.found = item.kind = place->kind;
                 item.fromBackup = true;
+                item.path = reader.path();
+                item.entry = name;
                 item.fileName = place->fileName;
-                item.bytes = reader.extract(name);
-                if (place->kind != SongKind::SongList && item.bytes.size() > songFileCap)
+                QByteArray bytes = reader.extract(name);
+                if (place->kind != SongKind::SongList && bytes.size() > songFileCap)
                     throw Error(tr("it is larger than %1 MB; no song file is that large").arg(songFileCap >> 20));
-                const QString text = decodeSongText(item.bytes);
+                const QString text = decodeSongText(bytes);
+                const QString fileTitle = NameWithoutExt(place->fileName);
                 if (place->kind == SongKind::SongList) {
-                    item.title = place->language;
+                    item.title = item.listedName = place->language.folderName;
                 } else if (isChordProFileName(place->fileName)) {
-                    item.title = readChordPro(text, NameWithoutExt(place->fileName)).title;
+                    item.title = readChordPro(text, fileTitle).title;
                     if (item.title.isEmpty())
-                        item.title = NameWithoutExt(place->fileName);
+                        item.title = DecodeEntryNames(fileTitle);
+                    item.listedName = EncodeEntryName(item.title);
                 } else {
-                    item.title = NameWithoutExt(place->fileName);
+                    item.listedName = fileTitle;
+                    item.title = DecodeEntryNames(fileTitle);
                 }
+                held += bytes.size();
+                item.held = held <= holdBytes;
+                if (item.held)
+                    item.bytes = std::move(bytes);
                 contents.items.append(item);
             } catch (const std::exception& e) {
                 contents.failed.append({ source, messageOf(e) });
@@ -134,14 +151,17 @@ namespace {
 int writeSongBackup(const SongFolders& folders, const QString& archivePath)
 {
     QList<QPair<QString, QString>> files; // entry name, file
-    for (const QString& language : folders.lyricLanguages)
-        addFolder(files, QDir(folders.lyrics).filePath(language), lyricFolder + u'/' + language, false);
-    for (const QString& language : folders.chordLanguages)
-        addFolder(files, QDir(folders.chords).filePath(language), chordFolder + u'/' + language, true);
-    for (const QString& language : folders.lyricLanguages) {
-        const QString list = QDir(folders.songLists).filePath(language + QStringLiteral(".dat"));
+    for (const Language& language : folders.lyricLanguages)
+        addFolder(files, QDir(folders.lyrics).filePath(language.folderName), lyricFolder + u'/' + language.folderName,
+            false);
+    for (const Language& language : folders.chordLanguages)
+        addFolder(files, QDir(folders.chords).filePath(language.folderName), chordFolder + u'/' + language.folderName,
+            true);
+    for (const Language& language : folders.lyricLanguages) {
+        const QString name = language.folderName + QStringLiteral(".dat");
+        const QString list = QDir(folders.songLists).filePath(name);
         if (QFileInfo(list).isFile())
-            files.append({ songFolder + u'/' + language + QStringLiteral(".dat"), list });
+            files.append({ songFolder + u'/' + name, list });
     }
     if (files.isEmpty())
         throw Error(tr("There is nothing to export: you have no lyrics, chord sheets or song lists of your own"));
@@ -157,18 +177,18 @@ int writeSongBackup(const SongFolders& folders, const QString& archivePath)
     return int(files.size());
 }
 
-BackupContents readSongBackup(const QString& archivePath, const SongFolders& folders)
+BackupContents readSongBackup(const QString& archivePath, const SongFolders& folders, qint64 holdBytes)
 {
     ArchiveReader reader;
     reader.open(archivePath);
-    return readEntries(reader, QDir::toNativeSeparators(archivePath), folders);
+    return readEntries(reader, QDir::toNativeSeparators(archivePath), folders, holdBytes);
 }
 
 BackupContents readSongBackupBytes(const QByteArray& bytes, const QString& shownName, const SongFolders& folders)
 {
     ArchiveReader reader;
     reader.openBytes(bytes, shownName);
-    return readEntries(reader, shownName, folders);
+    return readEntries(reader, shownName, folders, noSizeCap);
 }
 
 } // namespace melodrix

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <limits>
+
 namespace melodrix {
 
 // One ZIP of the user's own songs: MyLyric/<Language>/ and MyChord/<Language>/ with their
@@ -26,8 +28,11 @@ struct BackupContents {
     QList<ImportProblem> skipped;
 };
 
-// Reads a backup. Throws Error when the file is no ZIP archive.
-BackupContents readSongBackup(const QString& archivePath, const SongFolders& folders);
+// Reads a backup, its entries in name order. Each entry is checked and let go again once
+// `holdBytes` have been read: such items are not `held` and are read again when written.
+// Throws Error when the file is no ZIP archive.
+BackupContents readSongBackup(const QString& archivePath, const SongFolders& folders,
+    qint64 holdBytes = std::numeric_limits<qint64>::max());
 // The same for archive bytes in memory (fuzzing); `shownName` names it.
 BackupContents readSongBackupBytes(const QByteArray& bytes, const QString& shownName, const SongFolders& folders);
 

@@ -42,7 +42,8 @@ namespace {
         if (lines.isEmpty()
             || std::all_of(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed().isEmpty(); }))
             throw Error(QCoreApplication::translate("SongFile", "it holds no text"));
-        song.text = withSheetHeader(song.title, text);
+        // A text in the program's own layout keeps its header, which gave the title.
+        song.text = sheetHeaderTitle(lines).isEmpty() ? withSheetHeader(song.title, text) : text;
         return song;
     }
 

@@ -1,5 +1,6 @@
 #include "SongImport.h"
 
+#include "core/archive/ArchiveReader.h"
 #include "core/base/Error.h"
 #include "core/formats/ChordPro.h"
 #include "core/formats/SongBackup.h"
@@ -16,9 +17,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace melodrix {
 
@@ -32,12 +43,6 @@ namespace {
     QString shown(const QString& path)
     {
         return QDir::toNativeSeparators(path);
-    }
-
-    // The title as lists show it: a file's name, with the four escapes of entry names.
-    QString listedTitle(const ImportItem& item, const QString& title)
-    {
-        return item.kind == SongKind::SongList ? title : EncodeEntryName(title);
     }
 
     QByteArray userTextBytes(const QString& text)
@@ -54,16 +59,60 @@ namespace {
         return text.toUtf8();
     }
 
-    bool looksLikeXmlFile(const QString& path)
+    QByteArray headOf(const QString& path)
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return true; // reading it says why not
-        const QByteArray head = file.read(256);
+        return file.open(QIODevice::ReadOnly) ? file.read(256) : QByteArray();
+    }
+
+    bool looksLikeXml(QByteArrayView head)
+    {
         qsizetype i = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         while (i < head.size() && QChar::isSpace(uchar(head[i])))
             ++i;
         return i < head.size() && head[i] == '<';
+    }
+
+    // What a file that is no text is, by the marks its kind begins with: said to the user
+    // in place of what the text check found in it.
+    QString binaryKindOf(QByteArrayView head)
+    {
+        struct Mark {
+            QByteArrayView bytes;
+            const char* kind;
+        };
+        static const Mark marks[] = {
+            { "\x89PNG", QT_TRANSLATE_NOOP("SongImport", "a PNG picture") },
+            { "\xFF\xD8\xFF", QT_TRANSLATE_NOOP("SongImport", "a JPEG picture") },
+            { "GIF8", QT_TRANSLATE_NOOP("SongImport", "a GIF picture") },
+            { "BM", QT_TRANSLATE_NOOP("SongImport", "a BMP picture") },
+            { "II*\0", QT_TRANSLATE_NOOP("SongImport", "a TIFF picture") },
+            { "MM\0*", QT_TRANSLATE_NOOP("SongImport", "a TIFF picture") },
+            { "%PDF", QT_TRANSLATE_NOOP("SongImport", "a PDF document") },
+            { "\x7F"
+              "ELF",
+                QT_TRANSLATE_NOOP("SongImport", "a program") },
+            { "MZ", QT_TRANSLATE_NOOP("SongImport", "a program") },
+            { "ID3", QT_TRANSLATE_NOOP("SongImport", "an MP3 sound file") },
+            { "OggS", QT_TRANSLATE_NOOP("SongImport", "an Ogg sound file") },
+            { "fLaC", QT_TRANSLATE_NOOP("SongImport", "a FLAC sound file") },
+            { "PK\x03\x04", QT_TRANSLATE_NOOP("SongImport", "a ZIP archive (a word processor's document, say)") },
+            { "\xD0\xCF\x11\xE0", QT_TRANSLATE_NOOP("SongImport", "an Office document") },
+        };
+        if (head.size() >= 12 && head.startsWith("RIFF")) {
+            const QByteArrayView type = head.sliced(8, 4);
+            if (type == "WEBP")
+                return tr("a WebP picture");
+            if (type == "WAVE")
+                return tr("a WAV sound file");
+        }
+        if (head.size() >= 12 && head.sliced(4, 4) == "ftyp")
+            return tr("a video or sound file (MP4)");
+        for (const Mark& mark : marks) {
+            if (head.startsWith(mark.bytes))
+                return QCoreApplication::translate("SongImport", mark.kind);
+        }
+        return QString();
     }
 
     bool sameFile(const QString& a, const QString& b)
@@ -71,11 +120,130 @@ namespace {
         return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
     }
 
-    SongKind placeFor(SongKind wanted, const QString& language, const QStringList& chordLanguages)
+    // A name in use: a file, a folder, or a link (one that leads nowhere too).
+    bool taken(const QString& path)
+    {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    }
+
+    SongKind placeFor(SongKind wanted, const Language& language, const QList<Language>& chordLanguages)
     {
         if (wanted == SongKind::ChordSheet && !chordLanguages.contains(language))
             return SongKind::Lyric;
         return wanted;
+    }
+
+    // What a write of this program leaves beside its place until it is renamed: hidden,
+    // and no song file by its name, so no list shows it.
+    const QLatin1StringView tempPrefix { ".melodrix-import-" };
+
+    // Removes what an import that did not finish left in `folder`: the files of processes
+    // that run no more.
+    void removeLeftovers(const QString& folder)
+    {
+        const QDir dir(folder);
+        const QStringList names
+            = dir.entryList({ tempPrefix + QLatin1String("*") }, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names) {
+            bool ok = false;
+            const qint64 pid = name.sliced(tempPrefix.size()).section(u'-', 0, 0).toLongLong(&ok);
+            if (ok && pid > 0 && pid != qint64(::getpid()) && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                QFile::remove(dir.filePath(name));
+        }
+    }
+
+    QString writeTemp(const QString& folder, QByteArrayView bytes)
+    {
+        for (int attempt = 0;; ++attempt) {
+            const QString temp = QDir(folder).filePath(tempPrefix
+                + QStringLiteral("%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate64(), 0, 36));
+            QFile file(temp);
+            // A new file of our own: nothing that is there, a link included, is opened.
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+                if (attempt < 8 && taken(temp))
+                    continue;
+                throw Error(tr("Cannot write in the folder \"%1\": %2").arg(shown(folder), file.errorString()));
+            }
+            for (qsizetype done = 0; done < bytes.size();) {
+                const qint64 wrote = file.write(bytes.data() + done, bytes.size() - done);
+                if (wrote <= 0) {
+                    const QString why
+                        = file.error() != QFileDevice::NoError ? file.errorString() : tr("the disk is full");
+                    file.close();
+                    QFile::remove(temp);
+                    throw Error(tr("Cannot write in the folder \"%1\": %2").arg(shown(folder), why));
+                }
+                done += wrote;
+            }
+            return temp;
+        }
+    }
+
+    // Makes the disk hold everything written in these folders: one sync of each file
+    // system, where a sync of each file would cost as much again for every song.
+    void syncFolders(const QSet<QString>& folders)
+    {
+        QSet<dev_t> synced;
+        for (const QString& folder : folders) {
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat info { };
+            if (::fstat(fd, &info) == 0 && !synced.contains(info.st_dev)) {
+#ifdef __linux__
+                ::syncfs(fd);
+#else
+                ::sync();
+#endif
+                synced.insert(info.st_dev);
+            }
+            ::close(fd);
+        }
+    }
+
+    void syncFolder(const QString& folder)
+    {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+
+    // Puts a written file in its place. The rename replaces whatever `target` is, a link
+    // included, without opening it; unless `overwrite`, a name that was taken meanwhile is
+    // kept and false returned.
+    bool putInPlace(const QString& temp, const QString& target, bool overwrite)
+    {
+        const QByteArray from = QFile::encodeName(temp);
+        const QByteArray to = QFile::encodeName(target);
+#ifdef RENAME_NOREPLACE
+        if (!overwrite) {
+            if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+                return true;
+            if (errno == EEXIST)
+                return false;
+            if (errno != EINVAL && errno != ENOSYS)
+                throw Error(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+#endif
+        if (!overwrite && taken(target))
+            return false;
+        if (::rename(from.constData(), to.constData()) != 0)
+            throw Error(QString::fromLocal8Bit(std::strerror(errno)));
+        return true;
+    }
+
+    QString numbered(const QString& fileName, int n)
+    {
+        const QString base = NameWithoutExt(fileName);
+        return QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(fileName.sliced(base.size()));
+    }
+
+    bool cancelled(const QPromise<void>* promise)
+    {
+        return promise && promise->isCanceled();
     }
 
 } // namespace
@@ -98,40 +266,72 @@ SongImport::SongImport(SongFolders folders)
 {
 }
 
-void SongImport::add(const QStringList& paths, const QString& language)
+QFuture<void> SongImport::startReading(const QStringList& paths, const std::optional<Language>& language)
 {
-    int files = 0;
-    for (const QString& path : paths)
-        addPath(path, language, files);
+    return QtConcurrent::run([this, paths, language](QPromise<void>& promise) { add(paths, language, &promise); });
 }
 
-void SongImport::addPath(const QString& path, const QString& language, int& files)
+QFuture<void> SongImport::startWriting()
 {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        QStringList found;
-        QDirIterator it(path, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found.append(it.next());
-        std::sort(found.begin(), found.end());
-        for (const QString& file : std::as_const(found)) {
-            if (++files > maxFiles) {
+    return QtConcurrent::run([this](QPromise<void>& promise) { write(&promise); });
+}
+
+void SongImport::add(const QStringList& paths, const std::optional<Language>& language, QPromise<void>* promise)
+{
+    m_canceled = false;
+    const auto items = m_items.size();
+    const auto failed = m_failed.size();
+    const auto skipped = m_skipped.size();
+    const qint64 held = m_held;
+
+    QStringList picked = paths;
+    std::sort(picked.begin(), picked.end());
+    QStringList files;
+    for (const QString& path : std::as_const(picked)) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            QStringList found;
+            QDirIterator it(path, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+            while (it.hasNext() && !cancelled(promise))
+                found.append(it.next());
+            std::sort(found.begin(), found.end());
+            if (files.size() + found.size() > maxFiles) {
+                found.resize(std::max<qsizetype>(0, maxFiles - files.size()));
                 fail(shown(path), tr("it holds more than %1 files; the rest of it was left out").arg(maxFiles));
-                return;
             }
-            addFile(file, language);
+            files += found;
+        } else if (!info.exists()) {
+            fail(shown(path), tr("there is no such file"));
+        } else {
+            files.append(path);
         }
-        return;
     }
-    if (!info.exists()) {
-        fail(shown(path), tr("there is no such file"));
-        return;
+    if (promise)
+        promise->setProgressRange(0, int(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (cancelled(promise))
+            break;
+        addFile(files[i], language);
+        if (promise)
+            promise->setProgressValue(int(i + 1));
     }
-    ++files;
-    addFile(path, language);
+    if (!cancelled(promise)) {
+        try {
+            readTitles();
+        } catch (const Error&) {
+            // a folder that cannot be read fails each song that goes there, when planned
+        }
+    }
+    if (cancelled(promise)) {
+        m_items.resize(items);
+        m_failed.resize(failed);
+        m_skipped.resize(skipped);
+        m_held = held;
+        m_canceled = true;
+    }
 }
 
-void SongImport::addFile(const QString& path, const QString& language)
+void SongImport::addFile(const QString& path, const std::optional<Language>& language)
 {
     const QFileInfo info(path);
     const QString source = shown(path);
@@ -140,10 +340,19 @@ void SongImport::addFile(const QString& path, const QString& language)
         addBackup(path);
         return;
     }
-    const bool known = isChordProFileName(info.fileName()) || suffix == u"txt" || suffix == u"xml"
-        || (suffix.isEmpty() && looksLikeXmlFile(path));
-    if (!known) {
-        skip(source, tr("it is no song file (ChordPro, OpenLyrics, OpenSong or text)"));
+    // OpenSong keeps its songs in files without extension, and their names may hold dots:
+    // an XML document is looked into whatever its name.
+    const QByteArray head = headOf(path);
+    const bool named = isChordProFileName(info.fileName()) || suffix == u"txt" || suffix == u"xml";
+    if (!named && !looksLikeXml(head)) {
+        const QString kind = binaryKindOf(head);
+        skip(source,
+            kind.isEmpty() ? tr("it is no song file (ChordPro, OpenLyrics, OpenSong or text)")
+                           : tr("it is %1, not a song file").arg(kind));
+        return;
+    }
+    if (!language) {
+        fail(source, tr("songs from files go into the folders of the song language shown, and none is picked"));
         return;
     }
     if (info.size() > songFileCap) {
@@ -159,15 +368,34 @@ void SongImport::addFile(const QString& path, const QString& language)
         }
         ImportItem item;
         item.source = source;
-        item.song = readSong(*format, info.fileName(), bytes);
+        item.path = path;
+        item.format = *format;
+        try {
+            item.song = readSong(*format, info.fileName(), bytes);
+        } catch (const Error&) {
+            // A file that is no text at all is named for what it is.
+            const QString kind = binaryKindOf(head);
+            if (!kind.isEmpty())
+                throw Error(tr("it is %1, not a song file").arg(kind));
+            const bool marked
+                = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+            if (!marked && bytes.contains('\0'))
+                throw Error(tr("it holds binary data, not text"));
+            throw;
+        }
         item.title = item.song.title;
         if (!isSafeFileTitle(item.title)) {
             fail(source, tr("its title \"%1\" cannot name a file").arg(item.title));
             return;
         }
-        item.language = language;
+        item.listedName = EncodeEntryName(item.title);
+        item.language = *language;
         item.found = item.song.hasChords ? SongKind::ChordSheet : SongKind::Lyric;
-        item.kind = placeFor(item.found, language, m_folders.chordLanguages);
+        item.kind = placeFor(item.found, *language, m_folders.chordLanguages);
+        m_held += (item.song.text.size() + item.song.chordPro.size()) * qint64(sizeof(QChar));
+        item.held = m_held <= heldBytes;
+        if (!item.held)
+            item.song = ImportedSong { item.song.format, item.song.title, item.song.hasChords, {}, {} };
         m_items.append(item);
     } catch (const std::exception& e) {
         fail(source, messageOf(e));
@@ -177,13 +405,33 @@ void SongImport::addFile(const QString& path, const QString& language)
 void SongImport::addBackup(const QString& path)
 {
     try {
-        BackupContents contents = readSongBackup(path, m_folders);
+        BackupContents contents = readSongBackup(path, m_folders, std::max<qint64>(0, heldBytes - m_held));
+        for (const ImportItem& item : std::as_const(contents.items))
+            m_held += item.bytes.size();
         m_items += contents.items;
         m_failed += contents.failed;
         m_skipped += contents.skipped;
     } catch (const std::exception& e) {
         fail(shown(path), messageOf(e));
     }
+}
+
+void SongImport::load(ImportItem& item) const
+{
+    if (item.held)
+        return;
+    if (item.fromBackup) {
+        ArchiveReader reader;
+        reader.open(item.path);
+        item.bytes = reader.extract(item.entry);
+        if (item.kind != SongKind::SongList && item.bytes.size() > songFileCap)
+            throw Error(tr("it is larger than %1 MB; no song file is that large").arg(songFileCap >> 20));
+    } else {
+        item.song = readSong(item.format, QFileInfo(item.path).fileName(), readTextFile(item.path, songFileCap));
+        if (item.song.title != item.title)
+            throw Error(tr("it was changed while it was imported"));
+    }
+    item.held = true;
 }
 
 void SongImport::setKindChoice(KindChoice choice)
@@ -198,34 +446,39 @@ void SongImport::setKindChoice(KindChoice choice)
     }
 }
 
-QString SongImport::folderOf(SongKind kind, const QString& language) const
+QString SongImport::rootOf(SongKind kind) const
 {
     switch (kind) {
     case SongKind::Lyric:
-        return QDir(m_folders.lyrics).filePath(language);
+        return m_folders.lyrics;
     case SongKind::ChordSheet:
-        return QDir(m_folders.chords).filePath(language);
+        return m_folders.chords;
     case SongKind::SongList:
         break;
     }
     return m_folders.songLists;
 }
 
+QString SongImport::folderOf(SongKind kind, const Language& language) const
+{
+    return kind == SongKind::SongList ? m_folders.songLists : QDir(rootOf(kind)).filePath(language.folderName);
+}
+
 // The titles a folder holds now, by their keys: text files by name, ChordPro sheets by
 // their title (or name), as the page lists them.
-SongImport::Titles& SongImport::titlesOf(SongKind kind, const QString& language)
+SongImport::Titles& SongImport::titlesOf(SongKind kind, const Language& language)
 {
-    const QString cacheKey = QString::number(int(kind)) + u'/' + language;
-    const auto cached = m_titles.constFind(cacheKey);
-    if (cached != m_titles.constEnd())
-        return m_titles[cacheKey];
+    const QString cacheKey = QString::number(int(kind)) + u'/' + language.folderName;
+    const auto cached = m_titles.find(cacheKey);
+    if (cached != m_titles.end())
+        return *cached;
     Titles titles;
     const QString folder = folderOf(kind, language);
     const QDir dir(folder);
     if (kind == SongKind::SongList) {
-        const QString list = dir.filePath(language + QStringLiteral(".dat"));
+        const QString list = dir.filePath(language.folderName + QStringLiteral(".dat"));
         if (QFileInfo(list).isFile())
-            titles.insert(titleKey(language), { list });
+            titles.insert(titleKey(language.folderName), { list });
     } else if (dir.exists()) {
         if (!QFileInfo(folder).isReadable())
             throw Error(tr("Cannot read the folder \"%1\"").arg(shown(folder)));
@@ -252,7 +505,22 @@ SongImport::Titles& SongImport::titlesOf(SongKind kind, const QString& language)
     return m_titles[cacheKey] = titles;
 }
 
-QString SongImport::freeTitle(SongKind kind, const QString& language, const QString& title)
+// Reads, with the files, the titles of every folder the items may go to, so that the
+// questions need no reading.
+void SongImport::readTitles()
+{
+    for (const ImportItem& item : std::as_const(m_items)) {
+        if (item.fromBackup) {
+            titlesOf(item.kind, item.language);
+        } else {
+            titlesOf(SongKind::Lyric, item.language);
+            if (m_folders.chordLanguages.contains(item.language))
+                titlesOf(SongKind::ChordSheet, item.language);
+        }
+    }
+}
+
+QString SongImport::freeTitle(SongKind kind, const Language& language, const QString& title)
 {
     const Titles& titles = titlesOf(kind, language);
     for (int n = 2;; ++n) {
@@ -262,117 +530,222 @@ QString SongImport::freeTitle(SongKind kind, const QString& language, const QStr
     }
 }
 
-ImportSummary SongImport::run(const Ask& ask)
+void SongImport::plan(const Ask& ask)
 {
-    ImportSummary summary;
-    summary.failed = m_failed;
-    summary.skipped = m_skipped;
+    m_pending.clear();
+    m_summary = {};
+    m_summary.failed = m_failed;
+    m_summary.skipped = m_skipped;
     std::optional<ConflictAnswer> forAll;
-    for (const ImportItem& item : std::as_const(m_items)) {
+    for (int i = 0; i < m_items.size(); ++i) {
+        const ImportItem& item = m_items[i];
         try {
             Titles& titles = titlesOf(item.kind, item.language);
-            const auto found = titles.constFind(titleKey(listedTitle(item, item.title)));
-            if (found == titles.constEnd()) {
-                write(item, item.title, QString(), summary, false);
-                continue;
+            const QString key = titleKey(item.listedName);
+            const auto found = titles.constFind(key);
+            Pending pending { i, item.title, item.listedName };
+            const bool chordPro = item.kind == SongKind::ChordSheet && item.format == SongFormat::ChordPro;
+            const QString expected = QDir(folderOf(item.kind, item.language))
+                                         .filePath(item.fromBackup ? item.fileName
+                                                                   : item.listedName
+                                                     + (chordPro ? QStringLiteral(".cho") : QStringLiteral(".txt")));
+            if (found != titles.constEnd()) {
+                const Existing existing = *found;
+                ConflictAnswer answer;
+                if (forAll) {
+                    answer = *forAll;
+                } else {
+                    const ConflictReply reply
+                        = ask({ item.source, item.title, item.language, item.kind, existing.file });
+                    answer = reply.answer;
+                    if (reply.forAll)
+                        forAll = answer;
+                }
+                if (answer == ConflictAnswer::Skip) {
+                    m_summary.skipped.append({ item.source,
+                        tr("\"%1\" is in %2 already, and you chose to skip it")
+                            .arg(item.title, item.language.shownName) });
+                    continue;
+                }
+                if (answer == ConflictAnswer::Replace || item.kind == SongKind::SongList) {
+                    pending.oldFile = existing.file;
+                    pending.oldPending = existing.pending;
+                    pending.merge = answer == ConflictAnswer::KeepBoth;
+                    pending.replaced = answer == ConflictAnswer::Replace;
+                } else {
+                    pending.title = freeTitle(item.kind, item.language, item.title);
+                    pending.listedName = EncodeEntryName(pending.title);
+                }
             }
-            // Writing changes the table: the file that holds the title now is kept aside.
-            const QString existing = found->file;
-            ConflictAnswer answer;
-            if (forAll) {
-                answer = *forAll;
-            } else {
-                const ConflictReply reply = ask({ item.source, item.title, item.language, item.kind, existing });
-                answer = reply.answer;
-                if (reply.forAll)
-                    forAll = answer;
-            }
-            switch (answer) {
-            case ConflictAnswer::Skip:
-                summary.skipped.append({ item.source,
-                    tr("\"%1\" is in %2 already, and you chose to skip it").arg(item.title, item.language) });
-                break;
-            case ConflictAnswer::Replace:
-                write(item, item.title, existing, summary, true);
-                break;
-            case ConflictAnswer::KeepBoth:
-                if (item.kind == SongKind::SongList)
-                    merge(item, existing, summary);
-                else
-                    write(item, freeTitle(item.kind, item.language, item.title), QString(), summary, false);
-                break;
-            }
+            titles.insert(titleKey(pending.listedName), { expected, int(m_pending.size()) });
+            m_pending.append(pending);
         } catch (const std::exception& e) {
-            summary.failed.append({ item.source, messageOf(e) });
+            m_summary.failed.append({ item.source, messageOf(e) });
         }
-    }
-    return summary;
-}
-
-void SongImport::write(const ImportItem& item, const QString& title, const QString& oldFile, ImportSummary& summary,
-    bool replaced)
-{
-    const bool retitled = title != item.title;
-    QString fileName;
-    QByteArray bytes;
-    if (item.kind == SongKind::SongList) {
-        fileName = item.fileName;
-        bytes = item.bytes;
-    } else if (item.fromBackup) {
-        const bool chordPro = isChordProFileName(item.fileName);
-        fileName = item.fileName;
-        bytes = item.bytes;
-        if (retitled && chordPro) {
-            fileName = EncodeEntryName(title) + u'.' + QFileInfo(item.fileName).suffix();
-            bytes = chordProBytes(withChordProTitle(decodeSongText(item.bytes), title));
-        } else if (retitled) {
-            fileName = EncodeEntryName(title) + QStringLiteral(".txt");
-            bytes = userTextBytes(withSheetTitle(savedUserText(item.bytes), title));
-        }
-    } else if (item.kind == SongKind::ChordSheet && !item.song.chordPro.isEmpty()) {
-        fileName = EncodeEntryName(title) + QStringLiteral(".cho");
-        bytes = chordProBytes(retitled ? withChordProTitle(item.song.chordPro, title) : item.song.chordPro);
-    } else {
-        fileName = EncodeEntryName(title) + QStringLiteral(".txt");
-        bytes = userTextBytes(retitled ? withSheetTitle(item.song.text, title) : item.song.text);
-    }
-
-    const QString folder = folderOf(item.kind, item.language);
-    if (!QDir().mkpath(folder))
-        throw Error(tr("Cannot create the folder \"%1\"").arg(shown(folder)));
-    QString path = QDir(folder).filePath(fileName);
-    // A ChordPro sheet is listed by its title, not its file's name: another sheet's file
-    // may have that name, and keeps it.
-    if (QFileInfo::exists(path) && !sameFile(path, oldFile)) {
-        const QString base = NameWithoutExt(fileName);
-        const QString ext = fileName.sliced(base.size());
-        for (int n = 2; QFileInfo::exists(path); ++n)
-            path = QDir(folder).filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext));
-    }
-    writeFileWhole(path, bytes, tr("Cannot write \"%1\"").arg(shown(path)));
-    titlesOf(item.kind, item.language).insert(titleKey(listedTitle(item, title)), { path });
-    summary.imported.append({ item.source, listedTitle(item, title), item.language, item.kind, replaced });
-    if (!oldFile.isEmpty() && !sameFile(oldFile, path)) {
-        QFile old(oldFile);
-        if (old.exists() && !old.remove())
-            summary.failed.append({ item.source,
-                tr("it was imported, but the file it replaces, \"%1\", could not be removed: %2")
-                    .arg(shown(oldFile), old.errorString()) });
     }
 }
 
-void SongImport::merge(const ImportItem& item, const QString& file, ImportSummary& summary)
+void SongImport::write(QPromise<void>* promise)
 {
-    std::vector<SongRow> rows = readSongList(file);
-    const QList<QStringList> added = parseTableText(item.bytes, u':', u'|', 0, 2);
-    for (const QStringList& fields : added) {
-        const SongRow row { fields.value(0), fields.value(1) };
-        if (row.name.isEmpty() || std::find(rows.begin(), rows.end(), row) != rows.end())
+    m_canceled = false;
+    if (promise)
+        promise->setProgressRange(0, int(m_pending.size()) + 1);
+    QSet<QString> folders; // written in
+    QSet<QString> checked; // folders found to lie inside the user's folders
+    QSet<QString> reserved; // names the writes of this import take
+    const auto dropTemp = [](Pending& pending) {
+        if (!pending.temp.isEmpty())
+            QFile::remove(pending.temp);
+        pending.temp.clear();
+    };
+    for (qsizetype p = 0; p < m_pending.size(); ++p) {
+        if (cancelled(promise)) {
+            for (Pending& pending : m_pending)
+                dropTemp(pending);
+            m_summary.imported.clear();
+            m_canceled = true;
+            return;
+        }
+        Pending& pending = m_pending[p];
+        ImportItem& item = m_items[pending.item];
+        try {
+            load(item);
+            const bool retitled = pending.title != item.title;
+            QString fileName;
+            QByteArray bytes;
+            if (item.kind == SongKind::SongList) {
+                fileName = item.fileName;
+                bytes = item.bytes;
+                if (pending.merge) {
+                    std::vector<SongRow> rows;
+                    const QByteArray base = pending.oldPending >= 0 ? m_pending[pending.oldPending].listBytes
+                                                                    : readTextFile(pending.oldFile, noSizeCap);
+                    const QList<QStringList> fields
+                        = parseTableText(base, u':', u'|', 0, 2) + parseTableText(item.bytes, u':', u'|', 0, 2);
+                    QList<QStringList> merged;
+                    for (const QStringList& row : fields) {
+                        const QStringList cells { row.value(0), row.value(1) };
+                        if (!cells[0].isEmpty() && !merged.contains(cells))
+                            merged.append(cells);
+                    }
+                    bytes = formatTableText(merged, u':', u'|');
+                }
+                pending.listBytes = bytes;
+            } else if (item.fromBackup) {
+                fileName = item.fileName;
+                bytes = item.bytes;
+                if (retitled && isChordProFileName(item.fileName)) {
+                    fileName = pending.listedName + u'.' + QFileInfo(item.fileName).suffix();
+                    bytes = chordProBytes(withChordProTitle(decodeSongText(item.bytes), pending.title));
+                } else if (retitled) {
+                    fileName = pending.listedName + QStringLiteral(".txt");
+                    bytes = userTextBytes(withSheetTitle(savedUserText(item.bytes), pending.title));
+                }
+            } else if (item.kind == SongKind::ChordSheet && !item.song.chordPro.isEmpty()) {
+                fileName = pending.listedName + QStringLiteral(".cho");
+                bytes = chordProBytes(
+                    retitled ? withChordProTitle(item.song.chordPro, pending.title) : item.song.chordPro);
+            } else {
+                fileName = pending.listedName + QStringLiteral(".txt");
+                bytes = userTextBytes(retitled ? withSheetTitle(item.song.text, pending.title) : item.song.text);
+            }
+
+            const QString folder = folderOf(item.kind, item.language);
+            if (!checked.contains(folder)) {
+                if (!QDir().mkpath(folder))
+                    throw Error(tr("Cannot create the folder \"%1\"").arg(shown(folder)));
+                // A link among the user's folders may lead anywhere; nothing is written there.
+                const QString root = QFileInfo(rootOf(item.kind)).canonicalFilePath();
+                const QString real = QFileInfo(folder).canonicalFilePath();
+                if (item.kind != SongKind::SongList && (root.isEmpty() || !real.startsWith(root + u'/')))
+                    throw Error(tr("the folder \"%1\" is a link that leads out of your folders; nothing is "
+                                   "written through it")
+                                    .arg(shown(folder)));
+                removeLeftovers(folder);
+                checked.insert(folder);
+            }
+            if (pending.oldPending >= 0) {
+                // It replaces a song of this import, which never comes in.
+                Pending& earlier = m_pending[pending.oldPending];
+                dropTemp(earlier);
+                earlier.dropped = true;
+                reserved.remove(earlier.target);
+                m_summary.skipped.append({ m_items[earlier.item].source,
+                    tr("\"%1\" came in once more, from %2, which took its place").arg(earlier.title, item.source) });
+                // What the earlier one replaced, this one does.
+                pending.oldPending = -1;
+                pending.oldFile = earlier.oldFile;
+            }
+            QString target = QDir(folder).filePath(fileName);
+            pending.overwrites = sameFile(target, pending.oldFile);
+            if (!pending.overwrites) {
+                // A ChordPro sheet is listed by its title, not its file's name: another
+                // sheet's file may have that name, and keeps it.
+                for (int n = 2; taken(target) || reserved.contains(target); ++n)
+                    target = QDir(folder).filePath(numbered(fileName, n));
+            }
+            pending.target = target;
+            pending.temp = writeTemp(folder, bytes);
+            reserved.insert(target);
+            folders.insert(folder);
+        } catch (const std::exception& e) {
+            m_summary.failed.append({ item.source, messageOf(e) });
+        }
+        // Let go of the song: it is on the disk now.
+        item.song.text.clear();
+        item.song.chordPro.clear();
+        item.bytes.clear();
+        item.held = false;
+        if (promise)
+            promise->setProgressValue(int(p + 1));
+    }
+    if (cancelled(promise)) {
+        for (Pending& pending : m_pending)
+            dropTemp(pending);
+        m_summary.imported.clear();
+        m_canceled = true;
+        return;
+    }
+
+    // Whole on the disk first; then in place, each by one rename.
+    syncFolders(folders);
+    for (Pending& pending : m_pending) {
+        if (pending.temp.isEmpty() || pending.dropped)
             continue;
-        rows.push_back(row);
+        const ImportItem& item = m_items[pending.item];
+        try {
+            QString target = pending.target;
+            for (int n = 2; !putInPlace(pending.temp, target, pending.overwrites); ++n)
+                target = QDir(QFileInfo(pending.target).path())
+                             .filePath(numbered(QFileInfo(pending.target).fileName(), n));
+            pending.temp.clear();
+            pending.target = target;
+        } catch (const std::exception& e) {
+            dropTemp(pending);
+            m_summary.failed.append(
+                { item.source, tr("Cannot write \"%1\": %2").arg(shown(pending.target), messageOf(e)) });
+            continue;
+        }
+        m_summary.imported.append({ item.source, pending.title, item.language, item.kind, pending.replaced });
+        if (!pending.oldFile.isEmpty() && !sameFile(pending.oldFile, pending.target)) {
+            QFile old(pending.oldFile);
+            if (taken(pending.oldFile) && !old.remove())
+                m_summary.failed.append({ item.source,
+                    tr("it was imported, but the file it replaces, \"%1\", could not be removed: %2")
+                        .arg(shown(pending.oldFile), old.errorString()) });
+        }
     }
-    writeSongList(file, rows);
-    summary.imported.append({ item.source, item.title, item.language, item.kind, false });
+    for (const QString& folder : std::as_const(folders))
+        syncFolder(folder);
+    if (promise)
+        promise->setProgressValue(int(m_pending.size()) + 1);
+}
+
+ImportSummary SongImport::run(const Ask& ask)
+{
+    plan(ask);
+    write();
+    return m_summary;
 }
 
 } // namespace melodrix

@@ -121,8 +121,6 @@ QString sheetHeaderTitle(const QStringList& lines)
 
 QString withSheetHeader(const QString& title, const QString& body)
 {
-    if (!sheetHeaderTitle(textLines(body)).isEmpty())
-        return body;
     const QString separator = sheetSeparator();
     return separator + u'\n' + title + u'\n' + separator + QStringLiteral("\n\n") + body;
 }

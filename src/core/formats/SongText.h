@@ -28,8 +28,8 @@ QString sheetSeparator();
 // The title of a text laid out that way, or nothing when lines 1 and 3 are no separators
 // (any run of at least three equals signs counts) or line 2 is empty.
 QString sheetHeaderTitle(const QStringList& lines);
-// A text in that layout: the header, an empty line and the body. A body that holds a
-// header already gets none in front.
+// A text in that layout: the header, an empty line and the body. The header is always
+// the program's own: a body that opens like one keeps those lines as words of the song.
 QString withSheetHeader(const QString& title, const QString& body);
 // The text with its title line (line 2 of the header) set to `title`; a text without the
 // header gets one.

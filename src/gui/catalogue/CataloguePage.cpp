@@ -113,6 +113,10 @@ void CataloguePage::foldForNarrowWindows()
     replaceLayout(std::exchange(m_ui->columns, nullptr), new ColumnsLayout);
     m_previewRow = wrapRow(std::exchange(m_ui->previewRow, nullptr));
     m_buttonRow = wrapRow(std::exchange(m_ui->buttonRow, nullptr));
+    // The editing tools and the autoscroll controls each wrap as one group.
+    for (QWidget* part : std::initializer_list<QWidget*> { m_ui->deleteButton, m_ui->editButton, m_ui->acceptButton,
+             m_ui->cancelButton, m_ui->btnScrollSlower, m_ui->lblScrollSpeed, m_ui->btnScrollFaster })
+        m_buttonRow->keepWithPrevious(part);
 }
 
 void CataloguePage::nameControls()
@@ -571,6 +575,17 @@ std::optional<Language> CataloguePage::languageNamed(const QString& folderName) 
             return language;
     }
     return std::nullopt;
+}
+
+void CataloguePage::refreshSheets(const Language& language)
+{
+    m_catalogue.loadTitles(language);
+    m_catalogue.loadUserTitles(language);
+}
+
+bool CataloguePage::sheetListed(const Language& language, const QString& title) const
+{
+    return m_catalogue.hasTitle(language, title);
 }
 
 std::optional<QString> CataloguePage::sheetText(const Language& language, const QString& title)

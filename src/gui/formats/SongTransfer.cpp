@@ -1,7 +1,6 @@
 #include "SongTransfer.h"
 
 #include "core/base/Identity.h"
-#include "core/catalogue/Language.h"
 #include "core/formats/SongBackup.h"
 #include "gui/common/Dialogs.h"
 #include "gui/formats/TfrmImport.h"
@@ -10,31 +9,22 @@
 
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QProgressDialog>
 
 namespace melodrix {
 
 namespace {
 
-    QStringList namesOf(const QList<Language>& languages)
+    bool isBackupName(const QString& path)
     {
-        QStringList names;
-        for (const Language& language : languages)
-            names.append(language.folderName);
-        return names;
+        const QFileInfo info(path);
+        return !info.isDir() && info.suffix().compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0;
     }
 
 } // namespace
-
-// Songs from files go into the shown language's folders: there must be one.
-bool SongTransfer::hasLanguage(QWidget* parent, const QString& language)
-{
-    if (!language.isEmpty())
-        return true;
-    Dialogs::message(parent, QMessageBox::Information, QString::fromLatin1(productName),
-        tr("Pick a song language first: the songs go into its folders."));
-    return false;
-}
 
 SongTransfer::SongTransfer(const DataPaths& paths, QObject* parent)
     : QObject(parent)
@@ -46,38 +36,76 @@ SongFolders SongTransfer::songFolders(const DataPaths& paths)
 {
     const QDir user(paths.userFolder);
     return { user.filePath(QStringLiteral("MyLyric")), user.filePath(QStringLiteral("MyChord")),
-        user.filePath(QStringLiteral("MySong")), namesOf(lyricLanguages()), namesOf(chordLanguages()) };
+        user.filePath(QStringLiteral("MySong")), lyricLanguages(), chordLanguages() };
 }
 
-void SongTransfer::importPaths(QWidget* parent, const QStringList& paths, const QString& language)
+QString SongTransfer::importFilter()
+{
+    // OpenSong's songs have no extension: the first filter takes every file, and the
+    // import tells songs by their content.
+    return tr("All song files (*);;ChordPro (*.cho *.chordpro *.chopro *.crd *.pro);;OpenLyrics (*.xml);;"
+              "Text (*.txt);;Song backups (*.zip)");
+}
+
+bool SongTransfer::runJob(QWidget* parent, const QString& label, const QFuture<void>& job, const SongImport& import)
+{
+    QProgressDialog progress(label, tr("Cancel"), 0, 0, parent);
+    progress.setObjectName(QStringLiteral("frmImportProgress"));
+    progress.setWindowTitle(tr("Import songs"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(300);
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcher<void>::progressRangeChanged, &progress, &QProgressDialog::setRange);
+    connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &progress, &QProgressDialog::setValue);
+    connect(&progress, &QProgressDialog::canceled, &watcher, &QFutureWatcher<void>::cancel);
+    connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(job);
+    if (!watcher.isFinished())
+        loop.exec();
+    watcher.waitForFinished();
+    // The job says whether it stopped: a cancel that came after its last step changed nothing.
+    return !import.canceled();
+}
+
+void SongTransfer::importPaths(QWidget* parent, const QStringList& paths, const std::optional<Language>& language)
 {
     if (paths.isEmpty())
         return;
-    if (!hasLanguage(parent, language))
+    // Songs from files go into the shown language's folders; a backup's own places are
+    // in it.
+    if (!language && !std::all_of(paths.begin(), paths.end(), isBackupName)) {
+        Dialogs::message(parent, QMessageBox::Information, QString::fromLatin1(productName),
+            tr("Pick a song language first: the songs go into its folders."));
         return;
+    }
     SongImport import(m_folders);
-    import.add(paths, language);
+    if (!runJob(parent, tr("Reading the songs..."), import.startReading(paths, language), import))
+        return;
     {
         TfrmImport plan(import, language, parent);
         if (Dialogs::exec(&plan) != QDialog::Accepted)
             return;
     }
-    const ImportSummary summary = import.run([parent](const ImportConflict& conflict) {
+    import.plan([parent](const ImportConflict& conflict) {
         TfrmTitleExists question(conflict, parent);
-        return question.reply(Dialogs::exec(&question));
-    });
-    if (!summary.imported.isEmpty())
-        Q_EMIT songsImported();
-    TfrmImportSummary report(summary, parent);
-    Dialogs::exec(&report);
-}
+    return question.reply(Dialogs::exec(&question));
+});
+const bool whole = runJob(parent, tr("Writing the songs..."), import.startWriting(), import);
+if (!whole)
+    return;
+const ImportSummary& summary = import.summary();
+if (!summary.imported.isEmpty())
+    Q_EMIT songsImported();
+TfrmImportSummary report(summary, parent);
+Dialogs::exec(&report);
+} // namespace melodrix
 
-void SongTransfer::importFiles(QWidget* parent, const QString& language)
+void SongTransfer::importFiles(QWidget* parent, const std::optional<Language>& language)
 {
-    if (!hasLanguage(parent, language))
-        return;
-    const QStringList files = Dialogs::getOpenFileNames(parent, tr("Import songs"),
-        tr("Songs (*.cho *.chordpro *.chopro *.crd *.pro *.xml *.txt *.zip);;All files (*)"));
+    const QStringList files = Dialogs::getOpenFileNames(parent, tr("Import songs"), importFilter());
     importPaths(parent, files, language);
 }
 

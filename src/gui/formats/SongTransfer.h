@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/catalogue/Language.h"
 #include "core/formats/SongImport.h"
 #include "platform/DataPaths.h"
 
+#include <QFuture>
 #include <QObject>
+
+#include <optional>
 
 class QWidget;
 
@@ -21,21 +25,26 @@ public:
 
     static SongFolders songFolders(const DataPaths& paths);
 
-    // Imports files and folders; songs from files go into `language`. The dialogs open
-    // over `parent`.
-    void importPaths(QWidget* parent, const QStringList& paths, const QString& language);
+    // Imports files and folders; songs from files go into `language`, backups back where
+    // they came from. The dialogs open over `parent`; the files are read and written on a
+    // worker, with a progress bar and Cancel.
+    void importPaths(QWidget* parent, const QStringList& paths, const std::optional<Language>& language);
     // Import...: asks for the files first.
-    void importFiles(QWidget* parent, const QString& language);
+    void importFiles(QWidget* parent, const std::optional<Language>& language);
     // Export my songs: asks for the archive's name, offering Output/ under the working
     // folder, and writes the backup there. Throws Error when it cannot be written.
     void exportSongs(QWidget* parent);
+
+    // The filter the file dialog of Import... offers first.
+    static QString importFilter();
 
 Q_SIGNALS:
     // Files were written into the user's folders.
     void songsImported();
 
 private:
-    static bool hasLanguage(QWidget* parent, const QString& language);
+    // Runs a job of the import under a progress bar; false when the user cancelled it.
+    static bool runJob(QWidget* parent, const QString& label, const QFuture<void>& job, const SongImport& import);
 
     SongFolders m_folders;
 };

@@ -18,26 +18,28 @@ QString sourceName(const QString& source)
     return QFileInfo(source).fileName();
 }
 
-QString destinationText(SongKind kind, const QString& language)
+QString destinationText(SongKind kind, const Language& language)
 {
     switch (kind) {
     case SongKind::Lyric:
-        return TfrmImport::tr("Lyrics, %1").arg(language);
+        return TfrmImport::tr("Lyrics, %1").arg(language.shownName);
     case SongKind::ChordSheet:
-        return TfrmImport::tr("Chord sheets, %1").arg(language);
+        return TfrmImport::tr("Chord sheets, %1").arg(language.shownName);
     case SongKind::SongList:
-        return TfrmImport::tr("Song list, %1").arg(language);
+        return TfrmImport::tr("Song list, %1").arg(language.shownName);
     }
     return QString();
 }
 
-TfrmImport::TfrmImport(SongImport& import, const QString& language, QWidget* parent)
+TfrmImport::TfrmImport(SongImport& import, const std::optional<Language>& language, QWidget* parent)
     : QDialog(parent)
     , m_import(import)
     , m_ui(std::make_unique<Ui::TfrmImport>())
 {
     m_ui->setupUi(this);
-    m_ui->lblIntro->setText(tr("These songs will be imported; songs from files go into %1:").arg(language));
+    m_ui->lblIntro->setText(language
+            ? tr("These songs will be imported; songs from files go into %1:").arg(language->shownName)
+            : tr("These songs will be imported:"));
     QPushButton* importButton = m_ui->buttons->button(QDialogButtonBox::Ok);
     importButton->setText(tr("&Import"));
     importButton->setEnabled(!import.items().isEmpty());
@@ -71,7 +73,7 @@ void TfrmImport::fill()
     list->clear();
     for (const ImportItem& item : m_import.items()) {
         auto* row = new QTreeWidgetItem(list,
-            { item.title, item.fromBackup ? tr("backup") : formatName(item.song.format),
+            { item.title, item.fromBackup ? tr("backup") : formatName(item.format),
                 destinationText(item.kind, item.language), sourceName(item.source) });
         row->setToolTip(3, QDir::toNativeSeparators(item.source));
     }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmImport;
@@ -20,7 +21,7 @@ class TfrmImport final : public QDialog {
     Q_OBJECT
 
 public:
-    TfrmImport(SongImport& import, const QString& language, QWidget* parent = nullptr);
+    TfrmImport(SongImport& import, const std::optional<Language>& language, QWidget* parent = nullptr);
     ~TfrmImport() override;
 
 private:
@@ -32,7 +33,7 @@ private:
 };
 
 // Where an item goes, as the dialogs say it: "Chord sheets, English".
-QString destinationText(SongKind kind, const QString& language);
+QString destinationText(SongKind kind, const Language& language);
 // How the dialogs name where a song comes from: the file's name, with the entry after
 // an archive's name ("songs.zip: MyChord/English/a.cho"); the whole path is the tool tip.
 QString sourceName(const QString& source);

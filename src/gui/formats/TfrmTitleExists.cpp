@@ -17,11 +17,11 @@ TfrmTitleExists::TfrmTitleExists(const ImportConflict& conflict, QWidget* parent
     m_ui->lblQuestion->setText(conflict.kind == SongKind::SongList
             ? tr("You have a song list of %1 already (%2).\n\nThe backup %3 holds one too. Replace yours with "
                  "it, keep both (its songs join your list), or skip it?")
-                  .arg(conflict.language, QDir::toNativeSeparators(conflict.existingFile), conflict.source)
+                  .arg(conflict.language.shownName, QDir::toNativeSeparators(conflict.existingFile), conflict.source)
             : tr("\"%1\" is already among your %2 in %3 (%4).\n\nThe import brings it from %5. Replace yours "
                  "with it, keep both (the new one as \"%1 (2)\"), or skip it?")
-                  .arg(conflict.title, kind, conflict.language, QDir::toNativeSeparators(conflict.existingFile),
-                      conflict.source));
+                  .arg(conflict.title, kind, conflict.language.shownName,
+                      QDir::toNativeSeparators(conflict.existingFile), conflict.source));
     m_ui->lblQuestion->setAccessibleName(m_ui->lblQuestion->text());
     connectGuarded(m_ui->btnReplace, &QPushButton::clicked, this, [this] { done(Replaced); });
     connectGuarded(m_ui->btnKeepBoth, &QPushButton::clicked, this, [this] { done(KeptBoth); });

@@ -42,8 +42,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_folders = { path("MyLyric"), path("MyChord"), path("MySong"),
-            { "English", "Indian", "Indonesian", "Japanese", "Korean" }, { "English", "Indonesian" } };
+        m_folders = { path("MyLyric"), path("MyChord"), path("MySong"), lyricLanguages(), chordLanguages() };
     }
 
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
@@ -80,6 +79,15 @@ ConflictReply never(const ImportConflict& conflict)
     return {};
 }
 
+Language lang(const char* name)
+{
+    for (const Language& language : lyricLanguages()) {
+        if (language.folderName == QLatin1String(name))
+            return language;
+    }
+    return {};
+}
+
 QString dataFolder()
 {
     return QStringLiteral(MELODRIX_TEST_DATA_DIR "/formats");
@@ -104,7 +112,7 @@ TEST_F(SongImportTest, AFolderOfMixedFilesGoesWhereEachBelongs)
 {
     write("drop/cover.jpg", "\xFF\xD8\xFF\xE0 not a song");
     SongImport import(m_folders);
-    import.add({ dataFolder(), path("drop/cover.jpg") }, QStringLiteral("English"));
+    import.add({ dataFolder(), path("drop/cover.jpg") }, lang("English"));
     const ImportSummary summary = import.run(never);
 
     EXPECT_EQ(summary.imported.size(), 7);
@@ -124,14 +132,14 @@ TEST_F(SongImportTest, AFolderOfMixedFilesGoesWhereEachBelongs)
 TEST_F(SongImportTest, ChordSheetsGoToLyricsWhereAskedOrWhereTheLanguageHasNone)
 {
     SongImport japanese(m_folders);
-    japanese.add({ dataFolder() + QStringLiteral("/Scarborough Fair.cho") }, QStringLiteral("Japanese"));
+    japanese.add({ dataFolder() + QStringLiteral("/Scarborough Fair.cho") }, lang("Japanese"));
     japanese.run(never);
     SongImport asLyrics(m_folders);
-    asLyrics.add({ dataFolder() + QStringLiteral("/Camptown Races.txt") }, QStringLiteral("English"));
+    asLyrics.add({ dataFolder() + QStringLiteral("/Camptown Races.txt") }, lang("English"));
     asLyrics.setKindChoice(KindChoice::AllLyrics);
     asLyrics.run(never);
     SongImport asChords(m_folders);
-    asChords.add({ dataFolder() + QStringLiteral("/Amazing Grace.xml") }, QStringLiteral("Indonesian"));
+    asChords.add({ dataFolder() + QStringLiteral("/Amazing Grace.xml") }, lang("Indonesian"));
     asChords.setKindChoice(KindChoice::AllChordSheets);
     asChords.run(never);
     EXPECT_EQ(userFiles(),
@@ -141,39 +149,44 @@ TEST_F(SongImportTest, ChordSheetsGoToLyricsWhereAskedOrWhereTheLanguageHasNone)
     EXPECT_TRUE(text("MyLyric/Japanese/Scarborough Fair.txt").contains("Am               G"));
 }
 
+// The questions come in the order the list shows the songs, by name, whatever the order
+// they were picked in.
 TEST_F(SongImportTest, ATitleThatExistsIsAskedAbout)
 {
     write("MyLyric/English/Auld Lang Syne.txt", lyricTextBytes());
     write("MyChord/English/scarborough fair.txt", "own sheet");
-    write("MyChord/English/Camptown Races.txt", "own sheet");
+    write("MyChord/English/camptown races.txt", "own sheet");
+    write("MyChord/English/Oh! Susanna.txt", "own sheet");
     write("MyChord/English/Mine.cho", "{title: Old Hundredth}\n");
 
     const QString folder = dataFolder();
     QStringList asked;
     const auto answer = [&](ConflictAnswer a, bool forAll = false) { return ConflictReply { a, forAll }; };
     SongImport import(m_folders);
-    import.add({ folder + "/Auld Lang Syne.txt", folder + "/Scarborough Fair.cho", folder + "/Camptown Races.txt",
-                   folder + "/Old Hundredth.xml" },
-        QStringLiteral("English"));
+    import.add({ folder + "/Scarborough Fair.cho", folder + "/Auld Lang Syne.txt", folder + "/Old Hundredth.xml",
+                   folder + "/Camptown Races.txt", folder + "/Oh Susanna chords.xml" },
+        lang("English"));
     const ImportSummary summary = import.run([&](const ImportConflict& c) {
         asked.append(c.title);
         if (c.title == u"Auld Lang Syne")
             return answer(ConflictAnswer::Skip);
-        if (c.title == u"Scarborough Fair")
+        if (c.title == u"Camptown Races")
             return answer(ConflictAnswer::Replace);
         return answer(ConflictAnswer::KeepBoth, true); // and for the rest
     });
-    EXPECT_EQ(lines(asked), lines({ "Auld Lang Syne", "Scarborough Fair", "Camptown Races" }));
+    EXPECT_TRUE(summary.failed.isEmpty()) << summary.failed.value(0).reason.toStdString();
+    EXPECT_EQ(lines(asked), lines({ "Auld Lang Syne", "Camptown Races", "Oh! Susanna" }));
     EXPECT_EQ(sources(summary.skipped), lines({ "Auld Lang Syne.txt" }));
-    EXPECT_EQ(summary.imported.size(), 3);
+    EXPECT_EQ(summary.imported.size(), 4);
     EXPECT_EQ(userFiles(),
-        lines({ "MyChord/English/Camptown Races (2).txt", "MyChord/English/Camptown Races.txt",
-            "MyChord/English/Mine.cho", "MyChord/English/Old Hundredth (2).cho", "MyChord/English/Scarborough Fair.cho",
+        lines({ "MyChord/English/Camptown Races.txt", "MyChord/English/Mine.cho", "MyChord/English/Oh! Susanna (2).cho",
+            "MyChord/English/Oh! Susanna.txt", "MyChord/English/Old Hundredth (2).cho",
+            "MyChord/English/Scarborough Fair (2).cho", "MyChord/English/scarborough fair.txt",
             "MyLyric/English/Auld Lang Syne.txt" }));
     // skipped: untouched; replaced: the old file is gone; kept both: the new one is renamed inside too
     EXPECT_EQ(test::readFile(path("MyLyric/English/Auld Lang Syne.txt")), lyricTextBytes());
-    EXPECT_EQ(test::readFile(path("MyChord/English/Camptown Races.txt")), "own sheet");
-    EXPECT_EQ(sheetHeaderTitle(textLines(text("MyChord/English/Camptown Races (2).txt"))), "Camptown Races (2)");
+    EXPECT_EQ(sheetHeaderTitle(textLines(text("MyChord/English/Camptown Races.txt"))), "Camptown Races");
+    EXPECT_EQ(test::readFile(path("MyChord/English/Oh! Susanna.txt")), "own sheet");
     EXPECT_EQ(chordProTitle(QString::fromUtf8(test::readFile(path("MyChord/English/Old Hundredth (2).cho")))),
         "Old Hundredth (2)");
 }
@@ -201,7 +214,7 @@ TEST_F(SongImportTest, HostileFilesAreRefusedOneByOne)
             { "MyLyric/English/Kept.txt", lyricTextBytes() } });
 
     SongImport import(m_folders);
-    import.add({ path("drop") }, QStringLiteral("English"));
+    import.add({ path("drop") }, lang("English"));
     const ImportSummary summary = import.run(never);
     EXPECT_EQ(sources(summary.failed),
         lines({ "big.txt", "bomb.xml", "chords.cho", "invalid.cho", "junk.cho", "slip.zip: ../../escaped.txt",
@@ -219,7 +232,7 @@ TEST_F(SongImportTest, AFailedWriteLeavesNoFile)
     SongImport import(m_folders);
     import.add(
         { dataFolder() + QStringLiteral("/Scarborough Fair.cho"), dataFolder() + QStringLiteral("/Amazing Grace.xml") },
-        QStringLiteral("English"));
+        lang("English"));
     const ImportSummary summary = import.run(never);
     ASSERT_EQ(summary.failed.size(), 1);
     EXPECT_TRUE(summary.failed[0].source.endsWith("Scarborough Fair.cho"));
@@ -252,7 +265,7 @@ TEST_F(SongImportTest, BackupAndRestoreRoundTrip)
     elsewhere.chords = other.filePath("MyChord");
     elsewhere.songLists = other.filePath("MySong");
     SongImport restore(elsewhere);
-    restore.add({ backup }, QStringLiteral("Japanese"));
+    restore.add({ backup }, lang("Japanese"));
     const ImportSummary restored = restore.run(never);
     EXPECT_EQ(restored.imported.size(), 5);
     for (const QString& file : before.split(u'\n')) {
@@ -264,7 +277,7 @@ TEST_F(SongImportTest, BackupAndRestoreRoundTrip)
     // restored over themselves: every title asked about; kept both, a song list is merged
     writeSongList(path("MySong/English.dat"), { { "a.mp3", "/music/" }, { "new.mp3", "/n/" } });
     SongImport again(m_folders);
-    again.add({ backup }, QStringLiteral("English"));
+    again.add({ backup }, lang("English"));
     int asked = 0;
     const ImportSummary twice = again.run([&](const ImportConflict&) {
         ++asked;
