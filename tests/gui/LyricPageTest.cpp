@@ -495,9 +495,9 @@ private Q_SLOTS:
         BlockingLyric two(f.userFile("Slow Two.txt"));
         startLyricSearch(d, "love", false);
 
-        // Finds come in while the search runs; the controls that feed it are off. The
-        // catalogue's titles come before the user's. The count tells how far it has got.
-        QTRY_VERIFY(d.titles("Judul").contains("Wide"));
+        // Finds come in while the search runs, in the list's order; the controls that feed
+        // it are off. The count tells how far it has got.
+        QTRY_VERIFY(d.titles("Judul").contains("Love Story"));
         const QRegularExpression progress("^Searched (\\d+) of (\\d+): (\\d+) found$");
         QTRY_VERIFY(progress.match(d.get<QLabel>("JJ")->text()).hasMatch());
         const QRegularExpressionMatch so = progress.match(d.get<QLabel>("JJ")->text());
@@ -573,7 +573,7 @@ private Q_SLOTS:
         slow.release("all my love");
         QTRY_VERIFY(!f.page().isSearching());
         QCOMPARE(boxes(Dialogs::takeShown()), "Searching process Completed!");
-        QCOMPARE(d.titles("Judul"), (QStringList { "Glove", "Love Story", "Slow One" }));
+        QCOMPARE(d.titles("Judul"), (QStringList { "Glove", "Love Story", "Slow One", "Wide" }));
         QCOMPARE(d.enabled({ "lrcE", "lrcR" }), "11"); // although artist-and-title mode is on
     }
 
@@ -583,7 +583,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("named");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("catalogue entry missing") << 1 << "Indian\\Missing.txt" << QStringList { "Amar" };
-        QTest::newRow("user file deleted") << 0 << "Mine.txt" << QStringList { "Glove", "Love Story", "Wide" };
+        // The search goes in the list's order: "Wide" comes after "Mine".
+        QTest::newRow("user file deleted") << 0 << "Mine.txt" << QStringList { "Glove", "Love Story" };
     }
 
     void anUnreadableLyricEndsTheSearchAsAbortedAndKeepsTheFinds()

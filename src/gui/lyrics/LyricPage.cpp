@@ -127,7 +127,9 @@ void LyricPage::startLyricSearch()
     input.exact = m_modes->lrcE->isChecked();
     input.folding = viewerTools().folding();
     viewerTools().searched(input.query, input.exact ? TextQuery::Mode::Phrase : TextQuery::Mode::AllWords);
-    input.titles = catalogue().all();
+    // In the list's own order, so that finds come in where the list ends and the first
+    // screenful is filled by the first lyrics read.
+    input.titles = lists().sortedAll();
     if (const std::optional<Language> language = selectedLanguage()) {
         input.languageName = language->folderName;
         input.userTitles = catalogue().sharedUserTitles(*language);
@@ -163,7 +165,7 @@ void LyricPage::startLyricSearch()
     });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { SBLWorkComplete(watcher); });
     m_abortRequested = false;
-    m_searchTotal = catalogue().all().size();
+    m_searchTotal = search->titles().size();
     watcher->setFuture(melodrix::startLyricSearch(std::move(search)));
     showProgress(0);
     ui().searchButton->setText(tr("ABORT"));
