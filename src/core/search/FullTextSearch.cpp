@@ -19,6 +19,13 @@
 
 namespace melodrix {
 
+namespace {
+
+    // How many of the lyrics an index proposes are asked for from the disk ahead, at once.
+    constexpr qsizetype prefetchedEntries = 2048;
+
+} // namespace
+
 // What the threads of one run share, behind one lock: the next title to take, what each
 // title gave, how far the finds have been handed on, and why the run ended early.
 class FullTextSearch::Run {
@@ -196,6 +203,20 @@ std::optional<std::vector<qsizetype>> FullTextSearch::titlesToRead() const
     return toRead;
 }
 
+void FullTextSearch::prefetch(const std::vector<qsizetype>& toRead) const
+{
+    // The first of them: a pass over more reads long enough for the system's own reading
+    // ahead to matter less.
+    QStringList entries;
+    for (const qsizetype title : toRead) {
+        if (entries.size() == prefetchedEntries)
+            break;
+        if (!isUserFile(title))
+            entries.append(Catalogue::entryName(m_input.languageName, m_input.titles.at(title)));
+    }
+    m_input.archive->prefetch(entries);
+}
+
 bool FullTextSearch::narrowedByIndex() const
 {
     return titlesToRead().has_value();
@@ -243,7 +264,10 @@ bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<
 
 bool FullTextSearch::run(const std::function<bool(qsizetype)>& stop, const std::function<void(qsizetype)>& found) const
 {
-    Run run(m_input.titles, titlesToRead(), stop, found);
+    std::optional<std::vector<qsizetype>> toRead = titlesToRead();
+    if (toRead && m_input.archive)
+        prefetch(*toRead);
+    Run run(m_input.titles, std::move(toRead), stop, found);
     // A helper from Qt's pool when one is free at once (never queued: this run would wait
     // for it); whatever leaves this function, the helper ends first.
     QSemaphore helperDone;

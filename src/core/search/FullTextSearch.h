@@ -75,6 +75,8 @@ private:
     bool isUserFile(qsizetype title) const;
     // The titles to read, in order; none when all are.
     std::optional<std::vector<qsizetype>> titlesToRead() const;
+    // Asks the disk for the first of the catalogue lyrics to read, all at once.
+    void prefetch(const std::vector<qsizetype>& toRead) const;
 
     Input m_input;
     std::unique_ptr<TitleSet> m_userTitles;

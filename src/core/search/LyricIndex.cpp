@@ -31,10 +31,13 @@ namespace {
 
     // Raised whenever the layout or the folding of what is indexed changes: an index of
     // an older version is built again.
-    constexpr int formatVersion = 1;
+    constexpr int formatVersion = 2;
     // At most this many trigrams of a query are looked up: each narrows the candidates
     // less than the one before, and every one is a look-up.
     constexpr size_t maxQueryTrigrams = 32;
+    // Of those, the full-text query asks only for the rarest few: reading the long lists
+    // of common trigrams costs more than the few lyrics they would rule out.
+    constexpr size_t matchedTrigrams = 4;
     // How often a long SQLite step asks whether to go on (virtual machine instructions).
     constexpr int stepsBetweenQuestions = 20000;
 
@@ -43,6 +46,9 @@ namespace {
     constexpr const char* tableDeclaration = "CREATE VIRTUAL TABLE lyrics USING fts5(text, tokenize='trigram "
                                              "case_sensitive 1', detail=none, content='', columnsize=0)";
     constexpr const char* metaDeclaration = "CREATE TABLE meta(key TEXT PRIMARY KEY, value)";
+    // How many lyrics hold each trigram.
+    constexpr const char* trigramsDeclaration
+        = "CREATE TABLE trigrams(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID";
     // The record beside an index of the state of its file that was last found sound.
     constexpr QLatin1StringView checkedSuffix(".checked");
     constexpr QLatin1StringView checkedHeader("melodrix index check 1\n");
@@ -119,7 +125,7 @@ namespace {
 
     bool createTables(sqlite3* db)
     {
-        return exec(db, tableDeclaration) && exec(db, metaDeclaration);
+        return exec(db, tableDeclaration) && exec(db, metaDeclaration) && exec(db, trigramsDeclaration);
     }
 
     // The schema as SQLite holds it, one line an object, in a fixed order.
@@ -227,7 +233,8 @@ namespace {
                 crc = crc32_z(crc, static_cast<const Bytef*>(bytes), size_t(n));
         };
         for (const char* sql : { "SELECT id, block FROM lyrics_data ORDER BY id",
-                 "SELECT segid, term, pgno FROM lyrics_idx ORDER BY segid, term" }) {
+                 "SELECT segid, term, pgno FROM lyrics_idx ORDER BY segid, term",
+                 "SELECT term, docs FROM trigrams ORDER BY term" }) {
             Statement s = compile(db, sql);
             if (!s)
                 return -1;
@@ -486,8 +493,12 @@ namespace {
         insert.reset();
         if (!progress(source.titleCount, source.titleCount))
             return Filled::Stopped;
-        return exec(db, "COMMIT") && exec(db, "INSERT INTO lyrics(lyrics) VALUES('optimize')") ? Filled::All
-                                                                                               : Filled::Failed;
+        return exec(db, "COMMIT") && exec(db, "INSERT INTO lyrics(lyrics) VALUES('optimize')")
+                && exec(db,
+                    "CREATE VIRTUAL TABLE temp.vocabulary USING fts5vocab(main, lyrics, 'row');"
+                    "INSERT INTO trigrams SELECT term, doc FROM temp.vocabulary; DROP TABLE temp.vocabulary;")
+            ? Filled::All
+            : Filled::Failed;
     }
 
     // Writes the whole index into `temporary`; false when it stopped or failed.
@@ -619,10 +630,31 @@ std::optional<std::vector<bool>> LyricIndex::candidates(const Source& source, QS
     Opened opened = openIndex(path(source.languageName), source);
     if (opened.state != State::Ready)
         return std::nullopt;
+    std::vector<std::pair<qint64, QByteArray>> counted; // lyrics holding it, trigram
+    {
+        Statement count = compile(opened.db.get(), "SELECT docs FROM trigrams WHERE term = ?1");
+        if (!count)
+            return std::nullopt;
+        for (const QByteArray& trigram : trigrams) {
+            sqlite3_reset(count.get());
+            sqlite3_bind_text(count.get(), 1, trigram.constData(), int(trigram.size()), SQLITE_STATIC);
+            const int rc = sqlite3_step(count.get());
+            if (rc == SQLITE_DONE) { // no lyric holds it
+                if (fileState(path(source.languageName)) != opened.fileState)
+                    return std::nullopt;
+                return std::vector<bool>(size_t(source.titleCount), false);
+            }
+            if (rc != SQLITE_ROW)
+                return std::nullopt;
+            counted.emplace_back(sqlite3_column_int64(count.get(), 0), trigram);
+        }
+    }
+    std::sort(counted.begin(), counted.end());
+    counted.resize(std::min(counted.size(), matchedTrigrams));
     // Each trigram a string of the full-text query language, all of them required; the
     // query itself is a bound value.
     QByteArray match;
-    for (const QByteArray& trigram : trigrams) {
+    for (const auto& [docs, trigram] : counted) {
         if (!match.isEmpty())
             match += ' ';
         match += '"' + QByteArray(trigram).replace('"', "\"\"") + '"';
