@@ -508,8 +508,9 @@ int buildIndexOnce(int count)
 // `--cold-search N INDEXED EXACT QUERY`: the first search of a run, as after a reboot: the
 // catalogue is open and its titles listed (the pick), then the pages of the catalogue,
 // the index and its record are dropped from the cache, and the search runs in the list's
-// order. Prints the milliseconds to the first screenful of finds (30, or all there are),
-// to the last find in the list, the finds and whether the index narrowed the search.
+// order (SEARCH_BENCH_WARM set: nothing dropped, for the same search warm). Prints the milliseconds to the first
+// screenful of finds (30, or all there are), to the last find in the list, the finds and whether the index narrowed the
+// search.
 int coldSearch(int count, bool indexed, bool exact, int query)
 {
     IndexedCatalogue c(count);
@@ -539,21 +540,11 @@ int coldSearch(int count, bool indexed, bool exact, int query)
         }
         c.reader.extract(QStringLiteral("English.txt"));
     }
-    if (!qEnvironmentVariableIsEmpty("SEARCH_BENCH_INDEX_ONLY")) {
-        QElapsedTimer t;
-        t.start();
-        const auto found = c.index.candidates(c.source, query ? u"silver train" : u"love you", exact);
-        std::printf("candidates %.1f ms, %lld\n", double(t.nsecsElapsed()) / 1e6,
-            found ? qlonglong(std::count(found->begin(), found->end(), true)) : -1LL);
-        return 0;
-    }
     FullTextSearch::Input input;
     input.query = query ? QStringLiteral("silver train") : QStringLiteral("love you");
     input.exact = exact;
     input.languageName = QStringLiteral("English");
-    input.titles = qEnvironmentVariableIsEmpty("SEARCH_BENCH_CATALOGUE_ORDER")
-        ? sortedWith(c.titles, sortedOrder(c.arena))
-        : c.titles;
+    input.titles = sortedWith(c.titles, sortedOrder(c.arena));
     input.archive = &c.reader;
     if (indexed) {
         input.index = &c.index;

@@ -265,7 +265,9 @@ bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<
 bool FullTextSearch::run(const std::function<bool(qsizetype)>& stop, const std::function<void(qsizetype)>& found) const
 {
     std::optional<std::vector<qsizetype>> toRead = titlesToRead();
-    if (toRead && m_input.archive)
+    // Lyrics spread thinly over the archive are asked for ahead; most of them are read
+    // faster in the windows that a pass in file order takes anyway.
+    if (toRead && m_input.archive && qsizetype(toRead->size()) <= m_input.titles.size() / 8)
         prefetch(*toRead);
     Run run(m_input.titles, std::move(toRead), stop, found);
     // A helper from Qt's pool when one is free at once (never queued: this run would wait
