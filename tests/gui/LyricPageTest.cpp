@@ -372,15 +372,15 @@ private Q_SLOTS:
         // Enter searches and clears the viewer; Escape empties the box.
         QVERIFY(d.clickTitle("Judul", "Glove"));
         box->setText("LOVE STORY");
-        QTest::keyClick(box, Qt::Key_Return);
+        pressKey(box, Qt::Key_Return);
         QCOMPARE(d.titles("Judul"), QStringList { "Love Story" });
         QCOMPARE(d.text("Info"), "");
-        QTest::keyClick(box, Qt::Key_Escape);
+        pressKey(box, Qt::Key_Escape);
         QCOMPARE(box->text(), "");
 
         for (const char* query : { "love  story", "   ", "" }) {
             box->setText(query);
-            QTest::keyClick(box, Qt::Key_Enter);
+            pressKey(box, Qt::Key_Enter);
             QVERIFY2(d.titles("Judul").isEmpty(), query);
             QCOMPARE(d.get<QLabel>("JJ")->text(), "0 Lyric(s)");
         }
@@ -511,7 +511,7 @@ private Q_SLOTS:
         QCOMPARE(d.enabled({ "txtSearch", "btnSearch", "rbAT", "rbLyr", "BitBtn1", "btnAdd", "chkDS" }), "1111111");
 
         // Enter in lyric mode acts as ABORT: the list empties at once, the rest waits.
-        QTest::keyClick(d.get<QLineEdit>("txtSearch"), Qt::Key_Return);
+        pressKey(d.get<QLineEdit>("txtSearch"), Qt::Key_Return);
         QCOMPARE(d.titles("Judul"), QStringList {});
         QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "SEARCH");
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "00000");
@@ -546,7 +546,7 @@ private Q_SLOTS:
         // The window takes no events until the search has sent every catalogue find and
         // waits on the last title.
         QVERIFY(slow.waitForReader());
-        QTest::keyClick(d.get<QLineEdit>("txtSearch"), Qt::Key_Return); // ABORT
+        pressKey(d.get<QLineEdit>("txtSearch"), Qt::Key_Return); // ABORT
         QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "SEARCH");
         slow.release("love");
         QTRY_VERIFY(!f.w->lyricPage()->isSearching());

@@ -139,7 +139,7 @@ private Q_SLOTS:
         m_lyrics.texts.clear();
         m_lyrics.textsRead = 0;
         m_lyrics.refreshes = 0;
-        for (const QString& title : { "A", "B", "C", "D" })
+        for (const char* title : { "A", "B", "C", "D" })
             m_lyrics.texts.insert(QStringLiteral("English\t") + title, title + QStringLiteral(" text\n"));
     }
 

@@ -183,7 +183,7 @@ private Q_SLOTS:
         // Ctrl+Up moves Burung Kakatua before Amazing; a drop moves Long Song to the end.
         auto* list = sets.get<QListView>("lstSetEntries");
         list->setFocus();
-        QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+        pressKey(list, Qt::Key_Up, Qt::ControlModifier);
         QVERIFY(rows(sets)[1].startsWith("Burung Kakatua"));
         QVERIFY(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
         QTRY_VERIFY(readFile(f.setFile("Friday gig")).endsWith("Lyric\tEnglish\tLong Song\t0\t0\t\n"));
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_PageUp);
         QCOMPARE(view->current(), 0);
         QVERIFY(text->endInView());
-        QTest::keyClick(text, Qt::Key_Escape);
+        pressKey(text, Qt::Key_Escape);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
         QCOMPARE(list->currentIndex().row(), 0);
 
@@ -446,13 +446,13 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_Space);
         QCOMPARE(view->firstLineInView() - before, std::max(1, (shown + 1) / 2));
         // Escape leaves, back to the viewer that had the focus; F11 leaves too.
-        QTest::keyClick(text, Qt::Key_Escape);
+        pressKey(text, Qt::Key_Escape);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
         QCOMPARE(f.w->pages()->currentWidget(), f.w->lyricPage());
         QTRY_COMPARE(QApplication::focusWidget(), viewer);
-        QTest::keyClick(viewer, Qt::Key_F11);
+        pressKey(viewer, Qt::Key_F11);
         QVERIFY(f.w->setsPage()->performanceView());
-        QTest::keyClick(child<SheetViewer>(f.w->setsPage()->performanceView(), "stageViewer"), Qt::Key_F11);
+        pressKey(child<SheetViewer>(f.w->setsPage()->performanceView(), "stageViewer"), Qt::Key_F11);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
         QTRY_COMPARE(QApplication::focusWidget(), viewer);
     }

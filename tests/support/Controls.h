@@ -34,6 +34,15 @@ template <class T = QWidget> T* child(const QWidget* parent, const char* name)
     return true;
 }
 
+// Presses a key as the user does: into the control with the focus, in the active window, so
+// that a command's keys are found as they are for the user.
+inline void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(control->window());
+    control->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(control, key, modifiers);
+}
+
 inline void clickOn(const QWidget* parent, const char* name)
 {
     QTest::mouseClick(child(parent, name), Qt::LeftButton);

@@ -15,7 +15,6 @@ class QAbstractButton;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QShortcut;
 
 namespace Ui {
 class CataloguePage;
@@ -273,8 +272,6 @@ private:
     std::optional<QString> m_shownTitle; // as listed: the title whose text the viewer shows
     QString m_shownFile;
     bool m_editingSource = false; // Edit opened the source of a sheet of the page's own format
-    QShortcut* m_saveKey = nullptr;
-    QShortcut* m_cancelKey = nullptr;
     ListHint* m_hint = nullptr;
     bool m_switching = false; // a language switch is under way
 };

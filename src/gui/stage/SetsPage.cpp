@@ -4,6 +4,7 @@
 #include "core/chords/ChordSheet.h"
 #include "core/sets/PlayedSheet.h"
 #include "gui/catalogue/SheetSource.h"
+#include "gui/common/Actions.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ReflowLayouts.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
 
@@ -43,7 +43,6 @@ SetsPage::SetsPage(const QString& folder, SheetSource& lyrics, SheetSource& chor
     ui.txtEntryDuration->setAccessibleName(tr("Duration"));
     ui.spnSetDelay->setAccessibleName(tr("Autoscroll starts after (s)"));
     ui.lstSetEntries->setModel(&m_editor->model());
-    ui.lstSetEntries->installEventFilter(this);
     // A narrow window puts the set's songs below the sets and wraps the rows of buttons and
     // fields, rather than scrolling sideways.
     replaceLayout(std::exchange(m_ui->setsLayout, nullptr), new ColumnsLayout);
@@ -67,33 +66,43 @@ const QList<SetList>& SetsPage::sets() const
     return m_editor->sets();
 }
 
+namespace {
+
+#define SETS_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
+    // Undo and Redo work anywhere on the page, the songs' keys in the list of the set's songs.
+    const ActionTable setsActions("SetsPage", SETS_TEXT("Set lists"), "main/sets",
+        {
+            { "actSetUndo", SETS_TEXT("Undo"), { QKeySequence(Qt::CTRL | Qt::Key_Z) } },
+            { "actSetRedo", SETS_TEXT("Redo"), { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) } },
+            { "actEntryUp", SETS_TEXT("Move the song up"), { QKeySequence(Qt::CTRL | Qt::Key_Up) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+            { "actEntryDown", SETS_TEXT("Move the song down"), { QKeySequence(Qt::CTRL | Qt::Key_Down) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+            { "actEntryRemove", SETS_TEXT("Remove the song from the set"), { QKeySequence(Qt::Key_Delete) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+            { "actPerformSet", SETS_TEXT("Perform the set"), { QKeySequence(Qt::Key_F11) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+        });
+#undef SETS_TEXT
+
+} // namespace
+
 // The page's commands that have no button: each a named action with its keys, which the
-// songs' menu shows with them.
+// lists' menus show with them.
 void SetsPage::makeActions()
 {
-    struct Row {
-        const char* name;
-        QString text;
-        QKeySequence keys;
-        std::function<void()> run;
-    };
+    const Actions actions = setsActions.create(*this, { { QStringLiteral("entries"), m_ui->lstSetEntries } });
     QUndoStack& undo = m_editor->undoStack();
-    const Row rows[] = {
-        { "actSetUndo", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [&undo] { undo.undo(); } },
-        { "actSetRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [&undo] { undo.redo(); } },
-    };
-    for (const Row& row : rows) {
-        auto* action = new QAction(row.text, this);
-        action->setObjectName(QString::fromLatin1(row.name));
-        action->setShortcut(row.keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connectGuarded(action, &QAction::triggered, this, row.run);
-        addAction(action);
-        m_ui->lstSetEntries->addAction(action);
-        m_ui->lstSets->addAction(action);
-    }
-    QAction* undoAction = findChild<QAction*>(QStringLiteral("actSetUndo"));
-    QAction* redoAction = findChild<QAction*>(QStringLiteral("actSetRedo"));
+    QAction* undoAction = actions["actSetUndo"];
+    QAction* redoAction = actions["actSetRedo"];
+    connectGuarded(undoAction, &QAction::triggered, this, [&undo] { undo.undo(); });
+    connectGuarded(redoAction, &QAction::triggered, this, [&undo] { undo.redo(); });
+    connectGuarded(actions["actEntryUp"], &QAction::triggered, this, [this] { moveEntry(-1); });
+    connectGuarded(actions["actEntryDown"], &QAction::triggered, this, [this] { moveEntry(1); });
+    connectGuarded(actions["actEntryRemove"], &QAction::triggered, this, &SetsPage::removeEntry);
+    connectGuarded(actions["actPerformSet"], &QAction::triggered, this, &SetsPage::perform);
+    for (QWidget* list : { static_cast<QWidget*>(m_ui->lstSetEntries), static_cast<QWidget*>(m_ui->lstSets) })
+        list->addActions({ undoAction, redoAction });
     undoAction->setEnabled(false);
     redoAction->setEnabled(false);
     connect(&undo, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
@@ -474,26 +483,6 @@ void SetsPage::openView(QList<StageSong> songs, int current, int set)
         });
     m_view->showFullScreen();
     m_view->activateWindow();
-}
-
-bool SetsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_ui->lstSetEntries && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            guarded(this, [&] { moveEntry(key->key() == Qt::Key_Up ? -1 : 1); });
-            return true;
-        }
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            guarded(this, [&] { removeEntry(); });
-            return true;
-        }
-        if (key->key() == Qt::Key_F11) {
-            guarded(this, [&] { perform(); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace melodrix

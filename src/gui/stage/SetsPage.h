@@ -60,7 +60,6 @@ public:
     PerformanceView* performanceView() const { return m_view; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
