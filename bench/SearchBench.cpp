@@ -51,6 +51,16 @@ const char* const words[] = { "heart", "night", "dance", "rain", "fire", "summer
     "kiss", "touch", "feel", "know", "want", "need", "give", "take", "back", "down", "away", "over", "Árbol", "Señor",
     "Café", "Noël" };
 constexpr int wordCount = int(sizeof words / sizeof *words);
+// SEARCH_BENCH_PLAIN set: the indexed catalogues hold no accented word (lyrics wholly in
+// ASCII, as many English ones are), in files of their own.
+bool plainLyrics()
+{
+    return !qEnvironmentVariableIsEmpty("SEARCH_BENCH_PLAIN");
+}
+int drawnWords()
+{
+    return plainLyrics() ? wordCount - 4 : wordCount;
+}
 
 QByteArray phrase(std::mt19937& random, int n)
 {
@@ -58,7 +68,7 @@ QByteArray phrase(std::mt19937& random, int n)
     for (int i = 0; i < n; ++i) {
         if (i)
             out += ' ';
-        out += random() % 150 == 0 ? loveWords[random() % 5] : words[random() % wordCount];
+        out += random() % 150 == 0 ? loveWords[random() % 5] : words[random() % drawnWords()];
     }
     return out;
 }
@@ -124,7 +134,8 @@ void generate()
 // The catalogues searched with and without an index, made when first needed.
 QString indexedArchive(int count)
 {
-    const QString path = QDir(dataDir()).filePath(QStringLiteral("Lyric-%1.db").arg(count));
+    const QString path = QDir(dataDir()).filePath(
+        (plainLyrics() ? QStringLiteral("Lyric-plain-%1.db") : QStringLiteral("Lyric-%1.db")).arg(count));
     if (!QFileInfo::exists(path))
         generateArchive(path, count, true);
     return path;
@@ -334,7 +345,8 @@ struct IndexedCatalogue {
         reader.open(path);
         arena = std::make_shared<const TitleArena>(parseTitleList(reader.extract(QStringLiteral("English.txt"))));
         titles = TitleList(arena);
-        source = { QStringLiteral("English-%1").arg(count), reader.digest(), titles.size() };
+        source = { (plainLyrics() ? QStringLiteral("English-plain-%1") : QStringLiteral("English-%1")).arg(count),
+            reader.digest(), titles.size() };
     }
 
     // Builds the index; its time in seconds.

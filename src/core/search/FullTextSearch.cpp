@@ -30,8 +30,9 @@ namespace {
 // title gave, how far the finds have been handed on, and why the run ended early.
 class FullTextSearch::Run {
 public:
-    // `toRead`: the titles to read, in order; the others are passed over (none: read all).
-    Run(const TitleList& titles, std::optional<std::vector<qsizetype>> toRead,
+    // `toRead`: the titles to read, in order; the others are passed over (none: read all),
+    // but for `sure`, which match unread.
+    Run(const TitleList& titles, std::optional<std::vector<qsizetype>> toRead, const std::vector<qsizetype>& sure,
         const std::function<bool(qsizetype)>& stop, const std::function<void(qsizetype)>& found)
         : m_titles(titles)
         , m_toRead(std::move(toRead))
@@ -43,6 +44,15 @@ public:
             for (const qsizetype title : *m_toRead)
                 m_results[size_t(title)] = Pending;
         }
+        for (const qsizetype title : sure)
+            m_results[size_t(title)] = Found;
+    }
+
+    // Hands on the finds that need no reading up to the first title to read.
+    void deliverReady()
+    {
+        QMutexLocker locker(&m_lock);
+        deliver();
     }
 
     // The next title for a thread, or -1 when the run is over.
@@ -184,7 +194,7 @@ bool FullTextSearch::isUserFile(qsizetype index) const
     return m_userTitles->contains(encoded);
 }
 
-std::optional<std::vector<qsizetype>> FullTextSearch::titlesToRead() const
+std::optional<FullTextSearch::Plan> FullTextSearch::plan() const
 {
     const TitleArena* catalogue = m_input.titles.catalogueArena();
     if (!m_input.index || !catalogue || m_input.indexSource.titleCount != catalogue->size())
@@ -193,14 +203,22 @@ std::optional<std::vector<qsizetype>> FullTextSearch::titlesToRead() const
         = m_input.index->candidates(m_input.indexSource, m_input.query, m_input.exact);
     if (!candidates)
         return std::nullopt;
+    // Where reading the candidates would cost much, the index may know most finds for sure.
+    std::optional<std::vector<bool>> sure;
+    if (qsizetype(std::count(candidates->begin(), candidates->end(), true)) > catalogue->size() / 8)
+        sure = m_input.index->sureFinds(m_input.indexSource, m_input.query, m_input.exact);
     // The user's lyrics are always read, also where a catalogue title names one.
-    std::vector<qsizetype> toRead;
+    Plan plan;
     for (qsizetype i = 0; i < m_input.titles.size(); ++i) {
         const TitleList::Ref ref = m_input.titles.ref(i);
-        if ((ref & TitleList::userRef) || (*candidates)[ref] || isUserFile(i))
-            toRead.push_back(i);
+        if ((ref & TitleList::userRef) || isUserFile(i))
+            plan.toRead.push_back(i);
+        else if (sure && (*sure)[ref])
+            plan.sure.push_back(i);
+        else if ((*candidates)[ref])
+            plan.toRead.push_back(i);
     }
-    return toRead;
+    return plan;
 }
 
 void FullTextSearch::prefetch(const std::vector<qsizetype>& toRead) const
@@ -219,7 +237,7 @@ void FullTextSearch::prefetch(const std::vector<qsizetype>& toRead) const
 
 bool FullTextSearch::narrowedByIndex() const
 {
-    return titlesToRead().has_value();
+    return plan().has_value();
 }
 
 QByteArray FullTextSearch::read(qsizetype index, bool& userFile) const
@@ -264,12 +282,19 @@ bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<
 
 bool FullTextSearch::run(const std::function<bool(qsizetype)>& stop, const std::function<void(qsizetype)>& found) const
 {
-    std::optional<std::vector<qsizetype>> toRead = titlesToRead();
+    std::optional<Plan> planned = plan();
+    std::optional<std::vector<qsizetype>> toRead;
+    std::vector<qsizetype> sure;
+    if (planned) {
+        toRead = std::move(planned->toRead);
+        sure = std::move(planned->sure);
+    }
     // Lyrics spread thinly over the archive are asked for ahead; most of them are read
     // faster in the windows that a pass in file order takes anyway.
     if (toRead && m_input.archive && qsizetype(toRead->size()) <= m_input.titles.size() / 8)
         prefetch(*toRead);
-    Run run(m_input.titles, std::move(toRead), stop, found);
+    Run run(m_input.titles, std::move(toRead), sure, stop, found);
+    run.deliverReady();
     // A helper from Qt's pool when one is free at once (never queued: this run would wait
     // for it); whatever leaves this function, the helper ends first.
     QSemaphore helperDone;

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <sqlite3.h>
@@ -31,7 +32,7 @@ namespace {
 
     // Raised whenever the layout or the folding of what is indexed changes: an index of
     // an older version is built again.
-    constexpr int formatVersion = 2;
+    constexpr int formatVersion = 3;
     // At most this many trigrams of a query are looked up: each narrows the candidates
     // less than the one before, and every one is a look-up.
     constexpr size_t maxQueryTrigrams = 32;
@@ -49,6 +50,16 @@ namespace {
     // How many lyrics hold each trigram.
     constexpr const char* trigramsDeclaration
         = "CREATE TABLE trigrams(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID";
+    // The words (runs of letters and digits) of the plain lyrics, those wholly in ASCII,
+    // where a word of letters and digits matches as it does in the index: which lyrics
+    // hold a word says which match, without reading them. `plain` marks them, one bit a
+    // title; `vocabulary` lists every word once.
+    constexpr const char* wordsDeclaration = "CREATE VIRTUAL TABLE words USING fts5(text, tokenize='unicode61 "
+                                             "remove_diacritics 0', detail=none, content='', columnsize=0)";
+    constexpr const char* plainDeclaration = "CREATE TABLE plain(id INTEGER PRIMARY KEY, bits BLOB NOT NULL)";
+    constexpr const char* vocabularyDeclaration = "CREATE TABLE vocabulary(term TEXT PRIMARY KEY) WITHOUT ROWID";
+    // A query word found inside more words than this is left to the reading.
+    constexpr int maxWordsPerQueryWord = 256;
     // The record beside an index of the state of its file that was last found sound.
     constexpr QLatin1StringView checkedSuffix(".checked");
     constexpr QLatin1StringView checkedHeader("melodrix index check 1\n");
@@ -125,7 +136,8 @@ namespace {
 
     bool createTables(sqlite3* db)
     {
-        return exec(db, tableDeclaration) && exec(db, metaDeclaration) && exec(db, trigramsDeclaration);
+        return exec(db, tableDeclaration) && exec(db, metaDeclaration) && exec(db, trigramsDeclaration)
+            && exec(db, wordsDeclaration) && exec(db, plainDeclaration) && exec(db, vocabularyDeclaration);
     }
 
     // The schema as SQLite holds it, one line an object, in a fixed order.
@@ -234,7 +246,9 @@ namespace {
         };
         for (const char* sql : { "SELECT id, block FROM lyrics_data ORDER BY id",
                  "SELECT segid, term, pgno FROM lyrics_idx ORDER BY segid, term",
-                 "SELECT term, docs FROM trigrams ORDER BY term" }) {
+                 "SELECT term, docs FROM trigrams ORDER BY term", "SELECT id, block FROM words_data ORDER BY id",
+                 "SELECT segid, term, pgno FROM words_idx ORDER BY segid, term",
+                 "SELECT id, bits FROM plain ORDER BY id", "SELECT term FROM vocabulary ORDER BY term" }) {
             Statement s = compile(db, sql);
             if (!s)
                 return -1;
@@ -406,6 +420,7 @@ namespace {
                 && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)), "ok") == 0;
         }
         sound = sound && exec(db.get(), "INSERT INTO lyrics(lyrics) VALUES('integrity-check')")
+            && exec(db.get(), "INSERT INTO words(words) VALUES('integrity-check')")
             && contentChecksum(db.get()) == meta.checksum;
         stopped = interrupt.stopped();
         return sound && !stopped;
@@ -465,40 +480,62 @@ namespace {
 
     enum class Filled { All, Unreadable, Stopped, Failed };
 
-    // Puts every lyric of the source into the full-text table, in one transaction.
+    // What is made of the lyrics once they are all in.
+    bool finish(sqlite3* db, const std::vector<uchar>& plain)
+    {
+        if (!exec(db, "COMMIT") || !exec(db, "INSERT INTO lyrics(lyrics) VALUES('optimize')")
+            || !exec(db, "INSERT INTO words(words) VALUES('optimize')"))
+            return false;
+        Statement bits = compile(db, "INSERT INTO plain(id, bits) VALUES (1, ?1)");
+        if (!bits || sqlite3_bind_blob(bits.get(), 1, plain.data(), int(plain.size()), SQLITE_STATIC) != SQLITE_OK
+            || sqlite3_step(bits.get()) != SQLITE_DONE)
+            return false;
+        return exec(db,
+            "CREATE VIRTUAL TABLE temp.vocabulary USING fts5vocab(main, lyrics, 'row');"
+            "INSERT INTO trigrams SELECT term, doc FROM temp.vocabulary; DROP TABLE temp.vocabulary;"
+            "CREATE VIRTUAL TABLE temp.wordlist USING fts5vocab(main, words, 'row');"
+            "INSERT INTO vocabulary SELECT term FROM temp.wordlist; DROP TABLE temp.wordlist;");
+    }
+
+    // Puts every lyric of the source into the full-text tables, in one transaction.
     Filled fill(sqlite3* db, const LyricIndex::Source& source, const LyricIndex::Reader& read,
         const LyricIndex::Progress& progress)
     {
         // Fewer, larger segments to merge at the end (the setting is only a hint).
         exec(db, "INSERT INTO lyrics(lyrics, rank) VALUES('hashsize', 16777216)");
         Statement insert = compile(db, "INSERT INTO lyrics(rowid, text) VALUES (?1, ?2)");
-        if (!insert || !exec(db, "BEGIN"))
+        Statement insertWords = compile(db, "INSERT INTO words(rowid, text) VALUES (?1, ?2)");
+        if (!insert || !insertWords || !exec(db, "BEGIN"))
             return Filled::Failed;
+        std::vector<uchar> plain(size_t(source.titleCount + 7) / 8, 0);
         for (qsizetype title = 0; title < source.titleCount; ++title) {
             if (!progress(title, source.titleCount))
                 return Filled::Stopped;
             QByteArray text;
+            bool plainText = false;
             try {
-                text = LyricIndex::indexedText(read(title));
+                text = LyricIndex::indexedText(read(title), &plainText);
             } catch (const Error&) {
                 // The search meets it too, and says so: it reads every lyric.
                 return exec(db, "COMMIT") ? Filled::Unreadable : Filled::Failed;
             }
-            sqlite3_reset(insert.get());
-            sqlite3_bind_int64(insert.get(), 1, title);
-            sqlite3_bind_text(insert.get(), 2, text.constData(), int(text.size()), SQLITE_STATIC);
-            if (sqlite3_step(insert.get()) != SQLITE_DONE)
-                return Filled::Failed;
+            for (sqlite3_stmt* s : { insert.get(), plainText ? insertWords.get() : nullptr }) {
+                if (!s)
+                    continue;
+                sqlite3_reset(s);
+                sqlite3_bind_int64(s, 1, title);
+                sqlite3_bind_text(s, 2, text.constData(), int(text.size()), SQLITE_STATIC);
+                if (sqlite3_step(s) != SQLITE_DONE)
+                    return Filled::Failed;
+            }
+            if (plainText)
+                plain[size_t(title) / 8] |= uchar(1u << (title % 8));
         }
         insert.reset();
+        insertWords.reset();
         if (!progress(source.titleCount, source.titleCount))
             return Filled::Stopped;
-        return exec(db, "COMMIT") && exec(db, "INSERT INTO lyrics(lyrics) VALUES('optimize')")
-                && exec(db,
-                    "CREATE VIRTUAL TABLE temp.vocabulary USING fts5vocab(main, lyrics, 'row');"
-                    "INSERT INTO trigrams SELECT term, doc FROM temp.vocabulary; DROP TABLE temp.vocabulary;")
-            ? Filled::All
-            : Filled::Failed;
+        return finish(db, plain) ? Filled::All : Filled::Failed;
     }
 
     // Writes the whole index into `temporary`; false when it stopped or failed.
@@ -518,7 +555,9 @@ namespace {
             return false;
         const bool usable = filled == Filled::All;
         // An unusable index holds only what says that this catalogue is searched by reading.
-        if (!usable && (!exec(db.get(), "DROP TABLE lyrics") || !exec(db.get(), tableDeclaration)))
+        if (!usable
+            && (!exec(db.get(), "DROP TABLE lyrics; DROP TABLE words;") || !exec(db.get(), tableDeclaration)
+                || !exec(db.get(), wordsDeclaration)))
             return false;
         const qint64 checksum = contentChecksum(db.get());
         return checksum >= 0 && writeMeta(db.get(), source, usable, checksum) && exec(db.get(), "VACUUM")
@@ -580,10 +619,12 @@ void LyricIndex::forgetSoundFiles()
     verifiedFiles().clear();
 }
 
-QByteArray LyricIndex::indexedText(QByteArrayView lyric)
+QByteArray LyricIndex::indexedText(QByteArrayView lyric, bool* plain)
 {
     const QString text = startsWithFF(lyric) ? decodeText(lyric, TextOrigin::Catalogue, true)
                                              : CodePage::decode(untilFirstZero(lyric));
+    if (plain)
+        *plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     QString folded;
     appendFoldedAccents(text, folded);
     return folded.toUtf8();
@@ -671,6 +712,66 @@ std::optional<std::vector<bool>> LyricIndex::candidates(const Source& source, QS
         found[size_t(title)] = true;
     }
     // A file changed while it was read is not the one found sound.
+    if (rc != SQLITE_DONE || fileState(path(source.languageName)) != opened.fileState)
+        return std::nullopt;
+    return found;
+}
+
+std::optional<std::vector<bool>> LyricIndex::sureFinds(const Source& source, QStringView query, bool exact) const
+{
+    if (m_folder.isEmpty())
+        return std::nullopt;
+    // Letters and digits only: wherever such a word lies in a text, it lies inside one
+    // of the text's words, letters compared as in every way of matching (ASCII).
+    const QList<QStringView> words = exact ? QList<QStringView> { query } : searchWords(query);
+    const auto plainWord = [](QStringView word) {
+        return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+            return c.unicode() < 0x80 && std::isalnum(int(c.unicode()));
+        });
+    };
+    if (words.isEmpty() || !std::all_of(words.begin(), words.end(), plainWord))
+        return std::nullopt;
+    Opened opened = openIndex(path(source.languageName), source);
+    if (opened.state != State::Ready)
+        return std::nullopt;
+    // Each query word: any of the lyrics' words that hold it.
+    Statement holding = compile(opened.db.get(), "SELECT term FROM vocabulary WHERE instr(term, ?1) > 0 LIMIT ?2");
+    if (!holding)
+        return std::nullopt;
+    QByteArray match;
+    for (QStringView word : words) {
+        const QByteArray folded = word.toString().toLower().toUtf8();
+        sqlite3_reset(holding.get());
+        sqlite3_bind_text(holding.get(), 1, folded.constData(), int(folded.size()), SQLITE_STATIC);
+        sqlite3_bind_int(holding.get(), 2, maxWordsPerQueryWord + 1);
+        QByteArray any;
+        int terms = 0;
+        int rc;
+        while ((rc = sqlite3_step(holding.get())) == SQLITE_ROW) {
+            if (++terms > maxWordsPerQueryWord)
+                return std::nullopt;
+            any += (any.isEmpty() ? "\"" : " OR \"")
+                + QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(holding.get(), 0))) + '"';
+        }
+        if (rc != SQLITE_DONE)
+            return std::nullopt;
+        if (terms == 0) // no plain lyric holds it
+            return fileState(path(source.languageName)) == opened.fileState
+                ? std::optional(std::vector<bool>(size_t(source.titleCount), false))
+                : std::nullopt;
+        match += (match.isEmpty() ? "(" : " AND (") + any + ')';
+    }
+    Statement s = compile(opened.db.get(), "SELECT rowid FROM words WHERE words MATCH ?1");
+    if (!s || sqlite3_bind_text(s.get(), 1, match.constData(), int(match.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        return std::nullopt;
+    std::vector<bool> found(size_t(source.titleCount), false);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const qint64 title = sqlite3_column_int64(s.get(), 0);
+        if (title < 0 || title >= source.titleCount)
+            return std::nullopt;
+        found[size_t(title)] = true;
+    }
     if (rc != SQLITE_DONE || fileState(path(source.languageName)) != opened.fileState)
         return std::nullopt;
     return found;
