@@ -562,6 +562,16 @@ int coldSearch(int count, bool indexed, bool exact, int query)
         input.index = &c.index;
         input.indexSource = c.source;
     }
+    if (!qEnvironmentVariableIsEmpty("SEARCH_BENCH_PARTS") && indexed) {
+        QElapsedTimer part;
+        part.start();
+        const auto proposed = c.index.candidates(c.source, input.query, exact);
+        const double proposing = double(part.nsecsElapsed()) / 1e6;
+        part.restart();
+        const auto sure = c.index.sureFinds(c.source, input.query, exact);
+        std::printf("proposed in %.1f ms, sure finds in %.1f ms (%s)\n", proposing, double(part.nsecsElapsed()) / 1e6,
+            sure ? "known" : "not known");
+    }
     QElapsedTimer timer;
     timer.start();
     const FullTextSearch search(input);

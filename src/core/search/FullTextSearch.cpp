@@ -199,23 +199,26 @@ std::optional<FullTextSearch::Plan> FullTextSearch::plan() const
     const TitleArena* catalogue = m_input.titles.catalogueArena();
     if (!m_input.index || !catalogue || m_input.indexSource.titleCount != catalogue->size())
         return std::nullopt;
-    const std::optional<std::vector<bool>> candidates
-        = m_input.index->candidates(m_input.indexSource, m_input.query, m_input.exact);
-    if (!candidates)
-        return std::nullopt;
-    // Where reading the candidates would cost much, the index may know most finds for sure.
-    std::optional<std::vector<bool>> sure;
-    if (qsizetype(std::count(candidates->begin(), candidates->end(), true)) > catalogue->size() / 8)
-        sure = m_input.index->sureFinds(m_input.indexSource, m_input.query, m_input.exact);
+    // A query that most lyrics answer: the plain lyrics that match are known, and only the
+    // others are read (those the index proposes, when there are many).
+    const std::optional<LyricIndex::Known> known
+        = m_input.index->knownFinds(m_input.indexSource, m_input.query, m_input.exact);
+    std::optional<std::vector<bool>> candidates;
+    if (!known
+        || qsizetype(std::count(known->plain.begin(), known->plain.end(), false)) > catalogue->size() / 16) {
+        candidates = m_input.index->candidates(m_input.indexSource, m_input.query, m_input.exact);
+        if (!candidates && !known)
+            return std::nullopt;
+    }
     // The user's lyrics are always read, also where a catalogue title names one.
     Plan plan;
     for (qsizetype i = 0; i < m_input.titles.size(); ++i) {
         const TitleList::Ref ref = m_input.titles.ref(i);
         if ((ref & TitleList::userRef) || isUserFile(i))
             plan.toRead.push_back(i);
-        else if (sure && (*sure)[ref])
+        else if (known && known->sure[ref])
             plan.sure.push_back(i);
-        else if ((*candidates)[ref])
+        else if ((!known || !known->plain[ref]) && (!candidates || (*candidates)[ref]))
             plan.toRead.push_back(i);
     }
     return plan;

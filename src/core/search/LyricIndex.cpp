@@ -717,64 +717,134 @@ std::optional<std::vector<bool>> LyricIndex::candidates(const Source& source, QS
     return found;
 }
 
+namespace {
+
+    // Letters and digits only: wherever such a word lies in a text, it lies inside one of
+    // the text's words, letters compared as in every way of matching (ASCII). None when
+    // the query is not made of such words.
+    std::optional<QList<QStringView>> plainWords(QStringView query, bool exact)
+    {
+        const QList<QStringView> words = exact ? QList<QStringView> { query } : searchWords(query);
+        const auto plainWord = [](QStringView word) {
+            return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+                return c.unicode() < 0x80 && std::isalnum(int(c.unicode()));
+            });
+        };
+        if (words.isEmpty() || !std::all_of(words.begin(), words.end(), plainWord))
+            return std::nullopt;
+        return words;
+    }
+
+    // The plain lyrics that hold every word, from an open index.
+    std::optional<std::vector<bool>> plainLyricsHolding(sqlite3* db, qsizetype titleCount,
+        const QList<QStringView>& words)
+    {
+        // Each query word: any of the lyrics' words that hold it.
+        Statement holding = compile(db, "SELECT term FROM vocabulary WHERE instr(term, ?1) > 0 LIMIT ?2");
+        if (!holding)
+            return std::nullopt;
+        QByteArray match;
+        for (QStringView word : words) {
+            const QByteArray folded = word.toString().toLower().toUtf8();
+            sqlite3_reset(holding.get());
+            sqlite3_bind_text(holding.get(), 1, folded.constData(), int(folded.size()), SQLITE_STATIC);
+            sqlite3_bind_int(holding.get(), 2, maxWordsPerQueryWord + 1);
+            QByteArray any;
+            int terms = 0;
+            int rc;
+            while ((rc = sqlite3_step(holding.get())) == SQLITE_ROW) {
+                if (++terms > maxWordsPerQueryWord)
+                    return std::nullopt;
+                any += (any.isEmpty() ? "\"" : " OR \"")
+                    + QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(holding.get(), 0))) + '"';
+            }
+            if (rc != SQLITE_DONE)
+                return std::nullopt;
+            if (terms == 0) // no plain lyric holds it
+                return std::vector<bool>(size_t(titleCount), false);
+            match += (match.isEmpty() ? "(" : " AND (") + any + ')';
+        }
+        Statement s = compile(db, "SELECT rowid FROM words WHERE words MATCH ?1");
+        if (!s || sqlite3_bind_text(s.get(), 1, match.constData(), int(match.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+            return std::nullopt;
+        std::vector<bool> found(size_t(titleCount), false);
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const qint64 title = sqlite3_column_int64(s.get(), 0);
+            if (title < 0 || title >= titleCount)
+                return std::nullopt;
+            found[size_t(title)] = true;
+        }
+        if (rc != SQLITE_DONE)
+            return std::nullopt;
+        return found;
+    }
+
+    // Which lyrics are plain, from an open index.
+    std::optional<std::vector<bool>> plainLyrics(sqlite3* db, qsizetype titleCount)
+    {
+        Statement bits = compile(db, "SELECT bits FROM plain WHERE id = 1");
+        if (!bits || sqlite3_step(bits.get()) != SQLITE_ROW
+            || sqlite3_column_bytes(bits.get(), 0) != int((titleCount + 7) / 8))
+            return std::nullopt;
+        const auto* stored = static_cast<const uchar*>(sqlite3_column_blob(bits.get(), 0));
+        std::vector<bool> plain(size_t(titleCount), false);
+        for (qsizetype title = 0; title < titleCount; ++title)
+            plain[size_t(title)] = stored[title / 8] >> (title % 8) & 1;
+        return plain;
+    }
+
+} // namespace
+
 std::optional<std::vector<bool>> LyricIndex::sureFinds(const Source& source, QStringView query, bool exact) const
 {
-    if (m_folder.isEmpty())
-        return std::nullopt;
-    // Letters and digits only: wherever such a word lies in a text, it lies inside one
-    // of the text's words, letters compared as in every way of matching (ASCII).
-    const QList<QStringView> words = exact ? QList<QStringView> { query } : searchWords(query);
-    const auto plainWord = [](QStringView word) {
-        return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
-            return c.unicode() < 0x80 && std::isalnum(int(c.unicode()));
-        });
-    };
-    if (words.isEmpty() || !std::all_of(words.begin(), words.end(), plainWord))
+    const std::optional<QList<QStringView>> words = plainWords(query, exact);
+    if (m_folder.isEmpty() || !words)
         return std::nullopt;
     Opened opened = openIndex(path(source.languageName), source);
     if (opened.state != State::Ready)
         return std::nullopt;
-    // Each query word: any of the lyrics' words that hold it.
-    Statement holding = compile(opened.db.get(), "SELECT term FROM vocabulary WHERE instr(term, ?1) > 0 LIMIT ?2");
-    if (!holding)
-        return std::nullopt;
-    QByteArray match;
-    for (QStringView word : words) {
-        const QByteArray folded = word.toString().toLower().toUtf8();
-        sqlite3_reset(holding.get());
-        sqlite3_bind_text(holding.get(), 1, folded.constData(), int(folded.size()), SQLITE_STATIC);
-        sqlite3_bind_int(holding.get(), 2, maxWordsPerQueryWord + 1);
-        QByteArray any;
-        int terms = 0;
-        int rc;
-        while ((rc = sqlite3_step(holding.get())) == SQLITE_ROW) {
-            if (++terms > maxWordsPerQueryWord)
-                return std::nullopt;
-            any += (any.isEmpty() ? "\"" : " OR \"")
-                + QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(holding.get(), 0))) + '"';
-        }
-        if (rc != SQLITE_DONE)
-            return std::nullopt;
-        if (terms == 0) // no plain lyric holds it
-            return fileState(path(source.languageName)) == opened.fileState
-                ? std::optional(std::vector<bool>(size_t(source.titleCount), false))
-                : std::nullopt;
-        match += (match.isEmpty() ? "(" : " AND (") + any + ')';
-    }
-    Statement s = compile(opened.db.get(), "SELECT rowid FROM words WHERE words MATCH ?1");
-    if (!s || sqlite3_bind_text(s.get(), 1, match.constData(), int(match.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        return std::nullopt;
-    std::vector<bool> found(size_t(source.titleCount), false);
-    int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        const qint64 title = sqlite3_column_int64(s.get(), 0);
-        if (title < 0 || title >= source.titleCount)
-            return std::nullopt;
-        found[size_t(title)] = true;
-    }
-    if (rc != SQLITE_DONE || fileState(path(source.languageName)) != opened.fileState)
+    std::optional<std::vector<bool>> found = plainLyricsHolding(opened.db.get(), source.titleCount, *words);
+    if (fileState(path(source.languageName)) != opened.fileState)
         return std::nullopt;
     return found;
+}
+
+std::optional<LyricIndex::Known> LyricIndex::knownFinds(const Source& source, QStringView query, bool exact) const
+{
+    const std::optional<QList<QStringView>> words = plainWords(query, exact);
+    if (m_folder.isEmpty() || !words)
+        return std::nullopt;
+    Opened opened = openIndex(path(source.languageName), source);
+    if (opened.state != State::Ready)
+        return std::nullopt;
+    // How many lyrics the rarest run of three holds (a query without one: all).
+    Statement count = compile(opened.db.get(), "SELECT docs FROM trigrams WHERE term = ?1");
+    if (!count)
+        return std::nullopt;
+    qint64 rarest = source.titleCount;
+    for (const QByteArray& trigram : queryTrigrams(query, exact)) {
+        sqlite3_reset(count.get());
+        sqlite3_bind_text(count.get(), 1, trigram.constData(), int(trigram.size()), SQLITE_STATIC);
+        if (sqlite3_step(count.get()) != SQLITE_ROW)
+            return std::nullopt; // none holds it: the proposals say so at once
+        rarest = std::min(rarest, sqlite3_column_int64(count.get(), 0));
+    }
+    if (rarest <= source.titleCount / 8)
+        return std::nullopt;
+    // Worth it only where plain lyrics are many.
+    std::optional<std::vector<bool>> plain = plainLyrics(opened.db.get(), source.titleCount);
+    if (!plain || qsizetype(std::count(plain->begin(), plain->end(), true)) <= source.titleCount / 8)
+        return std::nullopt;
+    std::optional<std::vector<bool>> sure = plainLyricsHolding(opened.db.get(), source.titleCount, *words);
+    if (!sure || fileState(path(source.languageName)) != opened.fileState)
+        return std::nullopt;
+    // What is known for sure of a lyric is known only of a plain one.
+    for (qsizetype title = 0; title < source.titleCount; ++title) {
+        if ((*sure)[size_t(title)] && !(*plain)[size_t(title)])
+            return std::nullopt;
+    }
+    return Known { std::move(*sure), std::move(*plain) };
 }
 
 bool LyricIndex::build(const Source& source, const Reader& read, const Progress& progress) const

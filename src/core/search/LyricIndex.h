@@ -89,6 +89,17 @@ public:
     // Never throws.
     std::optional<std::vector<bool>> sureFinds(const Source& source, QStringView query, bool exact) const;
 
+    // For a query whose rarest run of three characters most lyrics hold (more than one in
+    // eight, or it has none), where reading what candidates() proposes would cost most of
+    // reading every lyric, in a catalogue of many plain lyrics (more than one in eight):
+    // its sure finds (sureFinds()) and which lyrics are plain, so that a search reads only
+    // the others. Nothing otherwise. Never throws.
+    struct Known {
+        std::vector<bool> sure;
+        std::vector<bool> plain;
+    };
+    std::optional<Known> knownFinds(const Source& source, QStringView query, bool exact) const;
+
     // A lyric as the index holds it (UTF-8 of its folded text); `plain` is told whether
     // it is wholly ASCII as the search reads it. Exposed for tests.
     static QByteArray indexedText(QByteArrayView lyric, bool* plain = nullptr);
