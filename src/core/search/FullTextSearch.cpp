@@ -204,8 +204,7 @@ std::optional<FullTextSearch::Plan> FullTextSearch::plan() const
     const std::optional<LyricIndex::Known> known
         = m_input.index->knownFinds(m_input.indexSource, m_input.query, m_input.exact);
     std::optional<std::vector<bool>> candidates;
-    if (!known
-        || qsizetype(std::count(known->plain.begin(), known->plain.end(), false)) > catalogue->size() / 16) {
+    if (!known || qsizetype(std::count(known->plain.begin(), known->plain.end(), false)) > catalogue->size() / 16) {
         candidates = m_input.index->candidates(m_input.indexSource, m_input.query, m_input.exact);
         if (!candidates && !known)
             return std::nullopt;

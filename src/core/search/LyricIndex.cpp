@@ -32,7 +32,7 @@ namespace {
 
     // Raised whenever the layout or the folding of what is indexed changes: an index of
     // an older version is built again.
-    constexpr int formatVersion = 3;
+    constexpr int formatVersion = 4;
     // At most this many trigrams of a query are looked up: each narrows the candidates
     // less than the one before, and every one is a look-up.
     constexpr size_t maxQueryTrigrams = 32;
@@ -58,6 +58,46 @@ namespace {
                                              "remove_diacritics 0', detail=none, content='', columnsize=0)";
     constexpr const char* plainDeclaration = "CREATE TABLE plain(id INTEGER PRIMARY KEY, bits BLOB NOT NULL)";
     constexpr const char* vocabularyDeclaration = "CREATE TABLE vocabulary(term TEXT PRIMARY KEY) WITHOUT ROWID";
+    // The same for each two words of a plain lyric that one blank parts, held as one word
+    // ("love_you"): which lyrics hold a phrase of two words, without reading them.
+    constexpr const char* pairsDeclaration = "CREATE VIRTUAL TABLE pairs USING fts5(text, tokenize=\"unicode61 "
+                                             "remove_diacritics 0 tokenchars '_'\", detail=none, content='', "
+                                             "columnsize=0)";
+    constexpr const char* pairVocabularyDeclaration
+        = "CREATE TABLE pairvocabulary(term TEXT PRIMARY KEY) WITHOUT ROWID";
+
+    bool isPlainWordCharacter(char16_t c)
+    {
+        return c < 0x80 && std::isalnum(int(c));
+    }
+
+    // The two-word pairs of a plain lyric's folded text, as the pairs table takes them.
+    QByteArray wordPairs(QByteArrayView text)
+    {
+        QByteArray pairs;
+        qsizetype previousStart = -1;
+        qsizetype previousEnd = -1;
+        for (qsizetype i = 0; i < text.size();) {
+            if (!isPlainWordCharacter(char16_t(uchar(text[i])))) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < text.size() && isPlainWordCharacter(char16_t(uchar(text[end]))))
+                ++end;
+            if (previousEnd >= 0 && i == previousEnd + 1 && text[previousEnd] == ' ') {
+                if (!pairs.isEmpty())
+                    pairs += ' ';
+                pairs += text.sliced(previousStart, previousEnd - previousStart);
+                pairs += '_';
+                pairs += text.sliced(i, end - i);
+            }
+            previousStart = i;
+            previousEnd = end;
+            i = end;
+        }
+        return pairs;
+    }
     // A query word found inside more words than this is left to the reading.
     constexpr int maxWordsPerQueryWord = 256;
     // The record beside an index of the state of its file that was last found sound.
@@ -137,7 +177,8 @@ namespace {
     bool createTables(sqlite3* db)
     {
         return exec(db, tableDeclaration) && exec(db, metaDeclaration) && exec(db, trigramsDeclaration)
-            && exec(db, wordsDeclaration) && exec(db, plainDeclaration) && exec(db, vocabularyDeclaration);
+            && exec(db, wordsDeclaration) && exec(db, plainDeclaration) && exec(db, vocabularyDeclaration)
+            && exec(db, pairsDeclaration) && exec(db, pairVocabularyDeclaration);
     }
 
     // The schema as SQLite holds it, one line an object, in a fixed order.
@@ -248,7 +289,10 @@ namespace {
                  "SELECT segid, term, pgno FROM lyrics_idx ORDER BY segid, term",
                  "SELECT term, docs FROM trigrams ORDER BY term", "SELECT id, block FROM words_data ORDER BY id",
                  "SELECT segid, term, pgno FROM words_idx ORDER BY segid, term",
-                 "SELECT id, bits FROM plain ORDER BY id", "SELECT term FROM vocabulary ORDER BY term" }) {
+                 "SELECT id, bits FROM plain ORDER BY id", "SELECT term FROM vocabulary ORDER BY term",
+                 "SELECT id, block FROM pairs_data ORDER BY id",
+                 "SELECT segid, term, pgno FROM pairs_idx ORDER BY segid, term",
+                 "SELECT term FROM pairvocabulary ORDER BY term" }) {
             Statement s = compile(db, sql);
             if (!s)
                 return -1;
@@ -421,6 +465,7 @@ namespace {
         }
         sound = sound && exec(db.get(), "INSERT INTO lyrics(lyrics) VALUES('integrity-check')")
             && exec(db.get(), "INSERT INTO words(words) VALUES('integrity-check')")
+            && exec(db.get(), "INSERT INTO pairs(pairs) VALUES('integrity-check')")
             && contentChecksum(db.get()) == meta.checksum;
         stopped = interrupt.stopped();
         return sound && !stopped;
@@ -484,7 +529,8 @@ namespace {
     bool finish(sqlite3* db, const std::vector<uchar>& plain)
     {
         if (!exec(db, "COMMIT") || !exec(db, "INSERT INTO lyrics(lyrics) VALUES('optimize')")
-            || !exec(db, "INSERT INTO words(words) VALUES('optimize')"))
+            || !exec(db, "INSERT INTO words(words) VALUES('optimize')")
+            || !exec(db, "INSERT INTO pairs(pairs) VALUES('optimize')"))
             return false;
         Statement bits = compile(db, "INSERT INTO plain(id, bits) VALUES (1, ?1)");
         if (!bits || sqlite3_bind_blob(bits.get(), 1, plain.data(), int(plain.size()), SQLITE_STATIC) != SQLITE_OK
@@ -494,7 +540,9 @@ namespace {
             "CREATE VIRTUAL TABLE temp.vocabulary USING fts5vocab(main, lyrics, 'row');"
             "INSERT INTO trigrams SELECT term, doc FROM temp.vocabulary; DROP TABLE temp.vocabulary;"
             "CREATE VIRTUAL TABLE temp.wordlist USING fts5vocab(main, words, 'row');"
-            "INSERT INTO vocabulary SELECT term FROM temp.wordlist; DROP TABLE temp.wordlist;");
+            "INSERT INTO vocabulary SELECT term FROM temp.wordlist; DROP TABLE temp.wordlist;"
+            "CREATE VIRTUAL TABLE temp.pairlist USING fts5vocab(main, pairs, 'row');"
+            "INSERT INTO pairvocabulary SELECT term FROM temp.pairlist; DROP TABLE temp.pairlist;");
     }
 
     // Puts every lyric of the source into the full-text tables, in one transaction.
@@ -505,7 +553,8 @@ namespace {
         exec(db, "INSERT INTO lyrics(lyrics, rank) VALUES('hashsize', 16777216)");
         Statement insert = compile(db, "INSERT INTO lyrics(rowid, text) VALUES (?1, ?2)");
         Statement insertWords = compile(db, "INSERT INTO words(rowid, text) VALUES (?1, ?2)");
-        if (!insert || !insertWords || !exec(db, "BEGIN"))
+        Statement insertPairs = compile(db, "INSERT INTO pairs(rowid, text) VALUES (?1, ?2)");
+        if (!insert || !insertWords || !insertPairs || !exec(db, "BEGIN"))
             return Filled::Failed;
         std::vector<uchar> plain(size_t(source.titleCount + 7) / 8, 0);
         for (qsizetype title = 0; title < source.titleCount; ++title) {
@@ -519,12 +568,16 @@ namespace {
                 // The search meets it too, and says so: it reads every lyric.
                 return exec(db, "COMMIT") ? Filled::Unreadable : Filled::Failed;
             }
-            for (sqlite3_stmt* s : { insert.get(), plainText ? insertWords.get() : nullptr }) {
+            const QByteArray pairs = plainText ? wordPairs(text) : QByteArray();
+            const std::pair<sqlite3_stmt*, const QByteArray*> rows[]
+                = { { insert.get(), &text }, { plainText ? insertWords.get() : nullptr, &text },
+                      { plainText ? insertPairs.get() : nullptr, &pairs } };
+            for (const auto& [s, bytes] : rows) {
                 if (!s)
                     continue;
                 sqlite3_reset(s);
                 sqlite3_bind_int64(s, 1, title);
-                sqlite3_bind_text(s, 2, text.constData(), int(text.size()), SQLITE_STATIC);
+                sqlite3_bind_text(s, 2, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
                 if (sqlite3_step(s) != SQLITE_DONE)
                     return Filled::Failed;
             }
@@ -533,6 +586,7 @@ namespace {
         }
         insert.reset();
         insertWords.reset();
+        insertPairs.reset();
         if (!progress(source.titleCount, source.titleCount))
             return Filled::Stopped;
         return finish(db, plain) ? Filled::All : Filled::Failed;
@@ -556,8 +610,9 @@ namespace {
         const bool usable = filled == Filled::All;
         // An unusable index holds only what says that this catalogue is searched by reading.
         if (!usable
-            && (!exec(db.get(), "DROP TABLE lyrics; DROP TABLE words;") || !exec(db.get(), tableDeclaration)
-                || !exec(db.get(), wordsDeclaration)))
+            && (!exec(db.get(), "DROP TABLE lyrics; DROP TABLE words; DROP TABLE pairs;")
+                || !exec(db.get(), tableDeclaration) || !exec(db.get(), wordsDeclaration)
+                || !exec(db.get(), pairsDeclaration)))
             return false;
         const qint64 checksum = contentChecksum(db.get());
         return checksum >= 0 && writeMeta(db.get(), source, usable, checksum) && exec(db.get(), "VACUUM")
@@ -720,32 +775,47 @@ std::optional<std::vector<bool>> LyricIndex::candidates(const Source& source, QS
 namespace {
 
     // Letters and digits only: wherever such a word lies in a text, it lies inside one of
-    // the text's words, letters compared as in every way of matching (ASCII). None when
-    // the query is not made of such words.
-    std::optional<QList<QStringView>> plainWords(QStringView query, bool exact)
+    // the text's words, letters compared as in every way of matching (ASCII); a phrase of
+    // two such words parted by one blank lies across two words that one blank parts. None
+    // when the query is not made so.
+    struct PlainQuery {
+        QList<QStringView> words;
+        bool pair = false; // a phrase of two words: look for them as one pair
+    };
+    std::optional<PlainQuery> plainWords(QStringView query, bool exact)
     {
-        const QList<QStringView> words = exact ? QList<QStringView> { query } : searchWords(query);
+        PlainQuery plain;
+        plain.words = exact ? query.split(u' ') : searchWords(query);
         const auto plainWord = [](QStringView word) {
-            return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
-                return c.unicode() < 0x80 && std::isalnum(int(c.unicode()));
-            });
+            return !word.isEmpty()
+                && std::all_of(word.begin(), word.end(), [](QChar c) { return isPlainWordCharacter(c.unicode()); });
         };
-        if (words.isEmpty() || !std::all_of(words.begin(), words.end(), plainWord))
+        if (plain.words.isEmpty() || (exact && plain.words.size() > 2)
+            || !std::all_of(plain.words.begin(), plain.words.end(), plainWord))
             return std::nullopt;
-        return words;
+        plain.pair = exact && plain.words.size() == 2;
+        return plain;
     }
 
-    // The plain lyrics that hold every word, from an open index.
-    std::optional<std::vector<bool>> plainLyricsHolding(sqlite3* db, qsizetype titleCount,
-        const QList<QStringView>& words)
+    // The plain lyrics that hold every word (or the pair), from an open index.
+    std::optional<std::vector<bool>> plainLyricsHolding(sqlite3* db, qsizetype titleCount, const PlainQuery& query)
     {
         // Each query word: any of the lyrics' words that hold it.
-        Statement holding = compile(db, "SELECT term FROM vocabulary WHERE instr(term, ?1) > 0 LIMIT ?2");
+        Statement holding = compile(db,
+            query.pair ? "SELECT term FROM pairvocabulary WHERE instr(term, ?1) > 0 LIMIT ?2"
+                       : "SELECT term FROM vocabulary WHERE instr(term, ?1) > 0 LIMIT ?2");
         if (!holding)
             return std::nullopt;
+        QList<QString> looked;
+        if (query.pair)
+            looked.append(query.words[0].toString().toLower() + u'_' + query.words[1].toString().toLower());
+        else {
+            for (QStringView word : query.words)
+                looked.append(word.toString().toLower());
+        }
         QByteArray match;
-        for (QStringView word : words) {
-            const QByteArray folded = word.toString().toLower().toUtf8();
+        for (const QString& word : looked) {
+            const QByteArray folded = word.toUtf8();
             sqlite3_reset(holding.get());
             sqlite3_bind_text(holding.get(), 1, folded.constData(), int(folded.size()), SQLITE_STATIC);
             sqlite3_bind_int(holding.get(), 2, maxWordsPerQueryWord + 1);
@@ -764,7 +834,9 @@ namespace {
                 return std::vector<bool>(size_t(titleCount), false);
             match += (match.isEmpty() ? "(" : " AND (") + any + ')';
         }
-        Statement s = compile(db, "SELECT rowid FROM words WHERE words MATCH ?1");
+        Statement s = compile(db,
+            query.pair ? "SELECT rowid FROM pairs WHERE pairs MATCH ?1"
+                       : "SELECT rowid FROM words WHERE words MATCH ?1");
         if (!s || sqlite3_bind_text(s.get(), 1, match.constData(), int(match.size()), SQLITE_TRANSIENT) != SQLITE_OK)
             return std::nullopt;
         std::vector<bool> found(size_t(titleCount), false);
@@ -798,7 +870,7 @@ namespace {
 
 std::optional<std::vector<bool>> LyricIndex::sureFinds(const Source& source, QStringView query, bool exact) const
 {
-    const std::optional<QList<QStringView>> words = plainWords(query, exact);
+    const std::optional<PlainQuery> words = plainWords(query, exact);
     if (m_folder.isEmpty() || !words)
         return std::nullopt;
     Opened opened = openIndex(path(source.languageName), source);
@@ -812,7 +884,7 @@ std::optional<std::vector<bool>> LyricIndex::sureFinds(const Source& source, QSt
 
 std::optional<LyricIndex::Known> LyricIndex::knownFinds(const Source& source, QStringView query, bool exact) const
 {
-    const std::optional<QList<QStringView>> words = plainWords(query, exact);
+    const std::optional<PlainQuery> words = plainWords(query, exact);
     if (m_folder.isEmpty() || !words)
         return std::nullopt;
     Opened opened = openIndex(path(source.languageName), source);

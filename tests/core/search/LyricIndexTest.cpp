@@ -497,8 +497,8 @@ TEST_F(LyricIndexTest, TheIndexJobRunsAtIdlePriorityAndStopsWhenCancelled)
 }
 
 // Of the lyrics wholly in ASCII, the index names those that hold each word of letters and
-// digits, and those only, so that a search takes them unread; other queries it leaves to
-// the reading.
+// digits, or a phrase of two such words parted by one blank, and those only, so that a
+// search takes them unread; other queries it leaves to the reading.
 TEST_F(LyricIndexTest, TheIndexKnowsWhichPlainLyricsHoldPlainWords)
 {
     // Most lyrics plain (8-bit and UTF-16), with ASCII's signs between and inside words;
@@ -526,7 +526,8 @@ TEST_F(LyricIndexTest, TheIndexKnowsWhichPlainLyricsHoldPlainWords)
         QString query;
         bool exact;
     } known[] = { { u"love"_s, true }, { u"love you"_s, false }, { u"LOVE night"_s, false }, { u"ov"_s, false },
-        { u"o"_s, true }, { u"zzzq"_s, false }, { u"Plain 1"_s, false }, { u"lo ve"_s, false } };
+        { u"o"_s, true }, { u"zzzq"_s, false }, { u"Plain 1"_s, false }, { u"lo ve"_s, false }, { u"love you"_s, true },
+        { u"ve yo"_s, true }, { u"I love"_s, true }, { u"night day"_s, true }, { u"glove glove"_s, true } };
     int sure = 0;
     for (const auto& [query, exact] : known) {
         const std::optional<std::vector<bool>> finds = index.sureFinds(source(), query, exact);
@@ -548,7 +549,8 @@ TEST_F(LyricIndexTest, TheIndexKnowsWhichPlainLyricsHoldPlainWords)
     for (const auto& [query, exact] : known)
         expectSameFinds(index, query, narrowed);
     EXPECT_GT(narrowed, 0);
-    for (const auto& [query, exact] : { std::pair { u"love you"_s, true }, { u"frère"_s, false }, { u"it's"_s, false },
-             { QString(), false }, { u"love  you"_s, false }, { u" love"_s, true } })
+    for (const auto& [query, exact] : { std::pair { u"i love you"_s, true }, { u"frère"_s, false },
+             { u"it's"_s, false }, { QString(), false }, { u"love  you"_s, false }, { u" love"_s, true },
+             { u"love "_s, true }, { u"love  you"_s, true }, { u"love,you"_s, true } })
         EXPECT_FALSE(index.sureFinds(source(), query, exact)) << query.toStdString();
 }
