@@ -411,6 +411,25 @@ namespace {
         QFile::remove(path);
     }
 
+    // How many lyrics hold each trigram (0: none), paired with it; none on an error.
+    std::optional<std::vector<std::pair<qint64, QByteArray>>> trigramCounts(sqlite3* db,
+        const std::vector<QByteArray>& trigrams)
+    {
+        Statement count = compile(db, "SELECT docs FROM trigrams WHERE term = ?1");
+        if (!count)
+            return std::nullopt;
+        std::vector<std::pair<qint64, QByteArray>> counted;
+        for (const QByteArray& trigram : trigrams) {
+            sqlite3_reset(count.get());
+            sqlite3_bind_text(count.get(), 1, trigram.constData(), int(trigram.size()), SQLITE_STATIC);
+            const int rc = sqlite3_step(count.get());
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                return std::nullopt;
+            counted.emplace_back(rc == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : 0, trigram);
+        }
+        return counted;
+    }
+
     // An index file opened for searching, as far as it could be trusted.
     struct Opened {
         Db db;
@@ -726,26 +745,16 @@ std::optional<std::vector<bool>> LyricIndex::candidates(const Source& source, QS
     Opened opened = openIndex(path(source.languageName), source);
     if (opened.state != State::Ready)
         return std::nullopt;
-    std::vector<std::pair<qint64, QByteArray>> counted; // lyrics holding it, trigram
-    {
-        Statement count = compile(opened.db.get(), "SELECT docs FROM trigrams WHERE term = ?1");
-        if (!count)
-            return std::nullopt;
-        for (const QByteArray& trigram : trigrams) {
-            sqlite3_reset(count.get());
-            sqlite3_bind_text(count.get(), 1, trigram.constData(), int(trigram.size()), SQLITE_STATIC);
-            const int rc = sqlite3_step(count.get());
-            if (rc == SQLITE_DONE) { // no lyric holds it
-                if (fileState(path(source.languageName)) != opened.fileState)
-                    return std::nullopt;
-                return std::vector<bool>(size_t(source.titleCount), false);
-            }
-            if (rc != SQLITE_ROW)
-                return std::nullopt;
-            counted.emplace_back(sqlite3_column_int64(count.get(), 0), trigram);
-        }
-    }
+    std::optional<std::vector<std::pair<qint64, QByteArray>>> known = trigramCounts(opened.db.get(), trigrams);
+    if (!known)
+        return std::nullopt;
+    std::vector<std::pair<qint64, QByteArray>>& counted = *known;
     std::sort(counted.begin(), counted.end());
+    if (!counted.empty() && counted.front().first == 0) { // no lyric holds it
+        if (fileState(path(source.languageName)) != opened.fileState)
+            return std::nullopt;
+        return std::vector<bool>(size_t(source.titleCount), false);
+    }
     counted.resize(std::min(counted.size(), matchedTrigrams));
     // Each trigram a string of the full-text query language, all of them required; the
     // query itself is a bound value.
@@ -866,49 +875,64 @@ namespace {
         return plain;
     }
 
+    // The index opened for a query of plain words; none when the query is not one or the
+    // index is not ready.
+    struct PlainOpened {
+        PlainQuery words;
+        Opened opened;
+    };
+    std::optional<PlainOpened> openForPlainWords(const QString& file, const LyricIndex::Source& source,
+        QStringView query, bool exact)
+    {
+        std::optional<PlainQuery> words = plainWords(query, exact);
+        if (!words)
+            return std::nullopt;
+        Opened opened = openIndex(file, source);
+        if (opened.state != LyricIndex::State::Ready)
+            return std::nullopt;
+        return PlainOpened { std::move(*words), std::move(opened) };
+    }
+
 } // namespace
 
 std::optional<std::vector<bool>> LyricIndex::sureFinds(const Source& source, QStringView query, bool exact) const
 {
-    const std::optional<PlainQuery> words = plainWords(query, exact);
-    if (m_folder.isEmpty() || !words)
+    const QString file = path(source.languageName);
+    const std::optional<PlainOpened> plain
+        = m_folder.isEmpty() ? std::nullopt : openForPlainWords(file, source, query, exact);
+    if (!plain)
         return std::nullopt;
-    Opened opened = openIndex(path(source.languageName), source);
-    if (opened.state != State::Ready)
-        return std::nullopt;
-    std::optional<std::vector<bool>> found = plainLyricsHolding(opened.db.get(), source.titleCount, *words);
-    if (fileState(path(source.languageName)) != opened.fileState)
+    std::optional<std::vector<bool>> found
+        = plainLyricsHolding(plain->opened.db.get(), source.titleCount, plain->words);
+    if (fileState(file) != plain->opened.fileState)
         return std::nullopt;
     return found;
 }
 
 std::optional<LyricIndex::Known> LyricIndex::knownFinds(const Source& source, QStringView query, bool exact) const
 {
-    const std::optional<PlainQuery> words = plainWords(query, exact);
-    if (m_folder.isEmpty() || !words)
+    std::optional<PlainOpened> plainOpened
+        = m_folder.isEmpty() ? std::nullopt : openForPlainWords(path(source.languageName), source, query, exact);
+    if (!plainOpened)
         return std::nullopt;
-    Opened opened = openIndex(path(source.languageName), source);
-    if (opened.state != State::Ready)
-        return std::nullopt;
-    // How many lyrics the rarest run of three holds (a query without one: all).
-    Statement count = compile(opened.db.get(), "SELECT docs FROM trigrams WHERE term = ?1");
-    if (!count)
+    const PlainQuery& words = plainOpened->words;
+    const Opened& opened = plainOpened->opened;
+    // How many lyrics the rarest run of three holds (a query without one: all; one that
+    // none holds: the proposals say so at once).
+    const std::optional<std::vector<std::pair<qint64, QByteArray>>> counted
+        = trigramCounts(opened.db.get(), queryTrigrams(query, exact));
+    if (!counted)
         return std::nullopt;
     qint64 rarest = source.titleCount;
-    for (const QByteArray& trigram : queryTrigrams(query, exact)) {
-        sqlite3_reset(count.get());
-        sqlite3_bind_text(count.get(), 1, trigram.constData(), int(trigram.size()), SQLITE_STATIC);
-        if (sqlite3_step(count.get()) != SQLITE_ROW)
-            return std::nullopt; // none holds it: the proposals say so at once
-        rarest = std::min(rarest, sqlite3_column_int64(count.get(), 0));
-    }
+    for (const auto& [docs, trigram] : *counted)
+        rarest = std::min(rarest, docs);
     if (rarest <= source.titleCount / 8)
         return std::nullopt;
     // Worth it only where plain lyrics are many.
     std::optional<std::vector<bool>> plain = plainLyrics(opened.db.get(), source.titleCount);
     if (!plain || qsizetype(std::count(plain->begin(), plain->end(), true)) <= source.titleCount / 8)
         return std::nullopt;
-    std::optional<std::vector<bool>> sure = plainLyricsHolding(opened.db.get(), source.titleCount, *words);
+    std::optional<std::vector<bool>> sure = plainLyricsHolding(opened.db.get(), source.titleCount, words);
     if (!sure || fileState(path(source.languageName)) != opened.fileState)
         return std::nullopt;
     // What is known for sure of a lyric is known only of a plain one.
