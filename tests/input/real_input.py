@@ -861,6 +861,97 @@ def drop_files_from_another_program(source, starts):
             dragging.wait(timeout=10)
             log.close()
 
+def large_lyrics_catalogue(count, size):
+    """A Lyric.db of `count` English lyrics of `size` bytes each, every one the same text
+    deflated once (a ZIP written by hand: the compressor would take minutes over them)."""
+    import struct
+    import zlib
+    text = (b"la la la the night goes on and on\r\n" * (size // 35 + 1))[:size]
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    packed = packer.compress(text) + packer.flush()
+    crc = zlib.crc32(text)
+    titles = [f"Long Song {i:04d}" for i in range(count)]
+    entries = [("English.txt", b"\r\n".join(t.encode() for t in titles) + b"\r\n", None)]
+    entries += [(f"English/{t}.txt", text, packed) for t in titles]
+    out, directory = bytearray(), bytearray()
+    for name, data, deflated in entries:
+        method, stored = (8, deflated) if deflated is not None else (0, data)
+        entry_crc = crc if deflated is not None else zlib.crc32(data)
+        header = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0x21, entry_crc, len(stored), len(data),
+                             len(name), 0)
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0x21, entry_crc,
+                                 len(stored), len(data), len(name), 0, 0, 0, 0, 0, len(out)) + name.encode()
+        out += header + name.encode() + stored
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(directory), len(out), 0)
+    return bytes(out + directory + end)
+
+
+def close_window(program):
+    """Asks the main window to close as a window manager's close button does: the
+    WM_DELETE_WINDOW message of the X protocol (there is no window manager here)."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.process.pid),
+                            "--name", "^Melodrix$"], env=program.env, check=True, capture_output=True, text=True,
+                           timeout=TIMEOUT)
+    window = int(found.stdout.split()[0])
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    display = x11.XOpenDisplay(program.env["DISPLAY"].encode())
+    if not display:
+        raise Failure("cannot open the display")
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def closing_during_a_lyric_search_ends_the_program(source, starts):
+    """Closing the window while a lyric search and the index build read lyrics of 4 MB
+    ends the process at once: both stop within the lyric in hand."""
+    catalogue = large_lyrics_catalogue(300, 4 << 20)
+    for start in range(starts):
+        with Run(source, files=[("Lyric.db", catalogue)]) as program:
+            pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
+            program.click(program.wait(None, "radio button", "Lyric"))
+            search = program.wait(None, "text", "Search")
+            program.click(search)
+            program.type("no such words")
+            program.key("Return")
+            program.wait("the search running", "push button", "ABORT")
+            closed = time.monotonic()
+            close_window(program)
+            try:
+                program.process.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"start {start + 1}: the program still runs {TIMEOUT:.0f} s after its window closed")
+            took = time.monotonic() - closed
+            print(f"start {start + 1}: the program ended {took:.2f} s after the close, status "
+                  f"{program.process.returncode}")
+            if program.process.returncode != 0:
+                raise Failure(f"start {start + 1}: the program ended with status {program.process.returncode}")
+            # Well above what a loaded machine needs to end, well below the lyrics' reading.
+            if took > 5:
+                raise Failure(f"start {start + 1}: the program took {took:.1f} s to end after its window closed")
+
 
 def glob_files(folder):
     return [os.path.join(folder, name) for name in os.listdir(folder)]
@@ -870,7 +961,8 @@ CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mous
                                  first_click_on_check_box, focus_without_a_click, open_edit_save,
                                  empty_list_hint_is_announced, reorder_set_by_drag, play_a_set_on_stage,
                                  drop_files_from_another_program, pedal_keys_from_the_keys_dialog,
-                                 the_stage_without_a_window_manager, two_windows_on_one_set)}
+                                 the_stage_without_a_window_manager, two_windows_on_one_set,
+                                 closing_during_a_lyric_search_ends_the_program)}
 
 
 def in_private_session():
