@@ -342,8 +342,8 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
     }
     // OpenSong keeps its songs in files without extension, and their names may hold dots:
     // an XML document is looked into whatever its name.
-    const QByteArray head = headOf(path);
     const bool named = isChordProFileName(info.fileName()) || suffix == u"txt" || suffix == u"xml";
+    const QByteArray head = named ? QByteArray() : headOf(path);
     if (!named && !looksLikeXml(head)) {
         const QString kind = binaryKindOf(head);
         skip(source,
@@ -374,7 +374,7 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
             item.song = readSong(*format, info.fileName(), bytes);
         } catch (const Error&) {
             // A file that is no text at all is named for what it is.
-            const QString kind = binaryKindOf(head);
+            const QString kind = binaryKindOf(bytes.first(std::min<qsizetype>(bytes.size(), 256)));
             if (!kind.isEmpty())
                 throw Error(tr("it is %1, not a song file").arg(kind));
             const bool marked
@@ -393,7 +393,7 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
         item.found = item.song.hasChords ? SongKind::ChordSheet : SongKind::Lyric;
         item.kind = placeFor(item.found, *language, m_folders.chordLanguages);
         m_held += (item.song.text.size() + item.song.chordPro.size()) * qint64(sizeof(QChar));
-        item.held = m_held <= heldBytes;
+        item.held = m_held <= m_heldCap;
         if (!item.held)
             item.song = ImportedSong { item.song.format, item.song.title, item.song.hasChords, {}, {} };
         m_items.append(item);
@@ -405,7 +405,7 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
 void SongImport::addBackup(const QString& path)
 {
     try {
-        BackupContents contents = readSongBackup(path, m_folders, std::max<qint64>(0, heldBytes - m_held));
+        BackupContents contents = readSongBackup(path, m_folders, std::max<qint64>(0, m_heldCap - m_held));
         for (const ImportItem& item : std::as_const(contents.items))
             m_held += item.bytes.size();
         m_items += contents.items;
