@@ -359,14 +359,29 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(f.folder.file("MyLyric/Korean/Arirang.txt")));
         ImportUser user;
         DialogDriver driver([&user](QDialog* dialog) { user(dialog); });
+        // A backup's songs know their languages: none need be picked.
         PageDriver lyrics = f.lyrics();
-        lyrics.pick("CmbCat", 0);
         Dialogs::setNextFileNames({ here.file("songs.zip") });
         lyrics.click("btnImport");
         QCOMPARE(user.summaries, 1);
         QCOMPARE(user.asked.size(), 1); // the song list that is there
         QCOMPARE(user.headline, "Imported: 3. Skipped: 0. Failed: 0.");
         QCOMPARE(filesUnder(f.folder.path()), before);
+        // Titles as the user reads them, in the list and in the summary.
+        writeFile(here.file("What? Now.txt"), "words");
+        ImportUser again;
+        QStringList listed;
+        driver.setBody([&](QDialog* dialog) {
+            if (dialog->objectName() == u"frmImport")
+                listed.append(child<QTreeWidget>(dialog, "twItems")->topLevelItem(0)->text(0));
+            again(dialog);
+        });
+        lyrics.pick("CmbCat", 0);
+        Dialogs::setNextFileNames({ here.file("What? Now.txt") });
+        lyrics.click("btnImport");
+        QCOMPARE(listed, QStringList { "What? Now" });
+        QCOMPARE(again.imported, QStringList { "What? Now.txt: \"What? Now\" in Lyrics, English" });
+        QVERIFY(QFile::exists(f.folder.file("MyLyric/English/What%3F Now.txt")));
     }
 
     void hostileFilesAreRefusedOneByOneAndTheProgramGoesOn()
@@ -411,6 +426,25 @@ private Q_SLOTS:
         }
         QVERIFY(d.clickTitle("ChoList", "Good"));
         QCOMPARE(d.text("ChoPrev").section(u'\n', 3), "C\nfine");
+    }
+
+    // A sheet of one's own that cannot be shown is named in the message, title and file.
+    void aSheetThatCannotBeShownIsNamed()
+    {
+        Window f;
+        writeFile(f.folder.file("MyChord/English/many.cho"),
+            "{title: Many Chords}\n" + QByteArray("[D]").repeated(600));
+        PageDriver d = f.chords();
+        d.pick("ChoCat", 0);
+        Dialogs::takeShown();
+        d.clickTitle("ChoList", "Many Chords");
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QVERIFY(!shown.isEmpty());
+        const QString said = shown[0].text;
+        QVERIFY2(said.contains("\"Many Chords\"")
+                && said.contains(QDir::toNativeSeparators(f.folder.file("MyChord/English/many.cho")))
+                && said.contains("line 2 holds more than 500 chords"),
+            qPrintable(said));
     }
 };
 

@@ -72,11 +72,28 @@ void ChordPage::addExportChordPro()
     connectGuarded(m_exportChordPro, &QAbstractButton::clicked, this, &ChordPage::exportChordPro);
 }
 
+namespace {
+
+    // A sheet of the user's that cannot be shown is named, by its title and its file.
+    ChordProSheet readUserChordPro(const QString& source, const QString& path)
+    {
+        const QString fallback = QFileInfo(path).completeBaseName();
+        try {
+            return readChordPro(source, fallback);
+        } catch (const Error& e) {
+            const QString title = chordProTitle(source);
+            throw Error(ChordPage::tr("\"%1\" (%2) cannot be shown: %3")
+                            .arg(title.isEmpty() ? fallback : title, QDir::toNativeSeparators(path), messageOf(e)));
+        }
+    }
+
+} // namespace
+
 QString ChordPage::userFileText(const QString& path, const QByteArray& bytes) const
 {
     if (!isChordProFileName(path))
         return CataloguePage::userFileText(path, bytes);
-    return readChordPro(decodeSongText(bytes), QFileInfo(path).completeBaseName()).text;
+    return readUserChordPro(decodeSongText(bytes), path).text;
 }
 
 std::optional<QString> ChordPage::editableSource(const QString& path) const
@@ -119,7 +136,7 @@ void ChordPage::sheetShown()
         const QString fallback = QFileInfo(shownFile()).completeBaseName();
         guarded(this, [&] {
             const QString source = *editableSource(shownFile());
-            const ChordProSheet sheet = readChordPro(source, fallback);
+            const ChordProSheet sheet = readUserChordPro(source, shownFile());
             m_chordPro = ShownChordPro { source, sheet.pageBreaks };
             shapes = chordProShapes(sheet.defines);
         });
