@@ -54,7 +54,15 @@ for run in range(5):
 print("%.1f" % best)
 PY
 )
-echo "python reader:  $python ms"
+echo "python reader:  $python ms (in-process, best of five)"
+start=$(date +%s%N)
+python3 -c '
+import os, sys
+folder = sys.argv[1]
+for name in sorted(os.listdir(folder)):
+    with open(os.path.join(folder, name), "rb") as f:
+        f.read().decode("utf-8")' "$work/songs-2000"
+echo "python reader:  $(( ($(date +%s%N) - start) / 1000000 )) ms (whole process, with the start of Python)"
 best_cp=""
 for run in 1 2 3 4 5; do
     rm -rf "$work/copy"

@@ -105,7 +105,14 @@ def measure(source, dragger, songs):
             sampler.stop()
             peak = vm_hwm_mb(program.process.pid)
             mine = len(os.listdir(os.path.join(program.folder, "MyChord", "English")))
+            # Closed, the summary lets the pages list their folders anew: timed apart, as
+            # the lists' own work.
+            after = Sampler(program.process.pid)
+            after.start()
             program.click(program.wait("the summary's button", "push button", "Close", summary))
+            ri.wait_for("the summary to close", lambda: not ri.showing(summary))
+            time.sleep(3)
+            after.stop()
         finally:
             if sampler.is_alive():
                 sampler.stop()
@@ -117,6 +124,7 @@ def measure(source, dragger, songs):
     # Where the time went: the list of what comes in shown, Import clicked, the longest stalls.
     stalls = ", ".join(f"{length * 1000:.0f} ms at {when - dropped:.1f} s"
                        for length, when in sorted(sampler.stalls, reverse=True)[:4])
+    print(f"  after the summary, while the pages list anew: longest stall {after.longest * 1000:.0f} ms")
     print(f"  list shown at {listed:.1f} s, Import clicked at {clicked:.1f} s; stalls over 50 ms: {stalls or 'none'}")
 
 

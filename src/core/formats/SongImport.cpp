@@ -598,14 +598,19 @@ void SongImport::write(QPromise<void>* promise)
             QFile::remove(pending.temp);
         pending.temp.clear();
     };
+    // Cancelled before the songs are put in place: nothing of them stays.
+    const auto stopped = [&] {
+        if (!cancelled(promise))
+            return false;
+        for (Pending& pending : m_pending)
+            dropTemp(pending);
+        m_summary.imported.clear();
+        m_canceled = true;
+        return true;
+    };
     for (qsizetype p = 0; p < m_pending.size(); ++p) {
-        if (cancelled(promise)) {
-            for (Pending& pending : m_pending)
-                dropTemp(pending);
-            m_summary.imported.clear();
-            m_canceled = true;
+        if (stopped())
             return;
-        }
         Pending& pending = m_pending[p];
         ImportItem& item = m_items[pending.item];
         try {
@@ -699,13 +704,8 @@ void SongImport::write(QPromise<void>* promise)
         if (promise)
             promise->setProgressValue(int(p + 1));
     }
-    if (cancelled(promise)) {
-        for (Pending& pending : m_pending)
-            dropTemp(pending);
-        m_summary.imported.clear();
-        m_canceled = true;
+    if (stopped())
         return;
-    }
 
     // Whole on the disk first; then in place, each by one rename.
     syncFolders(folders);
