@@ -24,9 +24,9 @@ packages=(
 # libFuzzer and sanitizer runtimes.
 for option in "$@"; do
     case $option in
-    --bench) packages+=(libbenchmark-dev) ;;
+    --bench) packages+=(libbenchmark-dev ghostscript) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    --screenshots) packages+=(qt6ct) ;;
+    --screenshots) packages+=(qt6ct openbox) ;;
     --tidy) packages+=(clang-tidy) ;;
     *) echo "unknown option $option" >&2; exit 2 ;;
     esac

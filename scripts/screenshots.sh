@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of every page and dialog of the real window, with sample data, for a person to
 # look at: under a light and a dark desktop palette, at scale factors 1, 1.5 and 2, in the
-# desktop's default font and in an 11 pt one.
+# desktop's default font and in an 11 pt one; and each page at the window's designed size
+# under a window manager (openbox on Xvfb).
 # What each run writes is listed at the top of tests/tools/Screenshots.cpp (pages, the
 # keyboard focus on one control of each kind, the window at its minimum size, the Tab
 # order of each page).
@@ -62,6 +63,17 @@ for run in light:1:default dark:1:default dark:1.5:default dark:2:default light:
     fi
     grep -v 'XDG_RUNTIME_DIR' "$theme/run.log" || true
 done
+# The pages at the window's designed size, in the desktop's default font, on a real X server
+# under a window manager, as most people first see them.
+folder=$out/designed
+echo "== designed size under a window manager: $folder"
+mkdir -p "$folder"
+if ! xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" sh -c 'openbox & sleep 1; "$@"' sh \
+    env XDG_CONFIG_HOME="$(theme_home light default)" QT_QPA_PLATFORMTHEME=qt6ct QT_QPA_PLATFORM=xcb \
+    "$build/tests/bin/screenshots" --designed "$folder" >"$theme/run.log" 2>&1; then
+    failed+=("$folder")
+fi
+grep -v 'XDG_RUNTIME_DIR' "$theme/run.log" || true
 if ((${#failed[@]} > 0)); then
     echo "the screenshot tool failed for: ${failed[*]}" >&2
     exit 1

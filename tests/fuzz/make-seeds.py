@@ -345,6 +345,12 @@ def formats():
     seed('open_lyrics', 'order-bomb', (ns + '<properties><titles><title>T</title></titles><verseOrder>'
          + 'v ' * 20000 + '</verseOrder></properties><lyrics><verse name="v"><lines>'
          + 'a<br/>' * 200 + '</lines></verse></lyrics></song>').encode())
+    # elements nested far deeper than any call stack reaches, in the lyric and in the titles
+    deep = lambda text: '<i>' * 100000 + text + '</i>' * 100000
+    seed('open_lyrics', 'deep-lines', (ns + '<lyrics><verse name="v1"><lines>' + deep('la') + '</lines></verse>'
+         '</lyrics></song>').encode())
+    seed('open_lyrics', 'deep-title', (ns + '<properties><titles><title>' + deep('T') + '</title></titles>'
+         '</properties><lyrics><verse name="v1"><lines>la</lines></verse></lyrics></song>').encode())
     seed('open_lyrics', 'bad-utf8', ('<?xml version="1.0" encoding="UTF-8"?>' + ns).encode() + b'\xc3\x28</song>')
     seed('open_lyrics', 'utf16', '\ufeff<?xml version="1.0" encoding="UTF-16"?>'.encode('utf-16-le')
          + (ns + '<lyrics><verse name="v1"><lines>\u3055\u304f\u3089</lines></verse></lyrics></song>')
@@ -354,6 +360,8 @@ def formats():
     seed('open_song', 'sections', ('<song><title>T</title><presentation>V2  C\n V1 X</presentation><lyrics>'
          '.C  G\n1 one|two_\n2 deux||\n; note\n---\n[C]\n.Am\n plain\nno blank\n[]\n[unclosed\n</lyrics></song>')
          .encode())
+    seed('open_song', 'deep-fields', ('<song><title>' + deep('T') + '</title><lyrics>' + deep('[V]\n la')
+         + '</lyrics></song>').encode())
     seed('open_song', 'no-lyrics', b'<song><title>Only a title</title></song>')
 
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'

@@ -86,14 +86,14 @@ private Q_SLOTS:
         auto* box = d.get<QLineEdit>("txtChoSearch");
         QCOMPARE(box->placeholderText(), "Type artist name or song title here!");
         QTest::keyClicks(box, "LOVE");
-        QTest::keyClick(box, Qt::Key_Return);
+        pressKey(box, Qt::Key_Return);
         QCOMPARE(d.titles("ChoList"), QStringList { "Love Me Do" });
         QCOMPARE(d.get<QLabel>("ChoTot")->text(), "1 Chord(s)");
         box->setText("love  me");
         d.click("btnChoSearch");
         QVERIFY(d.titles("ChoList").isEmpty());
         QCOMPARE(d.get<QPushButton>("btnChoSearch")->text(), "SEARCH");
-        QTest::keyClick(box, Qt::Key_Escape);
+        pressKey(box, Qt::Key_Escape);
         QCOMPARE(box->text(), "");
 
         // What the song page asks for: the title matches whatever its case, and a language

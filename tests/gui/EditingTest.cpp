@@ -155,7 +155,7 @@ private Q_SLOTS:
             d.pick(n.language, lyrics ? 4 : 1); // Korean, Indonesian
         } else if (action == "search") {
             d.get<QLineEdit>(n.search)->setText("love");
-            QTest::keyClick(d.get<QLineEdit>(n.search), Qt::Key_Return);
+            pressKey(d.get<QLineEdit>(n.search), Qt::Key_Return);
         } else if (action == "show all") {
             d.click(n.showAll);
         } else if (action == "lyric search") {
@@ -266,7 +266,7 @@ private Q_SLOTS:
         auto* editor = d.get<QPlainTextEdit>(n.viewer);
         d.click(n.add);
         d.typeTitle(n.viewer, "Keyed");
-        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        pressKey(editor, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(f.userFile(n, "Keyed.txt")),
             (separator + "\r\nKeyed\r\n" + separator + "\r\n\r\n").toLatin1());
         QVERIFY(editor->isReadOnly());
@@ -275,14 +275,14 @@ private Q_SLOTS:
         d.click(n.edit);
         editor->setFocus();
         typeAtEnd(d, n.viewer, "x");
-        QTest::keyClick(editor, Qt::Key_Escape);
+        pressKey(editor, Qt::Key_Escape);
         QVERIFY(editor->isReadOnly());
         QCOMPARE(d.enabled({ n.add, n.del, n.edit, n.save, n.cancel }), "11100");
         QVERIFY(d.text(n.viewer).endsWith("x")); // Cancel keeps the text shown, unsaved
         QCOMPARE(readFile(f.userFile(n, "Keyed.txt")).right(1), QByteArray("\n"));
 
         // Outside the edit mode the keys do nothing.
-        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        pressKey(editor, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(f.userFile(n, "Keyed.txt")).right(1), QByteArray("\n"));
         QVERIFY(Dialogs::takeShown().isEmpty());
     }

@@ -10,12 +10,16 @@
 //   - the window opens inside the screen's available room;
 //   - at the window's minimum size every enabled control of every page lies inside the
 //     window from left to right (a page may scroll up and down, never sideways).
+// At the window's designed size and the desktop's own font (what most people see first):
+//   - no page scrolls: every control shows without a scroll bar;
+//   - no wrapping row leaves a single button alone on a row of its own.
 // A failure names the control, its page or dialog, the font and the scale.
 
 #include "core/songs/SongList.h"
 #include "gui/art/Style.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
+#include "gui/common/ReflowLayouts.h"
 #include "gui/shell/TMyLibFrm.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
@@ -33,6 +37,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -288,6 +293,30 @@ void checkReach(TMyLibFrm& w, QWidget* root, const QString& place, Findings& fin
     }
 }
 
+// A wrapping row that has folded onto several rows must not leave one button on a row of
+// its own: the rows share the parts, or a group wraps as a whole.
+void checkLoneButtons(QWidget* top, const QString& place, Findings& findings)
+{
+    for (QLayout* layout : top->findChildren<QLayout*>()) {
+        auto* row = dynamic_cast<ReflowLayout*>(layout);
+        if (!row || !row->parentWidget() || !row->parentWidget()->isVisible())
+            continue;
+        QMap<int, QList<QWidget*>> rows; // by the line each part's middle lies on
+        for (int i = 0; i < row->count(); ++i) {
+            QWidget* part = row->itemAt(i)->widget();
+            if (part && part->isVisible())
+                rows[part->geometry().center().y()].append(part);
+        }
+        if (rows.size() < 2)
+            continue;
+        for (const QList<QWidget*>& line : std::as_const(rows)) {
+            if (line.size() == 1 && qobject_cast<QAbstractButton*>(line.first()))
+                findings.add(QStringLiteral("%1 %2 is wrapped alone onto a row of its own")
+                                 .arg(place, pathOf(line.first(), top)));
+        }
+    }
+}
+
 // Sample catalogues and a song list, so that the lists and the viewer hold something.
 struct Sample : TestWindow {
     QTemporaryDir music;
@@ -472,6 +501,36 @@ private Q_SLOTS:
             checkOverlaps(w.pages()->currentWidget(), page + smallest, findings);
         });
 
+        QVERIFY2(findings.isEmpty(), findings.report().constData());
+    }
+
+    // The size the window is designed for, in the desktop's own font.
+    void atTheDesignedSize()
+    {
+        if (scaleFactor() != u"1")
+            QSKIP("the window is designed for scale 1; larger scales may scroll");
+        QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        Findings findings;
+        findings.setWhere(QStringLiteral("the desktop's font, %1 %2 pt")
+                              .arg(QFontInfo(QApplication::font()).family())
+                              .arg(QApplication::font().pointSize()));
+        Sample sample;
+        TMyLibFrm& w = sample.openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        fillPages(w);
+        const QSize designed(892, 651);
+        w.resize(designed);
+        settle();
+        QCOMPARE(w.size(), designed);
+        auto* scroll = child<QScrollArea>(&w, "pageScroll");
+        forEachPage(w, [&](const QString& page) {
+            if (const int over = scroll->verticalScrollBar()->maximum(); over > 0)
+                findings.add(QStringLiteral("%1 scrolls by %2 px in a window of %3")
+                                 .arg(page)
+                                 .arg(over)
+                                 .arg(sizeText(designed)));
+            checkLoneButtons(w.pages()->currentWidget(), page, findings);
+        });
         QVERIFY2(findings.isEmpty(), findings.report().constData());
     }
 };

@@ -269,7 +269,7 @@ private Q_SLOTS:
 
         auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtSearch"));
         box->setText(QStringLiteral("love"));
-        QTest::keyClick(box, Qt::Key_Return);
+        pressKey(box, Qt::Key_Return);
         QCOMPARE(listed(w), (QStringList { QStringLiteral("glove"), QStringLiteral("Love Story") }));
         QVERIFY(Dialogs::takeShown().isEmpty());
 

@@ -354,15 +354,15 @@ private Q_SLOTS:
         // Enter searches and clears the viewer; Escape empties the box.
         QVERIFY(d.clickTitle("Judul", "Glove"));
         box->setText("LOVE STORY");
-        QTest::keyClick(box, Qt::Key_Return);
+        pressKey(box, Qt::Key_Return);
         QCOMPARE(d.titles("Judul"), QStringList { "Love Story" });
         QCOMPARE(d.text("Info"), "");
-        QTest::keyClick(box, Qt::Key_Escape);
+        pressKey(box, Qt::Key_Escape);
         QCOMPARE(box->text(), "");
 
         for (const char* query : { "love  story", "   ", "" }) {
             box->setText(query);
-            QTest::keyClick(box, Qt::Key_Enter);
+            pressKey(box, Qt::Key_Enter);
             QVERIFY2(d.titles("Judul").isEmpty(), query);
             QCOMPARE(d.get<QLabel>("JJ")->text(), "0 Lyric(s)");
         }
@@ -493,7 +493,7 @@ private Q_SLOTS:
         QCOMPARE(d.enabled({ "txtSearch", "btnSearch", "rbAT", "rbLyr", "BitBtn1", "btnAdd", "chkDS" }), "1111111");
 
         // Enter in lyric mode acts as ABORT: the list empties at once, the rest waits.
-        QTest::keyClick(d.get<QLineEdit>("txtSearch"), Qt::Key_Return);
+        pressKey(d.get<QLineEdit>("txtSearch"), Qt::Key_Return);
         QCOMPARE(d.titles("Judul"), QStringList {});
         QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "SEARCH");
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "00000");
@@ -529,7 +529,7 @@ private Q_SLOTS:
         startLyricSearch(d, "love", false);
         // The window takes no events for a while: the catalogue's finds pile up.
         QThread::msleep(1500);
-        QTest::keyClick(d.get<QLineEdit>("txtSearch"), Qt::Key_Return); // ABORT
+        pressKey(d.get<QLineEdit>("txtSearch"), Qt::Key_Return); // ABORT
         QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "SEARCH");
         slow.release("love");
         QTRY_VERIFY(!f.w->lyricPage()->isSearching());

@@ -225,7 +225,7 @@ private Q_SLOTS:
         f.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
         viewer->setFocus();
-        QTest::keyClick(viewer, Qt::Key_F11);
+        pressKey(viewer, Qt::Key_F11);
         PerformanceView* view = f.w->setsPage()->performanceView();
         QVERIFY(view);
         const auto stage = [view] { return child<SheetViewer>(view, "stageViewer")->content(); };
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(view->entry(0).transpose, -1);
         QVERIFY2(stage().contains("Key: G#m\nG#m              F#          G#m\n"), qPrintable(stage()));
         QVERIFY(stage().endsWith("Am    G\ne|--0--3--|"));
-        QTest::keyClick(child<SheetViewer>(view, "stageViewer"), Qt::Key_Escape);
+        pressKey(child<SheetViewer>(view, "stageViewer"), Qt::Key_Escape);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
     }
 

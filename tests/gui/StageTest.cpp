@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
@@ -139,11 +140,12 @@ private:
     static QStringList rows(const PageDriver& d)
     {
         QStringList out;
-        auto* list = d.get<QListWidget>("lstSetEntries");
-        for (int i = 0; i < list->count(); ++i)
-            out.append(list->item(i)->text());
+        const QAbstractItemModel* model = d.get<QListView>("lstSetEntries")->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            out.append(model->index(i, 0).data().toString());
         return out;
     }
+    static void chooseRow(QListView* list, int row) { list->setCurrentIndex(list->model()->index(row, 0)); }
 
 private Q_SLOTS:
     void init()
@@ -179,15 +181,15 @@ private Q_SLOTS:
             qPrintable(rows(sets)[1]));
 
         // Ctrl+Up moves Burung Kakatua before Amazing; a drop moves Long Song to the end.
-        auto* list = sets.get<QListWidget>("lstSetEntries");
+        auto* list = sets.get<QListView>("lstSetEntries");
         list->setFocus();
-        QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+        pressKey(list, Qt::Key_Up, Qt::ControlModifier);
         QVERIFY(rows(sets)[1].startsWith("Burung Kakatua"));
         QVERIFY(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
         QTRY_VERIFY(readFile(f.setFile("Friday gig")).endsWith("Lyric\tEnglish\tLong Song\t0\t0\t\n"));
         QVERIFY(rows(sets)[2].startsWith("Long Song"));
         // The duration of the first song, typed.
-        list->setCurrentRow(0);
+        chooseRow(list, 0);
         auto* duration = sets.get<QLineEdit>("txtEntryDuration");
         duration->clear();
         QTest::keyClicks(duration, "3:40");
@@ -204,11 +206,12 @@ private Q_SLOTS:
             qPrintable(file));
 
         // Played through with Page Down alone.
-        list->setCurrentRow(0);
+        chooseRow(list, 0);
         sets.click("btnPlaySet");
         PerformanceView* view = f.w->setsPage()->performanceView();
         QVERIFY(view);
         QVERIFY(view->isFullScreen());
+        QApplication::setActiveWindow(view);
         QCOMPARE(child<QLabel>(view, "lblStagePosition")->text(), "1 / 3");
         QList<QSet<int>> seen(view->count());
         const auto look = [&] {
@@ -255,9 +258,9 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_PageUp);
         QCOMPARE(view->current(), 0);
         QVERIFY(text->endInView());
-        QTest::keyClick(text, Qt::Key_Escape);
+        pressKey(text, Qt::Key_Escape);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
-        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->currentIndex().row(), 0);
 
         // A catalogue without Burung Kakatua: the entry stays, marked missing, and the
         // set file keeps it; it comes back with the title.
@@ -269,7 +272,7 @@ private Q_SLOTS:
         QVERIFY2(rows(again)[0].endsWith("(missing)"), qPrintable(rows(again)[0]));
         QVERIFY(f.w->setsPage()->isMissing(0));
         QVERIFY(!f.w->setsPage()->isMissing(1));
-        again.get<QListWidget>("lstSetEntries")->setCurrentRow(1);
+        chooseRow(again.get<QListView>("lstSetEntries"), 1);
         again.click("btnEntryRemove");
         QCOMPARE(rows(again).size(), 2);
         QVERIFY(QString::fromUtf8(readFile(f.setFile("Friday gig"))).contains("Burung Kakatua\t0\t2\t3:40"));
@@ -331,8 +334,12 @@ private Q_SLOTS:
         auto* onChords = child<QToolButton>(f.w->chordPage(), "btnAddToSet");
         QVERIFY(onChords->isVisible());
         QCOMPARE(chooseFromMenu(onChords, click(onChords), QString()),
-            QStringList({ "Add to \u201CFriday gig\u201D (off)", "Add to a new set... (off)", "Set lists\tCtrl+L",
-                "Perform\tF11 (off)" }));
+            QStringList({ "Add to \u201CFriday gig\u201D (off)", "Add to a new set... (off)", "Set lists",
+                "Perform (off)", "Keys\u2026" }));
+        // The menu holds the commands themselves, so the keys it shows are the keys that work.
+        const QList<QAction*> offered = child<QMenu>(onChords, "mnuAddToSet")->actions();
+        QVERIFY(offered.contains(f.w->findChild<QAction*>("actShowSets")));
+        QVERIFY(offered.contains(child<QAction>(f.w->chordPage(), "actPerformShown")));
 
         PageDriver chords = f.showChord(0, "Bb Song");
         chords.click("btnTransposeDown");
@@ -410,6 +417,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(view));
         auto* text = child<SheetViewer>(view, "stageViewer");
         // F3 goes from mark to mark.
+        // (The offscreen platform leaves the main window active.)
+        QApplication::setActiveWindow(view);
         QTest::keyClick(text, Qt::Key_F3);
         QCOMPARE(text->textCursor().selectedText(), "long");
         QCOMPARE(text->textCursor().blockNumber(), 0);
@@ -437,13 +446,13 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_Space);
         QCOMPARE(view->firstLineInView() - before, std::max(1, (shown + 1) / 2));
         // Escape leaves, back to the viewer that had the focus; F11 leaves too.
-        QTest::keyClick(text, Qt::Key_Escape);
+        pressKey(text, Qt::Key_Escape);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
         QCOMPARE(f.w->pages()->currentWidget(), f.w->lyricPage());
         QTRY_COMPARE(QApplication::focusWidget(), viewer);
-        QTest::keyClick(viewer, Qt::Key_F11);
+        pressKey(viewer, Qt::Key_F11);
         QVERIFY(f.w->setsPage()->performanceView());
-        QTest::keyClick(child<SheetViewer>(f.w->setsPage()->performanceView(), "stageViewer"), Qt::Key_F11);
+        pressKey(child<SheetViewer>(f.w->setsPage()->performanceView(), "stageViewer"), Qt::Key_F11);
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
         QTRY_COMPARE(QApplication::focusWidget(), viewer);
     }
@@ -478,7 +487,7 @@ private Q_SLOTS:
     void theHeaderKeepsTheKeyAndThePlaceApart()
     {
         const QFont before = QApplication::font();
-        const SetEntry entry { SheetKind::Chord, "English", "Bb Song", 0, 3, 0 };
+        const SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 3, 0 };
         const StageSong song { entry, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} };
         for (const int points : { 9, 10, 11, 12 }) {
             QFont font = before;
@@ -512,7 +521,7 @@ private Q_SLOTS:
     {
         QVERIFY(AutoScroller::linesPerSecond(AutoScroller::slowest) * 60 <= 6.0);
         PerformanceView view(
-            { { { SheetKind::Lyric, "English", "Long", 0, 0, 2 },
+            { { { SheetKind::Lyric, lyricLanguages().first(), "Long", 0, 0, 2 },
                 QString::fromLatin1(numberedLines("even", 120)).remove(u'\r'), false, std::nullopt, {} } },
             0);
         view.resize(600, 400);

@@ -118,17 +118,18 @@ private Q_SLOTS:
         }
         QCOMPARE(f.p.desktop.urls.size(), int(std::size(links)));
 
-        // The seven Payeer buttons, left to right.
+        // The seven Payeer buttons, left to right (in reading order, where a narrow window
+        // wraps them).
         f.p.desktop.urls.clear();
         const char* amounts[] = { "sBitBtn2", "don5", "don10", "sBitBtn1", "sBitBtn4", "sBitBtn5", "sBitBtn6" };
         const char* captions[] = { "$1", "$5", "$10", "$20", "$30", "$50", "$100" };
         QStringList expected;
-        int lastX = -1;
+        QPoint last(-1, -1);
         for (int i = 0; i < 7; ++i) {
             auto* b = f.find<QAbstractButton>(amounts[i]);
             QCOMPARE(b->text(), QString::fromLatin1(captions[i]));
-            QVERIFY(b->x() > lastX);
-            lastX = b->x();
+            QVERIFY(b->y() > last.y() || (b->y() == last.y() && b->x() > last.x()));
+            last = b->pos();
             QTest::mouseClick(b, Qt::LeftButton);
             expected << QString::fromLatin1(build::payeerDonateUrls[i]);
         }

@@ -309,7 +309,7 @@ private Q_SLOTS:
         }
         QVERIFY(betweenLines);
 
-        QTest::keyClick(viewer, Qt::Key_Space); // pauses, on whole lines
+        pressKey(viewer, Qt::Key_Space); // pauses, on whole lines
         QCOMPARE(button->accessibleName(), "Start autoscroll (Space)");
         QCOMPARE(viewer->pixelOffset(), 0);
         const int top = viewer->verticalScrollBar()->value();
@@ -321,7 +321,7 @@ private Q_SLOTS:
             [&] { QTest::keyClick(viewer, Qt::Key_Down); },
         };
         for (const auto& touch : byHand) {
-            QTest::keyClick(viewer, Qt::Key_Space);
+            pressKey(viewer, Qt::Key_Space);
             QTRY_VERIFY(viewer->pixelOffset() > 0 || viewer->verticalScrollBar()->value() > top);
             touch();
             QCOMPARE(button->accessibleName(), "Start autoscroll (Space)");

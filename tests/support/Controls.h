@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QtTest>
 #include <QWidget>
@@ -14,6 +15,32 @@ template <class T = QWidget> T* child(const QWidget* parent, const char* name)
     if (!found)
         qFatal("no control %s", name);
     return found;
+}
+
+// Runs a command by its action's name, as its keys or a menu would; false, with a word
+// why, when there is no such action below `parent` or it is off. Use: QVERIFY(triggerAction(…)).
+[[nodiscard]] inline bool triggerAction(const QWidget* parent, const char* name)
+{
+    QAction* action = parent->findChild<QAction*>(QLatin1String(name));
+    if (!action) {
+        qWarning("no action %s", name);
+        return false;
+    }
+    if (!action->isEnabled()) {
+        qWarning("the action %s is off", name);
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+// Presses a key as the user does: into the control with the focus, in the active window, so
+// that a command's keys are found as they are for the user.
+inline void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(control->window());
+    control->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(control, key, modifiers);
 }
 
 inline void clickOn(const QWidget* parent, const char* name)

@@ -8,12 +8,15 @@
 //                  part of the window around it
 //   minimum-*.png  each page with the window at its minimum size
 //   tab-order.txt  the controls that Tab visits on each page, in order
+//   designed-*.png with --designed: each page and support tab with the window at the size
+//                  it is designed for (scripts/screenshots.sh runs this under Xvfb and a
+//                  window manager, in the desktop's default font)
 //   stage-*.png    a set of four songs: the sets page and its menu on the chord page, each
 //                  song in the performance view on a 1280 x 1024 screen in the stage
 //                  colours, one in the day colours and one with the ukulele, the set's PDF
 //                  with guitar diagrams (stage-pdf-N.png, by pdftoppm)
 //
-// Usage: screenshots OUTPUT_FOLDER
+// Usage: screenshots [--designed] OUTPUT_FOLDER
 
 #include "core/songs/SongList.h"
 #include "gui/art/Style.h"
@@ -36,6 +39,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontInfo>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -164,21 +168,21 @@ const std::pair<SidePage, const char*> sidePages[] = { { SidePage::Lyrics, "lyri
     { SidePage::Songs, "songs" }, { SidePage::OnlineSearch, "online-search" }, { SidePage::Support, "support" },
     { SidePage::More, "more" }, { SidePage::Sets, "sets" } };
 
-void shootPages(TMyLibFrm& w, const Camera& camera)
+void shootPages(TMyLibFrm& w, const Camera& camera, const QString& prefix = QStringLiteral("page-"))
 {
     for (const auto& [page, name] : sidePages) {
         w.showPage(page);
-        camera.shoot(&w, QStringLiteral("page-") + QLatin1String(name));
+        camera.shoot(&w, prefix + QLatin1String(name));
     }
     w.showPage(SidePage::Support);
     auto* tabs = child<QTabWidget>(&w, "PageControl2");
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        camera.shoot(&w, QStringLiteral("page-support-tab%1").arg(i));
+        camera.shoot(&w, prefix + QStringLiteral("support-tab%1").arg(i));
     }
     tabs->setCurrentIndex(0);
     clickOn(&w, "sBitBtn3"); // Contributor List
-    camera.shoot(&w, QStringLiteral("page-contributors"));
+    camera.shoot(&w, prefix + QStringLiteral("contributors"));
 }
 
 // An import of a folder of mixed song files on the chord page, twice: what comes in, then
@@ -345,8 +349,8 @@ void shootStage(TMyLibFrm& w, const Camera& camera)
     w.showPage(SidePage::Sets);
     camera.shoot(&w, QStringLiteral("stage-sets-page"));
 
-    auto* entries = setsPage.get<QListWidget>("lstSetEntries");
-    entries->setCurrentRow(0);
+    auto* entries = setsPage.get<QListView>("lstSetEntries");
+    entries->setCurrentIndex(entries->model()->index(0, 0));
     setsPage.click("btnPlaySet");
     PerformanceView* view = sets.performanceView();
     if (!view) {
@@ -392,8 +396,9 @@ int main(int argc, char* argv[])
     // The screen a scale factor of 2 is meant for: 1280 x 1024 pixels.
     useOffscreenScreenOf(1280, 1024);
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    const bool designed = argc == 3 && qstrcmp(argv[1], "--designed") == 0;
+    if (argc != 2 && !designed) {
+        std::fprintf(stderr, "usage: %s [--designed] OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
     // What the desktop handed over, so that a dark run can be told from a light one.
@@ -407,7 +412,7 @@ int main(int argc, char* argv[])
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
     presetSetting(QStringLiteral("Support/10"), QStringLiteral("0"));
     Dialogs::setTestMode(true);
-    const Camera camera(QString::fromLocal8Bit(argv[1]));
+    const Camera camera(QString::fromLocal8Bit(argv[argc - 1]));
 
     Sample sample;
     TMyLibFrm& w = sample.openWindow();
@@ -417,6 +422,12 @@ int main(int argc, char* argv[])
         font.pointSizeF(), w.width(), w.height(), w.screen()->availableGeometry().width(),
         w.screen()->availableGeometry().height());
     fillPages(w);
+    if (designed) {
+        w.resize(892, 651);
+        Camera::settle();
+        shootPages(w, camera, QStringLiteral("designed-"));
+        return 0;
+    }
     shootPages(w, camera);
     shootDialogs(w, camera);
     shootFocus(w, camera);

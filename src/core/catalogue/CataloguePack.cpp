@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveReader.h"
 #include "core/archive/ZipWriter.h"
 #include "core/base/Error.h"
+#include "core/base/FileLock.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/catalogue/TitleArena.h"
 #include "core/text/CodePage.h"
@@ -20,13 +21,6 @@
 #include <QTemporaryFile>
 
 #include <memory>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace melodrix {
 
@@ -204,54 +198,6 @@ namespace {
             return {};
         return file.first(prefix.size() + 6);
     }
-
-    // A lock on a file, held as long as the object lives (flock: other open descriptions of
-    // the file, in this process or another, cannot take it meanwhile).
-    class FileLock {
-    public:
-        FileLock() = default;
-        FileLock(const FileLock&) = delete;
-        FileLock& operator=(const FileLock&) = delete;
-#ifdef Q_OS_UNIX
-        ~FileLock()
-        {
-            if (m_fd >= 0)
-                ::close(m_fd);
-        }
-        static constexpr bool available = true;
-        // Takes the lock on `path`, creating the file when asked; false when another holds
-        // it or the file cannot be opened.
-        bool tryLock(const QString& path, bool create)
-        {
-            m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
-            return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
-        }
-        // Whether `path` still names the file locked (a cleaning run may have removed it
-        // between its creation and the lock).
-        bool stillAt(const QString& path) const
-        {
-            struct stat held;
-            struct stat named;
-            return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
-                && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-        }
-
-    private:
-        int m_fd = -1;
-#else
-        // Without such locks nothing tells a running pack's files from a killed one's, so
-        // none are removed.
-        static constexpr bool available = false;
-        bool tryLock(const QString&, bool)
-        {
-            return true;
-        }
-        bool stillAt(const QString&) const
-        {
-            return true;
-        }
-#endif
-    };
 
     // Returns the names removed.
     QStringList removeStaleTemporaries(const QString& archivePath)

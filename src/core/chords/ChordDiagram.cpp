@@ -1,5 +1,7 @@
 #include "ChordDiagram.h"
 
+#include "StandardShapes.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -226,7 +228,9 @@ namespace {
             if (it != found.constEnd())
                 return *it;
         }
-        std::optional<QList<int>> frets = DiagramSearch(tones, instrument).run();
+        std::optional<QList<int>> frets = standardShape(tones, instrument);
+        if (!frets)
+            frets = DiagramSearch(tones, instrument).run();
         const QMutexLocker locked(&lock);
         found.insert(key, frets);
         return frets;

@@ -1,5 +1,7 @@
 #include "ChordSheet.h"
 
+#include "SongKey.h"
+
 #include <QCoreApplication>
 #include <QList>
 
@@ -52,6 +54,9 @@ namespace {
     {
         qsizetype end = i;
         int value = 0;
+        // A degree never begins with 0: "A06" is a song's number, not A6.
+        if (i < s.size() && s[i] == u'0')
+            return false;
         while (end < s.size() && s[end].isDigit() && s[end].unicode() < 0x80 && end - i < 3)
             value = value * 10 + (s[end++].unicode() - u'0');
         if (end == i || (end < s.size() && s[end].isDigit()))
@@ -154,11 +159,20 @@ namespace {
     {
         if (s.isEmpty() || isRepeatCount(s))
             return true;
-        for (QStringView noChord : { u"N.C.", u"N.C", u"NC" }) {
+        // A lone x is a muted strum or a stop.
+        for (QStringView noChord : { u"N.C.", u"N.C", u"NC", u"x" }) {
             if (s.compare(noChord, Qt::CaseInsensitive) == 0)
                 return true;
         }
         return std::all_of(s.begin(), s.end(), [](QChar c) { return QStringView(u"-/.%*~=>").contains(c); });
+    }
+
+    // Marks that join the character before them and take no column of their own.
+    bool isCombining(char32_t c)
+    {
+        const auto category = QChar::category(c);
+        return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing
+            || category == QChar::Mark_SpacingCombining || c == 0x200D;
     }
 
     bool isSpace(QChar c)
@@ -173,31 +187,67 @@ namespace {
         qsizetype coreEnd = 0;
         std::optional<ChordSymbol> chord;
         bool mark = false;
+        bool annotation = false; // words in parentheses beside the chords: "(Riff)", "(D to end)"
     };
 
-    // Splits a word into its bars and brackets and the chord or mark they hold.
-    Word classify(QStringView line, qsizetype start, qsizetype end)
+    // What may stand around a chord: bars and brackets before it; bars, brackets, commas,
+    // and the dots or stars that hold it ("C#m...", "D.", "G*") after it.
+    constexpr QStringView leadingMarks = u"|:[({.";
+    constexpr QStringView trailingMarks = u"|:]},.*";
+
+    // Splits a word into its bars and brackets and the chord or mark they hold. Two chords
+    // written together after a slash bass ("B/D#E") are two words.
+    void classify(QStringView line, qsizetype start, qsizetype end, QList<Word>& out)
     {
-        Word w { start, end, start, end, std::nullopt, false };
+        Word w { start, end, start, end, std::nullopt, false, false };
         const QStringView whole = line.sliced(start, end - start);
         if (isMark(whole)) {
             w.mark = true;
-            return w;
+            out.append(w);
+            return;
         }
-        while (w.coreStart < w.coreEnd && QStringView(u"|:[({").contains(line[w.coreStart]))
+        while (w.coreStart < w.coreEnd && leadingMarks.contains(line[w.coreStart]))
             ++w.coreStart;
         while (w.coreStart < w.coreEnd) {
             const QChar last = line[w.coreEnd - 1];
             const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
             const bool unbalanced = last == u')' && core.count(u'(') < core.count(u')');
-            if (!QStringView(u"|:]},").contains(last) && !unbalanced)
+            if (!trailingMarks.contains(last) && !unbalanced)
                 break;
             --w.coreEnd;
         }
         const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
         w.chord = parseChord(core);
         w.mark = !w.chord && isMark(core);
-        return w;
+        if (!w.chord && !w.mark) {
+            for (qsizetype split = 3; split + 1 <= core.size(); ++split) {
+                const auto first = parseChord(core.first(split));
+                const auto second = first && first->bass >= 0 ? parseChord(core.sliced(split)) : std::nullopt;
+                if (!second)
+                    continue;
+                const qsizetype at = w.coreStart + split;
+                out.append({ w.start, at, w.coreStart, at, first, false, false });
+                out.append({ at, w.end, at, w.coreEnd, second, false, false });
+                return;
+            }
+        }
+        out.append(w);
+    }
+
+    // Metadata that a text sheet may open with: "Key: E" is no chord line, though its key
+    // moves with the sheet.
+    bool isMetadataLabel(QStringView word)
+    {
+        if (!word.endsWith(u':'))
+            return false;
+        word.chop(1);
+        for (QStringView name :
+            { u"title", u"subtitle", u"key", u"capo", u"tempo", u"time", u"bpm", u"artist", u"author", u"composer",
+                u"lyricist", u"words", u"music", u"album", u"year", u"copyright", u"ccli", u"tuning", u"song" }) {
+            if (word.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
     }
 
     // The words of a chord line into `words`, whose room is kept from line to line; false
@@ -205,6 +255,8 @@ namespace {
     bool chordLineWords(QStringView line, QList<Word>& words)
     {
         words.clear();
+        int depth = 0; // of parentheses
+        qsizetype spoken = 0; // words that are neither chord nor mark, outside parentheses
         for (qsizetype i = 0; i < line.size();) {
             if (isSpace(line[i])) {
                 ++i;
@@ -213,10 +265,20 @@ namespace {
             qsizetype end = i;
             while (end < line.size() && !isSpace(line[end]))
                 ++end;
-            words.append(classify(line, i, end));
+            const QStringView text = line.sliced(i, end - i);
+            const bool inParens = depth > 0 || text.contains(u'(');
+            const qsizetype first = words.size();
+            classify(line, i, end, words);
+            for (qsizetype k = first; k < words.size(); ++k) {
+                Word& w = words[k];
+                w.annotation = !w.chord && !w.mark && inParens;
+                if (!w.chord && !w.mark && !w.annotation)
+                    ++spoken;
+            }
+            depth = std::max(0, depth + int(text.count(u'(')) - int(text.count(u')')));
             // A label is among the first three words; a fourth word that is no chord or mark
             // makes the line lyrics.
-            if (words.size() > 3 && !words.last().chord && !words.last().mark)
+            if (words.size() > 3 && spoken > 0 && !words.last().chord && !words.last().mark && !words.last().annotation)
                 return false;
             i = end;
         }
@@ -228,15 +290,40 @@ namespace {
                 continue;
             const bool label
                 = std::any_of(words.begin(), words.begin() + k + 1, [](const Word& w) { return !w.chord && !w.mark; });
-            if (label)
+            if (label) {
+                for (qsizetype j = 0; j <= k; ++j)
+                    words[j].annotation = true;
                 first = k + 1;
+            }
             break;
         }
-        bool anyChord = false;
         for (qsizetype k = first; k < words.size(); ++k) {
-            if (!words[k].chord && !words[k].mark)
+            if (!words[k].chord && !words[k].mark && !words[k].annotation)
                 return false;
-            anyChord = anyChord || words[k].chord.has_value();
+        }
+        // A chord counts unless it stands in parentheses beside words ("(D to end)", "(A
+        // cappella)"): such a group alone makes no chord line.
+        bool anyChord = false;
+        depth = 0;
+        bool groupHasWords = false;
+        bool groupChord = false;
+        for (qsizetype k = first; k < words.size() && !anyChord; ++k) {
+            const Word& w = words[k];
+            const QStringView text = line.sliced(w.start, w.end - w.start);
+            const int opened = int(text.count(u'('));
+            if (depth == 0 && opened == 0) {
+                anyChord = w.chord.has_value();
+                continue;
+            }
+            if (depth == 0) {
+                groupHasWords = false;
+                groupChord = false;
+            }
+            groupHasWords = groupHasWords || w.annotation;
+            groupChord = groupChord || w.chord.has_value();
+            depth = std::max(0, depth + opened - int(text.count(u')')));
+            if (depth == 0)
+                anyChord = groupChord && !groupHasWords;
         }
         return anyChord;
     }
@@ -283,7 +370,7 @@ namespace {
 
     // Rewrites the chords of one chord line, keeping each word's column where the gap before
     // it has room; `drift` is how far the output runs ahead of (or behind) the input.
-    QString transposeLine(QStringView line, const QList<Word>& words, int semitones, bool flats)
+    QString rewriteLine(QStringView line, const QList<Word>& words, const ChordRenamer& rename)
     {
         QString out;
         out.reserve(line.size() + 8);
@@ -313,7 +400,7 @@ namespace {
             out += line.sliced(w.start, w.coreStart - w.start);
             const QStringView core = line.sliced(w.coreStart, w.coreEnd - w.coreStart);
             if (w.chord) {
-                const QString name = chordName(*w.chord, semitones, flats);
+                const QString name = rename(*w.chord, core);
                 out += name;
                 drift += name.size() - core.size();
             } else {
@@ -327,6 +414,56 @@ namespace {
     }
 
 } // namespace
+
+qsizetype textColumns(QStringView text)
+{
+    qsizetype columns = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (!isCombining(c))
+            ++columns;
+    }
+    return columns;
+}
+
+qsizetype indexOfColumn(QStringView text, qsizetype column)
+{
+    qsizetype columns = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype next
+            = i + (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1);
+        const char32_t c = next - i == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        if (!isCombining(c)) {
+            if (columns == column)
+                return i;
+            ++columns;
+        }
+        i = next;
+    }
+    return text.size();
+}
+
+QString transposeChordWords(QStringView line, int semitones, bool flats)
+{
+    QList<Word> words;
+    for (qsizetype i = 0; i < line.size();) {
+        if (isSpace(line[i]) || line[i] == u'~') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < line.size() && !isSpace(line[end]) && line[end] != u'~')
+            ++end;
+        classify(line, i, end, words);
+        i = end;
+    }
+    return rewriteLine(line, words,
+        [&](const ChordSymbol& chord, QStringView) { return chordName(chord, semitones, flats); });
+}
 
 bool ChordSymbol::isMinor() const
 {
@@ -357,7 +494,8 @@ std::optional<ChordSymbol> parseChord(QStringView word)
 
 bool isChordLine(QStringView line)
 {
-    return chordLineWords(line).has_value();
+    const auto words = chordLineWords(line);
+    return words && !isMetadataLabel(line.sliced(words->front().start, words->front().end - words->front().start));
 }
 
 std::optional<QList<ChordLineWord>> chordLineLayout(QStringView line)
@@ -383,33 +521,19 @@ QString chordName(const ChordSymbol& chord, int semitones, bool flats)
 
 std::optional<SheetKey> sheetKey(QStringView sheet, const QList<int>& fixedLines)
 {
-    struct Count {
-        SheetKey key;
-        int count;
-    };
-    QList<Count> keys; // in the order first met
+    if (const auto declared = declaredKey(sheet))
+        return declared;
+    QList<ChordSymbol> chords;
     QList<Word> words;
     forEachLine(sheet, fixedLines, [&](QStringView line, QStringView, bool fixed) {
         if (fixed || !chordLineWords(line, words))
             return;
         for (const Word& w : std::as_const(words)) {
-            if (!w.chord)
-                continue;
-            const SheetKey key { w.chord->root, w.chord->isMinor() };
-            const auto it = std::find_if(keys.begin(), keys.end(),
-                [&](const Count& k) { return k.key.root == key.root && k.key.minor == key.minor; });
-            if (it == keys.end())
-                keys.append({ key, 1 });
-            else
-                ++it->count;
+            if (w.chord)
+                chords.append(*w.chord);
         }
     });
-    if (keys.isEmpty())
-        return std::nullopt;
-    // max_element keeps the first of equal counts.
-    return std::max_element(keys.begin(), keys.end(), [](const Count& a, const Count& b) {
-        return a.count < b.count;
-    })->key;
+    return guessKey(chords);
 }
 
 bool isFlatKey(SheetKey key)
@@ -474,14 +598,17 @@ QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling,
         return sheet.toString();
     const bool flats = spelling == ChordSpelling::Auto ? suggestsFlats(sheet, semitones, fixedLines)
                                                        : spelling == ChordSpelling::Flats;
+    return renameChords(
+        sheet, [&](const ChordSymbol& chord, QStringView) { return chordName(chord, semitones, flats); }, fixedLines);
+}
+
+QString renameChords(QStringView sheet, const ChordRenamer& rename, const QList<int>& fixedLines)
+{
     QString out;
-    out.reserve(sheet.size() + sheet.size() / 16);
+    out.reserve(sheet.size() + sheet.size() / 8);
     QList<Word> words;
     forEachLine(sheet, fixedLines, [&](QStringView line, QStringView lineBreak, bool fixed) {
-        if (!fixed && chordLineWords(line, words))
-            out += transposeLine(line, words, semitones, flats);
-        else
-            out += line;
+        out += !fixed && chordLineWords(line, words) ? rewriteLine(line, words, rename) : line.toString();
         out += lineBreak;
     });
     return out;

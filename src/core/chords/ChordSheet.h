@@ -9,6 +9,10 @@
 
 namespace melodrix {
 
+// How far a sheet moves either way, in semitones: an octave less one, past which the
+// same keys come round again.
+inline constexpr int widestShift = 11;
+
 // Chord sheets as plain text: chord lines above lyric lines. A chord line is a line whose
 // words are all chord symbols, bars or repeat marks (at least one chord), optionally after
 // a label ending in a colon ("Intro :", "Reff:"). Every other line is lyrics and is never
@@ -19,8 +23,14 @@ namespace melodrix {
 // sus, sus2, sus4, add9 ..., alterations b5 #9 +5 -9, groups in parentheses such as (b9)
 // or (add9), 6/9); optionally a slash and a bass note. Around a chord a word may carry
 // bars and brackets: "|C", "G|", "(Am)", "[D]".
-// Marks that may stand between chords: bars (| || |: :|), N.C., NC, repeat counts (x2,
-// 2x, (x2)), and words made only of - / . % * ~ = >.
+// Marks that may stand between chords: bars (| || |: :|), N.C., NC, a lone x, repeat
+// counts (x2, 2x, (x2)), and words made only of - / . % * ~ = >. Dots or a star may hold
+// a chord ("C#m...", "D."), two chords may be written together after a slash bass
+// ("B/D#E"), and words in parentheses may stand beside the chords ("(Riff)", "(D to end)"):
+// such words stay as they are, the chords among them move. A song's number ("A06") is no
+// chord. A line that opens with a label of what a sheet says about itself ("Key: E") is no
+// chord line for isChordLine(), which tells a chord sheet from a lyric; its key moves with
+// the sheet all the same.
 
 enum class ChordSpelling {
     Auto, // as the key the sheet moves to suggests
@@ -54,12 +64,24 @@ struct ChordLineWord {
 // The words of a chord line in their order, or nothing when the line is lyrics.
 std::optional<QList<ChordLineWord>> chordLineLayout(QStringView line);
 
+// Columns of the fixed-pitch viewer, where chords are placed over their syllables: one a
+// character, none for a mark that joins the character before it (an accent written apart),
+// never half a character outside the Basic Multilingual Plane.
+qsizetype textColumns(QStringView text);
+// Where column `column` begins in `text` (its size when the text is shorter): the start of
+// a whole character, after the marks that join the one before.
+qsizetype indexOfColumn(QStringView text, qsizetype column);
+
+// The line with every word that is a chord moved by `semitones`, whatever else stands in
+// it (a ChordPro grid, whose margins hold text), columns kept as transposeSheet keeps them.
+// "~" joins chords that share a cell.
+QString transposeChordWords(QStringView line, int semitones, bool flats);
+
 // The chord's name moved by `semitones`, spelled with sharps or flats.
 QString chordName(const ChordSymbol& chord, int semitones, bool flats);
 
-// Whether moving the sheet by `semitones` spells with flats: the key of the sheet is its
-// most frequent chord (root and minor or major; a tie goes to the chord met first, so a
-// sheet of different chords is in the key of its first), moved by `semitones`. Flat keys
+// Whether moving the sheet by `semitones` spells with flats: the key of the sheet
+// (sheetKey()) moved by `semitones`. Flat keys
 // are F, Bb, Eb, Ab, Db, Gb and Dm, Gm, Cm, Fm, Bbm, Ebm; all others take sharps.
 // Lines whose numbers (from 0) `fixedLines` holds, in ascending order, are left out.
 bool suggestsFlats(QStringView sheet, int semitones, const QList<int>& fixedLines = {});
@@ -77,6 +99,12 @@ bool suggestsFlats(QStringView sheet, int semitones, const QList<int>& fixedLine
 QString transposeSheet(QStringView sheet, int semitones, ChordSpelling spelling = ChordSpelling::Auto,
     const QList<int>& fixedLines = {});
 
+// The sheet with each chord of its chord lines renamed, keeping columns as transposeSheet()
+// does: `rename` gets the chord and its name as written. Lines whose numbers `fixedLines`
+// holds (ascending) stay as they are.
+using ChordRenamer = std::function<QString(const ChordSymbol& chord, QStringView written)>;
+QString renameChords(QStringView sheet, const ChordRenamer& rename, const QList<int>& fixedLines = {});
+
 // How a shown sheet moves to another key where its chord lines alone do not tell (a
 // ChordPro sheet moves its source, so that its tablature stays and its key directive
 // moves too): the text to show for a shift and a spelling. Empty where they do tell.
@@ -87,8 +115,9 @@ using SheetMover = std::function<QString(int semitones, ChordSpelling spelling)>
 // reads the same in each.
 QString moveSheet(QStringView sheet, int semitones, ChordSpelling spelling, const SheetMover& mover);
 
-// The key of a sheet: its most frequent chord (root and minor or major; a tie goes to the
-// chord met first). Nothing when the sheet has no chord line.
+// The key of a sheet: the one it names ("Key: G" in its header, see declaredKey()), else
+// the key its chords are heard in (guessKey()). Nothing when it names none and has no
+// chord line.
 struct SheetKey {
     int root = 0;
     bool minor = false;

@@ -1,6 +1,7 @@
 #include "ChordPro.h"
 
 #include "core/base/Error.h"
+#include "core/chords/ChordNotation.h"
 #include "core/formats/SongText.h"
 
 #include <QCoreApplication>
@@ -124,10 +125,17 @@ namespace {
         s.truncate(end);
     }
 
+    bool isBlank(QChar c)
+    {
+        return c.isSpace();
+    }
+
     // A line of chords and lyric as the viewer shows it: one line when it has no chords
     // or when, read without its brackets, it is a line of chords ("[C]  [G] |"); otherwise
     // the chords on a line of their own above the lyric, each over the character it stands
-    // before. Chords that would touch push the lyric apart.
+    // before, columns counted in characters. Chords that would touch push the lyric apart:
+    // with a run of hyphens inside a word, as chord typesetters fill it, so that the word
+    // stays one word, and with blanks between words.
     QStringList shownLines(const QList<ChordProPiece>& pieces)
     {
         QString dropped;
@@ -137,17 +145,35 @@ namespace {
             return { dropped };
         QString lyric;
         QString chords;
-        for (const ChordProPiece& piece : pieces) {
+        qsizetype lyricColumns = 0;
+        qsizetype chordColumns = 0;
+        qsizetype placed = 0; // lyric characters that the chord line has passed
+        for (qsizetype k = 0; k < pieces.size(); ++k) {
+            const ChordProPiece& piece = pieces[k];
             if (!piece.chord) {
                 lyric += piece.text;
+                lyricColumns += textColumns(piece.text);
                 continue;
             }
-            if (!chords.isEmpty() && chords.size() + 1 > lyric.size())
-                lyric += QString(chords.size() + 1 - lyric.size(), u' ');
+            if (!chords.isEmpty() && chordColumns + 1 > lyricColumns) {
+                qsizetype next = k + 1;
+                while (next < pieces.size() && (pieces[next].chord || pieces[next].text.isEmpty()))
+                    ++next;
+                const bool inWord = !lyric.isEmpty() && !isBlank(lyric.back()) && next < pieces.size() && next == k + 1
+                    && !isBlank(pieces[next].text.front());
+                const qsizetype fill = chordColumns + 1 - lyricColumns;
+                lyric += QString(fill, inWord ? u'-' : u' ');
+                lyricColumns += fill;
+            }
             // Under a tab in the lyric a tab in the chord line keeps the columns together.
-            while (chords.size() < lyric.size())
-                chords += lyric[chords.size()] == u'\t' ? u'\t' : u' ';
+            while (chordColumns < lyricColumns) {
+                placed = indexOfColumn(QStringView(lyric).sliced(placed), 0) + placed;
+                chords += placed < lyric.size() && lyric[placed] == u'\t' ? u'\t' : u' ';
+                ++chordColumns;
+                placed = placed + indexOfColumn(QStringView(lyric).sliced(placed), 1);
+            }
             chords += piece.text;
+            chordColumns += textColumns(piece.text);
         }
         chopTrailingBlanks(lyric);
         if (lyric.trimmed().isEmpty())
@@ -353,16 +379,22 @@ namespace {
             if (!w.chord || w.coreStart != w.start || w.coreEnd != w.end)
                 return std::nullopt;
         }
+        // Columns count characters on both lines: a chord over the second half of a
+        // character outside the Basic Multilingual Plane stands before the whole of it.
         QList<ChordProPiece> pieces;
-        qsizetype at = 0;
+        const qsizetype lyricColumns = textColumns(lyric);
+        qsizetype at = 0; // in the lyric
+        qsizetype atColumn = 0;
         for (const ChordLineWord& w : *words) {
-            if (w.start > at) {
-                const qsizetype end = std::min(w.start, lyric.size());
+            const qsizetype column = textColumns(QStringView(chordLine).first(w.start));
+            if (column > atColumn) {
+                const qsizetype end = indexOfColumn(lyric, column);
                 if (end > at)
                     pieces.append({ false, lyric.sliced(at, end - at) });
-                if (w.start > lyric.size())
-                    pieces.append({ false, QString(w.start - std::max(at, lyric.size()), u' ') });
-                at = w.start;
+                if (column > lyricColumns)
+                    pieces.append({ false, QString(column - std::max(atColumn, lyricColumns), u' ') });
+                at = end;
+                atColumn = column;
             }
             pieces.append({ true, chordLine.sliced(w.start, w.end - w.start) });
         }
@@ -396,6 +428,15 @@ namespace {
         if (shownLines(pieces) != QStringList { chordLine })
             return std::nullopt;
         return chordProLine(pieces);
+    }
+
+    bool isNoChord(QStringView word)
+    {
+        for (QStringView n : { u"N.C.", u"N.C", u"NC" }) {
+            if (word.compare(n, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
     }
 
     QString lyricLine(const QString& line)
@@ -436,7 +477,9 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle)
 {
     ChordProSheet sheet;
     SheetReader reader(sheet);
-    reader.read(source);
+    // A sheet written in German or Latin note names is read in letters, as every view
+    // shows and moves chords.
+    reader.read(chordProInLetters(source));
 
     const QString separator = sheetSeparator();
     QStringList header { separator, sheet.title.isEmpty() ? fallbackTitle : sheet.title, separator };
@@ -494,10 +537,12 @@ QList<ChordDiagram> chordProShapes(const QStringList& defines)
     return shapes;
 }
 
-QString transposeChordPro(QStringView source, int semitones, ChordSpelling spelling)
+QString transposeChordPro(QStringView written, int semitones, ChordSpelling spelling)
 {
     if (spelling == ChordSpelling::Auto && semitones % 12 == 0)
-        return source.toString();
+        return written.toString();
+    const QString letters = chordProInLetters(written);
+    const QStringView source = letters;
     const ChordProSheet sheet = readChordPro(source, QString());
     const bool flats = spelling == ChordSpelling::Auto ? suggestsFlats(sheet.text, semitones, sheet.fixedLines)
                                                        : spelling == ChordSpelling::Flats;
@@ -593,6 +638,10 @@ QString toChordPro(QStringView shownText, const QString& fallbackTitle)
                 }
             }
             out.append(chordsOnlyLine(line).value_or(lyricLine(line)));
+        } else if (isNoChord(line.trimmed()) && !line.back().isSpace()) {
+            // "N.C." alone is a place without a chord, which ChordPro writes as a chord.
+            const qsizetype indent = line.indexOf(line.trimmed().front());
+            out.append(chordProLine({ { false, line.first(indent) }, { true, line.trimmed() } }));
         } else {
             out.append(lyricLine(line));
         }

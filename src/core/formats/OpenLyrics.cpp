@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <optional>
+
 namespace melodrix {
 
 namespace {
@@ -92,50 +94,69 @@ namespace {
         }
 
     private:
-        // Reads up to the end of the element the reader stands on.
+        // What an open element inside <lines> does when it ends.
+        enum class Open : quint8 { Inline, Line, Beat };
+
+        // Reads up to the end of the <lines> element, with the open elements on a stack of
+        // their own rather than the call stack, so that any depth of nesting reads.
         void readInline()
         {
+            QList<Open> open;
             while (!m_xml.atEnd()) {
                 switch (m_xml.readNext()) {
                 case QXmlStreamReader::Characters:
                     addText(m_xml.text());
                     break;
                 case QXmlStreamReader::StartElement:
-                    startElement();
+                    if (const auto element = startElement())
+                        open.append(*element);
                     break;
                 case QXmlStreamReader::EndElement:
-                    return;
+                    if (open.isEmpty())
+                        return;
+                    switch (open.takeLast()) {
+                    case Open::Line:
+                        endLine(true);
+                        break;
+                    case Open::Beat:
+                        addText(u" ");
+                        break;
+                    case Open::Inline:
+                        break;
+                    }
+                    break;
                 default:
                     break;
                 }
             }
         }
 
-        void startElement()
+        // Nothing for an element read whole here.
+        std::optional<Open> startElement()
         {
             const QStringView name = m_xml.name();
             if (name == u"br") {
                 m_xml.skipCurrentElement();
                 endLine(true);
-            } else if (name == u"comment") {
+                return std::nullopt;
+            }
+            if (name == u"comment") {
                 m_xml.skipCurrentElement();
-            } else if (name == u"chord") {
+                return std::nullopt;
+            }
+            if (name == u"chord") {
                 const QString chord = chordNameOf(m_xml.attributes());
                 if (!chord.isEmpty()) {
                     m_current.append({ true, chord });
                     m_hasChords = true;
                 }
-                readInline();
-            } else if (name == u"line") {
-                // the lines of the format's early versions
-                readInline();
-                endLine(true);
-            } else if (name == u"beat") {
-                readInline();
-                addText(u" ");
-            } else {
-                readInline(); // formatting tags: their text counts
+                return Open::Inline;
             }
+            if (name == u"line")
+                return Open::Line; // the lines of the format's early versions
+            if (name == u"beat")
+                return Open::Beat;
+            return Open::Inline; // formatting tags: their text counts
         }
 
         // Text as it stands, but a line break of the XML with the indent around it reads as
@@ -240,25 +261,23 @@ namespace {
                 const QStringView name = m_xml.name();
                 if (name == u"titles") {
                     while (m_xml.readNextStartElement()) {
-                        const QString text = m_xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                        const QString text = elementText(m_xml).simplified();
                         if (title.isEmpty())
                             title = text;
                     }
                 } else if (name == u"authors") {
                     while (m_xml.readNextStartElement()) {
                         const bool translator = m_xml.attributes().value(QStringLiteral("type")) == u"translator";
-                        const QString text = m_xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                        const QString text = elementText(m_xml).simplified();
                         if (!translator && !text.isEmpty())
                             authors.append(text);
                     }
                 } else if (name == u"verseOrder") {
-                    order = m_xml.readElementText(QXmlStreamReader::IncludeChildElements)
-                                .simplified()
-                                .split(u' ', Qt::SkipEmptyParts);
+                    order = elementText(m_xml).simplified().split(u' ', Qt::SkipEmptyParts);
                 } else if (name == u"key") {
-                    key = m_xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                    key = elementText(m_xml).simplified();
                 } else if (name == u"tempo") {
-                    tempo = m_xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                    tempo = elementText(m_xml).simplified();
                 } else {
                     m_xml.skipCurrentElement();
                 }
@@ -352,6 +371,7 @@ ImportedSong readOpenLyrics(QByteArrayView bytes, const QString& fallbackTitle)
     imported.format = SongFormat::OpenLyrics;
     imported.title = song.title.isEmpty() ? fallbackTitle : song.title;
     imported.hasChords = song.hasChords;
+    imported.authors = song.authors;
     const QList<const Verse*> verses = versesInOrder(song);
     if (verses.isEmpty())
         throw Error(tr("it holds no verse"));

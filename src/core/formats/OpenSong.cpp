@@ -135,7 +135,7 @@ ImportedSong readOpenSong(QByteArrayView bytes, const QString& fallbackTitle)
     QHash<QString, QString> fields;
     while (xml.readNextStartElement()) {
         const QString name = xml.name().toString();
-        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        const QString text = elementText(xml);
         if (!fields.contains(name))
             fields.insert(name, text);
     }

@@ -394,8 +394,10 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
         item.kind = placeFor(item.found, *language, m_folders.chordLanguages);
         m_held += (item.song.text.size() + item.song.chordPro.size()) * qint64(sizeof(QChar));
         item.held = m_held <= m_heldCap;
-        if (!item.held)
-            item.song = ImportedSong { item.song.format, item.song.title, item.song.hasChords, {}, {} };
+        if (!item.held) {
+            item.song.text = QString();
+            item.song.chordPro = QString();
+        }
         m_items.append(item);
     } catch (const std::exception& e) {
         fail(source, messageOf(e));
@@ -543,7 +545,10 @@ void SongImport::plan(const Ask& ask)
             Titles& titles = titlesOf(item.kind, item.language);
             const QString key = titleKey(item.listedName);
             const auto found = titles.constFind(key);
-            Pending pending { i, item.title, item.listedName };
+            Pending pending;
+            pending.item = i;
+            pending.title = item.title;
+            pending.listedName = item.listedName;
             const bool chordPro = item.kind == SongKind::ChordSheet && item.format == SongFormat::ChordPro;
             const QString expected = QDir(folderOf(item.kind, item.language))
                                          .filePath(item.fromBackup ? item.fileName

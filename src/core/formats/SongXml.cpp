@@ -46,4 +46,26 @@ XmlRoot xmlRootOf(QByteArrayView bytes)
     return { xml.name().toString(), xml.namespaceUri().toString(), QString() };
 }
 
+QString elementText(QXmlStreamReader& xml)
+{
+    QString text;
+    qsizetype depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace melodrix

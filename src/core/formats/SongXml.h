@@ -28,4 +28,9 @@ struct XmlRoot {
 };
 XmlRoot xmlRootOf(QByteArrayView bytes);
 
+// The text of the element the reader stands on with its children's text, as
+// QXmlStreamReader::readElementText(IncludeChildElements) gives it but read in a loop, so
+// that elements nested a million deep take no stack. The reader ends on its end element.
+QString elementText(QXmlStreamReader& xml);
+
 } // namespace melodrix

@@ -1,6 +1,7 @@
 #include "LyricIndex.h"
 
 #include "core/base/Error.h"
+#include "core/base/FileLock.h"
 #include "core/search/TextMatch.h"
 #include "core/text/CodePage.h"
 #include "core/text/TextFile.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QSet>
 
 #include <cstdio>
@@ -33,7 +35,20 @@ namespace {
     // At most this many trigrams of a query are looked up: each narrows the candidates
     // less than the one before, and every one is a look-up.
     constexpr size_t maxQueryTrigrams = 32;
-    constexpr qsizetype progressEvery = 256;
+    // How often a long SQLite step asks whether to go on (virtual machine instructions).
+    constexpr int stepsBetweenQuestions = 20000;
+
+    // What the program creates, word for word; an index whose schema reads otherwise (a
+    // tokenizer changed, a table added) is not this program's and is never used.
+    constexpr const char* tableDeclaration = "CREATE VIRTUAL TABLE lyrics USING fts5(text, tokenize='trigram "
+                                             "case_sensitive 1', detail=none, content='', columnsize=0)";
+    constexpr const char* metaDeclaration = "CREATE TABLE meta(key TEXT PRIMARY KEY, value)";
+    // The record beside an index of the state of its file that was last found sound.
+    constexpr QLatin1StringView checkedSuffix(".checked");
+    constexpr QLatin1StringView checkedHeader("melodrix index check 1\n");
+    // How much of the file's head the record's checksum covers: SQLite's header and the
+    // schema's page.
+    constexpr qint64 headBytes = 4096;
 
     struct CloseDb {
         void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -44,11 +59,13 @@ namespace {
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-    Db openDb(const QString& path, bool write)
+    enum class Access { ReadOnly, ReadWrite, Create };
+
+    Db openDb(const QString& path, Access access)
     {
         sqlite3* db = nullptr;
-        const int flags = (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY)
-            | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+        const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+            | (access == Access::Create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
         Db owned(db);
         if (rc != SQLITE_OK)
@@ -58,7 +75,7 @@ namespace {
         return owned;
     }
 
-    Statement prepare(sqlite3* db, const char* sql)
+    Statement compile(sqlite3* db, const char* sql)
     {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
@@ -73,6 +90,69 @@ namespace {
         return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
+    // While it lives, long SQLite steps on `db` end early once `goOn` says no.
+    class Interruptible {
+    public:
+        Interruptible(sqlite3* db, std::function<bool()> goOn)
+            : m_db(db)
+            , m_goOn(std::move(goOn))
+        {
+            sqlite3_progress_handler(m_db, stepsBetweenQuestions, &Interruptible::ask, this);
+        }
+        ~Interruptible() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+        Interruptible(const Interruptible&) = delete;
+        Interruptible& operator=(const Interruptible&) = delete;
+        bool stopped() const { return m_stopped; }
+
+    private:
+        static int ask(void* self)
+        {
+            auto* me = static_cast<Interruptible*>(self);
+            if (!me->m_stopped && !me->m_goOn())
+                me->m_stopped = true;
+            return me->m_stopped ? 1 : 0;
+        }
+        sqlite3* m_db;
+        std::function<bool()> m_goOn;
+        bool m_stopped = false;
+    };
+
+    bool createTables(sqlite3* db)
+    {
+        return exec(db, tableDeclaration) && exec(db, metaDeclaration);
+    }
+
+    // The schema as SQLite holds it, one line an object, in a fixed order.
+    QStringList schemaOf(sqlite3* db)
+    {
+        Statement s = compile(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
+        if (!s)
+            return {};
+        QStringList lines;
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            QString line;
+            for (int column = 0; column < 4; ++column) {
+                line += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), column)));
+                line += u'|';
+            }
+            lines.append(line);
+        }
+        if (rc != SQLITE_DONE)
+            return {};
+        return lines;
+    }
+
+    // The schema of an index as this program creates it (with this SQLite's shadow tables).
+    const QStringList& expectedSchema()
+    {
+        static const QStringList schema = [] {
+            const Db db = openDb(QStringLiteral(":memory:"), Access::Create);
+            return db && createTables(db.get()) ? schemaOf(db.get()) : QStringList();
+        }();
+        return schema;
+    }
+
     // What the index file says of itself.
     struct Meta {
         int format = 0;
@@ -85,7 +165,7 @@ namespace {
 
     std::optional<Meta> readMeta(sqlite3* db)
     {
-        Statement s = prepare(db, "SELECT key, value FROM meta");
+        Statement s = compile(db, "SELECT key, value FROM meta");
         if (!s)
             return std::nullopt;
         Meta meta;
@@ -112,9 +192,7 @@ namespace {
 
     bool writeMeta(sqlite3* db, const LyricIndex::Source& source, bool usable, qint64 checksum)
     {
-        if (!exec(db, "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value)"))
-            return false;
-        Statement s = prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES (?1, ?2)");
+        Statement s = compile(db, "INSERT OR REPLACE INTO meta(key, value) VALUES (?1, ?2)");
         if (!s)
             return false;
         const auto put = [&](const char* key, const auto& bind) {
@@ -150,7 +228,7 @@ namespace {
         };
         for (const char* sql : { "SELECT id, block FROM lyrics_data ORDER BY id",
                  "SELECT segid, term, pgno FROM lyrics_idx ORDER BY segid, term" }) {
-            Statement s = prepare(db, sql);
+            Statement s = compile(db, sql);
             if (!s)
                 return -1;
             int rc;
@@ -172,7 +250,7 @@ namespace {
     }
 
     // What tells one state of an index file from the next: a file replaced, or changed in
-    // place, has another identity or other times.
+    // place, has another identity or other times (the change time cannot be set back).
     QString fileState(const QString& path)
     {
 #ifdef Q_OS_UNIX
@@ -200,8 +278,24 @@ namespace {
 #endif
     }
 
-    // The states of index files whose checksum was found right in this run: a file is
-    // read whole once, not at every search.
+    // A checksum of the file's head, so that a record is never taken for a file whose
+    // times were made to match.
+    std::optional<quint32> headChecksum(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray head = file.read(headBytes);
+        return quint32(crc32_z(0, reinterpret_cast<const Bytef*>(head.constData()), size_t(head.size())));
+    }
+
+    QString recordPath(const QString& path)
+    {
+        return path + checkedSuffix;
+    }
+
+    // The states of index files found sound in this run, so that a file is not looked
+    // at again at every search.
     QMutex verifiedLock;
     QSet<QString>& verifiedFiles()
     {
@@ -209,46 +303,105 @@ namespace {
         return files;
     }
 
-    // Opens an index that fits the source and is sound, or says why not.
+    // Whether the file, in the state `state`, was found sound: in this run, or by an
+    // earlier one that left its record.
+    bool knownSound(const QString& path, const QString& state)
+    {
+        {
+            QMutexLocker locker(&verifiedLock);
+            if (verifiedFiles().contains(state))
+                return true;
+        }
+        QFile record(recordPath(path));
+        if (!record.open(QIODevice::ReadOnly))
+            return false;
+        const std::optional<quint32> head = headChecksum(path);
+        if (!head || record.read(4096) != (checkedHeader + state + u'\n' + QString::number(*head) + u'\n').toUtf8())
+            return false;
+        QMutexLocker locker(&verifiedLock);
+        verifiedFiles().insert(state);
+        return true;
+    }
+
+    // Remembers the file as it is now as sound, for this run and the next ones.
+    void rememberSound(const QString& path, const QString& state)
+    {
+        {
+            QMutexLocker locker(&verifiedLock);
+            verifiedFiles().insert(state);
+        }
+        const std::optional<quint32> head = headChecksum(path);
+        if (!head)
+            return;
+        QSaveFile record(recordPath(path));
+        if (record.open(QIODevice::WriteOnly)) {
+            record.write((checkedHeader + state + u'\n' + QString::number(*head) + u'\n').toUtf8());
+            record.commit(); // a record that is not written costs a check at the next start
+        }
+    }
+
+    void removeIndex(const QString& path)
+    {
+        QFile::remove(recordPath(path));
+        QFile::remove(path);
+    }
+
+    // An index file opened for searching, as far as it could be trusted.
     struct Opened {
         Db db;
         LyricIndex::State state = LyricIndex::State::Missing;
+        QString fileState; // when opened
+        std::optional<Meta> meta;
     };
 
+    // Opens an index that fits the source. Only what costs a few reads of the file's head
+    // is looked at here; whether all of it is sound was found out earlier, or it is left
+    // Unchecked.
     Opened openIndex(const QString& path, const LyricIndex::Source& source)
     {
         Opened opened;
-        const QString stateBefore = fileState(path);
-        if (stateBefore.isEmpty())
+        opened.fileState = fileState(path);
+        if (opened.fileState.isEmpty())
             return opened;
-        opened.db = openDb(path, false);
+        opened.db = openDb(path, Access::ReadOnly);
         if (!opened.db)
             return opened;
-        const std::optional<Meta> meta = readMeta(opened.db.get());
-        if (!meta || !fits(*meta, source)) {
+        opened.meta = readMeta(opened.db.get());
+        if (schemaOf(opened.db.get()) != expectedSchema() || !opened.meta || !fits(*opened.meta, source)) {
             opened.db.reset();
             return opened;
         }
-        if (!meta->usable) {
+        if (!opened.meta->usable) {
             opened.db.reset();
             opened.state = LyricIndex::State::Unusable;
             return opened;
         }
-        bool verified;
-        {
-            QMutexLocker locker(&verifiedLock);
-            verified = verifiedFiles().contains(stateBefore);
-        }
-        if (!verified) {
-            if (contentChecksum(opened.db.get()) != meta->checksum || fileState(path) != stateBefore) {
-                opened.db.reset();
-                return opened;
-            }
-            QMutexLocker locker(&verifiedLock);
-            verifiedFiles().insert(stateBefore);
-        }
-        opened.state = LyricIndex::State::Ready;
+        opened.state = knownSound(path, opened.fileState) ? LyricIndex::State::Ready : LyricIndex::State::Unchecked;
         return opened;
+    }
+
+    // SQLite's own check of every page and index, then the full-text index's check of its
+    // structure, then the checksum of its data (which neither looks at). False when any
+    // fails, or when `goOn` said no before they were through.
+    bool checkWhole(const QString& path, const Meta& meta, const std::function<bool()>& goOn, bool& stopped)
+    {
+        // The full-text check is a command written as an insert: it asks for a handle
+        // that may write, and writes nothing.
+        stopped = !goOn();
+        const Db db = stopped ? nullptr : openDb(path, Access::ReadWrite);
+        if (!db)
+            return false;
+        const Interruptible interrupt(db.get(), goOn);
+        bool sound = false;
+        {
+            Statement check = compile(db.get(), "PRAGMA integrity_check(1)");
+            sound = check && sqlite3_step(check.get()) == SQLITE_ROW
+                && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)), "ok") == 0;
+        }
+        sound = sound && exec(db.get(), "INSERT INTO lyrics(lyrics) VALUES('integrity-check')")
+            && contentChecksum(db.get()) == meta.checksum;
+        stopped = interrupt.stopped();
+        return sound && !stopped;
     }
 
     // Replaces `to` with `from` at once, as far as the system allows.
@@ -260,6 +413,105 @@ namespace {
         QFile::remove(to);
         return QFile::rename(from, to);
 #endif
+    }
+
+    // Builds in progress are written to "<index>.tmp-<pid>-<random>", locked while they
+    // are written: what no running build holds was left by one that was killed.
+    QString temporaryInfix()
+    {
+        return QStringLiteral(".tmp-");
+    }
+
+    void removeAbandonedBuilds(const QString& target)
+    {
+        if (!FileLock::available)
+            return;
+        const QFileInfo info(target);
+        const QDir folder = info.absoluteDir();
+        const QString prefix = info.fileName() + temporaryInfix();
+        for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!file.startsWith(prefix))
+                continue;
+            FileLock lock;
+            const QString path = folder.filePath(file);
+            if (lock.tryLock(path, false) && lock.stillAt(path))
+                QFile::remove(path);
+        }
+    }
+
+    // A new file beside `target`, locked, for a build to write.
+    std::optional<QString> createTemporary(const QString& target, FileLock& lock)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const QString path = QStringLiteral("%1%2%3-%4")
+                                     .arg(target, temporaryInfix())
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            if (QFileInfo::exists(path))
+                continue;
+            if (lock.tryLock(path, true) && lock.stillAt(path))
+                return path;
+            // Removed by another run's cleaning before it was locked: another name.
+        }
+        return std::nullopt;
+    }
+
+    enum class Filled { All, Unreadable, Stopped, Failed };
+
+    // Puts every lyric of the source into the full-text table, in one transaction.
+    Filled fill(sqlite3* db, const LyricIndex::Source& source, const LyricIndex::Reader& read,
+        const LyricIndex::Progress& progress)
+    {
+        // Fewer, larger segments to merge at the end (the setting is only a hint).
+        exec(db, "INSERT INTO lyrics(lyrics, rank) VALUES('hashsize', 16777216)");
+        Statement insert = compile(db, "INSERT INTO lyrics(rowid, text) VALUES (?1, ?2)");
+        if (!insert || !exec(db, "BEGIN"))
+            return Filled::Failed;
+        for (qsizetype title = 0; title < source.titleCount; ++title) {
+            if (!progress(title, source.titleCount))
+                return Filled::Stopped;
+            QByteArray text;
+            try {
+                text = LyricIndex::indexedText(read(title));
+            } catch (const Error&) {
+                // The search meets it too, and says so: it reads every lyric.
+                return exec(db, "COMMIT") ? Filled::Unreadable : Filled::Failed;
+            }
+            sqlite3_reset(insert.get());
+            sqlite3_bind_int64(insert.get(), 1, title);
+            sqlite3_bind_text(insert.get(), 2, text.constData(), int(text.size()), SQLITE_STATIC);
+            if (sqlite3_step(insert.get()) != SQLITE_DONE)
+                return Filled::Failed;
+        }
+        insert.reset();
+        if (!progress(source.titleCount, source.titleCount))
+            return Filled::Stopped;
+        return exec(db, "COMMIT") && exec(db, "INSERT INTO lyrics(lyrics) VALUES('optimize')") ? Filled::All
+                                                                                               : Filled::Failed;
+    }
+
+    // Writes the whole index into `temporary`; false when it stopped or failed.
+    bool fillTemporary(const QString& temporary, const LyricIndex::Source& source, const LyricIndex::Reader& read,
+        const LyricIndex::Progress& progress)
+    {
+        const Db db = openDb(temporary, Access::ReadWrite);
+        // Nothing here needs to survive a crash: the file only counts once it is moved into place.
+        if (!db || !exec(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;")
+            || !createTables(db.get()))
+            return false;
+        qsizetype done = 0;
+        const Interruptible interrupt(db.get(), [&] { return progress(done, source.titleCount); });
+        const Filled filled = fill(db.get(), source, read,
+            [&](qsizetype title, qsizetype total) { return progress(done = title, total); });
+        if (filled == Filled::Stopped || filled == Filled::Failed)
+            return false;
+        const bool usable = filled == Filled::All;
+        // An unusable index holds only what says that this catalogue is searched by reading.
+        if (!usable && (!exec(db.get(), "DROP TABLE lyrics") || !exec(db.get(), tableDeclaration)))
+            return false;
+        const qint64 checksum = contentChecksum(db.get());
+        return checksum >= 0 && writeMeta(db.get(), source, usable, checksum) && exec(db.get(), "VACUUM")
+            && !interrupt.stopped();
     }
 
 } // namespace
@@ -280,6 +532,41 @@ LyricIndex::State LyricIndex::state(const Source& source) const
     if (m_folder.isEmpty())
         return State::Missing;
     return openIndex(path(source.languageName), source).state;
+}
+
+LyricIndex::State LyricIndex::verify(const Source& source, const std::function<bool()>& goOn) const
+{
+    if (m_folder.isEmpty())
+        return State::Missing;
+    const QString file = path(source.languageName);
+    Opened opened = openIndex(file, source);
+    if (opened.state != State::Unchecked)
+        return opened.state;
+    opened.db.reset();
+    bool stopped = false;
+    const bool sound = checkWhole(file, *opened.meta, goOn, stopped);
+    if (stopped)
+        return State::Unchecked;
+    if (!sound || fileState(file) != opened.fileState) {
+        removeIndex(file);
+        return State::Missing;
+    }
+    rememberSound(file, opened.fileState);
+    return State::Ready;
+}
+
+LyricIndex::State LyricIndex::prepare(const Source& source, const Reader& read, const Progress& progress) const
+{
+    State now = verify(source, [&] { return progress(0, source.titleCount); });
+    if (now == State::Missing && build(source, read, progress))
+        now = state(source);
+    return now;
+}
+
+void LyricIndex::forgetSoundFiles()
+{
+    QMutexLocker locker(&verifiedLock);
+    verifiedFiles().clear();
 }
 
 QByteArray LyricIndex::indexedText(QByteArrayView lyric)
@@ -340,7 +627,7 @@ std::optional<std::vector<bool>> LyricIndex::candidates(const Source& source, QS
             match += ' ';
         match += '"' + QByteArray(trigram).replace('"', "\"\"") + '"';
     }
-    Statement s = prepare(opened.db.get(), "SELECT rowid FROM lyrics WHERE lyrics MATCH ?1");
+    Statement s = compile(opened.db.get(), "SELECT rowid FROM lyrics WHERE lyrics MATCH ?1");
     if (!s || sqlite3_bind_text(s.get(), 1, match.constData(), int(match.size()), SQLITE_TRANSIENT) != SQLITE_OK)
         return std::nullopt;
     std::vector<bool> found(size_t(source.titleCount), false);
@@ -351,7 +638,8 @@ std::optional<std::vector<bool>> LyricIndex::candidates(const Source& source, QS
             return std::nullopt; // not an index of this title list after all
         found[size_t(title)] = true;
     }
-    if (rc != SQLITE_DONE)
+    // A file changed while it was read is not the one found sound.
+    if (rc != SQLITE_DONE || fileState(path(source.languageName)) != opened.fileState)
         return std::nullopt;
     return found;
 }
@@ -361,10 +649,12 @@ bool LyricIndex::build(const Source& source, const Reader& read, const Progress&
     if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
         return false;
     const QString target = path(source.languageName);
-    const QString temporary = QStringLiteral("%1.tmp-%2-%3")
-                                  .arg(target)
-                                  .arg(QCoreApplication::applicationPid())
-                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    removeAbandonedBuilds(target);
+    // Declared before the file's remover, so that the file goes while it is still held.
+    FileLock lock;
+    const std::optional<QString> temporary = createTemporary(target, lock);
+    if (!temporary)
+        return false;
     struct RemoveLeft {
         QString path;
         ~RemoveLeft()
@@ -372,65 +662,16 @@ bool LyricIndex::build(const Source& source, const Reader& read, const Progress&
             if (!path.isEmpty())
                 QFile::remove(path);
         }
-    } leftOver { temporary };
+    } leftOver { *temporary };
 
-    // Nothing here needs to survive a crash: the file only counts once it is moved into place.
-    const auto create = [&temporary] {
-        QFile::remove(temporary);
-        Db db = openDb(temporary, true);
-        if (db
-            && (!exec(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;")
-                || !exec(db.get(),
-                    "CREATE VIRTUAL TABLE lyrics USING fts5(text, tokenize='trigram case_sensitive 1', "
-                    "detail=none, content='', columnsize=0)")))
-            db.reset();
-        return db;
-    };
-    Db db = create();
-    if (!db)
+    if (!fillTemporary(*temporary, source, read, progress))
         return false;
-    // Fewer, larger segments to merge at the end (the setting is only a hint).
-    exec(db.get(), "INSERT INTO lyrics(lyrics, rank) VALUES('hashsize', 16777216)");
-    Statement insert = prepare(db.get(), "INSERT INTO lyrics(rowid, text) VALUES (?1, ?2)");
-    if (!insert || !exec(db.get(), "BEGIN"))
-        return false;
-    bool usable = true;
-    for (qsizetype title = 0; title < source.titleCount; ++title) {
-        if (title % progressEvery == 0 && !progress(title, source.titleCount))
-            return false;
-        QByteArray text;
-        try {
-            text = indexedText(read(title));
-        } catch (const Error&) {
-            usable = false; // the search meets it too, and says so: it reads every lyric
-            break;
-        }
-        sqlite3_reset(insert.get());
-        sqlite3_bind_int64(insert.get(), 1, title);
-        sqlite3_bind_text(insert.get(), 2, text.constData(), int(text.size()), SQLITE_STATIC);
-        if (sqlite3_step(insert.get()) != SQLITE_DONE)
-            return false;
-    }
-    insert.reset();
-    if (!progress(source.titleCount, source.titleCount))
-        return false;
-    if (usable) {
-        if (!exec(db.get(), "COMMIT") || !exec(db.get(), "INSERT INTO lyrics(lyrics) VALUES('optimize')"))
-            return false;
-    } else {
-        // Only what says that this catalogue is searched by reading.
-        db.reset();
-        db = create();
-        if (!db)
-            return false;
-    }
-    const qint64 checksum = contentChecksum(db.get());
-    if (checksum < 0 || !writeMeta(db.get(), source, usable, checksum) || !exec(db.get(), "VACUUM"))
-        return false;
-    db.reset();
-    if (!replaceFile(temporary, target))
+    QFile::remove(recordPath(target));
+    if (!replaceFile(*temporary, target))
         return false;
     leftOver.path.clear();
+    // Written here and checked as it was written: sound as it now stands.
+    rememberSound(target, fileState(target));
     return true;
 }
 

@@ -23,7 +23,9 @@ namespace melodrix {
 // An index belongs to one state of the archive (its directory's digest) and one title
 // list; anything else (a file missing, written by another version, from another
 // archive, damaged, locked or unreadable) makes it unusable, and the search reads every
-// lyric instead. It is written beside its place and moved there only when complete, so
+// lyric instead. Checking a whole index costs reading it, so it is done once per state
+// of the file, in the background, and remembered; a search only uses an index found
+// sound as it stands. It is written beside its place and moved there only when complete, so
 // a half-built index is never met; deleting the files is always safe.
 class LyricIndex final {
 public:
@@ -42,12 +44,20 @@ public:
 
     enum class State {
         Missing, // none that fits the source: build one
+        Unchecked, // fits, but this state of the file has not been found sound: verify()
         Ready,
         Unusable, // built, but some lyric could not be read: the search reads them all
     };
-    // Checks the index file against the source, and once per state of the file the
-    // checksum of all it holds. Never throws.
+    // What the index file says of itself and of the source, and whether it was found
+    // sound as it now stands (in this run, or in an earlier one that left a record beside
+    // it). Reads only the file's head, so that a search can ask. Never throws.
     State state(const Source& source) const;
+
+    // Reads an Unchecked index whole through SQLite's own checks (pages, b-trees, the
+    // full-text index's structure) and the checksum of its data, and remembers the state
+    // of the file once it is sound. An unsound one is removed (Missing: build it again).
+    // `goOn` is asked now and then; once it says no, the check ends (still Unchecked).
+    State verify(const Source& source, const std::function<bool()>& goOn) const;
 
     // The catalogue titles (by index in the title list) whose lyric may match the query
     // as a phrase (`exact`) or word by word: every title whose lyric matches is among
@@ -56,19 +66,26 @@ public:
     std::optional<std::vector<bool>> candidates(const Source& source, QStringView query, bool exact) const;
 
     // Builds the language's index from every lyric of its title list (`read` gives title
-    // i's lyric as stored, or throws Error). `progress` is told how far it got now and
-    // then; when it returns false the build stops and nothing is kept. A lyric that
-    // cannot be read makes the index unusable for this source (so it is not built over
-    // and over). True when an index was written.
+    // i's lyric as stored, or throws Error). `progress` is told how far it got before each
+    // lyric and now and then inside long steps; when it returns false the build stops soon
+    // and nothing is kept. A lyric that cannot be read makes the index unusable for this
+    // source (so it is not built over and over). True when an index was written. Files
+    // that a killed build left beside the index are removed first.
     using Reader = std::function<QByteArray(qsizetype title)>;
     using Progress = std::function<bool(qsizetype done, qsizetype total)>;
     bool build(const Source& source, const Reader& read, const Progress& progress) const;
+
+    // What a search in the background makes of an index: verifies one that is Unchecked,
+    // builds one that is Missing (or was found unsound). Returns the state it leaves.
+    State prepare(const Source& source, const Reader& read, const Progress& progress) const;
 
     // The trigrams (UTF-8) that a lyric holding the query must hold, at most a few
     // dozen; empty when there are none. Exposed for tests.
     static std::vector<QByteArray> queryTrigrams(QStringView query, bool exact);
     // A lyric as the index holds it (UTF-8 of its folded text). Exposed for tests.
     static QByteArray indexedText(QByteArrayView lyric);
+    // Forgets which index files this run found sound, as a new run starts (tests).
+    static void forgetSoundFiles();
 
 private:
     QString m_folder;

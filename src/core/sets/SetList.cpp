@@ -1,12 +1,15 @@
 #include "SetList.h"
 
 #include "core/base/Error.h"
+#include "core/chords/ChordSheet.h"
+#include "core/text/ConflictCopy.h"
 #include "core/text/TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -16,7 +19,7 @@ namespace {
 
     const QString header = QStringLiteral("# Melodrix set list: page, language, title, shift, capo, duration");
     const QString extension = QStringLiteral(".set");
-    constexpr qint64 largestSetFile = 4 * 1024 * 1024;
+    constexpr int largestCapo = 11;
 
     QString tr(const char* text)
     {
@@ -88,6 +91,34 @@ namespace {
         return true;
     }
 
+    // The language of a folder name as the pages know it; one the program does not know
+    // is kept by its folder name, so that the set keeps it whole.
+    class LanguageNames final {
+    public:
+        LanguageNames()
+        {
+            for (const QList<Language>& list : { lyricLanguages(), chordLanguages() }) {
+                for (const Language& language : list)
+                    m_known.insert(language.folderName, language);
+            }
+        }
+        Language of(const QString& folderName)
+        {
+            const auto known = m_known.constFind(folderName);
+            if (known != m_known.constEnd())
+                return *known;
+            return *m_known.insert(folderName, Language { folderName, folderName, folderName });
+        }
+
+    private:
+        QHash<QString, Language> m_known;
+    };
+
+    QString megabytes(qint64 bytes)
+    {
+        return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
+    }
+
 } // namespace
 
 QByteArray writeSetFile(const SetList& set)
@@ -97,17 +128,37 @@ QByteArray writeSetFile(const SetList& set)
     if (set.delay > 0)
         text += QStringLiteral("Delay\t%1\n").arg(set.delay);
     for (const SetEntry& e : set.entries) {
-        text += QStringList { kindName(e.kind), escaped(e.language), escaped(e.title), QString::number(e.transpose),
-            QString::number(e.capo), durationText(e.seconds) }
-                    .join(u'\t');
+        text += kindName(e.kind);
+        text += u'\t';
+        text += escaped(e.language.folderName);
+        text += u'\t';
+        text += escaped(e.title);
+        text += u'\t';
+        text += QString::number(e.transpose);
+        text += u'\t';
+        text += QString::number(e.capo);
+        text += u'\t';
+        text += durationText(e.seconds);
         text += u'\n';
     }
-    return text.toUtf8();
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > largestSetFile)
+        throw Error(tr("The set \"%1\" is too large to save: its file would take %2 MB, and a set file holds at "
+                       "most %3 MB. Move some of its %4 songs into another set")
+                        .arg(set.name, megabytes(bytes.size()), megabytes(largestSetFile))
+                        .arg(set.entries.size()));
+    return bytes;
+}
+
+SetStamp stampOf(QByteArrayView bytes)
+{
+    return qHashMulti(0, bytes.size(), qHashBits(bytes.data(), size_t(bytes.size()), 0x5e7));
 }
 
 SetList readSetFile(QByteArrayView bytes, const QString& file)
 {
     SetList set;
+    LanguageNames languages;
     bool named = false;
     const QString text = QString::fromUtf8(bytes);
     const QList<QStringView> lines = QStringView(text).split(u'\n');
@@ -144,9 +195,10 @@ SetList readSetFile(QByteArrayView bytes, const QString& file)
         const auto title = unescaped(fields[2]);
         if (!language || !title || language->isEmpty())
             throw bad();
-        entry.language = *language;
+        entry.language = languages.of(*language);
         entry.title = *title;
-        if (!readNumber(fields[3], -11, 11, entry.transpose) || !readNumber(fields[4], 0, 11, entry.capo))
+        if (!readNumber(fields[3], -widestShift, widestShift, entry.transpose)
+            || !readNumber(fields[4], 0, largestCapo, entry.capo))
             throw bad();
         entry.seconds = parseDuration(fields[5]);
         if (entry.seconds < 0)
@@ -221,37 +273,62 @@ QString SetFolder::filePath(const QString& name) const
     return m_folder + fileNameOf(name);
 }
 
-QList<SetList> SetFolder::load(QStringList* unreadable) const
+QList<StoredSet> SetFolder::loadStored(QStringList* unreadable, QStringList* conflictCopies) const
 {
-    QList<SetList> sets;
+    QList<StoredSet> sets;
     const QDir dir(m_folder);
     if (!dir.exists())
         return sets;
     const QStringList files = dir.entryList({ QStringLiteral("*") + extension }, QDir::Files | QDir::Hidden);
     for (const QString& name : files) {
         const QString path = dir.filePath(name);
+        if (isConflictCopy(name)) {
+            if (conflictCopies)
+                conflictCopies->append(path);
+            continue;
+        }
         try {
-            sets.append(readSetFile(readTextFile(path, largestSetFile), path));
+            const QByteArray bytes = readTextFile(path, largestSetFile);
+            sets.append({ readSetFile(bytes, path), stampOf(bytes) });
         } catch (const Error& e) {
             if (unreadable)
                 unreadable->append(e.message());
         }
     }
-    std::sort(sets.begin(), sets.end(), [](const SetList& a, const SetList& b) {
-        const int byCase = QString::compare(a.name, b.name, Qt::CaseInsensitive);
-        return byCase != 0 ? byCase < 0 : a.name < b.name;
+    std::sort(sets.begin(), sets.end(), [](const StoredSet& a, const StoredSet& b) {
+        const int byCase = QString::compare(a.set.name, b.set.name, Qt::CaseInsensitive);
+        return byCase != 0 ? byCase < 0 : a.set.name < b.set.name;
     });
     return sets;
 }
 
-void SetFolder::save(const SetList& set) const
+QList<SetList> SetFolder::load(QStringList* unreadable, QStringList* conflictCopies) const
+{
+    QList<SetList> sets;
+    for (StoredSet& stored : loadStored(unreadable, conflictCopies))
+        sets.append(std::move(stored.set));
+    return sets;
+}
+
+std::optional<StoredSet> SetFolder::read(const QString& name) const
+{
+    const QString path = filePath(name);
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    const QByteArray bytes = readTextFile(path, largestSetFile);
+    return StoredSet { readSetFile(bytes, path), stampOf(bytes) };
+}
+
+SetStamp SetFolder::save(const SetList& set) const
 {
     if (set.name.trimmed().isEmpty())
         throw Error(tr("A set needs a name"));
+    const QByteArray bytes = writeSetFile(set);
     if (!QDir().mkpath(m_folder))
         throw Error(tr("Cannot create the folder \"%1\"").arg(QDir::toNativeSeparators(m_folder)));
     const QString path = filePath(set.name);
-    writeFileWhole(path, writeSetFile(set), tr("Cannot save the set \"%1\"").arg(QDir::toNativeSeparators(path)));
+    writeFileWhole(path, bytes, tr("Cannot save the set \"%1\"").arg(QDir::toNativeSeparators(path)));
+    return stampOf(bytes);
 }
 
 bool SetFolder::exists(const QString& name) const

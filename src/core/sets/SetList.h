@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/catalogue/Language.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace melodrix {
 
@@ -18,9 +22,9 @@ enum class SheetKind { Lyric, Chord };
 
 struct SetEntry {
     SheetKind kind = SheetKind::Chord;
-    QString language; // the language's folder name (Language::folderName, "English")
+    Language language; // the file names it by its folder name alone ("English")
     QString title;
-    int transpose = 0; // semitones, -11 to 11
+    int transpose = 0; // semitones, within widestShift either way
     int capo = 0; // fret, 0 for none
     int seconds = 0; // how long the song lasts, 0 when not known
 
@@ -43,15 +47,33 @@ struct SetList {
 //     Chord<TAB>English<TAB>Amazing Grace<TAB>-3<TAB>3<TAB>3:40
 //     Lyric<TAB>Indonesian<TAB>Rasa Sayange<TAB>0<TAB>0<TAB>
 //
-// An entry line holds the page (Lyric or Chord), the language, the title, the shift in
+// An entry line holds the page (Lyric or Chord), the language's folder name, the title, the shift in
 // semitones, the capo fret and the duration (m:ss, or empty). A tab, a line break or a
 // backslash inside a name or title is written \t, \n or \\. The Delay line, the
 // seconds before a song's autoscroll starts, may be left out. Lines starting with # and
 // empty lines are comments.
+//
+// A set file holds at most largestSetFile bytes (some 200 000 songs): a larger one is
+// refused when read, and a set that would write one is refused before it is written, so
+// that the program never saves a set it cannot read again.
+inline constexpr qint64 largestSetFile = 16 * 1024 * 1024;
+// Throws Error naming the set when its file would be larger than largestSetFile.
 QByteArray writeSetFile(const SetList& set);
 // Throws Error naming `file` and the line that cannot be read: a set is taken whole or
-// not at all, so that saving it again can never drop an entry.
+// not at all, so that saving it again can never drop an entry. A language the program
+// does not know keeps its folder name as its code and its shown name.
 SetList readSetFile(QByteArrayView bytes, const QString& file);
+
+// What a set file held when it was last read or written, to tell whether someone else (a
+// second window, a file-sync tool) has written it since. 0 for no file.
+using SetStamp = size_t;
+SetStamp stampOf(QByteArrayView bytes);
+
+// A set as read from its file, with the stamp of the bytes it was read from.
+struct StoredSet {
+    SetList set;
+    SetStamp stamp = 0;
+};
 
 // "3:40" (or "1:02:30", or plain seconds "95") as seconds; -1 when it is no duration.
 // An empty text is 0, no duration.
@@ -69,11 +91,18 @@ public:
     const QString& folder() const { return m_folder; }
 
     // Every set in the folder, sorted by name. A file that cannot be read is left as it
-    // is and named in `unreadable`, with the reason.
-    QList<SetList> load(QStringList* unreadable = nullptr) const;
+    // is and named in `unreadable`, with the reason. A copy that a file-sync tool left
+    // beside a set it could not reconcile (isConflictCopy()) is no set of its own: it is
+    // left as it is and its path is named in `conflictCopies`.
+    QList<SetList> load(QStringList* unreadable = nullptr, QStringList* conflictCopies = nullptr) const;
+    QList<StoredSet> loadStored(QStringList* unreadable = nullptr, QStringList* conflictCopies = nullptr) const;
+    // The set of that name as its file holds it now; nothing when there is no file. Throws
+    // Error when the file cannot be read.
+    std::optional<StoredSet> read(const QString& name) const;
 
-    // Writes the set under its name, creating the folder when needed. Throws Error.
-    void save(const SetList& set) const;
+    // Writes the set under its name, creating the folder when needed; the stamp of what
+    // was written. Throws Error, before anything is written when the set is too large.
+    SetStamp save(const SetList& set) const;
     // Writes the set under its new name and removes the old file. Throws Error when the
     // new name is empty or taken (letter case ignored), or the file cannot be written.
     void rename(const SetList& set, const QString& newName) const;

@@ -9,6 +9,7 @@
 #include "core/text/Titles.h"
 #include "gui/art/PictureButton.h"
 #include "gui/catalogue/TitleListModel.h"
+#include "gui/common/Actions.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ListHint.h"
@@ -20,6 +21,7 @@
 #include "platform/Desktop.h"
 #include "ui_CataloguePage.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -28,7 +30,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopeGuard>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -42,6 +43,21 @@ namespace {
 
     // The user file's template: a separator line, the title, another separator line.
     constexpr int separatorWidth = 57;
+
+#define PAGE_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
+    const ActionTable catalogueActions("CataloguePage", PAGE_TEXT("Lyric and chord pages: search and editing"),
+        "main/catalogue",
+        {
+            { "actSearch", PAGE_TEXT("Search"), { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) },
+                Qt::WidgetShortcut, "search" },
+            { "actClearSearch", PAGE_TEXT("Empty the search box"), { QKeySequence(Qt::Key_Escape) }, Qt::WidgetShortcut,
+                "search" },
+            { "actSaveEdit", PAGE_TEXT("Save the edited text"), { QKeySequence(Qt::CTRL | Qt::Key_S) },
+                Qt::WidgetWithChildrenShortcut, "viewer" },
+            { "actCancelEdit", PAGE_TEXT("Cancel editing"), { QKeySequence(Qt::Key_Escape) },
+                Qt::WidgetWithChildrenShortcut, "viewer" },
+        });
+#undef PAGE_TEXT
 
 } // namespace
 
@@ -113,6 +129,10 @@ void CataloguePage::foldForNarrowWindows()
     replaceLayout(std::exchange(m_ui->columns, nullptr), new ColumnsLayout);
     m_previewRow = wrapRow(std::exchange(m_ui->previewRow, nullptr));
     m_buttonRow = wrapRow(std::exchange(m_ui->buttonRow, nullptr));
+    // The editing tools and the autoscroll controls each wrap as one group.
+    for (QWidget* part : std::initializer_list<QWidget*> { m_ui->deleteButton, m_ui->editButton, m_ui->acceptButton,
+             m_ui->cancelButton, m_ui->btnScrollSlower, m_ui->lblScrollSpeed, m_ui->btnScrollFaster })
+        m_buttonRow->keepWithPrevious(part);
 }
 
 void CataloguePage::nameControls()
@@ -135,19 +155,18 @@ void CataloguePage::setUpViewer()
     m_ui->viewer->setFont(SheetViewer::fixedPitchFont());
 }
 
-// Ctrl+S saves and Escape cancels while the viewer is the editor.
+// Save and Cancel of the editor (Ctrl+S, Escape) work while the viewer is the editor; the
+// search box runs the search on Enter and empties on Escape. The buttons run the page's
+// own handlers.
 void CataloguePage::setUpEditKeys()
 {
-    QPlainTextEdit* viewer = m_ui->viewer;
-    m_saveKey = new QShortcut(QKeySequence::Save, viewer);
-    m_cancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), viewer);
-    for (QShortcut* key : { m_saveKey, m_cancelKey }) {
-        key->setContext(Qt::WidgetWithChildrenShortcut);
-        key->setEnabled(false);
-    }
-    // The buttons run the page's own handlers.
-    connectGuarded(m_saveKey, &QShortcut::activated, this, [this] { m_ui->acceptButton->click(); });
-    connectGuarded(m_cancelKey, &QShortcut::activated, this, [this] { m_ui->cancelButton->click(); });
+    const Ui::CataloguePage& ui = *m_ui;
+    const Actions actions = catalogueActions.create(*this,
+        { { QStringLiteral("viewer"), ui.viewer }, { QStringLiteral("search"), ui.searchBox } });
+    bindButton(actions["actSaveEdit"], ui.acceptButton, ButtonHint::Own);
+    bindButton(actions["actCancelEdit"], ui.cancelButton, ButtonHint::Own);
+    connectGuarded(actions["actSearch"], &QAction::triggered, this, [this] { searchKeyPress(Qt::Key_Return); });
+    connectGuarded(actions["actClearSearch"], &QAction::triggered, this, [this] { searchKeyPress(Qt::Key_Escape); });
 }
 
 // A word in the empty list when there is no catalogue to list, rather than nothing at all.
@@ -336,11 +355,6 @@ bool CataloguePage::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (event->type() == QEvent::KeyPress) {
-        const auto key = Qt::Key(static_cast<QKeyEvent*>(event)->key());
-        if (watched == m_ui->searchBox && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
-            guarded(this, [this, key] { searchKeyPress(key); });
-            return true;
-        }
         if (watched == m_ui->titleList)
             m_keyboardNavigation = true;
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_ui->titleList->viewport()) {
@@ -489,8 +503,6 @@ void CataloguePage::setEditing(bool editing)
     ui.cancelButton->setEnabled(editing);
     ui.viewer->setReadOnly(!editing);
     ui.viewer->document()->setModified(false);
-    m_saveKey->setEnabled(editing);
-    m_cancelKey->setEnabled(editing);
 }
 
 bool CataloguePage::hasUnsavedText() const
@@ -571,6 +583,17 @@ std::optional<Language> CataloguePage::languageNamed(const QString& folderName) 
             return language;
     }
     return std::nullopt;
+}
+
+void CataloguePage::refreshSheets(const Language& language)
+{
+    m_catalogue.loadTitles(language);
+    m_catalogue.loadUserTitles(language);
+}
+
+bool CataloguePage::sheetListed(const Language& language, const QString& title) const
+{
+    return m_catalogue.hasTitle(language, title);
 }
 
 std::optional<QString> CataloguePage::sheetText(const Language& language, const QString& title)

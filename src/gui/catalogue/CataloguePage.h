@@ -3,6 +3,7 @@
 #include "core/catalogue/Catalogue.h"
 #include "core/chords/ChordSheet.h"
 #include "gui/catalogue/CatalogueLookup.h"
+#include "gui/catalogue/SheetSource.h"
 #include "gui/viewer/TextFinder.h"
 
 #include <QWidget>
@@ -14,7 +15,6 @@ class QAbstractButton;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QShortcut;
 
 namespace Ui {
 class CataloguePage;
@@ -56,8 +56,9 @@ struct CataloguePageTraits {
 
 // The page's behaviour lies here, and the page connects its own controls to it; the
 // lyric and the chord page add the parts that only they have, each from its own form, and
-// override what they do otherwise. Other pages reach it only through CatalogueLookup.
-class CataloguePage : public QWidget, public CatalogueLookup {
+// override what they do otherwise. Other pages reach it only through CatalogueLookup and
+// SheetSource.
+class CataloguePage : public QWidget, public CatalogueLookup, public SheetSource {
     Q_OBJECT
 
 public:
@@ -84,23 +85,19 @@ public:
     // Takes the viewer's and the search's remembered settings from the store.
     void usePreferences(SettingsStore& store);
 
-    // The title the viewer shows, in its language, and the shift it is shown at.
-    struct ShownTitle {
-        Language language;
-        QString title; // as listed
-        int transpose = 0;
-    };
-    std::optional<ShownTitle> shownSheet() const;
+    std::optional<ShownTitle> shownSheet() const override;
+    void refreshSheets(const Language& language) override;
+    bool sheetListed(const Language& language, const QString& title) const override;
     // The page's language of that folder name ("English"), if the page has it.
     std::optional<Language> languageNamed(const QString& folderName) const;
     // The text of a title of a language as the viewer shows it (unmoved), or nothing when
     // neither the catalogue nor the user's files of that language hold the title now.
-    std::optional<QString> sheetText(const Language& language, const QString& title);
+    std::optional<QString> sheetText(const Language& language, const QString& title) override;
     // How that text moves to another key where its chord lines alone do not tell (see
     // moveSheet()): as the page's viewer moves it.
-    SheetMover sheetMover(const Language& language, const QString& title);
+    SheetMover sheetMover(const Language& language, const QString& title) override;
     // What the viewer marks of the last search, for other views of the page's texts.
-    std::optional<TextFinder::Search> searchMarks() const;
+    std::optional<TextFinder::Search> searchMarks() const override;
 
     // A tool that the window composes into the page: in the row under the viewer, before
     // print, following the autoscroll controls in the tab order.
@@ -275,8 +272,6 @@ private:
     std::optional<QString> m_shownTitle; // as listed: the title whose text the viewer shows
     QString m_shownFile;
     bool m_editingSource = false; // Edit opened the source of a sheet of the page's own format
-    QShortcut* m_saveKey = nullptr;
-    QShortcut* m_cancelKey = nullptr;
     ListHint* m_hint = nullptr;
     bool m_switching = false; // a language switch is under way
 };

@@ -167,6 +167,76 @@ QSize ReflowLayout::cellSize() const
     return cell;
 }
 
+namespace {
+
+    int widthOf(const QLayoutItem* item)
+    {
+        return stretches(item) ? 0 : item->sizeHint().expandedTo(item->minimumSize()).width();
+    }
+
+} // namespace
+
+void ReflowLayout::keepWithPrevious(QWidget* part)
+{
+    m_joined.insert(part);
+    invalidate();
+}
+
+bool ReflowLayout::joined(const QLayoutItem* item) const
+{
+    return item->widget() && m_joined.contains(item->widget());
+}
+
+// Whether the part at `index` goes onto a new row when the row so far reaches `x`: a part
+// kept with the one before never does, and the first of a group goes when the whole group
+// would not fit.
+bool ReflowLayout::startsRow(const QList<QLayoutItem*>& parts, int index, int x, int breakAt) const
+{
+    if (joined(parts[index]))
+        return false;
+    int group = widthOf(parts[index]);
+    for (int i = index + 1; i < parts.size() && joined(parts[i]); ++i)
+        group += horizontalSpacing() + widthOf(parts[i]);
+    return x + group > breakAt;
+}
+
+int ReflowLayout::rowsAt(const QList<QLayoutItem*>& parts, int breakAt) const
+{
+    const int hs = horizontalSpacing();
+    int rows = parts.isEmpty() ? 0 : 1;
+    int x = 0;
+    int inRow = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QLayoutItem* item = parts[i];
+        const int width = widthOf(item);
+        if (inRow > 0 && (inRow == m_maxColumns || startsRow(parts, i, x, breakAt))) {
+            ++rows;
+            x = 0;
+            inRow = 0;
+        }
+        x += width + (stretches(item) ? 0 : hs);
+        ++inRow;
+    }
+    return rows;
+}
+
+// Rows filled to the width they are given leave the last one short, often with a single
+// part on it. Wrapping at the narrowest width that needs no more rows shares the parts out
+// evenly; the rows still take the whole width for their alignment.
+int ReflowLayout::balancedBreak(const QList<QLayoutItem*>& parts, int width) const
+{
+    const int rows = rowsAt(parts, width);
+    if (rows < 2)
+        return width;
+    int narrow = 0; // too narrow for `rows` rows
+    int wide = width; // wide enough
+    while (wide - narrow > 1) {
+        const int middle = narrow + (wide - narrow) / 2;
+        (rowsAt(parts, middle) <= rows ? wide : narrow) = middle;
+    }
+    return wide;
+}
+
 QList<ReflowLayout::Placed> ReflowLayout::arrange(int width, int* height) const
 {
     const QList<QLayoutItem*> parts = shown();
@@ -190,6 +260,7 @@ QList<ReflowLayout::Placed> ReflowLayout::arrange(int width, int* height) const
     }
     // Each part at its own width; a stretching spacer takes no room of its own but gets
     // the room its row has left, pushing the parts after it to the right.
+    const int breakAt = balancedBreak(parts, width);
     int x = 0;
     int rowHeight = 0;
     int rowStart = 0;
@@ -214,9 +285,10 @@ QList<ReflowLayout::Placed> ReflowLayout::arrange(int width, int* height) const
             }
         }
     };
-    for (QLayoutItem* item : parts) {
+    for (int i = 0; i < parts.size(); ++i) {
+        QLayoutItem* item = parts[i];
         const QSize size = stretches(item) ? QSize(0, 0) : item->sizeHint().expandedTo(item->minimumSize());
-        if (inRow > 0 && (x + size.width() > width || inRow == m_maxColumns)) {
+        if (inRow > 0 && (inRow == m_maxColumns || startsRow(parts, i, x, breakAt))) {
             closeRow();
             y += rowHeight + vs;
             x = 0;

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QList>
+#include <QSet>
 
 class QLabel;
 
@@ -50,6 +51,8 @@ public:
 
     void setSpacings(int horizontal, int vertical);
     void setRowAlignment(Qt::Alignment alignment);
+    // Keeps a part on the row of the part before it, so that a group of parts wraps as one.
+    void keepWithPrevious(QWidget* part);
 
 private:
     struct Placed {
@@ -58,6 +61,12 @@ private:
     };
     // Where each shown part goes in a row area of the given width, and the height used.
     QList<Placed> arrange(int width, int* height) const;
+    // How many rows the parts take when a row may be `breakAt` wide, and the narrowest
+    // such width that takes no more rows than `width` does.
+    int rowsAt(const QList<QLayoutItem*>& parts, int breakAt) const;
+    int balancedBreak(const QList<QLayoutItem*>& parts, int width) const;
+    bool joined(const QLayoutItem* item) const;
+    bool startsRow(const QList<QLayoutItem*>& parts, int index, int x, int breakAt) const;
     QList<QLayoutItem*> shown() const;
     int horizontalSpacing() const;
     int verticalSpacing() const;
@@ -70,6 +79,7 @@ private:
     int m_horizontal = -1;
     int m_vertical = -1;
     int m_width = -1; // the width last given
+    QSet<const QWidget*> m_joined;
 };
 
 // Replaces a designed row by a wrapping one with its spacing and margins: parts at their

@@ -6,9 +6,11 @@
 #include "gui/art/PictureButton.h"
 #include "gui/art/Pictures.h"
 #include "gui/chords/ChordPage.h"
+#include "gui/common/Actions.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/ElidedLabel.h"
 #include "gui/common/GuardedConnect.h"
+#include "gui/dialogs/KeysDialog.h"
 #include "gui/dialogs/TfrmDonate.h"
 #include "gui/dialogs/TfrmMelodrixAbout.h"
 #include "gui/dialogs/TfrmUCheck.h"
@@ -51,6 +53,19 @@ namespace {
     constexpr int savedNoticeMs = 15000;
     constexpr int fullCharge = 100;
     const QColor headerColour(40, 85, 156);
+
+#define WINDOW_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
+    const ActionTable windowActions("MainWindow", WINDOW_TEXT("Main window"), "main",
+        {
+            { "actShowSets", WINDOW_TEXT("Set lists"), { QKeySequence(Qt::CTRL | Qt::Key_L) }, Qt::WindowShortcut },
+            { "actKeys", WINDOW_TEXT("Keys…"), {}, Qt::WindowShortcut },
+        });
+    // Made on each catalogue page, where its keys work.
+    const ActionTable shownSheetActions("ShownSheet", WINDOW_TEXT("Lyric and chord pages"), "main/catalogue",
+        {
+            { "actPerformShown", WINDOW_TEXT("Perform"), { QKeySequence(Qt::Key_F11) } },
+        });
+#undef WINDOW_TEXT
 
     // The status figures keep their width while they change: the room of their widest
     // text, and at least the designed width.
@@ -117,6 +132,13 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent
     , m_ui(std::make_unique<Ui::TMyLibFrm>())
 {
     m_ui->setupUi(this);
+    UserKeys::load(m_platform.settings);
+    // The set lists open from any page; the keys open from the sets button's menu.
+    const Actions actions = windowActions.create(*this);
+    m_showSets = actions["actShowSets"];
+    m_keys = actions["actKeys"];
+    connectGuarded(m_showSets, &QAction::triggered, this, [this] { showPage(SidePage::Sets); });
+    connectGuarded(m_keys, &QAction::triggered, this, &TMyLibFrm::editKeys);
     const QSize designed = size();
     m_designedMinimum = minimumSize();
     setWindowTitle(QString::fromLatin1(productName));
@@ -181,12 +203,6 @@ void TMyLibFrm::createPages()
             m_chords->userTitlesChanged();
     });
     addCatalogueParts(*m_lyrics, SheetKind::Lyric);
-    // The set lists open from any page; the sets button names the key.
-    auto* sets = new QAction(this);
-    sets->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    sets->setShortcutContext(Qt::WindowShortcut);
-    addAction(sets);
-    connectGuarded(sets, &QAction::triggered, this, [this] { showPage(SidePage::Sets); });
     fitPageArea();
 }
 
@@ -316,18 +332,23 @@ void TMyLibFrm::addSongTransfer(CataloguePage* page, const QString& importName, 
         [this, page, language](const QStringList& paths) { m_transfer->importPaths(page, paths, language()); });
 }
 
-// The set lists' button among the viewer's tools of a catalogue page, and F11, which
+// The set lists' button among the viewer's tools of a catalogue page, and Perform, which
 // plays the page's shown sheet on the whole screen.
 void TMyLibFrm::addStageTools(CataloguePage& page, SheetKind kind)
 {
-    auto* button = new SetsButton([this]() -> SetsPage& { return *setsPage(); }, kind, &page);
-    page.addViewerTool(button);
-    connectGuarded(button, &SetsButton::openSetsRequested, this, [this] { showPage(SidePage::Sets); });
-    auto* perform = new QAction(&page);
-    perform->setShortcut(QKeySequence(Qt::Key_F11));
-    perform->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    page.addAction(perform);
+    QAction* perform = shownSheetActions.create(page)["actPerformShown"];
     connectGuarded(perform, &QAction::triggered, this, [this, kind] { setsPage()->performSheet(kind); });
+    auto* button = new SetsButton([this]() -> SetsPage& { return *setsPage(); }, kind,
+        SetsButton::Commands { m_showSets, perform, m_keys }, &page);
+    page.addViewerTool(button);
+}
+
+void TMyLibFrm::editKeys()
+{
+    // Window-modal, not a loop of its own: tests and the real window find it open.
+    auto* dialog = new KeysDialog(m_platform.settings, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void TMyLibFrm::setUpHeader()

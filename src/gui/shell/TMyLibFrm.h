@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QTabWidget;
 class QTimer;
@@ -31,7 +32,8 @@ class SongPage;
 class SupportPage;
 
 // The pages of the side navigation, by the tags of their side buttons; the set lists,
-// which open from the sets button of the lyric and chord pages and with Ctrl+L, have none.
+// which open from the sets button of the lyric and chord pages and with their action's keys
+// (Ctrl+L), have none.
 enum class SidePage { Lyrics = 1, Songs = 2, Support = 3, More = 4, Chords = 5, OnlineSearch = 6, Sets = 7 };
 
 // The main window: header, side navigation, the pages behind hidden tabs and
@@ -98,6 +100,8 @@ private:
     OnlineSearchPage* onlinePage();
     void addSongTransfer(CataloguePage* page, const QString& importName, const QString& exportName);
     void addStageTools(CataloguePage& page, SheetKind kind);
+    // The Keys dialog: the user's own keys for every command.
+    void editKeys();
     void addCatalogueParts(CataloguePage& page, SheetKind kind);
     void setUpHeader();
     void setUpSideBar();
@@ -128,6 +132,8 @@ private:
     ContributorPage* m_contributorPage = nullptr;
     OnlineSearchPage* m_onlinePage = nullptr;
     SetsPage* m_setsPage = nullptr;
+    QAction* m_showSets = nullptr;
+    QAction* m_keys = nullptr;
     SongTransfer* m_transfer = nullptr;
     QLabel* m_memoryPanel = nullptr;
     QLabel* m_powerPanel = nullptr;

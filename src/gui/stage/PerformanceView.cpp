@@ -1,13 +1,16 @@
 #include "PerformanceView.h"
 
 #include "core/chords/ChordSheet.h"
+#include "core/sets/PlayedSheet.h"
 #include "core/text/SheetTitle.h"
+#include "gui/common/Actions.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/AutoScroller.h"
 #include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetViewer.h"
 #include "ui_PerformanceView.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -32,6 +35,38 @@ namespace {
     const QColor dayInk(Qt::black);
     const QColor dayPaper(0xFF, 0xFD, 0xF5);
     const QColor dayChrome(0xE8, 0xE4, 0xD8);
+
+#define STAGE_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
+    // Page turning stays in the view's own key handler, so that a held pedal turns once.
+    const ActionTable stageActions("PerformanceView", STAGE_TEXT("Performance view"), "stage",
+        {
+            { "actStageNextPage", STAGE_TEXT("Next page"),
+                { QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Down), QKeySequence(Qt::Key_Right),
+                    QKeySequence(Qt::Key_Space) },
+                Qt::WidgetShortcut, nullptr, true },
+            { "actStagePreviousPage", STAGE_TEXT("Previous page"),
+                { QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Left) },
+                Qt::WidgetShortcut, nullptr, true },
+            { "actStageClose", STAGE_TEXT("Leave the performance view"),
+                { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F11) }, Qt::WindowShortcut },
+            { "actStageFindNext", STAGE_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) }, Qt::WindowShortcut },
+            { "actStageFindPrevious", STAGE_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) },
+                Qt::WindowShortcut },
+            { "actStageLarger", STAGE_TEXT("Larger text"),
+                { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) }, Qt::WindowShortcut },
+            { "actStageSmaller", STAGE_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) },
+                Qt::WindowShortcut },
+            { "actStageAutoScroll", STAGE_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_A) },
+                Qt::WindowShortcut },
+            { "actStagePalette", STAGE_TEXT("Day or stage colours"), { QKeySequence(Qt::Key_P) }, Qt::WindowShortcut },
+            { "actStageHalfPage", STAGE_TEXT("Turn half a page at a time"), { QKeySequence(Qt::Key_H) },
+                Qt::WindowShortcut },
+            { "actStageDiagrams", STAGE_TEXT("Show or hide the chord diagrams"), { QKeySequence(Qt::Key_D) },
+                Qt::WindowShortcut },
+            { "actStageTransposeDown", STAGE_TEXT("Down a semitone"), {}, Qt::WindowShortcut },
+            { "actStageTransposeUp", STAGE_TEXT("Up a semitone"), {}, Qt::WindowShortcut },
+        });
+#undef STAGE_TEXT
 
 } // namespace
 
@@ -71,6 +106,7 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
     connectGuarded(ui.btnStageAutoScroll, &QToolButton::clicked, this, &PerformanceView::toggleAutoScroll);
     connectGuarded(ui.btnStageTransposeDown, &QToolButton::clicked, this, [this] { transpose(-1); });
     connectGuarded(ui.btnStageTransposeUp, &QToolButton::clicked, this, [this] { transpose(1); });
+    setUpActions();
     connectGuarded(m_scroller, &AutoScroller::runningChanged, this, [this](bool running) {
         m_ui->btnStageAutoScroll->setText(running ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"));
     });
@@ -90,6 +126,27 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
 
 PerformanceView::~PerformanceView() = default;
 
+void PerformanceView::setUpActions()
+{
+    const Actions actions = stageActions.create(*this);
+    const Ui::PerformanceView& ui = *m_ui;
+    m_nextPage = actions["actStageNextPage"];
+    m_previousPage = actions["actStagePreviousPage"];
+    connectGuarded(m_nextPage, &QAction::triggered, this, &PerformanceView::nextPage);
+    connectGuarded(m_previousPage, &QAction::triggered, this, &PerformanceView::previousPage);
+    bindButton(actions["actStageClose"], ui.btnStageClose);
+    bindButton(actions["actStageLarger"], ui.btnStageLarger);
+    bindButton(actions["actStageSmaller"], ui.btnStageSmaller);
+    bindButton(actions["actStageAutoScroll"], ui.btnStageAutoScroll);
+    bindButton(actions["actStagePalette"], ui.btnStagePalette);
+    bindButton(actions["actStageHalfPage"], ui.btnStageHalfPage);
+    bindButton(actions["actStageDiagrams"], ui.btnStageDiagrams);
+    bindButton(actions["actStageTransposeDown"], ui.btnStageTransposeDown);
+    bindButton(actions["actStageTransposeUp"], ui.btnStageTransposeUp);
+    connectGuarded(actions["actStageFindNext"], &QAction::triggered, this, [this] { m_finder->findNext(false); });
+    connectGuarded(actions["actStageFindPrevious"], &QAction::triggered, this, [this] { m_finder->findNext(true); });
+}
+
 QString PerformanceView::shownText() const
 {
     if (m_songs.isEmpty())
@@ -97,13 +154,10 @@ QString PerformanceView::shownText() const
     const StageSong& song = m_songs[m_current];
     if (song.missing)
         return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
-            .arg(song.entry.title, song.entry.language);
+            .arg(song.entry.title, song.entry.language.shownName);
     // Moved as the song's page moves it: a ChordPro sheet's tablature stays as written.
-    const QString text = song.entry.kind == SheetKind::Chord && song.entry.transpose != 0
-        ? moveSheet(song.text, song.entry.transpose, ChordSpelling::Auto, song.mover)
-        : song.text;
     // The header names the song: its own title block is left out.
-    return withoutTitleBlock(text, song.entry.title);
+    return withoutTitleBlock(playedSheet(song.entry, song.text, song.mover).text, song.entry.title);
 }
 
 void PerformanceView::showSong(int index, bool atEnd)
@@ -139,16 +193,12 @@ void PerformanceView::showHeader()
     QString key;
     QString note;
     if (song.entry.kind == SheetKind::Chord && !song.missing) {
-        const QString text = shownText();
-        if (const auto shown = sheetKey(text)) {
-            key = keyName(*shown, isFlatKey(*shown));
-            const int capo = song.entry.capo;
-            if (capo > 0) {
-                note = capoReading(-capo, SheetKey { shown->root + capo, shown->minor });
-                key += QStringLiteral(" \u00B7 ") + note;
-            }
-        }
-        m_ui->stageStrip->setSheet(text, note);
+        const PlayedSheet played = playedSheet(song.entry, song.text, song.mover);
+        key = played.key;
+        note = played.capo;
+        if (!key.isEmpty() && !note.isEmpty())
+            key += QStringLiteral(" \u00B7 ") + note;
+        m_ui->stageStrip->setSheet(withoutTitleBlock(played.text, song.entry.title), note);
     }
     m_ui->lblStageKey->setText(key);
     m_ui->lblStageKey->setVisible(!key.isEmpty());
@@ -271,7 +321,7 @@ void PerformanceView::transpose(int semitones)
     SetEntry& entry = m_songs[m_current].entry;
     if (entry.kind != SheetKind::Chord)
         return;
-    entry.transpose = std::clamp(entry.transpose + semitones, -11, 11);
+    entry.transpose = std::clamp(entry.transpose + semitones, -widestShift, widestShift);
     QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
     const int line = bar->value();
     m_ui->stageViewer->showInstead(shownText());
@@ -347,77 +397,23 @@ int PerformanceView::lastLineInView() const
     return std::min(lineCount() - 1, viewer->verticalScrollBar()->value() + inView - 1);
 }
 
-bool PerformanceView::handleKey(int key, Qt::KeyboardModifiers modifiers)
+// Only page turning: every other key of the view belongs to an action. A held key repeats
+// its press; it turns one page, as a pedal held down a moment too long must.
+bool PerformanceView::turnPage(const QKeyEvent& event)
 {
-    const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    switch (key) {
-    case Qt::Key_PageDown:
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-    case Qt::Key_Space:
-        nextPage();
-        return true;
-    case Qt::Key_PageUp:
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        previousPage();
-        return true;
-    case Qt::Key_Escape:
-    case Qt::Key_F11:
-        close();
-        return true;
-    case Qt::Key_F3:
-        m_finder->findNext(modifiers & Qt::ShiftModifier);
-        return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        if (ctrl)
-            stepTextSize(1);
-        return ctrl;
-    case Qt::Key_Minus:
-        if (ctrl)
-            stepTextSize(-1);
-        return ctrl;
-    case Qt::Key_A:
-        if (plain)
-            toggleAutoScroll();
-        return plain;
-    case Qt::Key_P:
-        if (plain)
-            setStagePalette(!m_stage);
-        return plain;
-    case Qt::Key_H:
-        if (plain)
-            m_ui->btnStageHalfPage->toggle();
-        return plain;
-    case Qt::Key_D:
-        if (plain)
-            m_ui->btnStageDiagrams->toggle();
-        return plain;
-    default:
+    const QKeySequence key = keyOf(event);
+    QAction* turn = answers(*m_nextPage, key) ? m_nextPage : answers(*m_previousPage, key) ? m_previousPage : nullptr;
+    if (!turn)
         return false;
-    }
+    if (!event.isAutoRepeat() && turn->isEnabled())
+        turn->trigger();
+    return true;
 }
 
 bool PerformanceView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (handleKey(key->key(), key->modifiers()))
-            return true;
-    }
-    // The view's keys are its own: no shortcut of the window behind takes them first.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool ctrl = key->modifiers() & Qt::ControlModifier;
-        const int k = key->key();
-        if (k == Qt::Key_Escape || k == Qt::Key_F11 || k == Qt::Key_F3
-            || (ctrl && (k == Qt::Key_Plus || k == Qt::Key_Equal || k == Qt::Key_Minus))) {
-            event->accept();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && turnPage(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::Resize && watched == m_ui->stageViewer->viewport())
         fitText();
     if (event->type() == QEvent::Resize && watched == m_ui->lblStageTitle)

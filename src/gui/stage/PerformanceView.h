@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class QAction;
+class QKeyEvent;
+
 namespace Ui {
 class PerformanceView;
 }
@@ -32,14 +35,14 @@ struct StageSong {
 // at which its widest line fits, light on black (or the day colours), a slim header with
 // the title, the key and capo and the song's place in the set, and the chord diagrams.
 //
-// Page-turn pedals send keys: Page Down, Down, Right and Space turn to the next page,
-// Page Up, Up and Left to the one before. A page is the screen's height less one line, so
-// the last line read stays in view at the top; in half-page mode it is half the screen.
-// At the end of a song the next key goes to the next song, at its start the key before
-// goes to the end of the song before. Escape leaves; F3 and Shift+F3 move between the
-// search marks; A starts and stops autoscroll (by the song's length when the set knows
-// it), Ctrl+plus and Ctrl+minus step the text size, P switches the colours, H the half
-// pages, D the diagrams.
+// Page-turn pedals send keys: by default Page Down, Down, Right and Space turn to the next
+// page, Page Up, Up and Left to the one before; a key held down turns one page. A page is
+// the screen's height less one line, so the last line read stays in view at the top; in
+// half-page mode it is half the screen. At the end of a song the next key goes to the next
+// song, at its start the key before goes to the end of the song before. Every other
+// command is an action of the view's table (leave, search marks, autoscroll, text size,
+// colours, half pages, diagrams, transpose), each with its keys; the user may change them
+// all, page turning included.
 class PerformanceView final : public QWidget {
     Q_OBJECT
 
@@ -80,7 +83,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    void setUpActions();
+    bool turnPage(const QKeyEvent& event);
     void fitText();
     void applyPalette();
     void showHeader();
@@ -102,6 +106,8 @@ private:
     bool m_stage = true;
     AutoScroller* m_scroller = nullptr;
     TextFinder* m_finder = nullptr;
+    QAction* m_nextPage = nullptr;
+    QAction* m_previousPage = nullptr;
 };
 
 } // namespace melodrix

@@ -1,22 +1,31 @@
 #include "SetsButton.h"
 
 #include "gui/art/PictureButton.h"
+#include "gui/common/Actions.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/stage/SetsPage.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QToolTip>
 
 namespace melodrix {
 
-SetsButton::SetsButton(std::function<SetsPage&()> sets, SheetKind kind, QWidget* parent)
+SetsButton::SetsButton(std::function<SetsPage&()> sets, SheetKind kind, Commands commands, QWidget* parent)
     : QToolButton(parent)
     , m_sets(std::move(sets))
     , m_kind(kind)
+    , m_commands(commands)
     , m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("btnAddToSet"));
-    setToolTip(tr("Add to set, set lists (Ctrl+L), perform (F11)"));
+    const auto hint = [this] {
+        setToolTip(tr("Add to set, %1, %2")
+                       .arg(textWithKeys(*m_commands.openSets).toLower(), textWithKeys(*m_commands.perform).toLower()));
+    };
+    hint();
+    connectGuarded(m_commands.openSets, &QAction::changed, this, hint);
+    connectGuarded(m_commands.perform, &QAction::changed, this, hint);
     setFixedSize(28, 28);
     setIconSize(QSize(20, 20));
     setProperty("class", QStringLiteral("picture"));
@@ -28,6 +37,8 @@ SetsButton::SetsButton(std::function<SetsPage&()> sets, SheetKind kind, QWidget*
     setMenu(m_menu);
     setPopupMode(QToolButton::InstantPopup);
     connectGuarded(m_menu, &QMenu::aboutToShow, this, &SetsButton::fillMenu);
+    // Perform is off in the menu while nothing is shown; its key stays on and finds nothing.
+    connectGuarded(m_menu, &QMenu::aboutToHide, this, [this] { m_commands.perform->setEnabled(true); });
 }
 
 void SetsButton::fillMenu()
@@ -48,13 +59,11 @@ void SetsButton::fillMenu()
             confirm(tr("Added to \u201C%1\u201D").arg(m_sets().sets().at(set).name));
     });
     m_menu->addSeparator();
-    // The keys are named in the texts: as shortcuts of the menu's actions they would only
-    // work while the menu is open.
-    QAction* open = m_menu->addAction(tr("Set lists") + QStringLiteral("\tCtrl+L"));
-    connectGuarded(open, &QAction::triggered, this, [this] { Q_EMIT openSetsRequested(); });
-    QAction* perform = m_menu->addAction(tr("Perform") + QStringLiteral("\tF11"));
-    perform->setEnabled(shown);
-    connectGuarded(perform, &QAction::triggered, this, [this] { m_sets().performSheet(m_kind); });
+    m_menu->addAction(m_commands.openSets);
+    m_commands.perform->setEnabled(shown);
+    m_menu->addAction(m_commands.perform);
+    m_menu->addSeparator();
+    m_menu->addAction(m_commands.keys);
 }
 
 void SetsButton::add(int set)

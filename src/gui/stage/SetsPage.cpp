@@ -2,40 +2,33 @@
 
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
-#include "gui/catalogue/CataloguePage.h"
+#include "core/sets/PlayedSheet.h"
+#include "gui/catalogue/SheetSource.h"
+#include "gui/common/Actions.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ReflowLayouts.h"
+#include "gui/stage/SetEditor.h"
 #include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetPrint.h"
 #include "gui/viewer/SheetViewer.h"
 #include "ui_SetsPage.h"
 
-#include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
+#include <QListView>
 #include <QListWidget>
-#include <QTimer>
 
 #include <utility>
 
 namespace melodrix {
 
-namespace {
-
-    QString kindText(SheetKind kind)
-    {
-        return kind == SheetKind::Lyric ? SetsPage::tr("Lyric") : SetsPage::tr("Chords");
-    }
-
-} // namespace
-
-SetsPage::SetsPage(const QString& folder, CataloguePage& lyrics, CataloguePage& chords, QWidget* parent)
+SetsPage::SetsPage(const QString& folder, SheetSource& lyrics, SheetSource& chords, QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::SetsPage>())
-    , m_folder(folder)
     , m_lyrics(lyrics)
     , m_chords(chords)
+    , m_editor(new SetEditor(folder, lyrics, chords, this))
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("shtSets"));
@@ -45,40 +38,101 @@ SetsPage::SetsPage(const QString& folder, CataloguePage& lyrics, CataloguePage& 
             ui.btnSetPdf, ui.btnAddShownLyric, ui.btnAddShownChord, ui.btnEntryRemove, ui.btnPlaySet })
         w->setAccessibleName(static_cast<QAbstractButton*>(w)->text().remove(u'&'));
     ui.spnEntryTranspose->setAccessibleName(tr("Transpose"));
+    ui.spnEntryTranspose->setRange(-widestShift, widestShift);
     ui.spnEntryCapo->setAccessibleName(tr("Capo"));
     ui.txtEntryDuration->setAccessibleName(tr("Duration"));
     ui.spnSetDelay->setAccessibleName(tr("Autoscroll starts after (s)"));
-    ui.lstSetEntries->installEventFilter(this);
+    ui.lstSetEntries->setModel(&m_editor->model());
     // A narrow window puts the set's songs below the sets and wraps the rows of buttons and
     // fields, rather than scrolling sideways.
     replaceLayout(std::exchange(m_ui->setsLayout, nullptr), new ColumnsLayout);
     wrapRow(std::exchange(m_ui->entryButtons, nullptr));
     wrapRow(std::exchange(m_ui->entryFields, nullptr));
     wrapRow(std::exchange(m_ui->playRow, nullptr));
+    m_editor->setQuestion([this](const QString& text) {
+        return Dialogs::message(this, QMessageBox::Warning, tr("Set lists"), text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No)
+            == QMessageBox::Yes;
+    });
+    makeActions();
     connectControls();
     reload();
 }
 
 SetsPage::~SetsPage() = default;
 
+const QList<SetList>& SetsPage::sets() const
+{
+    return m_editor->sets();
+}
+
+namespace {
+
+#define SETS_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
+    // Undo and Redo work anywhere on the page, the songs' keys in the list of the set's songs.
+    const ActionTable setsActions("SetsPage", SETS_TEXT("Set lists"), "main/sets",
+        {
+            { "actSetUndo", SETS_TEXT("Undo"), { QKeySequence(Qt::CTRL | Qt::Key_Z) } },
+            { "actSetRedo", SETS_TEXT("Redo"), { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) } },
+            { "actEntryUp", SETS_TEXT("Move the song up"), { QKeySequence(Qt::CTRL | Qt::Key_Up) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+            { "actEntryDown", SETS_TEXT("Move the song down"), { QKeySequence(Qt::CTRL | Qt::Key_Down) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+            { "actEntryRemove", SETS_TEXT("Remove the song from the set"), { QKeySequence(Qt::Key_Delete) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+            { "actPerformSet", SETS_TEXT("Perform the set"), { QKeySequence(Qt::Key_F11) },
+                Qt::WidgetWithChildrenShortcut, "entries" },
+        });
+#undef SETS_TEXT
+
+} // namespace
+
+// The page's commands that have no button: each a named action with its keys, which the
+// lists' menus show with them.
+void SetsPage::makeActions()
+{
+    const Actions actions = setsActions.create(*this, { { QStringLiteral("entries"), m_ui->lstSetEntries } });
+    QUndoStack& undo = m_editor->undoStack();
+    QAction* undoAction = actions["actSetUndo"];
+    QAction* redoAction = actions["actSetRedo"];
+    connectGuarded(undoAction, &QAction::triggered, this, [&undo] { undo.undo(); });
+    connectGuarded(redoAction, &QAction::triggered, this, [&undo] { undo.redo(); });
+    connectGuarded(actions["actEntryUp"], &QAction::triggered, this, [this] { moveEntry(-1); });
+    connectGuarded(actions["actEntryDown"], &QAction::triggered, this, [this] { moveEntry(1); });
+    connectGuarded(actions["actEntryRemove"], &QAction::triggered, this, &SetsPage::removeEntry);
+    connectGuarded(actions["actPerformSet"], &QAction::triggered, this, &SetsPage::perform);
+    for (QWidget* list : { static_cast<QWidget*>(m_ui->lstSetEntries), static_cast<QWidget*>(m_ui->lstSets) })
+        list->addActions({ undoAction, redoAction });
+    undoAction->setEnabled(false);
+    redoAction->setEnabled(false);
+    connect(&undo, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
+    connect(&undo, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    connect(&undo, &QUndoStack::undoTextChanged, undoAction, &QAction::setToolTip);
+    connect(&undo, &QUndoStack::redoTextChanged, redoAction, &QAction::setToolTip);
+    m_ui->lstSetEntries->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_ui->lstSets->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void SetsPage::connectControls()
 {
     const Ui::SetsPage& ui = *m_ui;
-    connectGuarded(ui.lstSets, &QListWidget::currentRowChanged, this, [this] {
-        if (!m_filling)
-            showEntries(0);
+    connectGuarded(ui.lstSets, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_filling)
+            return;
+        m_editor->setCurrent(row);
+        selectEntry(0);
     });
-    connectGuarded(ui.lstSetEntries, &QListWidget::currentRowChanged, this, &SetsPage::showEntryFields);
-    connectGuarded(ui.lstSetEntries, &QListWidget::itemActivated, this, &SetsPage::perform);
-    // A drop moves the row in the list's own model (or takes it out and puts it back in);
-    // the set follows once the drop is done.
-    const auto afterDrop = [this] {
-        if (!m_filling)
-            QTimer::singleShot(0, this, [this] { guarded(this, [this] { entriesDropped(); }); });
-    };
-    QAbstractItemModel* rows = ui.lstSetEntries->model();
-    connectGuarded(rows, &QAbstractItemModel::rowsMoved, this, afterDrop);
-    connectGuarded(rows, &QAbstractItemModel::rowsInserted, this, afterDrop);
+    connectGuarded(ui.lstSetEntries->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current, const QModelIndex& /*previous*/) {
+            if (current.isValid())
+                m_row = current.row();
+            showEntryFields();
+        });
+    connectGuarded(ui.lstSetEntries, &QListView::activated, this, &SetsPage::perform);
+    // A set written elsewhere, or a change made on what another window wrote, shows anew.
+    connectGuarded(&m_editor->model(), &QAbstractItemModel::modelReset, this, [this] { selectEntry(m_row); });
+    connectGuarded(m_editor, &SetEditor::setsChanged, this, [this](int current) { showSets(current); });
+    connectGuarded(m_editor, &SetEditor::problems, this, [this](const QString& text) { showError(this, text); });
     connectGuarded(ui.btnSetNew, &QPushButton::clicked, this, &SetsPage::newSet);
     connectGuarded(ui.btnSetRename, &QPushButton::clicked, this, &SetsPage::renameSet);
     connectGuarded(ui.btnSetDuplicate, &QPushButton::clicked, this, &SetsPage::duplicateSet);
@@ -92,75 +146,80 @@ void SetsPage::connectControls()
     connectGuarded(ui.spnEntryCapo, &QSpinBox::valueChanged, this, &SetsPage::fieldsEdited);
     connectGuarded(ui.txtEntryDuration, &QLineEdit::editingFinished, this, &SetsPage::fieldsEdited);
     connectGuarded(ui.spnSetDelay, &QSpinBox::valueChanged, this, [this](int seconds) {
-        if (m_filling || currentSet() < 0)
+        if (m_filling || currentSet() < 0 || sets()[currentSet()].delay == seconds)
             return;
-        m_sets[currentSet()].delay = seconds;
-        save(currentSet());
+        m_editor->edit(SetEdit::delay(sets()[currentSet()].delay, seconds));
     });
 }
 
 int SetsPage::currentSet() const
 {
-    const int row = m_ui->lstSets->currentRow();
-    return row >= 0 && row < m_sets.size() ? row : -1;
+    return m_editor->current();
 }
 
 int SetsPage::currentEntry() const
 {
     const int set = currentSet();
-    const int row = m_ui->lstSetEntries->currentRow();
-    return set >= 0 && row >= 0 && row < m_sets[set].entries.size() ? row : -1;
+    const int row = m_ui->lstSetEntries->currentIndex().row();
+    return set >= 0 && row >= 0 && row < sets()[set].entries.size() ? row : -1;
 }
 
 bool SetsPage::isMissing(int entry) const
 {
-    return m_missing.value(entry, false);
+    return m_editor->model().isMissing(entry);
 }
 
 void SetsPage::reload()
 {
-    QStringList unreadable;
-    m_sets = m_folder.load(&unreadable);
-    const int select = currentSet();
-    showSets(std::max(0, select));
-    if (!unreadable.isEmpty())
-        showError(this, unreadable.join(u'\n'));
+    m_editor->reload();
 }
 
 void SetsPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Titles may have come or gone on the catalogue pages since.
-    guarded(this, [this] { showEntries(currentEntry()); });
+    guarded(this, [this] { m_editor->model().refreshMissing(); });
 }
 
+// The list of sets, with `select` chosen; the songs follow the editor's current set.
 void SetsPage::showSets(int select)
 {
     {
         const QSignalBlocker quiet(m_ui->lstSets);
         m_filling = true;
         m_ui->lstSets->clear();
-        for (const SetList& set : m_sets)
+        for (const SetList& set : sets())
             m_ui->lstSets->addItem(set.name);
-        m_ui->lstSets->setCurrentRow(m_sets.isEmpty() ? -1 : std::clamp(select, 0, int(m_sets.size()) - 1));
+        const int row = sets().isEmpty() ? -1 : std::clamp(select, 0, int(sets().size()) - 1);
+        m_ui->lstSets->setCurrentRow(row);
         m_filling = false;
+        m_editor->setCurrent(row);
     }
     const bool any = currentSet() >= 0;
     for (QWidget* w : std::initializer_list<QWidget*> { m_ui->btnSetRename, m_ui->btnSetDuplicate, m_ui->btnSetDelete,
              m_ui->btnSetPdf, m_ui->cmbSetPdfDiagrams, m_ui->btnAddShownLyric, m_ui->btnAddShownChord,
              m_ui->spnSetDelay })
         w->setEnabled(any);
-    showEntries(0);
+    if (any) {
+        m_filling = true;
+        m_ui->spnSetDelay->setValue(sets()[currentSet()].delay);
+        m_filling = false;
+    }
+    selectEntry(currentEntry() >= 0 ? currentEntry() : 0);
+}
+
+void SetsPage::selectEntry(int row)
+{
+    QAbstractItemModel& model = m_editor->model();
+    const int count = model.rowCount();
+    m_ui->lstSetEntries->setCurrentIndex(count == 0 ? QModelIndex() : model.index(std::clamp(row, 0, count - 1), 0));
+    showEntryFields();
 }
 
 std::optional<QString> SetsPage::textOf(const SetEntry& entry) const
 {
-    CataloguePage& page = pageOf(entry.kind);
-    const std::optional<Language> language = page.languageNamed(entry.language);
-    if (!language)
-        return std::nullopt;
     try {
-        return page.sheetText(*language, entry.title);
+        return pageOf(entry.kind).sheetText(entry.language, entry.title);
     } catch (const Error&) {
         // An unreadable text counts as missing for now: it is looked for again later.
         return std::nullopt;
@@ -172,59 +231,11 @@ SheetMover SetsPage::moverOf(const SetEntry& entry) const
 {
     if (entry.kind != SheetKind::Chord)
         return {};
-    CataloguePage& page = pageOf(entry.kind);
-    const std::optional<Language> language = page.languageNamed(entry.language);
-    if (!language)
-        return {};
     try {
-        return page.sheetMover(*language, entry.title);
+        return pageOf(entry.kind).sheetMover(entry.language, entry.title);
     } catch (const Error&) {
         return {}; // unreadable now: its text is missing too
     }
-}
-
-QString SetsPage::entryText(const SetEntry& entry, bool missing) const
-{
-    const std::optional<Language> language = pageOf(entry.kind).languageNamed(entry.language);
-    QStringList parts { kindText(entry.kind), language ? language->shownName : entry.language };
-    if (entry.kind == SheetKind::Chord && entry.transpose != 0)
-        parts.append(tr("transposed %1").arg(shiftText(entry.transpose)));
-    if (entry.capo > 0)
-        parts.append(tr("capo %1").arg(entry.capo));
-    if (entry.seconds > 0)
-        parts.append(durationText(entry.seconds));
-    QString text = entry.title + QStringLiteral("  \u2014  ") + parts.join(QStringLiteral(", "));
-    if (missing)
-        text += QStringLiteral("  ") + tr("(missing)");
-    return text;
-}
-
-void SetsPage::showEntries(int select)
-{
-    const int set = currentSet();
-    QListWidget* list = m_ui->lstSetEntries;
-    {
-        const QSignalBlocker quiet(list);
-        m_filling = true;
-        list->clear();
-        m_missing.clear();
-        if (set >= 0) {
-            for (const SetEntry& entry : m_sets[set].entries) {
-                const bool missing = !textOf(entry).has_value();
-                m_missing.append(missing);
-                auto* item = new QListWidgetItem(entryText(entry, missing), list);
-                item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
-                if (missing)
-                    item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
-                item->setData(Qt::AccessibleTextRole, item->text());
-            }
-            m_ui->spnSetDelay->setValue(m_sets[set].delay);
-        }
-        const int count = list->count();
-        list->setCurrentRow(count == 0 ? -1 : std::clamp(select, 0, count - 1));
-        m_filling = false;
-    }
-    showEntryFields();
 }
 
 void SetsPage::showEntryFields()
@@ -233,41 +244,31 @@ void SetsPage::showEntryFields()
     const int entry = currentEntry();
     const bool any = entry >= 0;
     m_filling = true;
-    const SetEntry shown = any ? m_sets[set].entries[entry] : SetEntry();
+    const SetEntry shown = any ? sets()[set].entries[entry] : SetEntry();
     m_ui->spnEntryTranspose->setValue(shown.transpose);
     m_ui->spnEntryCapo->setValue(shown.capo);
     m_ui->txtEntryDuration->setText(durationText(shown.seconds));
+    if (set >= 0)
+        m_ui->spnSetDelay->setValue(sets()[set].delay);
     m_filling = false;
     m_ui->spnEntryTranspose->setEnabled(any && shown.kind == SheetKind::Chord);
     m_ui->spnEntryCapo->setEnabled(any && shown.kind == SheetKind::Chord);
     m_ui->txtEntryDuration->setEnabled(any);
     m_ui->btnEntryRemove->setEnabled(any);
-    m_ui->btnPlaySet->setEnabled(set >= 0 && !m_sets[set].entries.isEmpty());
+    m_ui->btnPlaySet->setEnabled(set >= 0 && !sets()[set].entries.isEmpty());
 }
 
-CataloguePage& SetsPage::pageOf(SheetKind kind) const
+SheetSource& SetsPage::pageOf(SheetKind kind) const
 {
     return kind == SheetKind::Lyric ? m_lyrics : m_chords;
 }
 
-void SetsPage::save(int set)
-{
-    m_folder.save(m_sets[set]);
-}
-
 int SetsPage::newSet()
 {
-    const auto name = Dialogs::getText(this, tr("New set"), tr("Name of the set:"), m_folder.freeName(tr("Set")));
+    const auto name = Dialogs::getText(this, tr("New set"), tr("Name of the set:"), m_editor->freeName(tr("Set")));
     if (!name || name->trimmed().isEmpty())
         return -1;
-    if (m_folder.exists(name->trimmed()))
-        throw Error(tr("A set named \"%1\" exists already").arg(name->trimmed()));
-    const SetList set { name->trimmed(), {}, 0 };
-    m_folder.save(set);
-    m_sets = m_folder.load();
-    const int index = int(std::find(m_sets.begin(), m_sets.end(), set) - m_sets.begin());
-    showSets(index);
-    return index;
+    return m_editor->addSet({ name->trimmed(), {}, 0 });
 }
 
 void SetsPage::renameSet()
@@ -275,14 +276,10 @@ void SetsPage::renameSet()
     const int set = currentSet();
     if (set < 0)
         return;
-    const auto name = Dialogs::getText(this, tr("Rename set"), tr("New name of the set:"), m_sets[set].name);
+    const auto name = Dialogs::getText(this, tr("Rename set"), tr("New name of the set:"), sets()[set].name);
     if (!name)
         return;
-    m_folder.rename(m_sets[set], *name);
-    SetList renamed = m_sets[set];
-    renamed.name = name->trimmed();
-    m_sets = m_folder.load();
-    showSets(int(std::find(m_sets.begin(), m_sets.end(), renamed) - m_sets.begin()));
+    m_editor->renameSet(set, *name);
 }
 
 void SetsPage::duplicateSet()
@@ -290,21 +287,17 @@ void SetsPage::duplicateSet()
     const int set = currentSet();
     if (set < 0)
         return;
-    SetList copy = m_sets[set];
-    copy.name = m_folder.freeName(tr("%1 (copy)").arg(copy.name));
-    m_folder.save(copy);
-    m_sets = m_folder.load();
-    showSets(int(std::find(m_sets.begin(), m_sets.end(), copy) - m_sets.begin()));
+    SetList copy = sets()[set];
+    copy.name = m_editor->freeName(tr("%1 (copy)").arg(copy.name));
+    m_editor->addSet(copy);
 }
 
 void SetsPage::deleteSet()
 {
     const int set = currentSet();
-    if (set < 0 || !Dialogs::confirm(this, tr("Delete set"), tr("Delete the set \"%1\"?").arg(m_sets[set].name)))
+    if (set < 0 || !Dialogs::confirm(this, tr("Delete set"), tr("Delete the set \"%1\"?").arg(sets()[set].name)))
         return;
-    m_folder.remove(m_sets[set].name);
-    m_sets = m_folder.load();
-    showSets(set);
+    m_editor->removeSet(set);
 }
 
 bool SetsPage::hasShownSheet(SheetKind kind) const
@@ -327,22 +320,22 @@ void SetsPage::addShown(SheetKind kind)
 
 bool SetsPage::addShownTo(int set, SheetKind kind)
 {
-    if (set < 0 || set >= m_sets.size())
+    if (set < 0 || set >= sets().size())
         return false;
     const auto shown = pageOf(kind).shownSheet();
     if (!shown)
         return false;
-    SetEntry entry { kind, shown->language.folderName, shown->title, 0, 0, 0 };
+    SetEntry entry { kind, shown->language, shown->title, 0, 0, 0 };
     if (kind == SheetKind::Chord) {
         entry.transpose = shown->transpose;
         // Moved down, the shown shapes with a capo sound in the sheet's own key.
         entry.capo = shown->transpose < 0 ? -shown->transpose : 0;
     }
-    m_sets[set].entries.append(entry);
-    save(set);
     if (set != currentSet())
         showSets(set);
-    showEntries(int(m_sets[set].entries.size()) - 1);
+    const int row = int(sets()[set].entries.size());
+    m_editor->edit(SetEdit::insert(row, entry));
+    selectEntry(row);
     return true;
 }
 
@@ -364,9 +357,8 @@ void SetsPage::removeEntry()
     const int entry = currentEntry();
     if (entry < 0)
         return;
-    m_sets[set].entries.removeAt(entry);
-    save(set);
-    showEntries(entry);
+    m_editor->edit(SetEdit::remove(entry, sets()[set].entries[entry]));
+    selectEntry(entry);
 }
 
 void SetsPage::moveEntry(int by)
@@ -374,40 +366,10 @@ void SetsPage::moveEntry(int by)
     const int set = currentSet();
     const int entry = currentEntry();
     const int to = entry + by;
-    if (entry < 0 || to < 0 || to >= m_sets[set].entries.size())
+    if (entry < 0 || to < 0 || to >= sets()[set].entries.size())
         return;
-    m_sets[set].entries.move(entry, to);
-    save(set);
-    showEntries(to);
-}
-
-// After a drag: the list's rows carry their entries' texts in the new order.
-void SetsPage::entriesDropped()
-{
-    const int set = currentSet();
-    if (set < 0 || m_filling)
-        return;
-    QList<SetEntry> before = m_sets[set].entries;
-    QList<bool> missing = m_missing;
-    QList<SetEntry> after;
-    QListWidget* list = m_ui->lstSetEntries;
-    for (int row = 0; row < list->count(); ++row) {
-        const QString text = list->item(row)->text();
-        for (qsizetype i = 0; i < before.size(); ++i) {
-            if (entryText(before[i], missing[i]) == text) {
-                after.append(before.takeAt(i));
-                missing.removeAt(i);
-                break;
-            }
-        }
-    }
-    if (after.size() != m_sets[set].entries.size())
-        return showEntries(currentEntry()); // not one row each: show the set as it stands
-    if (after == m_sets[set].entries)
-        return;
-    m_sets[set].entries = after;
-    save(set);
-    showEntries(list->currentRow());
+    m_editor->edit(SetEdit::move(entry, to, sets()[set].entries[entry]));
+    selectEntry(to);
 }
 
 void SetsPage::fieldsEdited()
@@ -416,21 +378,20 @@ void SetsPage::fieldsEdited()
     const int entry = currentEntry();
     if (m_filling || entry < 0)
         return;
-    SetEntry& e = m_sets[set].entries[entry];
+    const SetEntry before = sets()[set].entries[entry];
     const int seconds = parseDuration(m_ui->txtEntryDuration->text());
     if (seconds < 0) {
-        m_ui->txtEntryDuration->setText(durationText(e.seconds));
-        throw Error(
-            tr("\"%1\" is no duration: write minutes and seconds, as 3:40").arg(m_ui->txtEntryDuration->text()));
+        const QString typed = m_ui->txtEntryDuration->text();
+        m_ui->txtEntryDuration->setText(durationText(before.seconds));
+        throw Error(tr("\"%1\" is no duration: write minutes and seconds, as 3:40").arg(typed));
     }
-    const SetEntry before = e;
-    e.transpose = m_ui->spnEntryTranspose->value();
-    e.capo = m_ui->spnEntryCapo->value();
-    e.seconds = seconds;
-    if (e == before)
+    SetEntry after = before;
+    after.transpose = m_ui->spnEntryTranspose->value();
+    after.capo = m_ui->spnEntryCapo->value();
+    after.seconds = seconds;
+    if (after == before)
         return;
-    save(set);
-    m_ui->lstSetEntries->item(entry)->setText(entryText(e, isMissing(entry)));
+    m_editor->edit(SetEdit::change(entry, before, after));
 }
 
 void SetsPage::exportPdf()
@@ -441,38 +402,35 @@ void SetsPage::exportPdf()
     QList<ShownSheet> sheets;
     const QFont fixed = SheetViewer::fixedPitchFont();
     const int diagrams = m_ui->cmbSetPdfDiagrams->currentIndex(); // none, guitar, ukulele
-    for (const SetEntry& entry : m_sets[set].entries) {
+    for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         if (!text)
             continue;
-        ShownSheet sheet { entry.title, *text, fixed, {}, Instrument::Guitar, QString(), {} };
+        const PlayedSheet played = playedSheet(entry, *text, moverOf(entry));
+        ShownSheet sheet { entry.title, played.text, fixed, {}, Instrument::Guitar, QString(), {} };
         if (entry.kind == SheetKind::Chord) {
-            sheet.text
-                = entry.transpose == 0 ? *text : moveSheet(*text, entry.transpose, ChordSpelling::Auto, moverOf(entry));
             // The shapes played, as the performance view shows them.
             if (diagrams != 0) {
                 sheet.instrument = diagrams == 2 ? Instrument::Ukulele : Instrument::Guitar;
                 sheet.diagrams = sheetDiagrams(sheet.text, {}, Instrument::of(sheet.instrument));
             }
-            if (const auto key = sheetKey(sheet.text)) {
-                sheet.note = tr("Key %1").arg(keyName(*key, isFlatKey(*key)));
-                if (entry.capo > 0)
-                    sheet.note += QStringLiteral(", ")
-                        + capoReading(-entry.capo, SheetKey { key->root + entry.capo, key->minor });
-            }
+            if (!played.key.isEmpty())
+                sheet.note = tr("Key %1").arg(played.key);
+            if (!played.capo.isEmpty())
+                sheet.note += QStringLiteral(", ") + played.capo;
         }
         sheets.append(sheet);
     }
-    exportSetPdf(this, m_sets[set].name, sheets);
+    exportSetPdf(this, sets()[set].name, sheets);
 }
 
 void SetsPage::perform()
 {
     const int set = currentSet();
-    if (set < 0 || m_sets[set].entries.isEmpty())
+    if (set < 0 || sets()[set].entries.isEmpty())
         return;
     QList<StageSong> songs;
-    for (const SetEntry& entry : m_sets[set].entries) {
+    for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks(),
             text ? moverOf(entry) : SheetMover() });
@@ -482,15 +440,14 @@ void SetsPage::perform()
 
 void SetsPage::performSheet(SheetKind kind)
 {
-    CataloguePage& page = pageOf(kind);
+    SheetSource& page = pageOf(kind);
     const auto shown = page.shownSheet();
     if (!shown)
         return;
     const auto text = page.sheetText(shown->language, shown->title);
     if (!text)
         return;
-    SetEntry entry { kind, shown->language.folderName, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0,
-        0 };
+    SetEntry entry { kind, shown->language, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0, 0 };
     if (entry.transpose < 0)
         entry.capo = -entry.transpose;
     openView({ { entry, *text, false, page.searchMarks(), moverOf(entry) } }, 0, -1);
@@ -501,44 +458,31 @@ void SetsPage::openView(QList<StageSong> songs, int current, int set)
     if (m_view)
         m_view->close();
     QWidget* back = QApplication::focusWidget();
-    m_view = new PerformanceView(std::move(songs), current, set >= 0 ? m_sets[set].delay : 0, window());
-    connectGuarded(m_view.data(), &PerformanceView::left, this, [this, set, back = QPointer<QWidget>(back)](int at) {
-        if (set >= 0 && set == currentSet())
-            m_ui->lstSetEntries->setCurrentRow(at);
-        window()->activateWindow();
-        if (back)
-            back->setFocus();
-    });
-    connectGuarded(m_view.data(), &PerformanceView::entryChanged, this, [this, set](int index, const SetEntry& entry) {
-        if (set < 0 || set >= m_sets.size() || index >= m_sets[set].entries.size())
-            return;
-        m_sets[set].entries[index].transpose = entry.transpose;
-        save(set);
-        if (set == currentSet())
-            showEntries(currentEntry());
-    });
+    const QString setName = set >= 0 ? sets()[set].name : QString();
+    m_view = new PerformanceView(std::move(songs), current, set >= 0 ? sets()[set].delay : 0, window());
+    connectGuarded(m_view.data(), &PerformanceView::left, this,
+        [this, setName, back = QPointer<QWidget>(back)](int at) {
+            if (!setName.isEmpty() && currentSet() >= 0 && sets()[currentSet()].name == setName)
+                selectEntry(at);
+            window()->activateWindow();
+            if (back)
+                back->setFocus();
+        });
+    connectGuarded(m_view.data(), &PerformanceView::entryChanged, this,
+        [this, setName](int index, const SetEntry& entry) {
+            const auto set
+                = std::find_if(sets().begin(), sets().end(), [&](const SetList& s) { return s.name == setName; });
+            if (setName.isEmpty() || set == sets().end() || index >= set->entries.size())
+                return;
+            SetEntry after = set->entries[index];
+            after.transpose = entry.transpose;
+            const int shown = currentEntry();
+            m_editor->edit(SetEdit::change(index, set->entries[index], after), setName);
+            if (currentSet() >= 0 && sets()[currentSet()].name == setName)
+                selectEntry(shown);
+        });
     m_view->showFullScreen();
     m_view->activateWindow();
-}
-
-bool SetsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_ui->lstSetEntries && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            guarded(this, [&] { moveEntry(key->key() == Qt::Key_Up ? -1 : 1); });
-            return true;
-        }
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-            guarded(this, [&] { removeEntry(); });
-            return true;
-        }
-        if (key->key() == Qt::Key_F11) {
-            guarded(this, [&] { perform(); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace melodrix

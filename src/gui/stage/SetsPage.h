@@ -14,24 +14,28 @@ class SetsPage;
 
 namespace melodrix {
 
-class CataloguePage;
+class SetEditor;
+class SheetSource;
 
 // The set lists page: the user's sets on the left, the songs of the chosen set on the
 // right. Sets are made, renamed, copied and deleted here; the lyric or chord sheet shown
 // on its page joins the set with the shift it is shown at; songs are reordered by drag
 // or Ctrl+Up and Ctrl+Down and removed with Delete; each keeps its shift, capo and length.
-// Every change is saved at once. A song whose title is gone from the catalogue and the
-// user's files stays in its place, marked missing, and is found again when it returns.
-// Perform (F11) opens the performance view from the chosen song.
+// Every change is saved at once, and Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z) take it back
+// and make it again. A set saved by another window is shown as saved. A song whose title
+// is gone from the catalogue and the user's files stays in its place, marked missing, and
+// is found again when it returns. Perform (F11) opens the performance view from the chosen
+// song.
 class SetsPage final : public QWidget {
     Q_OBJECT
 
 public:
     // Sets live in `folder`; the sheets come from the two catalogue pages.
-    SetsPage(const QString& folder, CataloguePage& lyrics, CataloguePage& chords, QWidget* parent = nullptr);
+    SetsPage(const QString& folder, SheetSource& lyrics, SheetSource& chords, QWidget* parent = nullptr);
     ~SetsPage() override;
 
-    const QList<SetList>& sets() const { return m_sets; }
+    const QList<SetList>& sets() const;
+    SetEditor& editor() const { return *m_editor; }
     int currentSet() const;
     int currentEntry() const;
     // Whether the title of an entry of the current set can be found now.
@@ -56,19 +60,17 @@ public:
     PerformanceView* performanceView() const { return m_view; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void makeActions();
     void connectControls();
     void showSets(int select);
-    void showEntries(int select);
+    void selectEntry(int row);
     void showEntryFields();
-    QString entryText(const SetEntry& entry, bool missing) const;
-    CataloguePage& pageOf(SheetKind kind) const;
+    SheetSource& pageOf(SheetKind kind) const;
     std::optional<QString> textOf(const SetEntry& entry) const;
     SheetMover moverOf(const SetEntry& entry) const;
-    void save(int set);
     // Asks for the name of a new set and writes it, empty; its index, or -1.
     int newSet();
     void renameSet();
@@ -79,18 +81,16 @@ private:
     void showNoSheetHint(SheetKind kind);
     void removeEntry();
     void moveEntry(int by);
-    void entriesDropped();
     void fieldsEdited();
     void openView(QList<StageSong> songs, int current, int set);
 
     std::unique_ptr<Ui::SetsPage> m_ui;
-    SetFolder m_folder;
-    CataloguePage& m_lyrics;
-    CataloguePage& m_chords;
-    QList<SetList> m_sets;
-    QList<bool> m_missing; // of the current set's entries
+    SheetSource& m_lyrics;
+    SheetSource& m_chords;
+    SetEditor* m_editor = nullptr;
     QPointer<PerformanceView> m_view;
     bool m_filling = false;
+    int m_row = 0; // the song chosen last, chosen again when the set is shown anew
 };
 
 } // namespace melodrix

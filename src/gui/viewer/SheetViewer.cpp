@@ -207,11 +207,6 @@ void SheetViewer::setFontPixelSize(int pixels)
 
 void SheetViewer::keyPressEvent(QKeyEvent* event)
 {
-    if (isReadOnly() && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        Q_EMIT spacePressed();
-        return;
-    }
     if (isNavigationKey(event->key()))
         Q_EMIT movedByHand();
     QPlainTextEdit::keyPressEvent(event);

@@ -51,8 +51,6 @@ Q_SIGNALS:
     void movedByHand();
     // Ctrl with the wheel: steps up (positive) or down.
     void zoomRequested(int steps);
-    // Space in the read-only viewer.
-    void spacePressed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

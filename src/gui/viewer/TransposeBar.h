@@ -24,7 +24,7 @@ class TransposeBar final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int widest = 11; // semitones either way
+    static constexpr int widest = widestShift;
 
     explicit TransposeBar(SheetViewer& viewer, QWidget* parent = nullptr);
     ~TransposeBar() override;

@@ -1,6 +1,7 @@
 #include "ViewerTools.h"
 
 #include "gui/art/PictureButton.h"
+#include "gui/common/Actions.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/AutoScroller.h"
 #include "gui/viewer/SheetPrint.h"
@@ -17,6 +18,31 @@
 
 namespace melodrix {
 
+namespace {
+
+#define VIEWER_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
+    // Made on each catalogue page. Space works in the viewer while it only shows: an editor
+    // takes it as typing, ahead of any shortcut.
+    const ActionTable viewerActions("ViewerTools", VIEWER_TEXT("Viewer of the lyric and chord pages"), "main/catalogue",
+        {
+            { "actAutoScroll", VIEWER_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_Space) },
+                Qt::WidgetShortcut, "viewer" },
+            { "actScrollSlower", VIEWER_TEXT("Scroll slower") },
+            { "actScrollFaster", VIEWER_TEXT("Scroll faster") },
+            { "actFind", VIEWER_TEXT("Find in the text"), { QKeySequence(Qt::CTRL | Qt::Key_F) } },
+            { "actFindNext", VIEWER_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) } },
+            { "actFindPrevious", VIEWER_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) } },
+            { "actZoomIn", VIEWER_TEXT("Larger text"),
+                { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) } },
+            { "actZoomOut", VIEWER_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) } },
+            { "actZoomReset", VIEWER_TEXT("Text at its own size"), { QKeySequence(Qt::CTRL | Qt::Key_0) } },
+            { "actPrint", VIEWER_TEXT("Print") },
+            { "actExportPdf", VIEWER_TEXT("Export as PDF") },
+        });
+#undef VIEWER_TEXT
+
+} // namespace
+
 ViewerTools::ViewerTools(Controls controls, QWidget& page, std::function<QString()> title)
     : QObject(&page)
     , m_controls(controls)
@@ -28,7 +54,7 @@ ViewerTools::ViewerTools(Controls controls, QWidget& page, std::function<QString
     m_scroller->setSpeed(PageSettings::defaultValue(PageSettings::AutoScrollSpeed));
     setUpPictures();
     connectControls();
-    addShortcuts();
+    addActions();
     showRunning(false);
     showSpeed();
 }
@@ -50,7 +76,6 @@ void ViewerTools::connectControls()
 {
     SheetViewer* viewer = m_controls.viewer;
     connectGuarded(m_controls.autoScroll, &QAbstractButton::clicked, this, [this] { m_scroller->toggle(); });
-    connectGuarded(viewer, &SheetViewer::spacePressed, this, [this] { m_scroller->toggle(); });
     connectGuarded(m_scroller, &AutoScroller::runningChanged, this, &ViewerTools::showRunning);
     connectGuarded(m_controls.slower, &QAbstractButton::clicked, this, [this] { changeSpeed(-1); });
     connectGuarded(m_controls.faster, &QAbstractButton::clicked, this, [this] { changeSpeed(1); });
@@ -61,23 +86,26 @@ void ViewerTools::connectControls()
         [this](bool on) { remember(PageSettings::IgnoreAccents, on ? 1 : 0); });
 }
 
-void ViewerTools::addShortcut(const QList<QKeySequence>& keys, const std::function<void()>& action)
+void ViewerTools::addActions()
 {
-    auto* shortcut = new QAction(&m_page);
-    shortcut->setShortcuts(keys);
-    shortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_page.addAction(shortcut);
-    connectGuarded(shortcut, &QAction::triggered, this, action);
-}
-
-void ViewerTools::addShortcuts()
-{
-    addShortcut({ QKeySequence::Find }, [this] { m_finder->openBar(); });
-    addShortcut({ QKeySequence(Qt::Key_F3) }, [this] { m_finder->findNext(false); });
-    addShortcut({ QKeySequence(Qt::SHIFT | Qt::Key_F3) }, [this] { m_finder->findNext(true); });
-    addShortcut({ QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) }, [this] { zoom(1); });
-    addShortcut({ QKeySequence(Qt::CTRL | Qt::Key_Minus) }, [this] { zoom(-1); });
-    addShortcut({ QKeySequence(Qt::CTRL | Qt::Key_0) }, [this] { resetZoom(); });
+    const Actions actions = viewerActions.create(m_page, { { QStringLiteral("viewer"), m_controls.viewer } });
+    m_autoScroll = actions["actAutoScroll"];
+    bindButton(m_autoScroll, m_controls.autoScroll, ButtonHint::Own);
+    connectGuarded(m_autoScroll, &QAction::changed, this, [this] { showRunning(m_scroller->isRunning()); });
+    bindButton(actions["actScrollSlower"], m_controls.slower);
+    bindButton(actions["actScrollFaster"], m_controls.faster);
+    bindButton(actions["actPrint"], m_controls.print);
+    bindButton(actions["actExportPdf"], m_controls.pdf);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        { "actFind", [this] { m_finder->openBar(); } },
+        { "actFindNext", [this] { m_finder->findNext(false); } },
+        { "actFindPrevious", [this] { m_finder->findNext(true); } },
+        { "actZoomIn", [this] { zoom(1); } },
+        { "actZoomOut", [this] { zoom(-1); } },
+        { "actZoomReset", [this] { resetZoom(); } },
+    };
+    for (const auto& [name, command] : commands)
+        connectGuarded(actions[name], &QAction::triggered, this, command);
 }
 
 void ViewerTools::usePreferences(SettingsStore& store, const QString& group)
@@ -158,7 +186,10 @@ void ViewerTools::showSpeed()
 void ViewerTools::showRunning(bool running)
 {
     QToolButton* button = m_controls.autoScroll;
-    const QString hint = running ? tr("Stop autoscroll (Space)") : tr("Start autoscroll (Space)");
+    QString hint = running ? tr("Stop autoscroll") : tr("Start autoscroll");
+    if (m_autoScroll && !m_autoScroll->shortcuts().isEmpty())
+        hint = QStringLiteral("%1 (%2)").arg(hint,
+            QKeySequence::listToString(m_autoScroll->shortcuts(), QKeySequence::NativeText));
     button->setToolTip(hint);
     button->setAccessibleName(hint);
     setPicture(button, running ? Picture::Pause : Picture::AutoScroll);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QAction;
 class QCheckBox;
 class QLabel;
 class QToolButton;
@@ -23,8 +24,8 @@ class TransposeBar;
 struct ShownSheet;
 
 // The catalogue page's viewer tools, beside what the page itself does with its viewer:
-// autoscroll with its speed, zoom (Ctrl+wheel, Ctrl+plus, Ctrl+minus, Ctrl+0), the marks
-// of the last search with F3 / Shift+F3 and the Ctrl+F find bar, the "Ignore accents"
+// autoscroll with its speed, zoom (also Ctrl with the wheel), the marks of the last search
+// and the find bar, each command an action of the viewer's table, the "Ignore accents"
 // option of the searches, print and PDF of what is shown, and, where the page adds a
 // transpose bar, the transposing of the shown sheet. The page tells it when it searches,
 // shows a text and starts or ends editing.
@@ -81,8 +82,7 @@ private:
     ShownSheet shownSheet() const;
     void setUpPictures();
     void connectControls();
-    void addShortcuts();
-    void addShortcut(const QList<QKeySequence>& keys, const std::function<void()>& action);
+    void addActions();
     void showRunning(bool running);
     void showSpeed();
     void remember(PageSettings::Key key, int value);
@@ -93,6 +93,7 @@ private:
     AutoScroller* m_scroller = nullptr;
     TextFinder* m_finder = nullptr;
     TransposeBar* m_transpose = nullptr;
+    QAction* m_autoScroll = nullptr;
     std::optional<PageSettings> m_settings;
     std::function<void(ShownSheet&)> m_printExtras;
 };

@@ -78,6 +78,17 @@ TEST(ChordDiagram, FindsTheStandardOpenAndBarreShapes)
         { u"E7", "020100" },
         { u"A7", "x02020" },
         { u"Bm", "x24432" },
+        // Barre forms over open strings that happen to fit, full shapes over partial ones.
+        { u"Bb", "x13331" },
+        { u"F", "133211" },
+        { u"F#m", "244222" },
+        { u"C#m", "x46654" },
+        { u"Eb", "x68886" },
+        { u"Cadd9", "x32030" },
+        { u"F#m7b5", "2x221x" },
+        { u"Gsus4", "330013" },
+        { u"Fmaj7", "xx3210" },
+        { u"Bdim", "x2343x" },
     };
     for (const auto& [name, frets] : shapes) {
         const auto diagram = findDiagram(*parseChord(name), Instrument::guitar());

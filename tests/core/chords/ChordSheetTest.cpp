@@ -1,6 +1,7 @@
 #include "core/chords/ChordSheet.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace melodrix;
 
@@ -128,6 +129,30 @@ TEST(ChordLines, AreLinesOfChordsBarsAndMarksOnly)
         { u"Intro :", false },
         { u"Reff", false },
         { u"Note: this is a lyric", false },
+        // annotations beside the chords
+        { u"C#m...   E    A", true },
+        { u"D.  G..  A", true },
+        { u"G  C  (Riff)", true },
+        { u"B/D#E  A", true },
+        { u"G  C  D  .....(D to end)", true },
+        { u"C  x  G  x", true },
+        { u"N.C.  Em", true },
+        { u"(Riff)", false },
+        { u"(A cappella)", false },
+        { u"(Oh yeah) baby", false },
+        // what a sheet says about itself, and song numbers
+        { u"key: E", false },
+        { u"Key: F#m", false },
+        { u"Title: A", false },
+        { u"Capo: 2", false },
+        { u"A06", false },
+        { u"B12  Amazing grace", false },
+        // lyric lines that open with a letter of a chord
+        { u"A man of constant sorrow", false },
+        { u"Every time we say goodbye", false },
+        { u"C'mon baby", false },
+        { u"A... I remember", false },
+        { u"Dm I miss you (so much)", false },
     };
     for (const auto& [line, expected] : cases)
         EXPECT_EQ(isChordLine(line), expected) << str(line);
@@ -156,19 +181,31 @@ TEST(Transpose, RewritesChordLinesKeepingColumnsAndLeavesLyricsAlone)
         { 1, Auto, u"D/F#  G", u"Eb/G  Ab" },
         { 5, Auto, u"Cmaj7  Dm7b5  G7(b9)", u"Fmaj7  Gm7b5  C7(b9)" }, // qualities kept as written
         { 2, Auto, u"| C . . . | G . . . |", u"| D . . . | A . . . |" },
-        { 2, Auto, u"|: Am | F :|  x2", u"|: Bm | G :|  x2" }, { 2, Auto, u"(Am)  [F]  G|", u"(Bm)  [G]  A|" },
+        { 2, Auto, u"|: Am | F :|  x2", u"|: Bm | G :|  x2" },
+        { 2, Auto, u"(Am)  [F]  G|", u"(Bm)  [G]  A|" },
         { 2, Auto, u"N.C.  C  %  -  G", u"N.C.  D  %  -  A" },
         { 2, Auto, u"Intro : C  G  Am  F", u"Intro : D  A  Bm  G" }, // the label stays
         { 3, Auto, u"Am  F\r\nAku cinta padamu\r\n", u"Cm  Ab\r\nAku cinta padamu\r\n" },
         { 2, Auto, u"Am I the only one\nC\n", u"Am I the only one\nD\n" },
         { 2, Auto, u"C\rDi atas bukit\rG", u"D\rDi atas bukit\rA" }, // lone CR line breaks
-        { 1, Sharps, u"C  G", u"C# G#" }, { 1, Flats, u"A  E", u"Bb F" },
+        { 1, Sharps, u"C  G", u"C# G#" },
+        { 1, Flats, u"A  E", u"Bb F" },
         { 0, Flats, u"A#  D#m", u"Bb  Ebm" }, // forcing a spelling respells without a shift
         { 0, Auto, u"A#  D#m", u"A#  D#m" }, // no shift, no change
-        { 12, Auto, u"A#  D#m", u"A#  D#m" }, { -2, Auto, u"D  A  Bm  G", u"C  G  Am  F" },
+        { 12, Auto, u"A#  D#m", u"A#  D#m" },
+        { -2, Auto, u"D  A  Bm  G", u"C  G  Am  F" },
         { 14, Auto, u"C  G", u"D  A" },
         { 1, Auto, u"Am  F  C  G", u"Bbm Gb Db Ab" }, // all once: the first chord, Am, is the key
         { -1, Auto, u"D  F\nF  C  F", u"C# E\nE  B  E" }, // F, the commonest, is the key: E takes sharps
+        // annotations stay as they are and where they are; the chords beside them move
+        { 2, Sharps, u"C#m...   E    A", u"D#m...   F#   B" },
+        { 2, Sharps, u"D.  G..  A", u"E.  A..  B" },
+        { 2, Sharps, u"G  C  (Riff)  D", u"A  D  (Riff)  E" },
+        { 2, Sharps, u"B/D#E  A", u"C#/FF# B" },
+        { 2, Sharps, u"G  C  D  .....(D to end)", u"A  D  E  .....(E to end)" },
+        { 2, Sharps, u"C  x  G  N.C.", u"D  x  A  N.C." },
+        { 2, Sharps, u"Key: E", u"Key: F#" }, // no chord line, but the key moves with the sheet
+        { 2, Sharps, u"A06\nA man of constant sorrow", u"A06\nA man of constant sorrow" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(transposeSheet(c.sheet, c.semitones, c.spelling), QString::fromUtf16(c.expected))
@@ -257,4 +294,59 @@ TEST(ChordsInOrder, ListsEachChordOnceAsItFirstAppears)
         (QStringList { QStringLiteral("G"), QStringLiteral("D/F#"), QStringLiteral("Em"), QStringLiteral("C"),
             QStringLiteral("Am"), QStringLiteral("D7") }));
     EXPECT_TRUE(chordsInOrder(u"No chords in these words\n").isEmpty());
+}
+
+// Chord lines as real files write them, with annotations among the chords at random: every
+// chord moves, every other word stays as it is and where it is, and moving back gives the
+// line again.
+TEST(Transpose, EveryChordOfAChordLineMovesAndComesBack)
+{
+    std::mt19937 random(30);
+    const auto pick = [&random](const auto& options) {
+        return options[std::uniform_int_distribution<size_t>(0, std::size(options) - 1)(random)];
+    };
+    static const char16_t* const roots[]
+        = { u"C", u"C#", u"D", u"D#", u"E", u"F", u"F#", u"G", u"G#", u"A", u"A#", u"B" };
+    static const char16_t* const qualities[] = { u"", u"m", u"7", u"m7", u"maj7", u"sus4", u"add9", u"dim", u"6" };
+    static const char16_t* const around[][2] = { { u"", u"" }, { u"", u"..." }, { u"", u"." }, { u"(", u")" },
+        { u"|", u"" }, { u"", u"|" }, { u".....(", u")" } };
+    static const char16_t* const annotations[]
+        = { u"(Riff)", u"x", u"N.C.", u"(to end)", u"x2", u"|", u"%", u"(2x)", u"--" };
+    for (int round = 0; round < 2000; ++round) {
+        QString line;
+        int expectedRoots[16]; // the chords' roots as they must read after the move
+        int chords = 0;
+        const int words = std::uniform_int_distribution<int>(1, 8)(random);
+        const int shift = std::uniform_int_distribution<int>(1, 11)(random);
+        for (int k = 0; k < words; ++k) {
+            line += QString(std::uniform_int_distribution<int>(k == 0 ? 0 : 3, 6)(random), u' ');
+            if (k > 0 && std::uniform_int_distribution<int>(0, 3)(random) == 0) {
+                line += QString::fromUtf16(pick(annotations));
+                continue;
+            }
+            const int root = std::uniform_int_distribution<int>(0, 11)(random);
+            const auto& frame = pick(around);
+            line += QString::fromUtf16(frame[0]) + QString::fromUtf16(roots[root]) + QString::fromUtf16(pick(qualities))
+                + QString::fromUtf16(frame[1]);
+            if (chords < 16)
+                expectedRoots[chords++] = (root + shift) % 12;
+        }
+        const auto before = chordLineLayout(line);
+        ASSERT_TRUE(before) << str(line);
+        const QString there = transposeSheet(line, shift, ChordSpelling::Sharps);
+        const auto after = chordLineLayout(there);
+        ASSERT_TRUE(after) << str(line) << " -> " << str(there);
+        int seen = 0;
+        for (const ChordLineWord& w : *after) {
+            if (!w.chord)
+                continue;
+            const auto chord = parseChord(QStringView(there).sliced(w.coreStart, w.coreEnd - w.coreStart));
+            ASSERT_TRUE(chord && seen < chords) << str(there);
+            EXPECT_EQ(chord->root, expectedRoots[seen++]) << str(line) << " -> " << str(there);
+        }
+        EXPECT_EQ(seen, chords) << str(line) << " -> " << str(there);
+        EXPECT_EQ(transposeSheet(there, -shift, ChordSpelling::Sharps), line) << str(line) << " by " << shift;
+        if (HasFailure())
+            return;
+    }
 }

@@ -3,6 +3,7 @@
 #include "support/Fixtures.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -95,5 +96,72 @@ TEST(ChordiiPeer, OurVoicingsSoundEveryChordItsDictionaryNames)
     EXPECT_GE(voicings, 300);
     RecordProperty("voicings", voicings);
     RecordProperty("sameNotes", sameNotes);
+    RecordProperty("identical", identical);
+}
+
+// The common chords of every key (twelve roots, twelve qualities) against chordii's
+// dictionary, where it holds the chord under one of its spellings and its voicing passes
+// the strict check: how many of our shapes are the very same fingering. The list goes to
+// chordii-common.txt; docs/shapes-and-chordii.md tells why the others differ.
+TEST(ChordiiPeer, CommonChordsOfEveryKeyAgainstItsDictionary)
+{
+    const QString chordii = QStandardPaths::findExecutable(QStringLiteral("chordii"));
+    if (chordii.isEmpty())
+        GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
+    const test::ProcessResult dump = test::runProcess(chordii, { QStringLiteral("--dump-chords-text") }, {}, {}, 30000);
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    static const QRegularExpression define(QStringLiteral("^\\{define\\s+(.*?)\\}"));
+    QHash<QString, ChordDiagram> dictionary;
+    for (const QString& line : QString::fromLocal8Bit(dump.out).split(u'\n')) {
+        const auto match = define.match(line.trimmed());
+        if (const auto shape = match.hasMatch() ? parseDefine(match.captured(1)) : std::nullopt)
+            dictionary.insert(shape->name, *shape);
+    }
+    const QList<QStringList> roots = { { "C" }, { "C#", "Db" }, { "D" }, { "Eb", "D#" }, { "E" }, { "F" },
+        { "F#", "Gb" }, { "G" }, { "Ab", "G#" }, { "A" }, { "Bb", "A#" }, { "B" } };
+    const QList<QStringList> qualities = { { "", "maj" }, { "m", "min" }, { "7" }, { "m7" }, { "maj7" }, { "sus2" },
+        { "sus4", "sus" }, { "add9", "(add9)" }, { "6" }, { "m6" }, { "dim" }, { "+", "aug" } };
+    int chords = 0, held = 0, passing = 0, identical = 0;
+    QString report;
+    QTextStream out(&report);
+    for (const QStringList& root : roots) {
+        for (const QStringList& quality : qualities) {
+            ++chords;
+            const QString name = root.front() + quality.front();
+            const auto ours = findDiagram(*parseChord(name), Instrument::guitar());
+            ASSERT_TRUE(ours) << str(name);
+            EXPECT_EQ(faultOf(*ours, *parseChord(name), Instrument::guitar()), std::string()) << str(name);
+            std::optional<ChordDiagram> theirs;
+            for (const QString& r : root) {
+                for (const QString& q : quality) {
+                    if (!theirs && dictionary.contains(r + q))
+                        theirs = dictionary.value(r + q);
+                }
+            }
+            if (!theirs) {
+                out << name << ": ours " << fretText(ours->frets) << "; not in chordii's dictionary\n";
+                continue;
+            }
+            ++held;
+            const std::string fault = faultOf(*theirs, *parseChord(name), Instrument::guitar());
+            if (!fault.empty()) {
+                out << name << ": ours " << fretText(ours->frets) << "; chordii " << fretText(theirs->frets) << " ("
+                    << theirs->name << ") fails: " << QString::fromStdString(fault) << "\n";
+                continue;
+            }
+            ++passing;
+            const bool same = theirs->frets == ours->frets;
+            identical += same ? 1 : 0;
+            out << name << ": ours " << fretText(ours->frets) << "; chordii " << fretText(theirs->frets) << " ("
+                << theirs->name << ")" << (same ? " identical" : "") << "\n";
+        }
+    }
+    out << "\nchords " << chords << ", in chordii's dictionary " << held << ", passing the strict check " << passing
+        << ", identical " << identical << "\n";
+    QFile file(QStringLiteral("chordii-common.txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text))
+        file.write(report.toUtf8());
+    std::cout << report.toStdString();
+    EXPECT_EQ(chords, 144);
     RecordProperty("identical", identical);
 }

@@ -46,8 +46,18 @@ TEST(ChordProRead, ShowsChordsOverTheirSyllables)
     } const cases[] = {
         { "[C]Hello [G]world", "C     G\nHello world" },
         { "Amaz[D]ing [G]grace", "    D   G\nAmazing grace" },
-        // chords too close for their names push the lyric apart
-        { "[Cmaj7]a[G]b", "Cmaj7 G\na     b" },
+        // chords too close for their names push the lyric apart: inside a word with
+        // hyphens, so that it stays one word, between words with blanks
+        { "[Cmaj7]a[G]b", "Cmaj7 G\na-----b" },
+        { "[Cmaj7]a [G]b", "Cmaj7 G\na     b" },
+        { "[Cmaj7]a[G] b", "Cmaj7 G\na      b" },
+        { "an[Bbmaj7]cient [C]times", "  Bbmaj7 C\nancient  times" },
+        { "an[Bbmaj7]ci[C]ent", "  Bbmaj7 C\nanci-----ent" },
+        // columns count characters: one outside the Basic Multilingual Plane is one, an
+        // accent written apart none
+        { "Sing \U0001D11E [G]along", "       G\nSing \U0001D11E along" },
+        { "Cafe\u0301 [G]au lait", "     G\nCafe\u0301 au lait" },
+        { "[C]\U0001D11E[Dm7]a", "C Dm7\n\U0001D11E-a" },
         // a chord past the end of the lyric
         { "[C]Hi [G]", "C  G\nHi" },
         // a line of chords alone, bars and repeat marks between them
@@ -66,6 +76,86 @@ TEST(ChordProRead, ShowsChordsOverTheirSyllables)
     for (const Case& c : cases) {
         const QString expected = header("Fallback") + u'\n' + QString::fromUtf8(c.shown);
         EXPECT_EQ(shownText(QString::fromUtf8(c.source)), expected) << c.source;
+    }
+}
+
+// Chords of any width put anywhere into lyric words: every word of the lyric comes out as
+// one word (filled with hyphens inside, never split by blanks), and each chord stands over
+// the character it was written before.
+TEST(ChordProRead, AWordOfTheLyricIsNeverSplitByBlanks)
+{
+    std::mt19937 random(28);
+    static const char16_t* const words[]
+        = { u"never", u"failing", u"ancient", u"a", u"grace", u"\U0001D11E", u"Cafe\u0301", u"ūdens" };
+    static const char16_t* const chords[] = { u"C", u"G7", u"Bbmaj7", u"F#m7b5", u"Dsus4/A", u"E" };
+    for (int round = 0; round < 2000; ++round) {
+        QStringList lyricWords;
+        QString source;
+        QList<QPair<QString, qsizetype>> placed; // chord, column in the written lyric
+        qsizetype column = 0;
+        const int count = std::uniform_int_distribution<int>(1, 6)(random);
+        for (int w = 0; w < count; ++w) {
+            const QString word = QString::fromUtf16(words[std::uniform_int_distribution<size_t>(0, 7)(random)]);
+            lyricWords.append(word);
+            // chords before some of the word's characters
+            qsizetype at = 0;
+            while (at < word.size()) {
+                const qsizetype next = indexOfColumn(word, textColumns(word.first(at)) + 1);
+                if (std::uniform_int_distribution<int>(0, 2)(random) == 0) {
+                    const QString chord
+                        = QString::fromUtf16(chords[std::uniform_int_distribution<size_t>(0, 5)(random)]);
+                    source += u'[' + chord + u']';
+                    placed.append({ chord, column });
+                }
+                source += word.sliced(at, next - at);
+                column += textColumns(word.sliced(at, next - at));
+                at = next;
+            }
+            source += u' ';
+            ++column;
+        }
+        const QStringList shown = shownText(source).split(u'\n').mid(3);
+        if (placed.isEmpty())
+            continue;
+        ASSERT_EQ(shown.size(), 2) << source.toStdString();
+        const QString& chordLine = shown[0];
+        QString lyric = shown[1];
+        // the chords read from left to right as written, each over its character
+        const QStringList spokenWords = lyric.split(u' ', Qt::SkipEmptyParts);
+        QStringList rejoined;
+        for (QString w : spokenWords)
+            rejoined.append(w.remove(u'-'));
+        EXPECT_EQ(rejoined, lyricWords) << source.toStdString() << "\n" << lyric.toStdString();
+        qsizetype from = 0;
+        for (const auto& [chord, written] : placed) {
+            const qsizetype at = chordLine.indexOf(chord, from);
+            ASSERT_GE(at, 0) << source.toStdString();
+            const qsizetype col = textColumns(QStringView(chordLine).first(at));
+            // the character under the chord is the one it was written before: count the
+            // written characters up to it, leaving out the hyphens and blanks put in
+            const QString under = lyric.first(indexOfColumn(lyric, col));
+            qsizetype kept = 0;
+            for (qsizetype i = 0, spaces = 0; i < under.size(); ++i) {
+                const QChar c = under[i];
+                if (c == u'-')
+                    continue;
+                if (c == u' ') {
+                    // a run of blanks between two words was one blank
+                    if (spaces++ == 0)
+                        ++kept;
+                    continue;
+                }
+                spaces = 0;
+                if (!c.isLowSurrogate() && QChar::category(c.unicode()) != QChar::Mark_NonSpacing)
+                    ++kept;
+            }
+            EXPECT_EQ(kept, written) << source.toStdString() << "\n"
+                                     << chordLine.toStdString() << "\n"
+                                     << lyric.toStdString() << " " << chord.toStdString();
+            from = at + chord.size();
+        }
+        if (HasFailure())
+            return;
     }
 }
 
@@ -250,6 +340,15 @@ TEST(ChordProWrite, WritesTitleKeyAndInlineChords)
     EXPECT_EQ(toChordPro(text, QString()),
         "{title: Home on the Range}\n{subtitle: Key: D}\n\n"
         "[D]Oh, give me a ho[D7]me\n  [G]   [A7]\n\n\\u0023 \\u005BChorus\\u005D \\u007Bx\\u007D\n");
+    // a chord over the second half of a character outside the Basic Multilingual Plane, as
+    // UTF-16 counts it, stands after the whole character: columns count characters
+    EXPECT_EQ(toChordPro(u"      G\nSing \U0001D11E along", QString()), u"Sing \U0001D11E[G] along\n");
+    expectRoundTrip(header("Fallback") + QStringLiteral("\n      G\nSing \U0001D11E along"), QStringLiteral("a pair"));
+    expectRoundTrip(header("Fallback") + QStringLiteral("\n     G\nCafe\u0301 au lait"),
+        QStringLiteral("an accent apart"));
+    // "N.C." alone is a place without a chord
+    EXPECT_EQ(toChordPro(u"C\nla\n  N.C.\nN.C. more", QString()), "[C]la\n  [N.C.]\nN.C. more\n");
+    expectRoundTrip(header("Fallback") + QStringLiteral("\n  N.C.\nla"), QStringLiteral("N.C."));
     // a sheet without the program's header takes the title it is listed by
     EXPECT_EQ(toChordPro(u"C\nla", "Listed"), "{title: Listed}\n[C]la\n");
 }

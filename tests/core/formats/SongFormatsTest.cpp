@@ -186,3 +186,40 @@ TEST(SongFormats, KnowsSongFilesByNameAndRoot)
     EXPECT_EQ(songFormatOf("feed.xml", "<rss/>"), std::nullopt);
     EXPECT_EQ(songFormatOf("song.mp3", "ID3"), std::nullopt);
 }
+
+// Elements nested 100,000 deep (a 700 KB file) once took the stack down: their text reads.
+TEST(SongFormats, ReadsDeepXmlWithoutRecursion)
+{
+    constexpr int depth = 100000;
+    const auto nested = [](const char* element, const char* text) {
+        return QByteArray("<") + element + ">" + QByteArray("<i>").repeated(depth) + text
+            + QByteArray("</i>").repeated(depth) + "</" + element + ">";
+    };
+    const QByteArray ns = "<song xmlns=\"http://openlyrics.info/namespace/2009/song\">";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* title;
+        const char* line; // the first lyric line
+    } const cases[] = {
+        { "lines.xml",
+            ns + "<properties><titles><title>T</title></titles></properties><lyrics><verse name=\"v1\">"
+                + nested("lines", "deep words") + "</verse></lyrics></song>",
+            "T", "deep words" },
+        { "title.xml",
+            ns + "<properties><titles>" + nested("title", "Deep Title") + "</titles><verseOrder>"
+                + QByteArray("<i>").repeated(depth) + "v1" + QByteArray("</i>").repeated(depth)
+                + "</verseOrder></properties><lyrics><verse name=\"v1\"><lines>la</lines></verse></lyrics></song>",
+            "Deep Title", "la" },
+        { "opensong", "<song>" + nested("title", "Deep") + nested("lyrics", "[V1]\n deep lyric") + "</song>", "Deep",
+            "deep lyric" },
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        const auto format = songFormatOf(name, c.bytes);
+        ASSERT_TRUE(format.has_value()) << c.name;
+        const ImportedSong song = readSong(*format, name, c.bytes);
+        EXPECT_EQ(song.title, QString::fromUtf8(c.title)) << c.name;
+        EXPECT_TRUE(song.text.contains(u'\n' + QString::fromUtf8(c.line) + u'\n')) << song.text.toStdString();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "core/archive/ArchiveReader.h"
 #include "core/base/Error.h"
+#include "core/base/FileLock.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/search/FullTextSearch.h"
 #include "support/Fixtures.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <sqlite3.h>
@@ -312,5 +314,147 @@ TEST_F(LyricIndexTest, StoppingABuildKeepsNothing)
         source(), [](qsizetype) { return QByteArray("love"); }, [](qsizetype done, qsizetype) { return done == 0; });
     EXPECT_FALSE(built);
     EXPECT_EQ(index.state(source()), LyricIndex::State::Missing);
+    EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
+}
+
+namespace {
+
+// One bit of the cell count in the header of a b-tree page that holds cells: SQLite then
+// reads a cell that is not there.
+QByteArray cellCountBitFlipped(QByteArray file)
+{
+    const int stored = (uchar(file[16]) << 8) | uchar(file[17]);
+    const qsizetype pageSize = stored == 1 ? 65536 : stored;
+    for (qsizetype page = file.size() / pageSize - 1; page > 0; --page) {
+        const qsizetype at = page * pageSize;
+        const uchar kind = uchar(file[at]);
+        if ((kind == 0x0D || kind == 0x0A) && (uchar(file[at + 3]) | uchar(file[at + 4])) != 0) {
+            file[at + 4] = char(file[at + 4] ^ 0x01);
+            return file;
+        }
+    }
+    ADD_FAILURE() << "no b-tree page with cells";
+    return file;
+}
+
+// The table declared with another tokenizer, as SQLite stores the schema.
+void tokenizerChanged(const QString& path)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                  "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql=replace(sql, 'trigram case_sensitive 1', "
+                  "'unicode61') WHERE name='lyrics'; PRAGMA writable_schema=OFF;",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// Damage that only SQLite's own checks or the schema show: refused, removed, built again;
+// meanwhile every search lists what reading lists. The times of the file put back as they
+// were do not hide it.
+TEST_F(LyricIndexTest, DamageOnlySQLiteOrTheSchemaShowsIsRefusedAndBuiltAgain)
+{
+    const LyricIndex index(cacheFolder(), u"Lyric.db"_s);
+    const QString path = index.path(u"English"_s);
+    const std::pair<const char*, std::function<void()>> damages[] = {
+        { "cell count", [&] { writeFile(path, cellCountBitFlipped(readFile(path))); } },
+        { "tokenizer", [&] { tokenizerChanged(path); } },
+    };
+    const QStringList queries { u"love you"_s, u"strasse"_s, u"night"_s };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(build(index));
+        struct stat before;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        damage();
+        const struct timespec times[2] = { before.st_atim, before.st_mtim };
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+
+        EXPECT_NE(index.state(source()), LyricIndex::State::Ready);
+        for (const QString& query : queries) {
+            EXPECT_FALSE(search(query, true, Folding::AsciiCase, &index).narrowedByIndex());
+            EXPECT_EQ(found(search(query, true, Folding::AsciiCase, &index)),
+                found(search(query, true, Folding::AsciiCase, nullptr)));
+        }
+        EXPECT_EQ(index.verify(source(), [] { return true; }), LyricIndex::State::Missing);
+
+        const TitleArena& titles = catalogue->catalogueTitles(lyricLanguages().at(0));
+        const auto read = [&](qsizetype i) {
+            return catalogue->archive().extract(Catalogue::entryName(u"English"_s, titles.title(i)));
+        };
+        EXPECT_EQ(index.prepare(source(), read, [](qsizetype, qsizetype) { return true; }), LyricIndex::State::Ready);
+        int narrowed = 0;
+        for (const QString& query : queries)
+            expectSameFinds(index, query, narrowed);
+        EXPECT_EQ(narrowed, 4 * queries.size());
+    }
+}
+
+// A sound index is checked whole once per state of its file; the next run takes the
+// record left beside it, unless the file changed since.
+TEST_F(LyricIndexTest, ASoundIndexIsCheckedOncePerStateOfItsFile)
+{
+    const LyricIndex index(cacheFolder(), u"Lyric.db"_s);
+    ASSERT_TRUE(build(index));
+    const QString path = index.path(u"English"_s);
+    LyricIndex::forgetSoundFiles();
+    EXPECT_EQ(index.state(source()), LyricIndex::State::Ready); // the build's record
+
+    // The same bytes written again: another state, to be checked before it is used.
+    writeFile(path, readFile(path));
+    LyricIndex::forgetSoundFiles();
+    EXPECT_EQ(index.state(source()), LyricIndex::State::Unchecked);
+    EXPECT_FALSE(search(u"strasse"_s, true, Folding::AsciiCase, &index).narrowedByIndex());
+    // A check that is told to stop leaves it unchecked, and in place.
+    EXPECT_EQ(index.verify(source(), [] { return false; }), LyricIndex::State::Unchecked);
+    EXPECT_EQ(index.verify(source(), [] { return true; }), LyricIndex::State::Ready);
+    LyricIndex::forgetSoundFiles();
+    EXPECT_EQ(index.state(source()), LyricIndex::State::Ready);
+    EXPECT_TRUE(search(u"strasse"_s, true, Folding::AsciiCase, &index).narrowedByIndex());
+
+    // A record that does not describe the file is no record.
+    writeFile(path + u".checked"_s, "melodrix index check 1\nanything\n0\n");
+    LyricIndex::forgetSoundFiles();
+    EXPECT_EQ(index.state(source()), LyricIndex::State::Unchecked);
+}
+
+// What a killed build left is removed by the next build; what a running one holds stays.
+TEST_F(LyricIndexTest, ABuildRemovesWhatKilledBuildsLeftAndNothingARunningOneHolds)
+{
+    const LyricIndex index(cacheFolder(), u"Lyric.db"_s);
+    const QString path = index.path(u"English"_s);
+    QDir().mkpath(cacheFolder());
+    const QString killed = path + u".tmp-4242-0badf00d"_s;
+    const QString running = path + u".tmp-4343-0000cafe"_s;
+    const QString other = cacheFolder() + u"/Lyric-Korean.index.tmp-4242-0badf00d"_s;
+    for (const QString& file : { killed, running, other })
+        writeFile(file, QByteArray(15000, 'x'));
+    FileLock held;
+    ASSERT_TRUE(held.tryLock(running, false));
+    ASSERT_TRUE(build(index));
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(other)); // another language's, left to its own build
+    EXPECT_EQ(index.state(source()), LyricIndex::State::Ready);
+}
+
+// A stop is seen before the next lyric is read, however large the lyrics are.
+TEST_F(LyricIndexTest, AStopIsSeenBeforeTheNextLyric)
+{
+    const LyricIndex index(cacheFolder(), u"Lyric.db"_s);
+    const QByteArray large = QByteArray("love you and more ").repeated(200000);
+    int read = 0;
+    const bool built = index.build(
+        source(),
+        [&](qsizetype) {
+            ++read;
+            return large;
+        },
+        [&](qsizetype done, qsizetype) { return done < 3; });
+    EXPECT_FALSE(built);
+    EXPECT_EQ(read, 3);
     EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
 }

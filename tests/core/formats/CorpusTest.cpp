@@ -1,0 +1,154 @@
+// The corpus of files other programs write (../shared/corpus), read as an import reads
+// them and compared with what the format's peer makes of each: title, authors, the lines of
+// every verse in order, and the chords on their syllables. Prints a table per format and
+// fails when a file that read right when the baseline was written reads wrong now.
+#include "support/Corpus.h"
+
+#include "core/base/Error.h"
+#include "core/formats/SongFile.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+#include <iostream>
+
+using namespace melodrix;
+using namespace melodrix::test;
+
+namespace {
+
+// The peer's verses in the order it shows them: as its verse order names them (every
+// verse of a name, its translations with it), else as they stand.
+QList<CorpusLine> peerLines(const QJsonObject& peer)
+{
+    const QJsonArray verses = peer.value(QStringLiteral("verses")).toArray();
+    QStringList texts;
+    const QJsonArray order = peer.value(QStringLiteral("verse_order")).toArray();
+    for (const QJsonValue& name : order) {
+        for (const QJsonValue& verse : verses) {
+            if (verse.toArray().at(0).toString().compare(name.toString(), Qt::CaseInsensitive) == 0)
+                texts.append(verse.toArray().at(1).toString());
+        }
+    }
+    if (texts.isEmpty()) {
+        for (const QJsonValue& verse : verses)
+            texts.append(verse.toArray().at(1).toString());
+    }
+    return inlineChordLines(texts.join(u'\n'));
+}
+
+QStringList peerAuthors(const QJsonObject& peer)
+{
+    QStringList authors;
+    for (const QJsonValue& author : peer.value(QStringLiteral("authors")).toArray()) {
+        if (author.toArray().at(1).toString() != u"translation")
+            authors.append(author.toArray().at(0).toString().simplified());
+    }
+    return authors;
+}
+
+// Reads every file of one format's folder and compares it with the peer's result.
+void compareFormat(CorpusTable& table, const QString& format, const QString& peerFile, QStringList& differences)
+{
+    const QDir corpus(corpusDir());
+    const QHash<QString, QJsonObject> peers = peerResults(corpus.filePath(peerFile));
+    for (const QString& path : corpusFiles(QStringLiteral("files/") + format)) {
+        const QByteArray bytes = readFile(corpus.filePath(path));
+        const QString name = QFileInfo(path).fileName();
+        ImportedSong song;
+        bool refused = false;
+        QString reason;
+        try {
+            const auto songFormat = songFormatOf(name, bytes);
+            if (!songFormat)
+                throw Error(QStringLiteral("no song file"));
+            song = readSong(*songFormat, name, bytes);
+        } catch (const Error& e) {
+            refused = true;
+            reason = e.message();
+        }
+        table.addFile(format, path, refused);
+        if (!peers.contains(path))
+            continue;
+        const QJsonObject peer = peers.value(path);
+        if (peer.contains(QStringLiteral("error"))) {
+            table.judge(format, path, QStringLiteral("text"), refused);
+            continue;
+        }
+        if (refused) {
+            differences.append(path + QStringLiteral(": refused: ") + reason);
+            for (const char* aspect : { "title", "authors", "text" })
+                table.judge(format, path, QString::fromLatin1(aspect), false);
+            continue;
+        }
+        const QString title = peer.value(QStringLiteral("title")).toString().simplified();
+        table.judge(format, path, QStringLiteral("title"), song.title == title);
+        if (song.title != title)
+            differences.append(path + QStringLiteral(": title \"%1\", peer \"%2\"").arg(song.title, title));
+        const QStringList authors = peerAuthors(peer);
+        table.judge(format, path, QStringLiteral("authors"), song.authors == authors);
+        if (song.authors != authors)
+            differences.append(path
+                + QStringLiteral(": authors \"%1\", peer \"%2\"")
+                      .arg(song.authors.join(QStringLiteral("; ")), authors.join(QStringLiteral("; "))));
+        const QList<CorpusLine> expected = peerLines(peer);
+        // A song kept as ChordPro is compared in its source, which places each chord exactly.
+        const QList<CorpusLine> shown
+            = song.chordPro.isEmpty() ? shownSheetLines(song.text) : chordProSourceLines(song.chordPro);
+        table.judge(format, path, QStringLiteral("text"), sameWords(shown, expected));
+        if (!sameWords(shown, expected)) {
+            qsizetype i = 0;
+            while (i < shown.size() && i < expected.size() && shown[i].words == expected[i].words)
+                ++i;
+            differences.append(path
+                + QStringLiteral(": line %1 \"%2\", peer \"%3\"")
+                      .arg(i + 1)
+                      .arg(i < shown.size() ? shown[i].words : QStringLiteral("(none)"),
+                          i < expected.size() ? expected[i].words : QStringLiteral("(none)")));
+        }
+        if (hasChords(expected)) {
+            table.judge(format, path, QStringLiteral("chords"), sameChords(shown, expected));
+            if (!sameChords(shown, expected)) {
+                qsizetype i = 0;
+                while (i < shown.size() && i < expected.size() && sameChords({ shown[i] }, { expected[i] }))
+                    ++i;
+                const auto chords = [](const QList<CorpusLine>& lines, qsizetype i) {
+                    QStringList out;
+                    if (i < lines.size()) {
+                        for (const auto& [at, chord] : lines[i].chords)
+                            out.append(QStringLiteral("%1@%2").arg(chord).arg(at));
+                    }
+                    return out.join(u' ');
+                };
+                differences.append(path
+                    + QStringLiteral(": chords of line %1: %2, peer %3")
+                          .arg(i + 1)
+                          .arg(chords(shown, i), chords(expected, i)));
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(Corpus, XmlSongsReadAsTheirPeerReadsThem)
+{
+    if (corpusDir().isEmpty())
+        GTEST_SKIP() << "no interop corpus beside the project (../shared/corpus): nothing to compare";
+    CorpusTable table(
+        { QStringLiteral("title"), QStringLiteral("authors"), QStringLiteral("text"), QStringLiteral("chords") });
+    QStringList differences;
+    compareFormat(table, QStringLiteral("openlyrics"), QStringLiteral("peer/openlp/openlyrics.jsonl"), differences);
+    compareFormat(table, QStringLiteral("opensong"), QStringLiteral("peer/openlp/opensong.jsonl"), differences);
+    std::cout << table.text().toStdString();
+    if (qEnvironmentVariableIsSet("MELODRIX_CORPUS_VERBOSE"))
+        std::cout << differences.join(u'\n').toStdString() << '\n';
+    for (const char* format : { "openlyrics", "opensong" }) {
+        const QStringList lost = corpusRegressions(table, QString::fromLatin1(format));
+        EXPECT_TRUE(lost.isEmpty()) << format << " files that read right before and do not now:\n"
+                                    << lost.join(u'\n').toStdString();
+    }
+}
