@@ -23,9 +23,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -426,6 +431,50 @@ private Q_SLOTS:
         }
         QVERIFY(d.clickTitle("ChoList", "Good"));
         QCOMPARE(d.text("ChoPrev").section(u'\n', 3), "C\nfine");
+    }
+
+    // While the files are read the window answers, with a progress bar; Cancel there ends
+    // the import with nothing written. The read is held at a file that is a pipe, which
+    // the test fills once Cancel is clicked.
+    void anImportCancelledWhileItReadsWritesNothing()
+    {
+        Window f;
+        QTemporaryDir dropped;
+        writeFile(dropped.filePath("a.cho"), "{title: A}\n[G]a\n");
+        const QString pipe = dropped.filePath("b.cho");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        PageDriver d = f.chords();
+        d.pick("ChoCat", 0);
+        const QString before = filesUnder(f.folder.path());
+        ImportUser user;
+        DialogDriver driver([&user](QDialog* dialog) { user(dialog); });
+        bool cancelled = false;
+        bool fed = false;
+        QTimer user2;
+        connect(&user2, &QTimer::timeout, this, [&] {
+            if (!cancelled) {
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    auto* progress = qobject_cast<QProgressDialog*>(window);
+                    if (progress && progress->objectName() == u"frmImportProgress" && progress->isVisible()) {
+                        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                        cancelled = true;
+                    }
+                }
+            } else if (!fed) {
+                const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) {
+                    QCOMPARE(::write(writer, "{title: B}\n", 11), 11);
+                    ::close(writer);
+                    fed = true;
+                }
+            }
+        });
+        user2.start(20);
+        QVERIFY(drop(d.get<QListView>("ChoList")->viewport(), { dropped.filePath("a.cho"), pipe }));
+        // The import begins after the drop and ends before this wait does.
+        QTRY_VERIFY(cancelled && fed);
+        QCOMPARE(driver.runs, 0);
+        QCOMPARE(filesUnder(f.folder.path()), before);
     }
 
     // A sheet of one's own that cannot be shown is named in the message, title and file.
