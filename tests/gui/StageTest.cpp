@@ -14,6 +14,7 @@
 #include "support/PageDriver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,6 +397,43 @@ private Q_SLOTS:
         QCOMPARE(list->count(), 1);
     }
 
+    // The view's choices are the player's from one gig to the next: colours, text size, half
+    // pages, diagrams and their instrument come back in the next view, and a next window.
+    void thePerformanceViewKeepsThePlayersChoices()
+    {
+        Window f;
+        f.open();
+        f.showChord(0, "Amazing");
+        QVERIFY(triggerAction(f.w->chordPage(), "actPerformShown"));
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        auto* text = child<SheetViewer>(view, "stageViewer");
+        const int fitted = text->fontPixelSize();
+        for (const char* choice : { "actStagePalette", "actStageHalfPage", "actStageDiagrams", "actStageSmaller" })
+            QVERIFY(triggerAction(view, choice));
+        QTest::keyClick(child<QComboBox>(view, "cmbInstrument"), Qt::Key_Down); // the ukulele
+        view->close();
+        QTRY_VERIFY(!f.w->setsPage()->performanceView());
+
+        Window again;
+        again.open();
+        again.showChord(0, "Amazing");
+        QVERIFY(triggerAction(again.w->chordPage(), "actPerformShown"));
+        view = again.w->setsPage()->performanceView();
+        QVERIFY(view);
+        QVERIFY(!view->isStagePalette());
+        QVERIFY(child<QToolButton>(view, "btnStageHalfPage")->isChecked());
+        QVERIFY(!child<QToolButton>(view, "btnStageDiagrams")->isChecked());
+        QCOMPARE(child<ChordStrip>(view, "stageStrip")->instrument(), Instrument::Ukulele);
+        QVERIFY(child<SheetViewer>(view, "stageViewer")->fontPixelSize() < fitted);
+        // Back as they came, for the tests after.
+        for (const char* choice : { "actStagePalette", "actStageHalfPage", "actStageDiagrams", "actStageLarger" })
+            QVERIFY(triggerAction(view, choice));
+        QTest::keyClick(child<QComboBox>(view, "cmbInstrument"), Qt::Key_Up);
+        QCOMPARE(again.p.settings.value("PerformanceView/SizeSteps"), "0");
+        QCOMPARE(again.p.settings.value("PerformanceView/Instrument"), "0");
+    }
+
     // F11 on a catalogue page plays the shown sheet; the stage palette is light on black.
     void theShownSheetGoesFullScreenAndBack()
     {
@@ -488,7 +526,7 @@ private Q_SLOTS:
     {
         const QFont before = QApplication::font();
         const SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 3, 0 };
-        const StageSong song { entry, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} };
+        const SetSong song { entry, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} };
         for (const int points : { 9, 10, 11, 12 }) {
             QFont font = before;
             font.setPointSize(points);
@@ -551,14 +589,14 @@ private Q_SLOTS:
     {
         QPrinter printer(QPrinter::HighResolution);
         const QFont fixed(QStringLiteral("Monospace"));
-        const ShownSheet shortLines { "Bb Song", QString::fromLatin1(bFlatSheet).remove(u'\r'), fixed, {},
+        const PrintSheet shortLines { "Bb Song", QString::fromLatin1(bFlatSheet).remove(u'\r'), fixed, {},
             Instrument::Guitar, QString(), {} };
         const auto document = sheetDocument(shortLines, printer);
         QCOMPARE(document->toPlainText().count("Bb Song"), 1);
         QVERIFY(document->toPlainText().contains("Sing a song"));
         QVERIFY2(document->defaultFont().pointSizeF() > 10,
             qPrintable(QString::number(document->defaultFont().pointSizeF())));
-        ShownSheet longLines = shortLines;
+        PrintSheet longLines = shortLines;
         longLines.text = QString(200, u'x') + u'\n';
         QVERIFY(sheetDocument(longLines, printer)->defaultFont().pointSizeF() < 10);
 
@@ -603,11 +641,31 @@ private Q_SLOTS:
         QCOMPARE(pdfImages(here.file("set-ukulele.pdf")), 1);
     }
 
+    // A small set's PDF, page for page and word for word as it was written when the
+    // contents were laid out again after every cell.
+    void aSetsPdfKeepsItsPagesAndText()
+    {
+        QList<PrintSheet> sheets;
+        for (int i = 1; i <= 4; ++i) {
+            const QString text = QStringLiteral("G  C\nline %1\n").arg(i).repeated(i == 3 ? 70 : 2);
+            sheets.append({ QStringLiteral("Song %1").arg(i), text, QFont(QStringLiteral("Monospace")), {},
+                Instrument::Guitar, QStringLiteral("Key G"), {} });
+        }
+        WorkingFolder here;
+        writeSetPdf(here.file("small.pdf"), QStringLiteral("Small set"), sheets);
+        QCOMPARE(pdfPages(here.file("small.pdf")), 8);
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), { here.file("small.pdf"), QStringLiteral("-") });
+        QVERIFY(pdftotext.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(pdftotext.readAllStandardOutput()),
+            QString::fromUtf8(readFile(QStringLiteral(MELODRIX_TEST_DATA_DIR "/sets/small-set.txt"))));
+    }
+
     // A set long enough for contents of several pages: every sheet's first page, in the
     // contents and in the feet, is the page it is on.
     void aLongSetsContentsNamePagesRight()
     {
-        QList<ShownSheet> sheets;
+        QList<PrintSheet> sheets;
         for (int i = 1; i <= 90; ++i) {
             // Every fifth sheet takes two pages.
             const QString text = QStringLiteral("line\n").repeated(i % 5 == 0 ? 120 : 3);

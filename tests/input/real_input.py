@@ -207,6 +207,12 @@ class Program:
     def key(self, *keys):
         self.xdotool("key", "--delay", "40", *keys)
 
+    def windows(self):
+        """The program's windows that show on the screen."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name", "."],
+                               env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
+        return found.stdout.split()
+
     def focus_window(self):
         """Gives the main window the keyboard focus, as a click on its title bar would."""
         self.xdotool("search", "--sync", "--onlyvisible", "--pid", str(self.process.pid), "--name",
@@ -639,6 +645,70 @@ def play_a_set_on_stage(source, starts):
             raise Failure(f"after the view the set's songs show {chosen} chosen")
 
 
+def named(program, name, root=None):
+    """The first control of any role with the name that shows on the screen."""
+    for node in walk(root or program.app):
+        try:
+            if node.name == name and showing(node):
+                return node
+        except gi.repository.GLib.GError:
+            continue
+    return None
+
+
+def pedal_keys_from_the_keys_dialog(source, starts):
+    """The Keys dialog, opened from the sets button's menu: the pedal and clicker keys, and a
+    pedal that sends B learnt for the next page, saved. On stage the media key and B turn a
+    page each, and Page Down held down turns one page however long it is held."""
+    with set_run(source) as program:
+        program.focus_window()
+        program.click(wait_for("the sets button", lambda: named(program, "Add to set")))
+        # The menu is a window of its own, which the bridge does not list: Up from its top
+        # goes round to its last entry.
+        wait_for("the menu", lambda: len(program.windows()) > 1)
+        program.key("Up", "Return")
+        dialog = program.wait("the Keys dialog", "dialog", "Keys")
+        program.click(program.wait(None, "push button", "Pedal and clicker keys", dialog))
+        # The stage's commands lie below the fold of the list: typed, the list finds them.
+        program.click(wait_for("the command Set lists", lambda: named(program, "Set lists", dialog)))
+        program.type("Next p")
+        program.click(program.wait(None, "push button", "Add key", dialog))
+        program.key("b")
+        wait_for("the learnt key on the last key's line",
+                 lambda: named(program, "Last key received: B (on stage: Next page)", dialog))
+        program.click(program.wait(None, "push button", "Save", dialog))
+        wait_for("the dialog to close", lambda: program.find("dialog", "Keys") is None)
+
+        songs = open_set(program)
+        program.click(entry_items(songs)[0])
+        wait_for("the list to take the keys", lambda: focused(songs))
+        program.key("F11")
+        viewer = wait_for("the performance view", lambda: stage_view(program))
+        wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+        start = stage_line(viewer)
+
+        def turn(key):
+            before = stage_line(viewer)
+            program.key(key)
+            wait_for(f"{key} to turn a page", lambda: stage_line(viewer) != before)
+
+        turn("XF86AudioNext")
+        page = stage_line(viewer) - start
+        turn("b")
+        if stage_line(viewer) - start != 2 * page:
+            raise Failure(f"B turned from line {start + page} to {stage_line(viewer)}, a page is {page}")
+        before = stage_line(viewer)
+        program.xdotool("keydown", "Next")
+        time.sleep(1.2)  # long past the X server's delay before a held key repeats
+        program.xdotool("keyup", "Next")
+        wait_for("the held key to turn a page", lambda: stage_line(viewer) != before)
+        time.sleep(0.3)
+        if stage_line(viewer) - before != page:
+            raise Failure(f"a held Page Down turned from line {before} to {stage_line(viewer)}, a page is {page}")
+        program.key("Escape")
+        wait_for("the performance view to close", lambda: stage_view(program) is None)
+
+
 def drop_files_from_another_program(source, starts):
     """Files dragged from another program (a small one that drags as a file manager does)
     and dropped on the chord page's title list come in through the X drag-and-drop
@@ -698,7 +768,7 @@ def glob_files(folder):
 CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mouse, first_click_in_search_box,
                                  first_click_on_check_box, focus_without_a_click, open_edit_save,
                                  empty_list_hint_is_announced, reorder_set_by_drag, play_a_set_on_stage,
-                                 drop_files_from_another_program)}
+                                 drop_files_from_another_program, pedal_keys_from_the_keys_dialog)}
 
 
 def in_private_session():

@@ -555,7 +555,7 @@ void SongImport::plan(const Ask& ask)
                                                                    : item.listedName
                                                      + (chordPro ? QStringLiteral(".cho") : QStringLiteral(".txt")));
             if (found != titles.constEnd()) {
-                const Existing existing = *found;
+                const Existing& existing = *found;
                 ConflictAnswer answer;
                 if (forAll) {
                     answer = *forAll;

@@ -85,7 +85,7 @@ public:
     // Takes the viewer's and the search's remembered settings from the store.
     void usePreferences(SettingsStore& store);
 
-    std::optional<ShownTitle> shownSheet() const override;
+    std::optional<ShownSheet> shownSheet() const override;
     void refreshSheets(const Language& language) override;
     bool sheetListed(const Language& language, const QString& title) const override;
     // The page's language of that folder name ("English"), if the page has it.
@@ -219,14 +219,15 @@ private:
     void cancelClick();
     void deleteClick();
 
-    struct ShownText {
+    struct SheetText {
         QString text;
         bool userFile = false;
         QString file; // the user's file
+        size_t stamp = 0; // of the file's bytes as read
     };
     // The text of a title as the viewer shows it, from the user's file or the catalogue.
-    ShownText readShownText(const QString& title);
-    ShownText readText(const Language& language, const QString& title);
+    SheetText readShownText(const QString& title);
+    SheetText readText(const Language& language, const QString& title);
     // Add and Edit start editing; Save and Cancel end it.
     void setEditing(bool editing);
     // The editor's text, lines ending with "\n", characters as they are.
@@ -271,6 +272,14 @@ private:
     QString m_listQuery;
     std::optional<QString> m_shownTitle; // as listed: the title whose text the viewer shows
     QString m_shownFile;
+    // The user's file the shown text was read from (or saved to) last, and what it held:
+    // a save never goes over a change made elsewhere (another window, a file-sync tool)
+    // unseen.
+    QString m_readFile;
+    size_t m_readStamp = 0;
+    // Asks before a save goes over such a change; throws Error when the user keeps it.
+    void confirmOverwrite(const QString& path);
+    void noteSaved(const QString& path);
     bool m_editingSource = false; // Edit opened the source of a sheet of the page's own format
     ListHint* m_hint = nullptr;
     bool m_switching = false; // a language switch is under way

@@ -16,7 +16,7 @@ namespace melodrix {
 class SheetSource {
 public:
     // The title the viewer shows, in its language, and the shift it is shown at.
-    struct ShownTitle {
+    struct ShownSheet {
         Language language;
         QString title; // as listed
         int transpose = 0;
@@ -24,7 +24,7 @@ public:
 
     virtual ~SheetSource() = default;
 
-    virtual std::optional<ShownTitle> shownSheet() const = 0;
+    virtual std::optional<ShownSheet> shownSheet() const = 0;
     // Takes in the titles of a language as the catalogue and the user's files hold them
     // now; sheetListed() answers from what was taken in last.
     virtual void refreshSheets(const Language& language) = 0;

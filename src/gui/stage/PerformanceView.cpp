@@ -70,7 +70,7 @@ namespace {
 
 } // namespace
 
-PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startDelay, QWidget* parent)
+PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDelay, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_ui(std::make_unique<Ui::PerformanceView>())
     , m_songs(std::move(songs))
@@ -126,6 +126,25 @@ PerformanceView::PerformanceView(QList<StageSong> songs, int current, int startD
 
 PerformanceView::~PerformanceView() = default;
 
+void PerformanceView::usePreferences(SettingsStore& store)
+{
+    m_settings.emplace(store);
+    const Settings& settings = *m_settings;
+    Ui::PerformanceView& ui = *m_ui;
+    m_sizeSteps = settings.number(Settings::StageSizeSteps);
+    ui.btnStageHalfPage->setChecked(settings.flag(Settings::StageHalfPages));
+    ui.btnStageDiagrams->setChecked(settings.flag(Settings::StageDiagrams));
+    ui.stageStrip->setInstrument(Instrument::Kind(settings.number(Settings::StageInstrument)));
+    setStagePalette(!settings.flag(Settings::StageDayColours));
+    fitText();
+    connectGuarded(ui.btnStageHalfPage, &QToolButton::toggled, this,
+        [this](bool on) { m_settings->setFlag(Settings::StageHalfPages, on); });
+    connectGuarded(ui.btnStageDiagrams, &QToolButton::toggled, this,
+        [this](bool on) { m_settings->setFlag(Settings::StageDiagrams, on); });
+    connectGuarded(ui.stageStrip, &ChordStrip::instrumentChanged, this,
+        [this](Instrument::Kind kind) { m_settings->setNumber(Settings::StageInstrument, kind); });
+}
+
 void PerformanceView::setUpActions()
 {
     const Actions actions = stageActions.create(*this);
@@ -151,7 +170,7 @@ QString PerformanceView::shownText() const
 {
     if (m_songs.isEmpty())
         return {};
-    const StageSong& song = m_songs[m_current];
+    const SetSong& song = m_songs[m_current];
     if (song.missing)
         return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
             .arg(song.entry.title, song.entry.language.shownName);
@@ -185,7 +204,7 @@ void PerformanceView::showSong(int index, bool atEnd)
 
 void PerformanceView::showHeader()
 {
-    const StageSong& song = m_songs[m_current];
+    const SetSong& song = m_songs[m_current];
     m_title = song.entry.title;
     m_ui->lblStageTitle->setToolTip(m_title);
     showTitle();
@@ -248,6 +267,8 @@ void PerformanceView::arrangeHeader()
 void PerformanceView::setStagePalette(bool stage)
 {
     m_stage = stage;
+    if (m_settings)
+        m_settings->setFlag(Settings::StageDayColours, !stage);
     {
         const QSignalBlocker quiet(m_ui->btnStagePalette);
         m_ui->btnStagePalette->setChecked(!stage);
@@ -312,7 +333,10 @@ void PerformanceView::fitText()
 
 void PerformanceView::stepTextSize(int steps)
 {
-    m_sizeSteps += steps;
+    m_sizeSteps = std::clamp(m_sizeSteps + steps, Settings::minimum(Settings::StageSizeSteps),
+        Settings::maximum(Settings::StageSizeSteps));
+    if (m_settings)
+        m_settings->setNumber(Settings::StageSizeSteps, m_sizeSteps);
     fitText();
 }
 
@@ -397,23 +421,38 @@ int PerformanceView::lastLineInView() const
     return std::min(lineCount() - 1, viewer->verticalScrollBar()->value() + inView - 1);
 }
 
-// Only page turning: every other key of the view belongs to an action. A held key repeats
-// its press; it turns one page, as a pedal held down a moment too long must.
+// Only page turning: every other key of the view belongs to an action. A pedal held down a
+// moment too long must turn one page, whether the window system marks its repeats or not:
+// X sends them as presses alone, or as a release and a press at the same instant.
 bool PerformanceView::turnPage(const QKeyEvent& event)
 {
     const QKeySequence key = keyOf(event);
     QAction* turn = answers(*m_nextPage, key) ? m_nextPage : answers(*m_previousPage, key) ? m_previousPage : nullptr;
     if (!turn)
         return false;
-    if (!event.isAutoRepeat() && turn->isEnabled())
+    if (event.type() == QEvent::KeyRelease) {
+        if (!event.isAutoRepeat() && key == m_held.key) {
+            m_held.down = false;
+            m_held.releasedAt = event.timestamp();
+        }
+        return true;
+    }
+    const bool sameKey = key == m_held.key;
+    const bool repeat = event.isAutoRepeat() || (sameKey && m_held.down)
+        || (sameKey && event.timestamp() != 0 && event.timestamp() == m_held.releasedAt);
+    m_held = { key, true, 0 };
+    if (!repeat && turn->isEnabled())
         turn->trigger();
     return true;
 }
 
 bool PerformanceView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && turnPage(*static_cast<QKeyEvent*>(event)))
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && turnPage(*static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::FocusOut)
+        m_held = {}; // its release goes elsewhere
     if (event->type() == QEvent::Resize && watched == m_ui->stageViewer->viewport())
         fitText();
     if (event->type() == QEvent::Resize && watched == m_ui->lblStageTitle)

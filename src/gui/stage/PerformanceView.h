@@ -3,7 +3,9 @@
 #include "core/chords/ChordSheet.h"
 #include "core/sets/SetList.h"
 #include "gui/viewer/TextFinder.h"
+#include "platform/Settings.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 #include <memory>
@@ -18,10 +20,11 @@ class PerformanceView;
 namespace melodrix {
 
 class AutoScroller;
+class SettingsStore;
 
 // One song of the performance view: the sheet's text as it came, and how the set wants
 // it played.
-struct StageSong {
+struct SetSong {
     SetEntry entry;
     QString text; // lines ending with "\n"
     bool missing = false; // the title is gone from the catalogue and the user's files
@@ -48,7 +51,7 @@ class PerformanceView final : public QWidget {
 
 public:
     // The songs, from `current`; `startDelay` seconds before a timed autoscroll starts.
-    PerformanceView(QList<StageSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
+    PerformanceView(QList<SetSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
     ~PerformanceView() override;
 
     int current() const { return m_current; }
@@ -68,6 +71,9 @@ public:
     void setStagePalette(bool stage);
     void stepTextSize(int steps);
     AutoScroller& autoScroller() const { return *m_scroller; }
+    // Takes the player's last choices (colours, text size, half pages, diagrams and their
+    // instrument) from the store and keeps them there from now on.
+    void usePreferences(SettingsStore& store);
 
 Q_SIGNALS:
     // The view is closing; the song it showed last.
@@ -98,7 +104,7 @@ private:
     void scrollToLine(int line);
 
     std::unique_ptr<Ui::PerformanceView> m_ui;
-    QList<StageSong> m_songs;
+    QList<SetSong> m_songs;
     int m_current = 0;
     QString m_title; // of the song shown, whole
     int m_startDelay = 0;
@@ -106,8 +112,14 @@ private:
     bool m_stage = true;
     AutoScroller* m_scroller = nullptr;
     TextFinder* m_finder = nullptr;
+    std::optional<Settings> m_settings;
     QAction* m_nextPage = nullptr;
     QAction* m_previousPage = nullptr;
+    struct HeldKey {
+        QKeySequence key; // the page key pressed last
+        bool down = false; // and not let go since
+        quint64 releasedAt = 0; // when it was let go (the window system's time)
+    } m_held;
 };
 
 } // namespace melodrix

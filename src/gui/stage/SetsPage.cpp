@@ -399,7 +399,7 @@ void SetsPage::exportPdf()
     const int set = currentSet();
     if (set < 0)
         return;
-    QList<ShownSheet> sheets;
+    QList<PrintSheet> sheets;
     const QFont fixed = SheetViewer::fixedPitchFont();
     const int diagrams = m_ui->cmbSetPdfDiagrams->currentIndex(); // none, guitar, ukulele
     for (const SetEntry& entry : sets()[set].entries) {
@@ -407,7 +407,7 @@ void SetsPage::exportPdf()
         if (!text)
             continue;
         const PlayedSheet played = playedSheet(entry, *text, moverOf(entry));
-        ShownSheet sheet { entry.title, played.text, fixed, {}, Instrument::Guitar, QString(), {} };
+        PrintSheet sheet { entry.title, played.text, fixed, {}, Instrument::Guitar, QString(), {} };
         if (entry.kind == SheetKind::Chord) {
             // The shapes played, as the performance view shows them.
             if (diagrams != 0) {
@@ -429,7 +429,7 @@ void SetsPage::perform()
     const int set = currentSet();
     if (set < 0 || sets()[set].entries.isEmpty())
         return;
-    QList<StageSong> songs;
+    QList<SetSong> songs;
     for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks(),
@@ -453,13 +453,15 @@ void SetsPage::performSheet(SheetKind kind)
     openView({ { entry, *text, false, page.searchMarks(), moverOf(entry) } }, 0, -1);
 }
 
-void SetsPage::openView(QList<StageSong> songs, int current, int set)
+void SetsPage::openView(QList<SetSong> songs, int current, int set)
 {
     if (m_view)
         m_view->close();
     QWidget* back = QApplication::focusWidget();
     const QString setName = set >= 0 ? sets()[set].name : QString();
     m_view = new PerformanceView(std::move(songs), current, set >= 0 ? sets()[set].delay : 0, window());
+    if (m_preferences)
+        m_view->usePreferences(*m_preferences);
     connectGuarded(m_view.data(), &PerformanceView::left, this,
         [this, setName, back = QPointer<QWidget>(back)](int at) {
             if (!setName.isEmpty() && currentSet() >= 0 && sets()[currentSet()].name == setName)

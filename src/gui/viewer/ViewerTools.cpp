@@ -195,9 +195,9 @@ void ViewerTools::showRunning(bool running)
     setPicture(button, running ? Picture::Pause : Picture::AutoScroll);
 }
 
-ShownSheet ViewerTools::shownSheet() const
+PrintSheet ViewerTools::sheetToPrint() const
 {
-    ShownSheet sheet { m_title(), m_controls.viewer->content(), m_controls.viewer->font(), {}, Instrument::Guitar,
+    PrintSheet sheet { m_title(), m_controls.viewer->content(), m_controls.viewer->font(), {}, Instrument::Guitar,
         QString(), {} };
     if (m_printExtras)
         m_printExtras(sheet);
@@ -207,13 +207,13 @@ ShownSheet ViewerTools::shownSheet() const
 void ViewerTools::print()
 {
     if (!m_controls.viewer->document()->isEmpty())
-        printSheet(&m_page, shownSheet());
+        printSheet(&m_page, sheetToPrint());
 }
 
 void ViewerTools::exportPdf()
 {
     if (!m_controls.viewer->document()->isEmpty())
-        exportSheetPdf(&m_page, shownSheet());
+        exportSheetPdf(&m_page, sheetToPrint());
 }
 
 } // namespace melodrix

@@ -21,7 +21,7 @@ class AutoScroller;
 class SettingsStore;
 class SheetViewer;
 class TransposeBar;
-struct ShownSheet;
+struct PrintSheet;
 
 // The catalogue page's viewer tools, beside what the page itself does with its viewer:
 // autoscroll with its speed, zoom (also Ctrl with the wheel), the marks of the last search
@@ -70,7 +70,7 @@ public:
     TransposeBar* transposeBar() const { return m_transpose; }
 
     // Adds to what print and PDF take of the shown sheet (the chord diagrams, say).
-    void setPrintExtras(std::function<void(ShownSheet&)> extras) { m_printExtras = std::move(extras); }
+    void setPrintExtras(std::function<void(PrintSheet&)> extras) { m_printExtras = std::move(extras); }
 
     void zoom(int steps);
     void resetZoom();
@@ -79,7 +79,7 @@ public:
     void exportPdf();
 
 private:
-    ShownSheet shownSheet() const;
+    PrintSheet sheetToPrint() const;
     void setUpPictures();
     void connectControls();
     void addActions();
@@ -95,7 +95,7 @@ private:
     TransposeBar* m_transpose = nullptr;
     QAction* m_autoScroll = nullptr;
     std::optional<PageSettings> m_settings;
-    std::function<void(ShownSheet&)> m_printExtras;
+    std::function<void(PrintSheet&)> m_printExtras;
 };
 
 } // namespace melodrix
