@@ -54,6 +54,13 @@ protected:
 
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
 
+    // The user's folders in another place.
+    SongFolders foldersIn(const QTemporaryDir& other) const
+    {
+        return { other.filePath("MyLyric"), other.filePath("MyChord"), other.filePath("MySong"),
+            m_folders.lyricLanguages, m_folders.chordLanguages };
+    }
+
     void write(const QString& relative, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(path(relative)).path());
@@ -267,11 +274,7 @@ TEST_F(SongImportTest, BackupAndRestoreRoundTrip)
 
     // restored into empty folders: the same files, byte for byte
     QTemporaryDir other;
-    SongFolders elsewhere = m_folders;
-    elsewhere.lyrics = other.filePath("MyLyric");
-    elsewhere.chords = other.filePath("MyChord");
-    elsewhere.songLists = other.filePath("MySong");
-    SongImport restore(elsewhere);
+    SongImport restore(foldersIn(other));
     // A backup's songs know their languages: none need be picked.
     restore.add({ backup }, std::nullopt);
     const ImportSummary restored = restore.run(never);
@@ -314,11 +317,7 @@ TEST_F(SongImportTest, SongsLetGoAfterReadingAreReadAgainWhenWritten)
 
     const auto import = [&](qint64 held) {
         QTemporaryDir other;
-        SongFolders elsewhere = m_folders;
-        elsewhere.lyrics = other.filePath("MyLyric");
-        elsewhere.chords = other.filePath("MyChord");
-        elsewhere.songLists = other.filePath("MySong");
-        SongImport songs(elsewhere);
+        SongImport songs(foldersIn(other));
         songs.setHeldBytes(held);
         songs.add({ dataFolder(), backup }, lang("English"));
         EXPECT_TRUE(songs.run(never).failed.isEmpty());
