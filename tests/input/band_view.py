@@ -286,13 +286,16 @@ def band_plays_a_set(source, starts):
                 own, theirs = guitar.view()["chordLines"], band.view()["chordLines"]
                 if [chords_of(line) for line in own] != [moved_up(line, 2) for line in theirs]:
                     raise ri.Failure(f"the guitarist's chords {own} are not the band's {theirs} a tone up")
-                lines, line = leader(viewer)
-                if "Should auld acquaintance be forgot" in "\n".join(lines) and ri.stage_line(viewer) > 0 \
-                        or press and leader(viewer) == before:
-                    break
                 before = leader(viewer)
+                last = "Should auld acquaintance be forgot" in "\n".join(before[0])
                 program.key("Next")
-                ri.wait_for("the leader's page to turn", lambda: leader(viewer) != before or press > 190)
+                try:
+                    ri.wait_for("the leader's page to turn", lambda: leader(viewer) != before,
+                                timeout=2 if last else ri.TIMEOUT)
+                except ri.Failure:
+                    if last:
+                        break  # the last page of the set: the key turns no further
+                    raise
                 wait_following(followers, viewer, f"page turn {press + 1}")
             if not moved or not {"Long Road", "Amazing Grace", "Auld Lang Syne"} <= titles:
                 raise ri.Failure(f"the followers showed only {titles}")
