@@ -644,24 +644,39 @@ TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogu
     return all.withRefs(std::move(refs));
 }
 
+namespace {
+
+    // The first of the indices 0 to `count` - 1 for which `past` holds, where it holds from
+    // some index on: std::partition_point over indices. (The ranges algorithms over an iota
+    // view would say it in a line, but clang 14 cannot take libstdc++ 12's iota view.)
+    template <class Past> qsizetype partitionPoint(qsizetype count, Past past)
+    {
+        qsizetype first = 0;
+        while (count > 0) {
+            const qsizetype half = count / 2;
+            if (past(first + half)) {
+                count = half;
+            } else {
+                first += half + 1;
+                count -= half + 1;
+            }
+        }
+        return first;
+    }
+
+} // namespace
+
 qsizetype sortedInsertPosition(const TitleList& sorted, QByteArrayView title)
 {
-    const auto indices = std::views::iota(qsizetype(0), sorted.size());
-    const auto after
-        = std::ranges::upper_bound(indices, title, titleBefore, [&](qsizetype i) { return sorted.bytes(i); });
-    return std::ranges::distance(indices.begin(), after);
+    return partitionPoint(sorted.size(), [&](qsizetype i) { return titleBefore(title, sorted.bytes(i)); });
 }
 
 qsizetype indexOfSortedTitle(const TitleList& sorted, QStringView title)
 {
     // Titles with equal keys lie together, ahead of their greater keys.
     const QByteArray wanted = toCesu8(title);
-    const auto indices = std::views::iota(qsizetype(0), sorted.size());
-    const auto first = std::ranges::lower_bound(
-        indices, QByteArrayView(wanted),
-        [](QByteArrayView a, QByteArrayView b) { return compareTitleKeyBytes(a, b) < 0; },
-        [&](qsizetype i) { return sorted.bytes(i); });
-    const qsizetype at = std::ranges::distance(indices.begin(), first);
+    const qsizetype at = partitionPoint(sorted.size(),
+        [&](qsizetype i) { return compareTitleKeyBytes(sorted.bytes(i), wanted) >= 0; });
     return at < sorted.size() && sameTitleBytes(sorted.bytes(at), wanted) ? at : -1;
 }
 
