@@ -107,11 +107,18 @@ class Display:
 class Program:
     """One start of the real program in a portable folder of its own."""
 
-    def __init__(self, display, source, work, lyrics=(), desktop=None, files=()):
-        self.folder = os.path.join(work, "program")
+    def __init__(self, display, source, work, lyrics=(), desktop=None, files=(), folder=None):
+        """With `folder`, a second start on the program folder of another one."""
+        os.makedirs(work, exist_ok=True)
+        self.folder = folder or os.path.join(work, "program")
+        target = os.path.join(self.folder, "melodrix")
+        if folder is None:
+            self._make_folder(source, target, lyrics, files)
+        self._start(display, work, desktop, target)
+
+    def _make_folder(self, source, target, lyrics, files):
         os.makedirs(self.folder)
         binary = os.path.join(source, "melodrix")
-        target = os.path.join(self.folder, "melodrix")
         try:
             os.link(binary, target)  # the program folder is where the executable is found
         except OSError:
@@ -132,6 +139,7 @@ class Program:
             with open(path, "wb") as f:
                 f.write(data)
 
+    def _start(self, display, work, desktop, target):
         config = os.path.join(work, "config")
         runtime = os.path.join(work, "runtime")
         os.makedirs(config)
@@ -600,6 +608,53 @@ def reorder_set_by_drag(source, starts):
         wait_for(f"the order {moved} in the set's file", lambda: set_file_titles(program) == moved)
 
 
+def raise_window(program):
+    """Two windows without a window manager lie one over the other: the one to be clicked
+    comes to the top and takes the keyboard. The pointer leaves the place of the last click,
+    which the same control of the other window may take (a move to where the pointer is
+    never ends for xdotool's --sync)."""
+    program.xdotool("search", "--sync", "--onlyvisible", "--pid", str(program.process.pid), "--name", "^Melodrix$",
+                    "windowraise", "windowfocus", "--sync")
+    program.xdotool("mousemove", "1", "1")
+
+
+def choose_song(program, songs, title):
+    raise_window(program)
+    item = wait_for(f"the song {title}", lambda: next((i for i in entry_items(songs) if i.name.startswith(title)), None))
+    program.click(item)
+    wait_for(f"{title} chosen", lambda: item.get_state_set().contains(pyatspi.STATE_SELECTED))
+
+
+def two_windows_on_one_set(source, starts):
+    """Two programs on one folder, both on the set: a song removed in the first stays removed
+    when the second moves a song, both show the set as saved last, and Ctrl+Z in the first
+    puts its song back into the set as it is now."""
+    run = set_run(source)
+    with run as first:
+        songs = open_set(first)
+        second = Program(run.display, source, os.path.join(run.work, "second"), folder=first.folder)
+        try:
+            raise_window(second)
+            songs2 = open_set(second)
+            choose_song(first, songs, LONG_SONG)
+            first.key("Delete")
+            after = ["Amazing Grace", "Auld Lang Syne"]
+            wait_for(f"the set's file {after}", lambda: set_file_titles(first) == after)
+            choose_song(second, songs2, "Amazing Grace")
+            second.key("ctrl+Down")
+            moved = ["Auld Lang Syne", "Amazing Grace"]
+            wait_for(f"the set's file {moved}, not {set_file_titles(first)}", lambda: set_file_titles(first) == moved)
+            wait_for(f"{moved} in the second window", lambda: entry_titles(songs2) == moved)
+            wait_for(f"{moved} in the first window, not {entry_titles(songs)}", lambda: entry_titles(songs) == moved)
+            raise_window(first)
+            first.key("ctrl+z")
+            back = [LONG_SONG] + moved
+            wait_for(f"the set's file {back}", lambda: set_file_titles(first) == back)
+            wait_for(f"{back} in the second window", lambda: entry_titles(songs2) == back)
+        finally:
+            second.close()
+
+
 def stage_view(program):
     return program.find("text", "Song text")
 
@@ -806,6 +861,97 @@ def drop_files_from_another_program(source, starts):
             dragging.wait(timeout=10)
             log.close()
 
+def large_lyrics_catalogue(count, size):
+    """A Lyric.db of `count` English lyrics of `size` bytes each, every one the same text
+    deflated once (a ZIP written by hand: the compressor would take minutes over them)."""
+    import struct
+    import zlib
+    text = (b"la la la the night goes on and on\r\n" * (size // 35 + 1))[:size]
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    packed = packer.compress(text) + packer.flush()
+    crc = zlib.crc32(text)
+    titles = [f"Long Song {i:04d}" for i in range(count)]
+    entries = [("English.txt", b"\r\n".join(t.encode() for t in titles) + b"\r\n", None)]
+    entries += [(f"English/{t}.txt", text, packed) for t in titles]
+    out, directory = bytearray(), bytearray()
+    for name, data, deflated in entries:
+        method, stored = (8, deflated) if deflated is not None else (0, data)
+        entry_crc = crc if deflated is not None else zlib.crc32(data)
+        header = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0x21, entry_crc, len(stored), len(data),
+                             len(name), 0)
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0x21, entry_crc,
+                                 len(stored), len(data), len(name), 0, 0, 0, 0, 0, len(out)) + name.encode()
+        out += header + name.encode() + stored
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(directory), len(out), 0)
+    return bytes(out + directory + end)
+
+
+def close_window(program):
+    """Asks the main window to close as a window manager's close button does: the
+    WM_DELETE_WINDOW message of the X protocol (there is no window manager here)."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.process.pid),
+                            "--name", "^Melodrix$"], env=program.env, check=True, capture_output=True, text=True,
+                           timeout=TIMEOUT)
+    window = int(found.stdout.split()[0])
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    display = x11.XOpenDisplay(program.env["DISPLAY"].encode())
+    if not display:
+        raise Failure("cannot open the display")
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def closing_during_a_lyric_search_ends_the_program(source, starts):
+    """Closing the window while a lyric search and the index build read lyrics of 4 MB
+    ends the process at once: both stop within the lyric in hand."""
+    catalogue = large_lyrics_catalogue(300, 4 << 20)
+    for start in range(starts):
+        with Run(source, files=[("Lyric.db", catalogue)]) as program:
+            pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
+            program.click(program.wait(None, "radio button", "Lyric"))
+            search = program.wait(None, "text", "Search")
+            program.click(search)
+            program.type("no such words")
+            program.key("Return")
+            program.wait("the search running", "push button", "ABORT")
+            closed = time.monotonic()
+            close_window(program)
+            try:
+                program.process.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"start {start + 1}: the program still runs {TIMEOUT:.0f} s after its window closed")
+            took = time.monotonic() - closed
+            print(f"start {start + 1}: the program ended {took:.2f} s after the close, status "
+                  f"{program.process.returncode}")
+            if program.process.returncode != 0:
+                raise Failure(f"start {start + 1}: the program ended with status {program.process.returncode}")
+            # Well above what a loaded machine needs to end, well below the lyrics' reading.
+            if took > 5:
+                raise Failure(f"start {start + 1}: the program took {took:.1f} s to end after its window closed")
+
 
 def glob_files(folder):
     return [os.path.join(folder, name) for name in os.listdir(folder)]
@@ -815,7 +961,8 @@ CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mous
                                  first_click_on_check_box, focus_without_a_click, open_edit_save,
                                  empty_list_hint_is_announced, reorder_set_by_drag, play_a_set_on_stage,
                                  drop_files_from_another_program, pedal_keys_from_the_keys_dialog,
-                                 the_stage_without_a_window_manager)}
+                                 the_stage_without_a_window_manager, two_windows_on_one_set,
+                                 closing_during_a_lyric_search_ends_the_program)}
 
 
 def in_private_session():

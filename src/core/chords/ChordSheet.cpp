@@ -390,6 +390,10 @@ namespace {
                 const qsizetype removed = std::max<qsizetype>(0, std::min({ drift, blanks, gap.size() - 1 }));
                 out += gap.sliced(removed);
                 drift -= removed;
+            } else if (drift < 0 && std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u'~'; })) {
+                // chords written together ("B/D#E", "Am~G") stay together; the room a
+                // shorter name gave back goes to the next gap
+                out += gap;
             } else {
                 out += QString(-drift, u' ');
                 out += gap;

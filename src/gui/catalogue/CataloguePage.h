@@ -6,6 +6,7 @@
 #include "gui/catalogue/SheetSource.h"
 #include "gui/viewer/TextFinder.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -15,6 +16,7 @@ class QAbstractButton;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QFileSystemWatcher;
 
 namespace Ui {
 class CataloguePage;
@@ -279,9 +281,14 @@ private:
     // unseen.
     QString m_readFile;
     size_t m_readStamp = 0;
+    QSet<QString> m_toldCopies; // conflict copies of file-sync tools named to the user, each once
+    void tellConflictCopies(const Language& language);
     // Asks before a save goes over such a change; throws Error when the user keeps it.
     void confirmOverwrite(const QString& path);
     void noteSaved(const QString& path);
+    void setReadFile(const QString& path, size_t stamp);
+    void followReadFile();
+    QFileSystemWatcher* m_readWatch = nullptr;
     bool m_editingSource = false; // Edit opened the source of a sheet of the page's own format
     ListHint* m_hint = nullptr;
     bool m_switching = false; // a language switch is under way
