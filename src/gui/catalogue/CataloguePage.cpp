@@ -617,9 +617,9 @@ SheetMover CataloguePage::userFileMover(const QString& /*path*/) const
     return {};
 }
 
-std::optional<TextFinder::Search> CataloguePage::searchMarks() const
+std::optional<TextMarks::Search> CataloguePage::searchMarks() const
 {
-    return m_tools->finder().search();
+    return m_tools->marks().search();
 }
 
 CataloguePage::SheetText CataloguePage::readShownText(const QString& title)

@@ -4,7 +4,7 @@
 #include "core/chords/ChordSheet.h"
 #include "gui/catalogue/CatalogueLookup.h"
 #include "gui/catalogue/SheetSource.h"
-#include "gui/viewer/TextFinder.h"
+#include "gui/viewer/TextMarks.h"
 
 #include <QWidget>
 
@@ -97,7 +97,7 @@ public:
     // moveSheet()): as the page's viewer moves it.
     SheetMover sheetMover(const Language& language, const QString& title) override;
     // What the viewer marks of the last search, for other views of the page's texts.
-    std::optional<TextFinder::Search> searchMarks() const override;
+    std::optional<TextMarks::Search> searchMarks() const override;
 
     // A tool that the window composes into the page: in the row under the viewer, before
     // print, following the autoscroll controls in the tab order.

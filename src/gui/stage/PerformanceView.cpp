@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
@@ -86,13 +85,8 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
     viewer->installEventFilter(this);
     viewer->viewport()->installEventFilter(this);
     m_scroller = new AutoScroller(*viewer, this);
-    // The marks of the last search; the find bar itself stays hidden here.
-    auto* bar = new QWidget(this);
-    bar->hide();
-    auto* box = new QLineEdit(bar);
-    auto* hits = new QLabel(bar);
-    m_finder = new TextFinder(*viewer,
-        { bar, box, hits, new QToolButton(bar), new QToolButton(bar), new QToolButton(bar) }, this);
+    // The marks of the last search made on the song's page.
+    m_marks = new TextMarks(*viewer, this);
 
     const Ui::PerformanceView& ui = *m_ui;
     connectGuarded(ui.btnStageClose, &QToolButton::clicked, this, &QWidget::close);
@@ -162,8 +156,8 @@ void PerformanceView::setUpActions()
     bindButton(actions["actStageDiagrams"], ui.btnStageDiagrams);
     bindButton(actions["actStageTransposeDown"], ui.btnStageTransposeDown);
     bindButton(actions["actStageTransposeUp"], ui.btnStageTransposeUp);
-    connectGuarded(actions["actStageFindNext"], &QAction::triggered, this, [this] { m_finder->findNext(false); });
-    connectGuarded(actions["actStageFindPrevious"], &QAction::triggered, this, [this] { m_finder->findNext(true); });
+    connectGuarded(actions["actStageFindNext"], &QAction::triggered, this, [this] { m_marks->findNext(false); });
+    connectGuarded(actions["actStageFindPrevious"], &QAction::triggered, this, [this] { m_marks->findNext(true); });
 }
 
 QString PerformanceView::shownText() const
@@ -187,11 +181,11 @@ void PerformanceView::showSong(int index, bool atEnd)
     m_current = std::clamp(index, 0, count() - 1);
     const QString text = shownText();
     m_ui->stageViewer->setPlainText(text);
-    m_finder->setUserText(false);
+    m_marks->setUserText(false);
     if (const auto& marks = m_songs[m_current].marks)
-        m_finder->setSearch(marks->query, marks->mode, marks->folding);
+        m_marks->setSearch(marks->query, marks->mode, marks->folding);
     else
-        m_finder->clearSearch();
+        m_marks->clearSearch();
     const bool chords = m_songs[m_current].entry.kind == SheetKind::Chord && !m_songs[m_current].missing;
     m_ui->btnStageTransposeDown->setEnabled(chords);
     m_ui->btnStageTransposeUp->setEnabled(chords);

@@ -2,7 +2,7 @@
 
 #include "core/chords/ChordSheet.h"
 #include "core/sets/SetList.h"
-#include "gui/viewer/TextFinder.h"
+#include "gui/viewer/TextMarks.h"
 #include "platform/Settings.h"
 
 #include <QKeySequence>
@@ -29,7 +29,7 @@ struct SetSong {
     QString text; // lines ending with "\n"
     bool missing = false; // the title is gone from the catalogue and the user's files
     // The last search of the song's page, marked in its text (F3 and Shift+F3 move between).
-    std::optional<TextFinder::Search> marks;
+    std::optional<TextMarks::Search> marks;
     // How the text moves to another key, as the song's page moves it (see moveSheet()).
     SheetMover mover;
 };
@@ -111,7 +111,7 @@ private:
     int m_sizeSteps = 0; // the user's steps from the fitted size
     bool m_stage = true;
     AutoScroller* m_scroller = nullptr;
-    TextFinder* m_finder = nullptr;
+    TextMarks* m_marks = nullptr;
     std::optional<Settings> m_settings;
     QAction* m_nextPage = nullptr;
     QAction* m_previousPage = nullptr;

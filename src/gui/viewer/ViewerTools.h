@@ -2,6 +2,7 @@
 
 #include "core/search/TextMatch.h"
 #include "gui/viewer/TextFinder.h"
+#include "gui/viewer/TextMarks.h"
 #include "platform/PageSettings.h"
 
 #include <QObject>
@@ -64,6 +65,7 @@ public:
 
     AutoScroller& autoScroller() const { return *m_scroller; }
     TextFinder& finder() const { return *m_finder; }
+    TextMarks& marks() const { return *m_marks; }
     // The page's transpose bar, which editing moves back to the sheet as it came; none
     // by default.
     void setTransposeBar(TransposeBar* bar) { m_transpose = bar; }
@@ -91,6 +93,7 @@ private:
     QWidget& m_page;
     std::function<QString()> m_title;
     AutoScroller* m_scroller = nullptr;
+    TextMarks* m_marks = nullptr;
     TextFinder* m_finder = nullptr;
     TransposeBar* m_transpose = nullptr;
     QAction* m_autoScroll = nullptr;
