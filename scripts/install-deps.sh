@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 qt6-qpa-plugins libgl-dev qt6-svg-dev libqt6svg6
     libzip-dev zlib1g-dev libsqlite3-dev
     libgtest-dev libgmock-dev
-    zip unzip python3 poppler-utils chordii
+    zip unzip python3 poppler-utils chordii libxml2-utils
     # the real-input tests: a virtual X server, X events, the accessibility bus, a desktop theme
     xvfb xdotool python3-pyatspi at-spi2-core dbus qt6ct
     clang-format

@@ -351,6 +351,10 @@ def formats():
          '</lyrics></song>').encode())
     seed('open_lyrics', 'deep-title', (ns + '<properties><titles><title>' + deep('T') + '</title></titles>'
          '</properties><lyrics><verse name="v1"><lines>la</lines></verse></lyrics></song>').encode())
+    # one long verse named a thousand times: a 201 KB file that would read as 200 M characters
+    seed('open_lyrics', 'long-verse-order', (ns + '<properties><verseOrder>' + 'v1 ' * 1000 + '</verseOrder>'
+         '</properties><lyrics><verse name="v1"><lines>' + 'a' * 200000 + '</lines></verse></lyrics></song>')
+         .encode())
     seed('open_lyrics', 'bad-utf8', ('<?xml version="1.0" encoding="UTF-8"?>' + ns).encode() + b'\xc3\x28</song>')
     seed('open_lyrics', 'utf16', '\ufeff<?xml version="1.0" encoding="UTF-16"?>'.encode('utf-16-le')
          + (ns + '<lyrics><verse name="v1"><lines>\u3055\u304f\u3089</lines></verse></lyrics></song>')
@@ -362,6 +366,11 @@ def formats():
          .encode())
     seed('open_song', 'deep-fields', ('<song><title>' + deep('T') + '</title><lyrics>' + deep('[V]\n la')
          + '</lyrics></song>').encode())
+    seed('open_song', 'long-section-presentation', ('<song><title>T</title><presentation>' + 'V1 ' * 1000
+         + '</presentation><lyrics>[V1]\n ' + 'a' * 200000 + '</lyrics></song>').encode())
+    seed('open_song', 'holds-and-marks', ('<song><title>T</title><presentation>V1 V2 T</presentation><lyrics>'
+         '[V1-2]\n. D       D7\n1A_mazing grace!|how sweet\n2Through||many\n[T1]\n tag\n .x\n|\n</lyrics></song>')
+         .encode())
     seed('open_song', 'no-lyrics', b'<song><title>Only a title</title></song>')
 
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'

@@ -29,7 +29,7 @@ class ArtTest : public QObject {
 private Q_SLOTS:
     void everyPictureIsDrawnInItsColour()
     {
-        for (int i = int(Picture::Logo); i <= int(Picture::ExportSongs); ++i) {
+        for (int i = int(Picture::Logo); i <= int(Picture::OpenLyrics); ++i) {
             const QImage image = picturePixmap(Picture(i), 24, QColor(200, 10, 10)).toImage();
             QCOMPARE(image.size(), QSize(24, 24));
             QVERIFY2(inked(image) > 10, qPrintable(QStringLiteral("picture %1 is empty").arg(i)));

@@ -1,6 +1,7 @@
 // Songs in and out through the real window: a user's ChordPro sheet on the chord page,
 // Export as ChordPro, imports by drop and by Import..., backups, and hostile files.
 #include "core/formats/ChordPro.h"
+#include "core/formats/SongFile.h"
 #include "core/formats/SongText.h"
 #include "gui/chords/ChordPage.h"
 #include "gui/common/Dialogs.h"
@@ -154,6 +155,19 @@ private:
         }
     };
 
+    // "Love Me Do" shown two steps up, for an export.
+    static PageDriver movedLoveMeDo(Window& f, const WorkingFolder& here)
+    {
+        QDir().mkpath(here.file("Output"));
+        PageDriver d = f.chords();
+        d.pick("ChoCat", 0);
+        [&] { QVERIFY(d.clickTitle("ChoList", "Love Me Do")); }();
+        d.click("btnTransposeUp");
+        d.click("btnTransposeUp");
+        Dialogs::setNextSaveFileName(here.file("Output/love"));
+        return d;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -277,13 +291,7 @@ private Q_SLOTS:
     {
         Window f;
         WorkingFolder here;
-        QDir().mkpath(here.file("Output"));
-        PageDriver d = f.chords();
-        d.pick("ChoCat", 0);
-        QVERIFY(d.clickTitle("ChoList", "Love Me Do"));
-        d.click("btnTransposeUp");
-        d.click("btnTransposeUp");
-        Dialogs::setNextSaveFileName(here.file("Output/love"));
+        PageDriver d = movedLoveMeDo(f, here);
         d.click("ChoExportChordPro");
         QCOMPARE(Dialogs::takeShown().value(0).preset, here.file("Output/Love Me Do.cho"));
         QCOMPARE(readFile(here.file("Output/love.cho")), "{title: Love Me Do}\n[A]Lo[D]ve, love me do\n");
@@ -296,6 +304,28 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(readFile(here.file("Output/fair.cho"))),
             transposeChordPro(QString::fromUtf8(sheetSource), -1, ChordSpelling::Auto));
         QVERIFY(readFile(here.file("Output/fair.cho")).contains("{key: G#m}"));
+    }
+
+    void exportAsOpenLyricsTakesTheSheetAsShown()
+    {
+        Window f;
+        WorkingFolder here;
+        PageDriver d = movedLoveMeDo(f, here);
+        d.click("ChoExportOpenLyrics");
+        QCOMPARE(Dialogs::takeShown().value(0).preset, here.file("Output/Love Me Do.xml"));
+        const QByteArray love = readFile(here.file("Output/love.xml"));
+        const ImportedSong song = readSong(SongFormat::OpenLyrics, "love.xml", love);
+        QCOMPARE(song.title, "Love Me Do");
+        QVERIFY2(song.chordPro.endsWith("\n[A]Lo[D]ve, love me do\n"), qPrintable(song.chordPro));
+
+        // A ChordPro sheet goes out from its source, moved.
+        QVERIFY(d.clickTitle("ChoList", "Scarborough Fair"));
+        d.click("btnTransposeDown");
+        Dialogs::setNextSaveFileName(here.file("Output/fair.xml"));
+        d.click("ChoExportOpenLyrics");
+        const ImportedSong fair = readSong(SongFormat::OpenLyrics, "fair.xml", readFile(here.file("Output/fair.xml")));
+        QCOMPARE(fair.title, "Scarborough Fair");
+        QVERIFY2(fair.chordPro.contains("{key: G#m}"), qPrintable(fair.chordPro));
     }
 
     void aDroppedFolderImportsWithTheQuestionsAndTheSummary()

@@ -641,6 +641,26 @@ private Q_SLOTS:
         QCOMPARE(pdfImages(here.file("set-ukulele.pdf")), 1);
     }
 
+    // A small set's PDF, page for page and word for word as it was written when the
+    // contents were laid out again after every cell.
+    void aSetsPdfKeepsItsPagesAndText()
+    {
+        QList<ShownSheet> sheets;
+        for (int i = 1; i <= 4; ++i) {
+            const QString text = QStringLiteral("G  C\nline %1\n").arg(i).repeated(i == 3 ? 70 : 2);
+            sheets.append({ QStringLiteral("Song %1").arg(i), text, QFont(QStringLiteral("Monospace")), {},
+                Instrument::Guitar, QStringLiteral("Key G"), {} });
+        }
+        WorkingFolder here;
+        writeSetPdf(here.file("small.pdf"), QStringLiteral("Small set"), sheets);
+        QCOMPARE(pdfPages(here.file("small.pdf")), 8);
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), { here.file("small.pdf"), QStringLiteral("-") });
+        QVERIFY(pdftotext.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(pdftotext.readAllStandardOutput()),
+            QString::fromUtf8(readFile(QStringLiteral(MELODRIX_TEST_DATA_DIR "/sets/small-set.txt"))));
+    }
+
     // A set long enough for contents of several pages: every sheet's first page, in the
     // contents and in the feet, is the page it is on.
     void aLongSetsContentsNamePagesRight()

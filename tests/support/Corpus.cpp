@@ -72,6 +72,13 @@ namespace {
             words += piece.text;
             squeezed += std::count_if(piece.text.begin(), piece.text.end(), [](QChar c) { return !c.isSpace(); });
         }
+        // OpenLP makes typographic quotes plain; the program shows them as written.
+        for (QChar& c : words) {
+            if (c == u'\u2018' || c == u'\u2019')
+                c = u'\'';
+            else if (c == u'\u201C' || c == u'\u201D')
+                c = u'"';
+        }
         line.words = words.simplified();
         return line;
     }
@@ -162,35 +169,51 @@ QList<CorpusLine> chordProSourceLines(const QString& source)
     return lines;
 }
 
-namespace {
-
-    QStringList wordLines(const QList<CorpusLine>& lines)
-    {
-        QStringList words;
-        for (const CorpusLine& line : lines) {
-            if (!line.words.isEmpty())
-                words.append(line.words);
-        }
-        return words;
+QStringList wordLines(const QList<CorpusLine>& lines)
+{
+    QStringList words;
+    for (const CorpusLine& line : lines) {
+        if (!line.words.isEmpty())
+            words.append(line.words);
     }
-
-} // namespace
+    return words;
+}
 
 bool sameWords(const QList<CorpusLine>& a, const QList<CorpusLine>& b)
 {
     return wordLines(a) == wordLines(b);
 }
 
-bool sameChords(const QList<CorpusLine>& read, const QList<CorpusLine>& peer)
+bool sameWordsInAnyOrder(const QList<CorpusLine>& a, const QList<CorpusLine>& b)
 {
-    const auto sameLine = [](const CorpusLine& x, const CorpusLine& y) {
+    QStringList x = wordLines(a);
+    QStringList y = wordLines(b);
+    x.sort();
+    y.sort();
+    return x == y;
+}
+
+bool sameChords(const QList<CorpusLine>& read, const QList<CorpusLine>& peer, bool peerEarlyByOne)
+{
+    const auto worded = [](const QList<CorpusLine>& lines) {
+        QList<CorpusLine> out;
+        for (const CorpusLine& line : lines) {
+            if (!line.words.isEmpty())
+                out.append(line);
+        }
+        return out;
+    };
+    const auto sameLine = [peerEarlyByOne](const CorpusLine& x, const CorpusLine& y) {
         return x.words == y.words
             && std::equal(x.chords.begin(), x.chords.end(), y.chords.begin(), y.chords.end(),
-                [](const auto& c, const auto& d) {
-                    return c.first == d.first && (c.second == d.second || d.second == u"None");
+                [peerEarlyByOne](const auto& c, const auto& d) {
+                    const bool place = c.first == d.first || (peerEarlyByOne && c.first == d.first + 1);
+                    return place && (c.second == d.second || d.second == u"None");
                 });
     };
-    return std::equal(read.begin(), read.end(), peer.begin(), peer.end(), sameLine);
+    const QList<CorpusLine> a = worded(read);
+    const QList<CorpusLine> b = worded(peer);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameLine);
 }
 
 bool hasChords(const QList<CorpusLine>& lines)

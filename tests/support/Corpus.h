@@ -35,7 +35,7 @@ QStringList corpusFiles(const QString& folder);
 // positions they stand in the words with every blank taken out (so "like[D] me" and "like
 // [D]me" agree, and "A[D]mazing" does not agree with "[D]Amazing").
 struct CorpusLine {
-    QString words; // the lyric with runs of blanks made one
+    QString words; // the lyric with runs of blanks made one, typographic quotes made plain
     QList<QPair<qsizetype, QString>> chords;
     bool operator==(const CorpusLine&) const = default;
 };
@@ -54,11 +54,18 @@ QList<CorpusLine> chordProSourceLines(const QString& source);
 // chorus's bar taken off, empty lines left out.
 QList<CorpusLine> shownSheetLines(const QString& shownText);
 
+// The words of the lines that hold words.
+QStringList wordLines(const QList<CorpusLine>& lines);
 // The lines that hold words, compared by their words.
 bool sameWords(const QList<CorpusLine>& a, const QList<CorpusLine>& b);
-// Every line with its chords and their places. A chord the peer calls "None" (OpenLP 3.0
-// names no chord that a file gives by root and structure) matches any chord in its place.
-bool sameChords(const QList<CorpusLine>& read, const QList<CorpusLine>& peer);
+// The same lines of words in any order.
+bool sameWordsInAnyOrder(const QList<CorpusLine>& a, const QList<CorpusLine>& b);
+// Every line that holds words, with its chords and their places. A chord the peer calls
+// "None" (OpenLP 3.0 names no chord that a file gives by root and structure) matches any
+// chord in its place; with `peerEarlyByOne` a peer's chord one character before the read
+// one's place matches too (OpenLP places an OpenSong chord counting the lyric line's leading
+// blank, which OpenSong itself does not count).
+bool sameChords(const QList<CorpusLine>& read, const QList<CorpusLine>& peer, bool peerEarlyByOne = false);
 bool hasChords(const QList<CorpusLine>& lines);
 
 // The figures of the files of one or more formats: per file, whether it was refused and

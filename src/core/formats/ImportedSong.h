@@ -21,14 +21,14 @@ struct ImportedSong {
     SongFormat format = SongFormat::PlainText;
     QString title;
     bool hasChords = false;
-    // The people who wrote words or music, as the file names them; empty when it names none.
-    QStringList authors;
     // The song as a text sheet: the program's header (a line of equals signs, the title,
     // another), then the song with its chords, if it has any, on lines above their words.
     QString text;
     // ChordPro source, for a song that is best kept as ChordPro (a ChordPro file, or an
     // OpenLyrics song with chords); empty otherwise.
     QString chordPro;
+    // The people who wrote words or music, as the file names them; empty when it names none.
+    QStringList authors;
 };
 
 } // namespace melodrix

@@ -1,7 +1,9 @@
 #include "OpenLyrics.h"
 
 #include "core/base/Error.h"
+#include "core/chords/ChordNotation.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/OpenLyricsChords.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
 
@@ -21,68 +23,73 @@ namespace {
 
     constexpr qsizetype maxSongLines = 100000;
 
-    // The chord names of the format's short codes for a chord's structure.
-    QString structureSuffix(QStringView structure)
-    {
-        static const QHash<QString, QString> suffixes {
-            { QStringLiteral("power"), QStringLiteral("5") },
-            { QStringLiteral("min"), QStringLiteral("m") },
-            { QStringLiteral("aug"), QStringLiteral("aug") },
-            { QStringLiteral("dim"), QStringLiteral("dim") },
-            { QStringLiteral("dom7"), QStringLiteral("7") },
-            { QStringLiteral("maj7"), QStringLiteral("maj7") },
-            { QStringLiteral("min7"), QStringLiteral("m7") },
-            { QStringLiteral("dim7"), QStringLiteral("dim7") },
-            { QStringLiteral("halfdim7"), QStringLiteral("m7b5") },
-            { QStringLiteral("minmaj7"), QStringLiteral("m(maj7)") },
-            { QStringLiteral("augmaj7"), QStringLiteral("maj7#5") },
-            { QStringLiteral("aug7"), QStringLiteral("7#5") },
-            { QStringLiteral("maj6"), QStringLiteral("6") },
-            { QStringLiteral("min6"), QStringLiteral("m6") },
-            { QStringLiteral("dom9"), QStringLiteral("9") },
-            { QStringLiteral("dom9b"), QStringLiteral("7b9") },
-            { QStringLiteral("maj9"), QStringLiteral("maj9") },
-            { QStringLiteral("min9"), QStringLiteral("m9") },
-            { QStringLiteral("minmaj9"), QStringLiteral("m(maj9)") },
-            { QStringLiteral("aug9"), QStringLiteral("9#5") },
-            { QStringLiteral("halfdim9"), QStringLiteral("m9b5") },
-            { QStringLiteral("sus4"), QStringLiteral("sus4") },
-            { QStringLiteral("sus2"), QStringLiteral("sus2") },
-            { QStringLiteral("add9"), QStringLiteral("add9") },
-        };
-        // A chord formula ("3-5-m7-13") has no short name here: the root stands alone.
-        return suffixes.value(structure.toString());
-    }
-
-    QString chordNameOf(const QXmlStreamAttributes& attributes)
+    // A chord's name. Its root and bass are notes in English names by the format's rules; a
+    // name given whole is written in the song's notation.
+    QString chordNameOf(const QXmlStreamAttributes& attributes, std::optional<NoteNames> notation)
     {
         const QString name = attributes.value(QStringLiteral("name")).toString().trimmed();
         if (!name.isEmpty())
-            return name;
-        QString chord = attributes.value(QStringLiteral("root")).toString().trimmed();
-        if (chord.isEmpty())
-            return chord;
-        chord += structureSuffix(attributes.value(QStringLiteral("structure")).trimmed());
+            return notation ? chordInLetters(name, *notation).value_or(name) : name;
+        const QString root = attributes.value(QStringLiteral("root")).toString().trimmed();
+        if (root.isEmpty())
+            return root;
+        QString chord = letterNote(root) + openLyricsSuffix(attributes.value(QStringLiteral("structure")).trimmed());
         const QString bass = attributes.value(QStringLiteral("bass")).toString().trimmed();
         if (!bass.isEmpty())
-            chord += u'/' + bass;
+            chord += u'/' + letterNote(bass);
         return chord;
     }
 
     using Line = QList<ChordProPiece>;
 
+    // A verse in one language (or transliteration) of the song.
+    struct Part {
+        QString language;
+        QList<Line> lines;
+    };
+
+    // A verse under its name, with its translations.
     struct Verse {
         QString name;
-        QList<Line> lines;
+        QList<Part> parts;
+        qsizetype length = 0; // characters and line breaks of all its parts
+
+        // Each line's languages together when every language has as many lines of words
+        // (the empty lines between them left out), else one language after the other.
+        QList<Line> lines() const
+        {
+            if (parts.size() == 1)
+                return parts.first().lines;
+            QList<QList<Line>> worded;
+            for (const Part& part : parts) {
+                worded.append(part.lines);
+                worded.last().removeIf([](const Line& line) { return line.isEmpty(); });
+            }
+            const qsizetype count = worded.first().size();
+            const bool parallel = std::all_of(worded.begin(), worded.end(),
+                [count](const QList<Line>& lines) { return lines.size() == count; });
+            QList<Line> out;
+            if (parallel) {
+                for (qsizetype i = 0; i < count; ++i) {
+                    for (const QList<Line>& lines : worded)
+                        out.append(lines[i]);
+                }
+            } else {
+                for (const Part& part : parts)
+                    out += part.lines;
+            }
+            return out;
+        }
     };
 
     // Collects the lines of a <lines> element: text and chords, <br/> ending a line, and
     // the line breaks and indents of the XML itself read as a blank.
     class LinesReader {
     public:
-        LinesReader(QXmlStreamReader& xml, bool& hasChords)
+        LinesReader(QXmlStreamReader& xml, bool& hasChords, std::optional<NoteNames> notation)
             : m_xml(xml)
             , m_hasChords(hasChords)
+            , m_notation(notation)
         {
         }
 
@@ -95,7 +102,7 @@ namespace {
 
     private:
         // What an open element inside <lines> does when it ends.
-        enum class Open : quint8 { Inline, Line, Beat };
+        enum class Open : quint8 { Inline, Line, Beat, Tag };
 
         // Reads up to the end of the <lines> element, with the open elements on a stack of
         // their own rather than the call stack, so that any depth of nesting reads.
@@ -115,6 +122,9 @@ namespace {
                     if (open.isEmpty())
                         return;
                     switch (open.takeLast()) {
+                    case Open::Tag:
+                        --m_inTags;
+                        break;
                     case Open::Line:
                         endLine(true);
                         break;
@@ -145,7 +155,7 @@ namespace {
                 return std::nullopt;
             }
             if (name == u"chord") {
-                const QString chord = chordNameOf(m_xml.attributes());
+                const QString chord = chordNameOf(m_xml.attributes(), m_notation);
                 if (!chord.isEmpty()) {
                     m_current.append({ true, chord });
                     m_hasChords = true;
@@ -156,13 +166,28 @@ namespace {
                 return Open::Line; // the lines of the format's early versions
             if (name == u"beat")
                 return Open::Beat;
-            return Open::Inline; // formatting tags: their text counts
+            if (name == u"tag") {
+                ++m_inTags;
+                return Open::Tag;
+            }
+            return Open::Inline; // formatting: its text counts
         }
 
         // Text as it stands, but a line break of the XML with the indent around it reads as
         // one blank, and none at the start of a line or after a blank.
         void addText(QStringView text)
         {
+            // A chord in brackets inside a formatting tag is how one projection program
+            // writes chords into files of the format's early versions.
+            if (m_inTags > 0) {
+                const QStringView chord = text.trimmed();
+                if (chord.size() > 2 && chord.startsWith(u'[') && chord.endsWith(u']')
+                    && !chord.sliced(1, chord.size() - 2).contains(u'[')) {
+                    m_current.append({ true, chord.sliced(1, chord.size() - 2).trimmed().toString() });
+                    m_hasChords = true;
+                    return;
+                }
+            }
             QString plain;
             plain.reserve(text.size());
             bool atBlank = endsWithBlank();
@@ -222,14 +247,17 @@ namespace {
 
         QXmlStreamReader& m_xml;
         bool& m_hasChords;
+        std::optional<NoteNames> m_notation;
         Line m_current;
         QList<Line> m_lines;
+        int m_inTags = 0;
     };
 
     class SongReader {
     public:
-        explicit SongReader(QXmlStreamReader& xml)
+        SongReader(QXmlStreamReader& xml, std::optional<NoteNames> notation)
             : m_xml(xml)
+            , m_notation(notation)
         {
         }
 
@@ -246,38 +274,78 @@ namespace {
             checkXml(m_xml);
         }
 
-        QString title;
+        QStringList titles;
         QStringList authors;
+        QStringList translators;
+        QString copyright;
+        QString ccli;
+        QStringList songbooks;
+        QStringList themes;
+        QStringList comments;
         QString key;
         QString tempo;
+        int transpose = 0;
         QStringList order;
         QList<Verse> verses;
         bool hasChords = false;
 
     private:
+        // The texts of the children of a list element (<titles>, <themes>, <comments>), each
+        // once.
+        QStringList readList()
+        {
+            QStringList texts;
+            while (m_xml.readNextStartElement()) {
+                const QString text = elementText(m_xml).simplified();
+                if (!text.isEmpty() && !texts.contains(text))
+                    texts.append(text);
+            }
+            return texts;
+        }
+
         void readProperties()
         {
             while (m_xml.readNextStartElement()) {
                 const QStringView name = m_xml.name();
                 if (name == u"titles") {
-                    while (m_xml.readNextStartElement()) {
-                        const QString text = elementText(m_xml).simplified();
-                        if (title.isEmpty())
-                            title = text;
-                    }
+                    titles = readList();
                 } else if (name == u"authors") {
                     while (m_xml.readNextStartElement()) {
-                        const bool translator = m_xml.attributes().value(QStringLiteral("type")) == u"translator";
+                        // "translator" is how the format's own guide spells it, "translation"
+                        // how its schema and the programs that write it do.
+                        const QStringView type = m_xml.attributes().value(QStringLiteral("type"));
+                        const bool translator = type == u"translation" || type == u"translator";
                         const QString text = elementText(m_xml).simplified();
-                        if (!translator && !text.isEmpty())
-                            authors.append(text);
+                        QStringList& list = translator ? translators : authors;
+                        if (!text.isEmpty() && !list.contains(text))
+                            list.append(text);
                     }
+                } else if (name == u"songbooks") {
+                    while (m_xml.readNextStartElement()) {
+                        const QXmlStreamAttributes attributes = m_xml.attributes();
+                        const QString book = (attributes.value(QStringLiteral("name")).toString() + u' '
+                            + attributes.value(QStringLiteral("entry")).toString())
+                                                 .simplified();
+                        m_xml.skipCurrentElement();
+                        if (!book.isEmpty())
+                            songbooks.append(book);
+                    }
+                } else if (name == u"themes") {
+                    themes = readList();
+                } else if (name == u"comments") {
+                    comments = readList();
                 } else if (name == u"verseOrder") {
                     order = elementText(m_xml).simplified().split(u' ', Qt::SkipEmptyParts);
+                } else if (name == u"copyright") {
+                    copyright = elementText(m_xml).simplified();
+                } else if (name == u"ccliNo") {
+                    ccli = elementText(m_xml).simplified();
                 } else if (name == u"key") {
                     key = elementText(m_xml).simplified();
                 } else if (name == u"tempo") {
-                    tempo = elementText(m_xml).simplified();
+                    tempo = elementText(m_xml).simplified(); // beats a minute, or words
+                } else if (name == u"transposition") {
+                    transpose = std::clamp(elementText(m_xml).trimmed().toInt(), -11, 11);
                 } else {
                     m_xml.skipCurrentElement();
                 }
@@ -292,27 +360,40 @@ namespace {
                     m_xml.skipCurrentElement();
                     continue;
                 }
-                // Translations repeat a verse under its name in another language: the
-                // first of a name is the song's.
-                Verse verse { m_xml.attributes().value(QStringLiteral("name")).toString().trimmed(), {} };
-                const bool translation = std::any_of(verses.begin(), verses.end(),
-                    [&](const Verse& v) { return v.name.compare(verse.name, Qt::CaseInsensitive) == 0; });
+                const QXmlStreamAttributes attributes = m_xml.attributes();
+                const QString name = attributes.value(QStringLiteral("name")).toString().trimmed();
+                const QString language = attributes.value(QStringLiteral("lang")).toString() + u'/'
+                    + attributes.value(QStringLiteral("translit")).toString();
+                // A verse repeated under its name in another language is a translation of it.
+                auto verse = std::find_if(verses.begin(), verses.end(),
+                    [&](const Verse& v) { return v.name.compare(name, Qt::CaseInsensitive) == 0; });
+                if (verse == verses.end()) {
+                    verses.append({ name, {}, 0 });
+                    verse = verses.end() - 1;
+                }
+                auto part = std::find_if(verse->parts.begin(), verse->parts.end(),
+                    [&](const Part& p) { return p.language == language; });
+                if (part == verse->parts.end()) {
+                    verse->parts.append({ language, {} });
+                    part = verse->parts.end() - 1;
+                }
                 while (m_xml.readNextStartElement()) {
                     if (m_xml.name() != u"lines") {
                         m_xml.skipCurrentElement();
                         continue;
                     }
                     const int repeat = std::clamp(m_xml.attributes().value(QStringLiteral("repeat")).toInt(), 1, 16);
-                    const QList<Line> lines = LinesReader(m_xml, hasChords).read();
-                    for (int i = 0; i < repeat; ++i)
-                        verse.lines += lines;
+                    const QList<Line> lines = LinesReader(m_xml, hasChords, m_notation).read();
+                    for (int i = 0; i < repeat; ++i) {
+                        part->lines += lines;
+                        verse->length += songLength(lines);
+                    }
                 }
-                if (!translation)
-                    verses.append(verse);
             }
         }
 
         QXmlStreamReader& m_xml;
+        std::optional<NoteNames> m_notation;
     };
 
     bool isChorus(const QString& name)
@@ -320,33 +401,45 @@ namespace {
         return name.startsWith(u'c', Qt::CaseInsensitive);
     }
 
-    QString plainLine(const Line& line)
-    {
-        QString text;
-        for (const ChordProPiece& piece : line) {
-            if (!piece.chord)
-                text += piece.text;
-        }
-        return text;
-    }
-
     // The verses in the song's order: as its verse order names them (a verse may come more
-    // than once), or as they stand when it has none.
-    QList<const Verse*> versesInOrder(const SongReader& song)
+    // than once), or as they stand when it has none. A file whose order would take it past
+    // maxSongLength() is refused before anything is copied.
+    QList<const Verse*> versesInOrder(const SongReader& song, qsizetype fileSize)
     {
+        // A name without a number stands for the first of its kind ("c" for "c1") where
+        // the song has no verse of that very name, as the format's programs read it.
+        const auto numbered = [](const QString& name) {
+            QString key = name.toLower();
+            if (!std::any_of(key.begin(), key.end(), [](QChar c) { return c.isDigit(); }))
+                key += u'1';
+            return key;
+        };
         QHash<QString, const Verse*> byName;
-        for (const Verse& verse : song.verses)
+        QHash<QString, const Verse*> byNumbered;
+        for (const Verse& verse : song.verses) {
             byName.insert(verse.name.toLower(), &verse);
+            if (!byNumbered.contains(numbered(verse.name)))
+                byNumbered.insert(numbered(verse.name), &verse);
+        }
         QList<const Verse*> ordered;
         qsizetype lines = 0;
+        qsizetype length = 0;
+        const qsizetype maxLength = maxSongLength(fileSize);
         for (const QString& name : song.order) {
-            const Verse* verse = byName.value(name.toLower());
+            const Verse* verse = byName.value(name.toLower(), byNumbered.value(numbered(name)));
             if (!verse)
                 continue;
-            // A short file whose order repeats a long verse without end is no song.
-            lines += verse->lines.size() + 1;
+            for (const Part& part : verse->parts)
+                lines += part.lines.size();
+            lines += 1;
+            length += verse->length;
             if (lines > maxSongLines)
                 throw Error(tr("its verse order makes it longer than %1 lines").arg(maxSongLines));
+            if (length > maxLength)
+                throw Error(tr("its verse order repeats its verses to more than %1 characters, %2 times the "
+                               "size of the file")
+                                .arg(maxLength)
+                                .arg(maxLength / std::max<qsizetype>(1, fileSize)));
             ordered.append(verse);
         }
         if (ordered.isEmpty()) {
@@ -364,50 +457,45 @@ ImportedSong readOpenLyrics(QByteArrayView bytes, const QString& fallbackTitle)
     startXml(xml, bytes);
     if (xml.name() != u"song" || xml.namespaceUri() != openLyricsNamespace)
         throw Error(tr("it is no OpenLyrics song (its root element is not <song> in the OpenLyrics namespace)"));
-    SongReader song(xml);
+    // Letters are the program's own names: a song in them needs no reading.
+    std::optional<NoteNames> notation = openLyricsNoteNames(xml.attributes().value(QStringLiteral("chordNotation")));
+    if (notation == NoteNames::Letters)
+        notation.reset();
+    SongReader song(xml, notation);
     song.read();
 
-    ImportedSong imported;
-    imported.format = SongFormat::OpenLyrics;
-    imported.title = song.title.isEmpty() ? fallbackTitle : song.title;
-    imported.hasChords = song.hasChords;
-    imported.authors = song.authors;
-    const QList<const Verse*> verses = versesInOrder(song);
-    if (verses.isEmpty())
+    XmlSong out;
+    out.title = song.titles.isEmpty() ? fallbackTitle : song.titles.first();
+    out.authors = song.authors;
+    out.key = song.key;
+    out.tempo = song.tempo;
+    out.transpose = song.transpose;
+    out.hasChords = song.hasChords;
+    const auto about = [&out](const char* label, const QStringList& values) {
+        if (!values.isEmpty())
+            out.about.append({ QString::fromLatin1(label), values.join(QStringLiteral("; ")) });
+    };
+    about("Other titles", song.titles.mid(1));
+    // The chords are shown moved, as the file asks; the line says they were.
+    about("Transposition",
+        song.transpose == 0 ? QStringList() : QStringList { QString::asprintf("%+d", song.transpose) });
+    about("Translated by", song.translators);
+    about("Copyright", song.copyright.isEmpty() ? QStringList() : QStringList { song.copyright });
+    about("CCLI", song.ccli.isEmpty() ? QStringList() : QStringList { song.ccli });
+    about("Songbook", song.songbooks);
+    about("Themes", song.themes);
+    about("Comments", song.comments);
+
+    for (const Verse* verse : versesInOrder(song, bytes.size())) {
+        QList<Line> lines = verse->lines();
+        // A verse of chords alone means nothing on a lyric sheet.
+        if (!song.hasChords && std::all_of(lines.begin(), lines.end(), [](const Line& l) { return l.isEmpty(); }))
+            continue;
+        out.blocks.append({ isChorus(verse->name), std::move(lines) });
+    }
+    if (out.blocks.isEmpty())
         throw Error(tr("it holds no verse"));
-
-    if (song.hasChords) {
-        QStringList lines { QStringLiteral("{title: %1}").arg(imported.title) };
-        if (!song.authors.isEmpty())
-            lines.append(QStringLiteral("{artist: %1}").arg(song.authors.join(QStringLiteral(", "))));
-        if (!song.key.isEmpty())
-            lines.append(QStringLiteral("{key: %1}").arg(song.key));
-        if (!song.tempo.isEmpty())
-            lines.append(QStringLiteral("{tempo: %1}").arg(song.tempo));
-        for (const Verse* verse : verses) {
-            lines.append(QString());
-            const bool chorus = isChorus(verse->name);
-            if (chorus)
-                lines.append(QStringLiteral("{start_of_chorus}"));
-            for (const Line& line : verse->lines)
-                lines.append(chordProLine(line));
-            if (chorus)
-                lines.append(QStringLiteral("{end_of_chorus}"));
-        }
-        imported.chordPro = lines.join(u'\n') + u'\n';
-        imported.text = readChordPro(imported.chordPro, imported.title).text;
-        return imported;
-    }
-
-    QStringList body;
-    for (const Verse* verse : verses) {
-        if (!body.isEmpty())
-            body.append(QString());
-        for (const Line& line : verse->lines)
-            body.append(plainLine(line));
-    }
-    imported.text = withSheetHeader(imported.title, body.join(u'\n') + u'\n');
-    return imported;
+    return importedSong(out, SongFormat::OpenLyrics);
 }
 
 } // namespace melodrix

@@ -5,6 +5,7 @@
 #include "core/base/Error.h"
 #include "core/catalogue/CataloguePack.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/OpenLyricsWriter.h"
 #include "core/formats/SongText.h"
 #include "core/text/EntryNames.h"
 #include "core/text/TextFile.h"
@@ -23,6 +24,8 @@ namespace {
     const QString lyricFolder = QStringLiteral("MyLyric");
     const QString chordFolder = QStringLiteral("MyChord");
     const QString songFolder = QStringLiteral("MySong");
+    // Each sheet again as an OpenLyrics song, for other programs; a restore passes over them.
+    const QString openLyricsFolder = QStringLiteral("OpenLyrics");
 
     QString tr(const char* text)
     {
@@ -96,7 +99,8 @@ namespace {
         qint64 held = 0;
         for (const QString& name : std::as_const(names)) {
             const QString source = shownName + QStringLiteral(": ") + name;
-            if (name.endsWith(u'/') || name.compare(backupContentsList, Qt::CaseInsensitive) == 0)
+            if (name.endsWith(u'/') || name.compare(backupContentsList, Qt::CaseInsensitive) == 0
+                || name.startsWith(openLyricsFolder + u'/', Qt::CaseInsensitive))
                 continue;
             if (!isSafeEntryName(name)) {
                 contents.failed.append({ source, tr("its name leads out of the folder it belongs in") });
@@ -146,6 +150,27 @@ namespace {
         return contents;
     }
 
+    // The sheet of `entry` as an OpenLyrics song under OpenLyrics/, beside the others, with
+    // its entry name. A sheet that is no text gets none.
+    void addOpenLyricsCopy(QList<std::pair<QString, QByteArray>>& copies, const QString& entry, const QByteArray& bytes)
+    {
+        try {
+            const QString text = decodeSongText(bytes);
+            const QString fileName = QFileInfo(entry).fileName();
+            const QString title = DecodeEntryNames(NameWithoutExt(fileName));
+            const QByteArray xml
+                = isChordProFileName(fileName) ? openLyricsOfChordPro(text, title) : openLyricsOfSheet(text, title);
+            QString name = openLyricsFolder + u'/' + QFileInfo(entry).path() + u'/' + NameWithoutExt(fileName);
+            // "Song.txt" and "Song.cho" side by side keep their extensions apart.
+            for (const auto& copy : copies) {
+                if (copy.first.compare(name + QStringLiteral(".xml"), Qt::CaseInsensitive) == 0)
+                    name += u'.' + QFileInfo(fileName).suffix();
+            }
+            copies.append({ name + QStringLiteral(".xml"), xml });
+        } catch (const Error&) {
+        }
+    }
+
 } // namespace
 
 int writeSongBackup(const SongFolders& folders, const QString& archivePath)
@@ -168,8 +193,16 @@ int writeSongBackup(const SongFolders& folders, const QString& archivePath)
 
     writeZipAside(archivePath, [&files](ZipWriter& zip) {
         QStringList contents;
+        QList<std::pair<QString, QByteArray>> copies;
         for (const auto& [entry, file] : files) {
-            zip.add(entry, readTextFile(file, ArchiveReader::defaultEntryCap()));
+            const QByteArray bytes = readTextFile(file, ArchiveReader::defaultEntryCap());
+            zip.add(entry, bytes);
+            contents.append(entry);
+            if (!entry.startsWith(songFolder + u'/'))
+                addOpenLyricsCopy(copies, entry, bytes);
+        }
+        for (const auto& [entry, xml] : copies) {
+            zip.add(entry, xml);
             contents.append(entry);
         }
         zip.add(backupContentsList, (contents.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());

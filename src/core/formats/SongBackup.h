@@ -9,14 +9,16 @@
 namespace melodrix {
 
 // One ZIP of the user's own songs: MyLyric/<Language>/ and MyChord/<Language>/ with their
-// sheets, MySong/<Language>.dat, laid out as on disk, and a contents list naming every
-// file ("Contents.lst"), so that `melodrix-pack --verify` accepts it.
+// sheets, MySong/<Language>.dat, laid out as on disk, each sheet again as an OpenLyrics song
+// under OpenLyrics/ (OpenLyrics/MyLyric/<Language>/<Title>.xml), for other programs, and a
+// contents list naming every file ("Contents.lst"), so that `melodrix-pack --verify`
+// accepts it.
 
 inline constexpr QLatin1StringView backupContentsList { "Contents.lst" };
 
 // Writes the backup: beside its place first, renamed into it when whole. Returns the
-// number of files in it. Throws Error when a folder or file cannot be read or the archive
-// cannot be written.
+// number of the user's files in it (the OpenLyrics copies aside). Throws Error when a folder or file cannot be read or
+// the archive cannot be written.
 int writeSongBackup(const SongFolders& folders, const QString& archivePath);
 
 // What a backup holds: the files to restore, and the entries refused (a name that leads

@@ -84,11 +84,15 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (suffix == u"txt")
         return SongFormat::PlainText;
-    // OpenSong keeps its songs in files without extension.
-    if (suffix == u"xml" || (suffix.isEmpty() && looksLikeXml(bytes))) {
+    // OpenSong keeps its songs in files without extension, and a title with a dot in it
+    // ("Mr. Blue Sky", "Y.M.C.A") looks like a name with one: such a file is told by its
+    // content.
+    if (suffix == u"xml" || looksLikeXml(bytes)) {
         const XmlRoot root = xmlRootOf(bytes);
+        if (!root.error.isEmpty() && suffix == u"xml")
+            return SongFormat::OpenLyrics; // read, to say why not
         if (!root.error.isEmpty())
-            return suffix.isEmpty() ? SongFormat::OpenSong : SongFormat::OpenLyrics; // read, to say why not
+            return suffix.isEmpty() ? std::optional(SongFormat::OpenSong) : std::nullopt;
         if (root.name == u"song")
             return root.namespaceUri == openLyricsNamespace ? SongFormat::OpenLyrics : SongFormat::OpenSong;
     }

@@ -1,6 +1,7 @@
 #include "SongXml.h"
 
 #include "core/base/Error.h"
+#include "core/formats/SongText.h"
 
 #include <QCoreApplication>
 
@@ -66,6 +67,91 @@ QString elementText(QXmlStreamReader& xml)
         }
     }
     return text;
+}
+
+qsizetype maxSongLength(qsizetype fileSize)
+{
+    // A song's order sings its chorus after each verse and a verse again at the end: its
+    // text a few times over, while the file holds that text once with its markup around it
+    // (a third to a half of an OpenLyrics or OpenSong file). Sixteen times the file's size
+    // leaves room for any real song and for <lines repeat="..."> besides; the floor lets a
+    // short file repeat a short chorus as often as it likes. An order that names one long
+    // verse a thousand times comes to hundreds of times its file and is refused before
+    // anything is copied.
+    constexpr qsizetype factor = 16;
+    constexpr qsizetype floor = 256 * 1024;
+    return std::max(floor, fileSize * factor);
+}
+
+qsizetype songLength(const QList<QList<ChordProPiece>>& lines)
+{
+    qsizetype length = 0;
+    for (const QList<ChordProPiece>& line : lines) {
+        length += 1;
+        for (const ChordProPiece& piece : line)
+            length += piece.text.size();
+    }
+    return length;
+}
+
+ImportedSong importedSong(const XmlSong& song, SongFormat format)
+{
+    ImportedSong imported;
+    imported.format = format;
+    imported.title = song.title;
+    imported.authors = song.authors;
+    imported.hasChords = song.hasChords;
+    const QString authors = song.authors.join(QStringLiteral(", "));
+
+    if (song.hasChords) {
+        QStringList lines { QStringLiteral("{title: %1}").arg(song.title) };
+        for (const auto& [label, value] : song.about)
+            lines.append(QStringLiteral("{subtitle: %1: %2}").arg(label, value));
+        const std::pair<const char*, QString> directives[]
+            = { { "artist", authors }, { "key", song.key }, { "capo", song.capo }, { "tempo", song.tempo } };
+        for (const auto& [name, value] : directives) {
+            if (!value.isEmpty())
+                lines.append(QStringLiteral("{%1: %2}").arg(QLatin1String(name), value));
+        }
+        for (const XmlSong::Block& block : song.blocks) {
+            lines.append(QString());
+            if (block.chorus)
+                lines.append(QStringLiteral("{start_of_chorus}"));
+            for (const QList<ChordProPiece>& line : block.lines)
+                lines.append(chordProLine(line));
+            if (block.chorus)
+                lines.append(QStringLiteral("{end_of_chorus}"));
+        }
+        imported.chordPro = lines.join(u'\n') + u'\n';
+        if (song.transpose != 0)
+            imported.chordPro = transposeChordPro(imported.chordPro, song.transpose, ChordSpelling::Auto);
+        imported.text = readChordPro(imported.chordPro, song.title).text;
+        return imported;
+    }
+
+    const QString separator = sheetSeparator();
+    QStringList lines { separator, song.title, separator };
+    const std::pair<const char*, QString> facts[]
+        = { { "Artist", authors }, { "Key", song.key }, { "Capo", song.capo }, { "Tempo", song.tempo } };
+    for (const auto& [label, value] : facts) {
+        if (!value.isEmpty())
+            lines.append(QStringLiteral("%1: %2").arg(QLatin1String(label), value));
+    }
+    for (const auto& [label, value] : song.about)
+        lines.append(QStringLiteral("%1: %2").arg(label, value));
+    for (const XmlSong::Block& block : song.blocks) {
+        lines.append(QString());
+        for (const QList<ChordProPiece>& line : block.lines) {
+            QString text;
+            for (const ChordProPiece& piece : line) {
+                if (!piece.chord)
+                    text += piece.text;
+            }
+            lines.append(text);
+        }
+    }
+    imported.text = lines.join(u'\n') + u'\n';
+    return imported;
 }
 
 } // namespace melodrix

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/formats/ChordPro.h"
+#include "core/formats/ImportedSong.h"
+
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -32,5 +36,37 @@ XmlRoot xmlRootOf(QByteArrayView bytes);
 // QXmlStreamReader::readElementText(IncludeChildElements) gives it but read in a loop, so
 // that elements nested a million deep take no stack. The reader ends on its end element.
 QString elementText(QXmlStreamReader& xml);
+
+// The most characters of lyrics and chords that a song read from a file of `fileSize`
+// bytes may come to once its verse order is followed.
+qsizetype maxSongLength(qsizetype fileSize);
+
+// The characters and line breaks of lines of lyrics and chords.
+qsizetype songLength(const QList<QList<ChordProPiece>>& lines);
+
+// A song of an XML format as its reader found it, in the order it is sung, for the forms
+// the program keeps.
+struct XmlSong {
+    QString title;
+    QStringList authors;
+    // What the song says about itself besides its authors, key, capo and tempo, in the
+    // order the header shows it: ("Copyright", "public domain"), ...
+    QList<std::pair<QString, QString>> about;
+    QString key;
+    QString capo;
+    QString tempo;
+    struct Block {
+        bool chorus = false;
+        QList<QList<ChordProPiece>> lines;
+    };
+    QList<Block> blocks;
+    bool hasChords = false;
+    int transpose = 0; // semitones the file asks its chords to be moved by
+};
+
+// A song with chords as ChordPro (the header's facts as its title, artist, key, capo and
+// tempo directives and a subtitle each for the rest, the chorus marked) with its text sheet;
+// a song without as a text sheet with the program's header, a line a fact under it.
+ImportedSong importedSong(const XmlSong& song, SongFormat format);
 
 } // namespace melodrix

@@ -28,6 +28,8 @@ namespace {
 
     QString escaped(const QString& text)
     {
+        if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\\' || c < u' '; }))
+            return text;
         QString out;
         out.reserve(text.size());
         for (QChar c : text) {
@@ -317,6 +319,14 @@ std::optional<StoredSet> SetFolder::read(const QString& name) const
         return std::nullopt;
     const QByteArray bytes = readTextFile(path, largestSetFile);
     return StoredSet { readSetFile(bytes, path), stampOf(bytes) };
+}
+
+SetStamp SetFolder::stampNow(const QString& name) const
+{
+    const QString path = filePath(name);
+    if (!QFileInfo::exists(path))
+        return 0;
+    return stampOf(readTextFile(path, largestSetFile));
 }
 
 SetStamp SetFolder::save(const SetList& set) const

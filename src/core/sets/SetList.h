@@ -99,6 +99,9 @@ public:
     // The set of that name as its file holds it now; nothing when there is no file. Throws
     // Error when the file cannot be read.
     std::optional<StoredSet> read(const QString& name) const;
+    // The stamp of what the set's file holds now, read but not parsed; 0 when there is no
+    // file. Throws Error when it cannot be read.
+    SetStamp stampNow(const QString& name) const;
 
     // Writes the set under its name, creating the folder when needed; the stamp of what
     // was written. Throws Error, before anything is written when the set is too large.

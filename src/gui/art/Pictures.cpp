@@ -12,8 +12,8 @@ namespace {
     constexpr const char* files[] = { "logo", "home", "about", "update", "donate", "lyrics", "chords", "songs",
         "online", "support", "more", "save", "copy", "watch", "add", "delete", "edit", "accept", "cancel", "folder",
         "remove", "clean", "play", "search", "autoscroll", "pause", "slower", "faster", "print", "pdf", "setlist",
-        "reset", "previous", "next", "chordpro", "import", "export-songs" };
-    static_assert(std::size(files) == size_t(Picture::ExportSongs) + 1, "one file for each picture");
+        "reset", "previous", "next", "chordpro", "import", "export-songs", "openlyrics" };
+    static_assert(std::size(files) == size_t(Picture::OpenLyrics) + 1, "one file for each picture");
 
     QString fileOf(Picture picture)
     {

@@ -45,7 +45,8 @@ enum class Picture {
     Next,
     ChordPro,
     Import,
-    ExportSongs
+    ExportSongs,
+    OpenLyrics
 };
 
 // The picture in `color`; checked buttons show it in white, disabled ones faded.

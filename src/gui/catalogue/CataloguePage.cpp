@@ -548,6 +548,7 @@ void CataloguePage::clearViewer()
     setViewerText(QString());
     m_shownTitle.reset();
     m_shownFile.clear();
+    m_readFile.clear();
     sheetShown();
 }
 
@@ -631,7 +632,8 @@ CataloguePage::SheetText CataloguePage::readText(const Language& language, const
 {
     if (m_catalogue.isUserTitle(language, title)) {
         const QString path = m_catalogue.userFilePath(language, title);
-        return { userFileText(path, readTextFile(path, ArchiveReader::defaultEntryCap())), true, path };
+        const QByteArray bytes = readTextFile(path, ArchiveReader::defaultEntryCap());
+        return { userFileText(path, bytes), true, path, qHashBits(bytes.data(), size_t(bytes.size())) };
     }
     return { viewerText(m_catalogue.extract(language, title), TextOrigin::Catalogue, m_traits.utf16), false, {} };
 }
@@ -686,6 +688,8 @@ void CataloguePage::showSelected()
     viewer->setUpdatesEnabled(true);
     m_shownTitle = title;
     m_shownFile = shown.file;
+    m_readFile = shown.file;
+    m_readStamp = shown.stamp;
     m_ui->deleteButton->setEnabled(shown.userFile);
     m_ui->editButton->setEnabled(shown.userFile);
     m_tools->shown(shown.userFile);
@@ -700,6 +704,8 @@ void CataloguePage::showAgain()
     setViewerText(shown.text);
     m_ui->viewer->moveCursor(QTextCursor::Start);
     m_shownFile = shown.file;
+    m_readFile = shown.file;
+    m_readStamp = shown.stamp;
     m_tools->shown(shown.userFile);
     sheetShown();
 }
@@ -885,7 +891,10 @@ bool CataloguePage::saveEdits()
         throw Error(tr("Cannot save \"%1\": the title cannot name a file").arg(title));
     // A text that cannot be written stays in the editor, to be saved once the title or
     // the folder is put right.
-    saveTextFile(m_catalogue.userFilePath(*language, title), viewerContent());
+    const QString path = m_catalogue.userFilePath(*language, title);
+    confirmOverwrite(path);
+    saveTextFile(path, viewerContent());
+    noteSaved(path);
     setEditing(false);
     listSavedTitle(*language, EncodeEntryName(title));
     return true;
@@ -898,7 +907,9 @@ bool CataloguePage::saveSource(const Language& language)
     const QString title = EncodeEntryName(sourceTitle(source, file));
     if (title.isEmpty())
         return false;
+    confirmOverwrite(file);
     writeSource(file, source);
+    noteSaved(file);
     setEditing(false);
     m_editingSource = false;
     // The file keeps its name; its title may have changed.
@@ -914,6 +925,32 @@ bool CataloguePage::saveSource(const Language& language)
     setCountText();
     showAgain();
     return true;
+}
+
+void CataloguePage::confirmOverwrite(const QString& path)
+{
+    if (m_readFile.isEmpty() || QFileInfo(path) != QFileInfo(m_readFile))
+        return;
+    if (QFileInfo::exists(path)) {
+        const QByteArray bytes = readTextFile(path, ArchiveReader::defaultEntryCap());
+        if (qHashBits(bytes.data(), size_t(bytes.size())) == m_readStamp)
+            return;
+    }
+    const QString shown = QDir::toNativeSeparators(path);
+    if (Dialogs::message(this, QMessageBox::Warning, QString::fromLatin1(productName),
+            tr("\"%1\" was changed outside this window (in another window of the program, or by a file-sync tool) "
+               "since it was shown here. Save your text over it?")
+                .arg(shown),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        throw Error(tr("Nothing was saved: \"%1\" keeps what was written there; your text stays here").arg(shown));
+}
+
+void CataloguePage::noteSaved(const QString& path)
+{
+    const QByteArray bytes = readTextFile(path, ArchiveReader::defaultEntryCap());
+    m_readFile = path;
+    m_readStamp = qHashBits(bytes.data(), size_t(bytes.size()));
 }
 
 void CataloguePage::listSavedTitle(const Language& language, const QString& title)

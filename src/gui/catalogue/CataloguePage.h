@@ -223,6 +223,7 @@ private:
         QString text;
         bool userFile = false;
         QString file; // the user's file
+        size_t stamp = 0; // of the file's bytes as read
     };
     // The text of a title as the viewer shows it, from the user's file or the catalogue.
     SheetText readShownText(const QString& title);
@@ -271,6 +272,14 @@ private:
     QString m_listQuery;
     std::optional<QString> m_shownTitle; // as listed: the title whose text the viewer shows
     QString m_shownFile;
+    // The user's file the shown text was read from (or saved to) last, and what it held:
+    // a save never goes over a change made elsewhere (another window, a file-sync tool)
+    // unseen.
+    QString m_readFile;
+    size_t m_readStamp = 0;
+    // Asks before a save goes over such a change; throws Error when the user keeps it.
+    void confirmOverwrite(const QString& path);
+    void noteSaved(const QString& path);
     bool m_editingSource = false; // Edit opened the source of a sheet of the page's own format
     ListHint* m_hint = nullptr;
     bool m_switching = false; // a language switch is under way

@@ -4,6 +4,7 @@
 #include "core/chords/ChordSheet.h"
 #include "core/formats/ChordPro.h"
 #include "core/formats/ChordProFiles.h"
+#include "core/formats/OpenLyricsWriter.h"
 #include "core/formats/SongText.h"
 #include "core/text/EntryNames.h"
 #include "core/text/TextFile.h"
@@ -58,18 +59,27 @@ ChordPage::ChordPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     addExportChordPro();
 }
 
+QToolButton* ChordPage::addExportTo(const QString& name, const QString& caption, Picture picture)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setFixedSize(28, 28);
+    button->setIconSize(QSize(20, 20));
+    button->setProperty("class", QStringLiteral("picture"));
+    button->setToolTip(caption);
+    button->setAccessibleName(caption);
+    setPicture(button, picture);
+    addExportButton(button);
+    return button;
+}
+
 void ChordPage::addExportChordPro()
 {
-    m_exportChordPro = new QToolButton(this);
-    m_exportChordPro->setObjectName(QStringLiteral("ChoExportChordPro"));
-    m_exportChordPro->setFixedSize(28, 28);
-    m_exportChordPro->setIconSize(QSize(20, 20));
-    m_exportChordPro->setProperty("class", QStringLiteral("picture"));
-    m_exportChordPro->setToolTip(tr("Export as ChordPro"));
-    m_exportChordPro->setAccessibleName(tr("Export as ChordPro"));
-    setPicture(m_exportChordPro, Picture::ChordPro);
-    addExportButton(m_exportChordPro);
+    m_exportChordPro = addExportTo(QStringLiteral("ChoExportChordPro"), tr("Export as ChordPro"), Picture::ChordPro);
     connectGuarded(m_exportChordPro, &QAbstractButton::clicked, this, &ChordPage::exportChordPro);
+    m_exportOpenLyrics
+        = addExportTo(QStringLiteral("ChoExportOpenLyrics"), tr("Export as OpenLyrics"), Picture::OpenLyrics);
+    connectGuarded(m_exportOpenLyrics, &QAbstractButton::clicked, this, &ChordPage::exportOpenLyrics);
 }
 
 QString ChordPage::userFileText(const QString& path, const QByteArray& bytes) const
@@ -131,29 +141,54 @@ void ChordPage::sheetShown()
     m_strip->setDefinitions(shapes);
 }
 
-void ChordPage::exportChordPro()
+std::optional<ChordPage::Export> ChordPage::sheetToExport(const QString& caption) const
 {
     const std::optional<ShownSheet> shown = shownSheet();
     const QString content = ui().viewer->content();
     if (!shown || content.isEmpty())
-        return;
+        return std::nullopt;
     if (!ui().viewer->isReadOnly())
-        throw Error(tr("Save or cancel your changes first: Export as ChordPro takes the sheet as it is shown"));
+        throw Error(tr("Save or cancel your changes first: %1 takes the sheet as it is shown").arg(caption));
     const TransposeBar* transpose = viewerTools().transposeBar();
     const int shift = transpose ? transpose->shift() : 0;
     const ChordSpelling spelling = transpose ? transpose->spelling() : ChordSpelling::Auto;
     const QString title = DecodeEntryNames(shown->title);
-    const QString chordPro
-        = m_chordPro ? transposeChordPro(m_chordPro->source, shift, spelling) : toChordPro(content, title);
-    const QString offered = isSafeFileName(shown->title) ? shown->title + QStringLiteral(".cho") : QString();
-    QString file = Dialogs::getSaveFileName(this, tr("Export as ChordPro"),
-        QDir::current().filePath(QStringLiteral("Output/") + offered),
-        tr("ChordPro files (*.cho *.chordpro *.chopro *.crd *.pro)"));
+    Export sheet { shown->title, QString(), content, m_chordPro.has_value() };
+    sheet.chordPro = m_chordPro ? transposeChordPro(m_chordPro->source, shift, spelling) : toChordPro(content, title);
+    return sheet;
+}
+
+void ChordPage::saveExport(const QString& caption, const QString& title, const QString& suffix, const QString& filter,
+    const QByteArray& bytes)
+{
+    const QString offered = isSafeFileName(title) ? title + suffix : QString();
+    QString file = Dialogs::getSaveFileName(this, caption,
+        QDir::current().filePath(QStringLiteral("Output/") + offered), filter);
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".cho");
-    writeFileWhole(file, chordPro.toUtf8(), tr("Cannot write \"%1\"").arg(QDir::toNativeSeparators(file)));
+        file += suffix;
+    writeFileWhole(file, bytes, tr("Cannot write \"%1\"").arg(QDir::toNativeSeparators(file)));
+}
+
+void ChordPage::exportChordPro()
+{
+    const auto sheet = sheetToExport(tr("Export as ChordPro"));
+    if (sheet)
+        saveExport(tr("Export as ChordPro"), sheet->title, QStringLiteral(".cho"),
+            tr("ChordPro files (*.cho *.chordpro *.chopro *.crd *.pro)"), sheet->chordPro.toUtf8());
+}
+
+void ChordPage::exportOpenLyrics()
+{
+    const auto sheet = sheetToExport(tr("Export as OpenLyrics"));
+    if (!sheet)
+        return;
+    const QString title = DecodeEntryNames(sheet->title);
+    // A text sheet's header facts are read from the sheet as shown.
+    const QByteArray xml = sheet->fromChordPro ? openLyricsOfChordPro(sheet->chordPro, title)
+                                               : openLyricsOfSheet(sheet->shownText, title);
+    saveExport(tr("Export as OpenLyrics"), sheet->title, QStringLiteral(".xml"), tr("OpenLyrics songs (*.xml)"), xml);
 }
 
 void ChordPage::addChordStrip()

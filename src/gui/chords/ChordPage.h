@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/art/Pictures.h"
 #include "gui/catalogue/CataloguePage.h"
 
 #include <optional>
@@ -35,6 +36,7 @@ public:
     // sheet as its own source, any other with its chords inside the lyric. Asks for the
     // file, offering Output/<title>.cho. Throws Error when it cannot be written.
     void exportChordPro();
+    void exportOpenLyrics();
 
 protected:
     QString userFileText(const QString& path, const QByteArray& bytes) const override;
@@ -47,6 +49,18 @@ protected:
 private:
     void addChordStrip();
     void addExportChordPro();
+    QToolButton* addExportTo(const QString& name, const QString& caption, Picture picture);
+    // The shown sheet for an export: its title as listed, and its ChordPro, moved as it is
+    // shown; nothing when no sheet is shown. Throws Error while the sheet is being edited.
+    struct Export {
+        QString title;
+        QString chordPro;
+        QString shownText;
+        bool fromChordPro = false;
+    };
+    std::optional<Export> sheetToExport(const QString& caption) const;
+    void saveExport(const QString& caption, const QString& title, const QString& suffix, const QString& filter,
+        const QByteArray& bytes);
     void showDiagrams();
 
     // The shown ChordPro sheet: its source, and where the printed pages break.
@@ -57,6 +71,7 @@ private:
 
     ChordStrip* m_strip = nullptr;
     QToolButton* m_exportChordPro = nullptr;
+    QToolButton* m_exportOpenLyrics = nullptr;
     std::optional<ShownChordPro> m_chordPro;
 };
 

@@ -247,6 +247,8 @@ namespace {
     {
         contents.setDefaultFont(font);
         QTextCursor cursor(&contents);
+        // Laid out once when filled, not again after every cell.
+        cursor.beginEditBlock();
         QTextCharFormat heading;
         heading.setForeground(Qt::black);
         QFont headingFont = font;
@@ -276,6 +278,7 @@ namespace {
             page.setBlockFormat(right);
             page.insertText(QString::number(firstPages[i]), plain);
         }
+        cursor.endEditBlock();
     }
 
     // A line at the foot of a page, below the body, in small type on the right.

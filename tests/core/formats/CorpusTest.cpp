@@ -20,24 +20,45 @@ using namespace melodrix::test;
 
 namespace {
 
-// The peer's verses in the order it shows them: as its verse order names them (every
-// verse of a name, its translations with it), else as they stand.
+// The peer's verses in the order it shows them: as its verse order names them, else as they
+// stand. The peer gives each language of a verse as a verse of the same name; the program
+// shows each line's languages together when they have as many lines, so they are compared
+// that way.
 QList<CorpusLine> peerLines(const QJsonObject& peer)
 {
-    const QJsonArray verses = peer.value(QStringLiteral("verses")).toArray();
-    QStringList texts;
-    const QJsonArray order = peer.value(QStringLiteral("verse_order")).toArray();
-    for (const QJsonValue& name : order) {
-        for (const QJsonValue& verse : verses) {
-            if (verse.toArray().at(0).toString().compare(name.toString(), Qt::CaseInsensitive) == 0)
-                texts.append(verse.toArray().at(1).toString());
+    QStringList names;
+    QHash<QString, QList<QList<CorpusLine>>> languages;
+    for (const QJsonValue& verse : peer.value(QStringLiteral("verses")).toArray()) {
+        const QString name = verse.toArray().at(0).toString().toLower();
+        if (!languages.contains(name))
+            names.append(name);
+        languages[name].append(inlineChordLines(verse.toArray().at(1).toString()));
+    }
+    const auto lines = [&languages](const QString& name) {
+        const QList<QList<CorpusLine>> parts = languages.value(name);
+        QList<CorpusLine> out;
+        const bool parallel = !parts.isEmpty() && std::all_of(parts.begin(), parts.end(), [&](const auto& part) {
+            return part.size() == parts.first().size();
+        });
+        if (parallel) {
+            for (qsizetype i = 0; i < parts.first().size(); ++i) {
+                for (const auto& part : parts)
+                    out.append(part[i]);
+            }
+        } else {
+            for (const auto& part : parts)
+                out += part;
         }
+        return out;
+    };
+    QList<CorpusLine> out;
+    for (const QJsonValue& name : peer.value(QStringLiteral("verse_order")).toArray())
+        out += lines(name.toString().toLower());
+    if (out.isEmpty()) {
+        for (const QString& name : names)
+            out += lines(name);
     }
-    if (texts.isEmpty()) {
-        for (const QJsonValue& verse : verses)
-            texts.append(verse.toArray().at(1).toString());
-    }
-    return inlineChordLines(texts.join(u'\n'));
+    return out;
 }
 
 QStringList peerAuthors(const QJsonObject& peer)
@@ -94,26 +115,37 @@ void compareFormat(CorpusTable& table, const QString& format, const QString& pee
             differences.append(path
                 + QStringLiteral(": authors \"%1\", peer \"%2\"")
                       .arg(song.authors.join(QStringLiteral("; ")), authors.join(QStringLiteral("; "))));
-        const QList<CorpusLine> expected = peerLines(peer);
+        QList<CorpusLine> expected = peerLines(peer);
         // A song kept as ChordPro is compared in its source, which places each chord exactly.
-        const QList<CorpusLine> shown
+        QList<CorpusLine> shown
             = song.chordPro.isEmpty() ? shownSheetLines(song.text) : chordProSourceLines(song.chordPro);
-        table.judge(format, path, QStringLiteral("text"), sameWords(shown, expected));
-        if (!sameWords(shown, expected)) {
+        // OpenLP sorts an OpenSong song's sections by kind (verses, then choruses) where the
+        // file gives no order; OpenSong shows them in the file's order, as the program does.
+        const bool fileOrder = format == u"opensong" && peer.value(QStringLiteral("verse_order")).toArray().isEmpty();
+        const bool textRight = sameWords(shown, expected) || (fileOrder && sameWordsInAnyOrder(shown, expected));
+        table.judge(format, path, QStringLiteral("text"), textRight);
+        if (!textRight) {
+            const QStringList ours = wordLines(shown);
+            const QStringList theirs = wordLines(expected);
             qsizetype i = 0;
-            while (i < shown.size() && i < expected.size() && shown[i].words == expected[i].words)
+            while (i < ours.size() && i < theirs.size() && ours[i] == theirs[i])
                 ++i;
             differences.append(path
                 + QStringLiteral(": line %1 \"%2\", peer \"%3\"")
                       .arg(i + 1)
-                      .arg(i < shown.size() ? shown[i].words : QStringLiteral("(none)"),
-                          i < expected.size() ? expected[i].words : QStringLiteral("(none)")));
+                      .arg(ours.value(i, QStringLiteral("(none)")), theirs.value(i, QStringLiteral("(none)"))));
+        }
+        const bool early = format == u"opensong";
+        if (fileOrder) {
+            const auto byWords = [](const CorpusLine& a, const CorpusLine& b) { return a.words < b.words; };
+            std::stable_sort(shown.begin(), shown.end(), byWords);
+            std::stable_sort(expected.begin(), expected.end(), byWords);
         }
         if (hasChords(expected)) {
-            table.judge(format, path, QStringLiteral("chords"), sameChords(shown, expected));
-            if (!sameChords(shown, expected)) {
+            table.judge(format, path, QStringLiteral("chords"), sameChords(shown, expected, early));
+            if (!sameChords(shown, expected, early)) {
                 qsizetype i = 0;
-                while (i < shown.size() && i < expected.size() && sameChords({ shown[i] }, { expected[i] }))
+                while (i < shown.size() && i < expected.size() && sameChords({ shown[i] }, { expected[i] }, early))
                     ++i;
                 const auto chords = [](const QList<CorpusLine>& lines, qsizetype i) {
                     QStringList out;

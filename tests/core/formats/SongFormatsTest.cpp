@@ -71,6 +71,7 @@ TEST(SongFormats, OpenLyricsFollowsTheVerseOrder)
 {
     EXPECT_EQ(readFile("Amazing Grace.xml").text,
         sheet("Amazing Grace",
+            "Artist: John Newton\nOther titles: Amazing Grace (How Sweet the Sound)\nCopyright: Public Domain\n"
             "\nAmazing grace! how sweet the sound\nThat saved a wretch like me!\n\n"
             "I once was lost, but now am found;\nWas blind, but now I see.\n\n"
             "'Twas grace that taught my heart to fear,\nAnd grace my fears relieved;\n\n"
@@ -81,10 +82,13 @@ TEST(SongFormats, OpenLyricsChordsBecomeChordPro)
 {
     const ImportedSong song = readFile("Oh Susanna chords.xml");
     EXPECT_EQ(song.chordPro,
-        "{title: Oh! Susanna}\n{artist: Stephen Foster}\n{key: C}\n{tempo: 100}\n\n"
+        "{title: Oh! Susanna}\n{subtitle: Translated by: Nobody}\n{artist: Stephen Foster}\n{key: C}\n"
+        "{tempo: 100}\n\n"
         "[C] [G7]\n\n"
         "[C]I come from Alabama with my banjo on my [G]knee,\n"
-        "[C]I'm going to Louisiana, my true love for to [G7]see.[C]\n\n"
+        "[C]I'm going to Louisiana, my true love for to [G7]see.[C]\n"
+        // the translation has fewer lines: it follows the verse
+        "Ich komme aus Alabama\n\n"
         "{start_of_chorus}\n[F]Oh! Susanna, [C/E]oh don't you cry for [Dm]me\n{end_of_chorus}\n");
     EXPECT_EQ(readFile("Old Hundredth.xml").chordPro,
         "{title: Old Hundredth}\n\n[G]All people that on [D]earth do dwell,\nSing to the Lord with cheerful voice.\n");
@@ -92,15 +96,21 @@ TEST(SongFormats, OpenLyricsChordsBecomeChordPro)
 
 TEST(SongFormats, OpenSongSectionsAndNumberedVerses)
 {
-    EXPECT_EQ(readFile("Home on the Range").text,
-        sheet("Home on the Range",
-            "Artist: Brewster M. Higley\nKey: D\n\n"
-            "D               D7            G        Gm\nOh, give me a home where the buffalo roam,\n\n"
-            "    D               A7\nHome, home on the range,\nWhere the deer and the antelope play\n"
-            "Where seldom is heard a discouraging word\n\n"
-            "D               D7            G        Gm\nHow often at night when the heavens are bright\n\n"
-            "    D               A7\nHome, home on the range,\nWhere the deer and the antelope play\n"
-            "Where seldom is heard a discouraging word\n"));
+    const ImportedSong song = readFile("Home on the Range");
+    EXPECT_EQ(song.authors, QStringList { "Brewster M. Higley" });
+    // the numbered lines of [V] are V1 and V2 under one chord line; "|" ends a line
+    EXPECT_EQ(song.chordPro,
+        "{title: Home on the Range}\n{subtitle: Copyright: Public Domain}\n{artist: Brewster M. Higley}\n{key: D}\n\n"
+        "[D]Oh, give me a ho[D7]me where the b[G]uffalo ro[Gm]am,\n\n"
+        "{start_of_chorus}\nHome[D], home on the ra[A7]nge,\nWhere the deer and the antelope play\n"
+        "Where seldom is heard\na discouraging word\n{end_of_chorus}\n\n"
+        "[D]How often at nig[D7]ht when the he[G]avens are[Gm] bright\n\n"
+        "{start_of_chorus}\nHome[D], home on the ra[A7]nge,\nWhere the deer and the antelope play\n"
+        "Where seldom is heard\na discouraging word\n{end_of_chorus}\n");
+    EXPECT_TRUE(song.text.startsWith(sheet("Home on the Range",
+        "Copyright: Public Domain\nArtist: Brewster M. Higley\nKey: D\n\n"
+        "D               D7            G        Gm\nOh, give me a home where the buffalo roam,\n")))
+        << song.text.toStdString();
 }
 
 TEST(SongFormats, ChordProKeepsItsSource)

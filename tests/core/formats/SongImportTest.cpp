@@ -119,7 +119,7 @@ TEST_F(SongImportTest, AFolderOfMixedFilesGoesWhereEachBelongs)
     EXPECT_TRUE(summary.failed.isEmpty()) << summary.failed.value(0).reason.toStdString();
     EXPECT_EQ(sources(summary.skipped), lines({ "cover.jpg" }));
     EXPECT_EQ(userFiles(),
-        lines({ "MyChord/English/Camptown Races.txt", "MyChord/English/Home on the Range.txt",
+        lines({ "MyChord/English/Camptown Races.txt", "MyChord/English/Home on the Range.cho",
             "MyChord/English/Oh! Susanna.cho", "MyChord/English/Old Hundredth.cho",
             "MyChord/English/Scarborough Fair.cho", "MyLyric/English/Amazing Grace.txt",
             "MyLyric/English/Auld Lang Syne.txt" }));
