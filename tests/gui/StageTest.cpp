@@ -645,7 +645,7 @@ private Q_SLOTS:
     // contents were laid out again after every cell.
     void aSetsPdfKeepsItsPagesAndText()
     {
-        QList<ShownSheet> sheets;
+        QList<PrintSheet> sheets;
         for (int i = 1; i <= 4; ++i) {
             const QString text = QStringLiteral("G  C\nline %1\n").arg(i).repeated(i == 3 ? 70 : 2);
             sheets.append({ QStringLiteral("Song %1").arg(i), text, QFont(QStringLiteral("Monospace")), {},
