@@ -22,6 +22,7 @@ class CataloguePage;
 
 namespace melodrix {
 
+class ActionTable;
 class Desktop;
 class ListHint;
 class SettingsStore;
@@ -65,6 +66,9 @@ public:
     // The archive is read from the catalogue folder, the user's texts live in the user folder.
     CataloguePage(CataloguePageTraits traits, const DataPaths& paths, Desktop& desktop, QWidget* parent = nullptr);
     ~CataloguePage() override;
+
+    // The page's search and editing commands and their default keys.
+    static const ActionTable& actionTable();
 
     const CataloguePageTraits& traits() const { return m_traits; }
     // The page's title lists, to read.

@@ -28,43 +28,50 @@ namespace {
     constexpr int smallestPixels = 10;
     constexpr int largestPixels = 160;
     constexpr int sizeStep = 2; // pixels a step
-    const QColor stageInk(0xF2, 0xF2, 0xF2);
-    const QColor stagePaper(Qt::black);
-    const QColor stageChrome(0x20, 0x20, 0x20);
-    const QColor dayInk(Qt::black);
-    const QColor dayPaper(0xFF, 0xFD, 0xF5);
-    const QColor dayChrome(0xE8, 0xE4, 0xD8);
+    constexpr QRgb stageInk = qRgb(0xF2, 0xF2, 0xF2);
+    constexpr QRgb stagePaper = qRgb(0, 0, 0);
+    constexpr QRgb stageChrome = qRgb(0x20, 0x20, 0x20);
+    constexpr QRgb dayInk = qRgb(0, 0, 0);
+    constexpr QRgb dayPaper = qRgb(0xFF, 0xFD, 0xF5);
+    constexpr QRgb dayChrome = qRgb(0xE8, 0xE4, 0xD8);
 
 #define STAGE_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
     // Page turning stays in the view's own key handler, so that a held pedal turns once.
-    const ActionTable stageActions("PerformanceView", STAGE_TEXT("Performance view"), "stage",
-        {
-            { "actStageNextPage", STAGE_TEXT("Next page"),
-                { QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Down), QKeySequence(Qt::Key_Right),
-                    QKeySequence(Qt::Key_Space) },
-                Qt::WidgetShortcut, nullptr, true },
-            { "actStagePreviousPage", STAGE_TEXT("Previous page"),
-                { QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Left) },
-                Qt::WidgetShortcut, nullptr, true },
-            { "actStageClose", STAGE_TEXT("Leave the performance view"),
-                { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F11) }, Qt::WindowShortcut },
-            { "actStageFindNext", STAGE_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) }, Qt::WindowShortcut },
-            { "actStageFindPrevious", STAGE_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) },
-                Qt::WindowShortcut },
-            { "actStageLarger", STAGE_TEXT("Larger text"),
-                { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) }, Qt::WindowShortcut },
-            { "actStageSmaller", STAGE_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) },
-                Qt::WindowShortcut },
-            { "actStageAutoScroll", STAGE_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_A) },
-                Qt::WindowShortcut },
-            { "actStagePalette", STAGE_TEXT("Day or stage colours"), { QKeySequence(Qt::Key_P) }, Qt::WindowShortcut },
-            { "actStageHalfPage", STAGE_TEXT("Turn half a page at a time"), { QKeySequence(Qt::Key_H) },
-                Qt::WindowShortcut },
-            { "actStageDiagrams", STAGE_TEXT("Show or hide the chord diagrams"), { QKeySequence(Qt::Key_D) },
-                Qt::WindowShortcut },
-            { "actStageTransposeDown", STAGE_TEXT("Down a semitone"), {}, Qt::WindowShortcut },
-            { "actStageTransposeUp", STAGE_TEXT("Up a semitone"), {}, Qt::WindowShortcut },
-        });
+    const ActionTable& stageActions()
+    {
+        static const ActionTable table("PerformanceView", STAGE_TEXT("Performance view"), "stage",
+            {
+                { "actStageNextPage", STAGE_TEXT("Next page"),
+                    { QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Down), QKeySequence(Qt::Key_Right),
+                        QKeySequence(Qt::Key_Space) },
+                    Qt::WidgetShortcut, nullptr, true },
+                { "actStagePreviousPage", STAGE_TEXT("Previous page"),
+                    { QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Left) },
+                    Qt::WidgetShortcut, nullptr, true },
+                { "actStageClose", STAGE_TEXT("Leave the performance view"),
+                    { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F11) }, Qt::WindowShortcut },
+                { "actStageFindNext", STAGE_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) },
+                    Qt::WindowShortcut },
+                { "actStageFindPrevious", STAGE_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) },
+                    Qt::WindowShortcut },
+                { "actStageLarger", STAGE_TEXT("Larger text"),
+                    { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) },
+                    Qt::WindowShortcut },
+                { "actStageSmaller", STAGE_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) },
+                    Qt::WindowShortcut },
+                { "actStageAutoScroll", STAGE_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_A) },
+                    Qt::WindowShortcut },
+                { "actStagePalette", STAGE_TEXT("Day or stage colours"), { QKeySequence(Qt::Key_P) },
+                    Qt::WindowShortcut },
+                { "actStageHalfPage", STAGE_TEXT("Turn half a page at a time"), { QKeySequence(Qt::Key_H) },
+                    Qt::WindowShortcut },
+                { "actStageDiagrams", STAGE_TEXT("Show or hide the chord diagrams"), { QKeySequence(Qt::Key_D) },
+                    Qt::WindowShortcut },
+                { "actStageTransposeDown", STAGE_TEXT("Down a semitone"), {}, Qt::WindowShortcut },
+                { "actStageTransposeUp", STAGE_TEXT("Up a semitone"), {}, Qt::WindowShortcut },
+            });
+        return table;
+    }
 #undef STAGE_TEXT
 
 } // namespace
@@ -139,9 +146,14 @@ void PerformanceView::usePreferences(SettingsStore& store)
         [this](Instrument::Kind kind) { m_settings->setNumber(Settings::StageInstrument, kind); });
 }
 
+const ActionTable& PerformanceView::actionTable()
+{
+    return stageActions();
+}
+
 void PerformanceView::setUpActions()
 {
-    const Actions actions = stageActions.create(*this);
+    const Actions actions = stageActions().create(*this);
     const Ui::PerformanceView& ui = *m_ui;
     m_nextPage = actions["actStageNextPage"];
     m_previousPage = actions["actStagePreviousPage"];
@@ -272,9 +284,9 @@ void PerformanceView::setStagePalette(bool stage)
 
 void PerformanceView::applyPalette()
 {
-    const QColor ink = m_stage ? stageInk : dayInk;
-    const QColor paper = m_stage ? stagePaper : dayPaper;
-    const QColor chrome = m_stage ? stageChrome : dayChrome;
+    const QColor ink(m_stage ? stageInk : dayInk);
+    const QColor paper(m_stage ? stagePaper : dayPaper);
+    const QColor chrome(m_stage ? stageChrome : dayChrome);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, chrome);
     palette.setColor(QPalette::WindowText, ink);

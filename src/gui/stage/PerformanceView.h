@@ -19,6 +19,7 @@ class PerformanceView;
 
 namespace melodrix {
 
+class ActionTable;
 class AutoScroller;
 class SettingsStore;
 
@@ -54,6 +55,9 @@ public:
     PerformanceView(QList<SetSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
     ~PerformanceView() override;
 
+    // The view's commands and their default keys.
+    static const ActionTable& actionTable();
+
     int current() const { return m_current; }
     int count() const { return int(m_songs.size()); }
     // A song's entry as played last (the shift changed here too).
@@ -79,7 +83,7 @@ Q_SIGNALS:
     // The view is closing; the song it showed last.
     void left(int current);
     // The shift of a song changed here.
-    void entryChanged(int index, const SetEntry& entry);
+    void entryChanged(int index, const melodrix::SetEntry& entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -25,29 +25,34 @@ namespace {
 #define VIEWER_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
     // Made on each catalogue page. Space works in the viewer while it only shows: an editor
     // takes it as typing, ahead of any shortcut.
-    const ActionTable viewerActions("ViewerTools", VIEWER_TEXT("Viewer of the lyric and chord pages"), "main/catalogue",
-        {
-            { "actAutoScroll", VIEWER_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_Space) },
-                Qt::WidgetShortcut, "viewer" },
-            { "actScrollSlower", VIEWER_TEXT("Scroll slower") },
-            { "actScrollFaster", VIEWER_TEXT("Scroll faster") },
-            { "actFind", VIEWER_TEXT("Find in the text"), { QKeySequence(Qt::CTRL | Qt::Key_F) } },
-            { "actFindNext", VIEWER_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) } },
-            { "actFindPrevious", VIEWER_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) } },
-            { "actZoomIn", VIEWER_TEXT("Larger text"),
-                { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) } },
-            { "actZoomOut", VIEWER_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) } },
-            { "actZoomReset", VIEWER_TEXT("Text at its own size"), { QKeySequence(Qt::CTRL | Qt::Key_0) } },
-            { "actFindBarNext", VIEWER_TEXT("Next find in the find bar"),
-                { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }, Qt::WidgetShortcut, "find" },
-            { "actFindBarPrevious", VIEWER_TEXT("Find before in the find bar"),
-                { QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter) },
-                Qt::WidgetShortcut, "find" },
-            { "actFindBarClose", VIEWER_TEXT("Close the find bar"), { QKeySequence(Qt::Key_Escape) },
-                Qt::WidgetShortcut, "find" },
-            { "actPrint", VIEWER_TEXT("Print") },
-            { "actExportPdf", VIEWER_TEXT("Export as PDF") },
-        });
+    const ActionTable& viewerActions()
+    {
+        static const ActionTable table("ViewerTools", VIEWER_TEXT("Viewer of the lyric and chord pages"),
+            "main/catalogue",
+            {
+                { "actAutoScroll", VIEWER_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_Space) },
+                    Qt::WidgetShortcut, "viewer" },
+                { "actScrollSlower", VIEWER_TEXT("Scroll slower") },
+                { "actScrollFaster", VIEWER_TEXT("Scroll faster") },
+                { "actFind", VIEWER_TEXT("Find in the text"), { QKeySequence(Qt::CTRL | Qt::Key_F) } },
+                { "actFindNext", VIEWER_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) } },
+                { "actFindPrevious", VIEWER_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) } },
+                { "actZoomIn", VIEWER_TEXT("Larger text"),
+                    { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) } },
+                { "actZoomOut", VIEWER_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) } },
+                { "actZoomReset", VIEWER_TEXT("Text at its own size"), { QKeySequence(Qt::CTRL | Qt::Key_0) } },
+                { "actFindBarNext", VIEWER_TEXT("Next find in the find bar"),
+                    { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }, Qt::WidgetShortcut, "find" },
+                { "actFindBarPrevious", VIEWER_TEXT("Find before in the find bar"),
+                    { QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter) },
+                    Qt::WidgetShortcut, "find" },
+                { "actFindBarClose", VIEWER_TEXT("Close the find bar"), { QKeySequence(Qt::Key_Escape) },
+                    Qt::WidgetShortcut, "find" },
+                { "actPrint", VIEWER_TEXT("Print") },
+                { "actExportPdf", VIEWER_TEXT("Export as PDF") },
+            });
+        return table;
+    }
 #undef VIEWER_TEXT
 
 } // namespace
@@ -96,9 +101,14 @@ void ViewerTools::connectControls()
         [this](bool on) { remember(PageSettings::IgnoreAccents, on ? 1 : 0); });
 }
 
+const ActionTable& ViewerTools::actionTable()
+{
+    return viewerActions();
+}
+
 void ViewerTools::addActions()
 {
-    const Actions actions = viewerActions.create(m_page,
+    const Actions actions = viewerActions().create(m_page,
         { { QStringLiteral("viewer"), m_controls.viewer },
             { QStringLiteral("find"), static_cast<QWidget*>(m_controls.find.box) } });
     m_autoScroll = actions["actAutoScroll"];

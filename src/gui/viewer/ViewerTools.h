@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace melodrix {
 
+class ActionTable;
 class AutoScroller;
 class SettingsStore;
 class SheetViewer;
@@ -50,6 +51,9 @@ public:
     // `title` gives the title of the shown text, the printed heading.
     ViewerTools(Controls controls, QWidget& page, std::function<QString()> title);
     ~ViewerTools() override;
+
+    // The viewer's commands and their default keys.
+    static const ActionTable& actionTable();
 
     // Takes the page's remembered settings from the store, and keeps them there from now on.
     void usePreferences(SettingsStore& store, const QString& group);
