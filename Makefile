@@ -65,6 +65,7 @@ bench:
 	scripts/run-bench.sh $(BUILD_DIR)
 	scripts/bench-search.sh $(BUILD_DIR)
 	scripts/bench-index.sh $(BUILD_DIR)
+	scripts/bench-cold-search.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)
 	scripts/bench-hostile.sh $(BUILD_DIR)
 	scripts/bench-sets.sh $(BUILD_DIR)

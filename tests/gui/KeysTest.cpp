@@ -97,7 +97,7 @@ private:
         PerformanceView* stage()
         {
             // A view that was left is deleted at the next turn of the event loop.
-            QTest::qWaitFor([this] {
+            (void)QTest::qWaitFor([this] {
                 PerformanceView* view = w->setsPage()->performanceView();
                 return !view || view->isVisible();
             });
