@@ -91,7 +91,7 @@ namespace {
 
     constexpr int beatsInABar = 4;
     // The group of the view's own values among the pages' ("PerformanceView/AutoScrollSpeed").
-    const QString stageGroup = QStringLiteral("PerformanceView");
+    constexpr QLatin1StringView stageGroup("PerformanceView");
     constexpr int flashMs = 120;
 
     // Screen readers read a label's text as its name; a change of it is told to them.
