@@ -15,7 +15,6 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
-#include <ranges>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -632,9 +631,11 @@ TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogu
     // Each user title goes after every catalogue title not greater than it.
     qsizetype done = 0;
     for (const TitleList::Ref ref : std::as_const(sortedUser.m_refs)) {
-        const auto after = std::ranges::upper_bound(catalogueOrder.cbegin() + done, catalogueOrder.cbegin() + arenaSize,
-            all.bytesOf(ref), titleBefore,
-            [&](TitleList::Ref catalogueRef) { return all.m_catalogue->bytes(catalogueRef); });
+        const QByteArrayView title = all.bytesOf(ref);
+        const auto after = std::upper_bound(catalogueOrder.cbegin() + done, catalogueOrder.cbegin() + arenaSize, title,
+            [&](QByteArrayView wanted, TitleList::Ref other) {
+                return titleBefore(wanted, all.m_catalogue->bytes(other));
+            });
         const qsizetype low = after - catalogueOrder.cbegin();
         copy(done, low);
         refs.append(ref);
@@ -644,39 +645,22 @@ TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogu
     return all.withRefs(std::move(refs));
 }
 
-namespace {
-
-    // The first of the indices 0 to `count` - 1 for which `past` holds, where it holds from
-    // some index on: std::partition_point over indices. (The ranges algorithms over an iota
-    // view would say it in a line, but clang 14 cannot take libstdc++ 12's iota view.)
-    template <class Past> qsizetype partitionPoint(qsizetype count, Past past)
-    {
-        qsizetype first = 0;
-        while (count > 0) {
-            const qsizetype half = count / 2;
-            if (past(first + half)) {
-                count = half;
-            } else {
-                first += half + 1;
-                count -= half + 1;
-            }
-        }
-        return first;
-    }
-
-} // namespace
-
 qsizetype sortedInsertPosition(const TitleList& sorted, QByteArrayView title)
 {
-    return partitionPoint(sorted.size(), [&](qsizetype i) { return titleBefore(title, sorted.bytes(i)); });
+    const QList<TitleList::Ref>& refs = sorted.refs();
+    const auto after = std::upper_bound(refs.cbegin(), refs.cend(), title,
+        [&](QByteArrayView wanted, TitleList::Ref ref) { return titleBefore(wanted, sorted.bytesOf(ref)); });
+    return after - refs.cbegin();
 }
 
 qsizetype indexOfSortedTitle(const TitleList& sorted, QStringView title)
 {
     // Titles with equal keys lie together, ahead of their greater keys.
     const QByteArray wanted = toCesu8(title);
-    const qsizetype at = partitionPoint(sorted.size(),
-        [&](qsizetype i) { return compareTitleKeyBytes(sorted.bytes(i), wanted) >= 0; });
+    const QList<TitleList::Ref>& refs = sorted.refs();
+    const auto first = std::lower_bound(refs.cbegin(), refs.cend(), QByteArrayView(wanted),
+        [&](TitleList::Ref ref, QByteArrayView key) { return compareTitleKeyBytes(sorted.bytesOf(ref), key) < 0; });
+    const qsizetype at = first - refs.cbegin();
     return at < sorted.size() && sameTitleBytes(sorted.bytes(at), wanted) ? at : -1;
 }
 
