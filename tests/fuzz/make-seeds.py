@@ -373,6 +373,16 @@ def formats():
          .encode())
     seed('open_song', 'no-lyrics', b'<song><title>Only a title</title></song>')
 
+    import base64
+    chords = base64.b64encode(b'0,1,D\r10,1,D7\r15.5,2,B=m7\r3,2,Gm/B<\r9999,1,E\r1,99999,A\r-1,1,x\r').decode()
+    seed('song_beamer', 'chords', ('#LangCount=1\r\n#Title=Amazing grace\r\n#Author=John Newton / Ignaz\r\n'
+         '#Melody=Trad.\r\n#Chords=' + chords + '\r\n#VerseOrder=Verse 1,Refrain,Verse 1\r\n---\r\nVerse 1\r\n'
+         'Amazing grace how sweet\r\n--\r\nThat saved a wretch\r\n---\r\nRefrain\r\n##second language\r\n'
+         '      ---\r\nno name\r\n').encode('cp1252'))
+    seed('song_beamer', 'order-repeats', ('#Title=T\n#VerseOrder=' + 'Verse 1,' * 1000 + '\n---\nVerse 1\n'
+         + 'a' * 200000 + '\n').encode())
+    seed('song_beamer', 'bad-chords', b'#Title=T\n#Chords=!!!not base64\xff\n---\nla\n')
+
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([
         ('MyLyric/English/Hello.txt', backup_lyric, True),

@@ -12,6 +12,7 @@ enum class SongFormat {
     ChordPro,
     OpenLyrics, // the XML lyric format of the free worship and song-projection programs
     OpenSong, // the song files of the OpenSong projection program (XML, often without extension)
+    SongBeamer, // the text song files (.sng) of the SongBeamer projection program
 };
 
 QString formatName(SongFormat format);

@@ -5,6 +5,7 @@
 #include "core/formats/ChordPro.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
+#include "core/formats/SongBeamer.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
 #include "core/text/EntryNames.h"
@@ -70,6 +71,8 @@ QString formatName(SongFormat format)
         return QStringLiteral("OpenLyrics");
     case SongFormat::OpenSong:
         return QStringLiteral("OpenSong");
+    case SongFormat::SongBeamer:
+        return QStringLiteral("SongBeamer");
     case SongFormat::PlainText:
         break;
     }
@@ -84,6 +87,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (suffix == u"txt")
         return SongFormat::PlainText;
+    if (suffix == u"sng" && looksLikeSongBeamer(bytes))
+        return SongFormat::SongBeamer;
     // OpenSong keeps its songs in files without extension, and a title with a dot in it
     // ("Mr. Blue Sky", "Y.M.C.A") looks like a name with one: such a file is told by its
     // content.
@@ -114,6 +119,9 @@ ImportedSong readSong(SongFormat format, const QString& fileName, QByteArrayView
         break;
     case SongFormat::OpenSong:
         song = readOpenSong(bytes, baseName(fileName));
+        break;
+    case SongFormat::SongBeamer:
+        song = readSongBeamer(bytes, baseName(fileName));
         break;
     }
     // A title names a file and heads a sheet: one line, no control characters.

@@ -44,8 +44,8 @@ qsizetype maxSongLength(qsizetype fileSize);
 // The characters and line breaks of lines of lyrics and chords.
 qsizetype songLength(const QList<QList<ChordProPiece>>& lines);
 
-// A song of an XML format as its reader found it, in the order it is sung, for the forms
-// the program keeps.
+// A song of another program's format (OpenLyrics, OpenSong, SongBeamer) as its reader found
+// it, in the order it is sung, for the forms the program keeps.
 struct XmlSong {
     QString title;
     QStringList authors;

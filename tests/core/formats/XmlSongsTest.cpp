@@ -196,3 +196,32 @@ TEST(XmlSongs, RefusesOrdersThatRepeatFarBeyondTheFile)
         }
     }
 }
+
+TEST(XmlSongs, SongBeamerChordsLabelsAndOrder)
+{
+    // column, line (counted from the first line after the header), chord; a column between
+    // two characters rounds up, "=" is a natural and "<" a flat
+    const QByteArray chords = QByteArray("0,1,D\r8.5,1,B=m7\r3,6,Gm/B<\r40,6,A\r").toBase64();
+    const QByteArray file = "#LangCount=1\r\n#Title=Gro\xDF"
+                            "er Gott\r\n#Author=Ignaz Franz / Anon\r\n#Melody=Trad\r\n"
+                            "#(c)=Public Domain\r\n#Chords="
+        + chords
+        + "\r\n#VerseOrder=Vers 1,Refrain,Vers 1\r\n---\r\nVers 1\r\nGro\xDF"
+          "er Gott\r\n--\r\nwir loben\r\n"
+          "---\r\nRefrain\r\nHeilig\r\n   ---\r\nlast\r\n";
+    const ImportedSong song = read(QStringLiteral("song.sng"), file); // cp1252, as old files are
+    EXPECT_EQ(song.format, SongFormat::SongBeamer);
+    EXPECT_EQ(song.title, QStringLiteral(u"Gro\u00DFer Gott"));
+    EXPECT_EQ(song.authors, (QStringList { "Ignaz Franz", "Anon", "Trad" }));
+    EXPECT_EQ(song.chordPro.toStdString(),
+        "{title: Gro\xC3\x9F"
+        "er Gott}\n{subtitle: Copyright: Public Domain}\n{artist: Ignaz Franz, Anon, Trad}\n\n"
+        "[D]Gro\xC3\x9F"
+        "er Go[Bm7]tt\nwir loben\n\n"
+        "{start_of_chorus}\nHei[Gm/Bb]lig [A]\n{end_of_chorus}\n\n"
+        "[D]Gro\xC3\x9F"
+        "er Go[Bm7]tt\nwir loben\n");
+    // Presentation Manager's .sng files are XML
+    EXPECT_NE(songFormatOf(QStringLiteral("Presentation.sng"), "<?xml version=\"1.0\"?><song/>"),
+        SongFormat::SongBeamer);
+}
