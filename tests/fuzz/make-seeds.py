@@ -383,6 +383,13 @@ def formats():
          + 'a' * 200000 + '\n').encode())
     seed('song_beamer', 'bad-chords', b'#Title=T\n#Chords=!!!not base64\xff\n---\nla\n')
 
+    seed('easy_slides', 'amazing-grace', ('<?xml version="1.0" encoding="utf-8"?><EasiSlides><Item><Title1>A</Title1>'
+         '<Title2 /><Contents>[1]\none\n[chorus]\nrefrain\n[chorus 2]\nx\n</Contents><Sequence>1,c,t,q,9</Sequence>'
+         '<Writer>W</Writer><Capo>-1</Capo><SongNumber>12</SongNumber></Item></EasiSlides>').encode())
+    seed('easy_slides', 'sequence-repeats', ('<EasiSlides><Item><Title1>T</Title1><Contents>[1]\n' + 'a' * 200000
+         + '</Contents><Sequence>' + '1,' * 1000 + '</Sequence></Item></EasiSlides>').encode())
+    seed('easy_slides', 'two-items', b'<EasiSlides><Item><Title1>A</Title1></Item><Item/></EasiSlides>')
+
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([
         ('MyLyric/English/Hello.txt', backup_lyric, True),

@@ -13,6 +13,7 @@ enum class SongFormat {
     OpenLyrics, // the XML lyric format of the free worship and song-projection programs
     OpenSong, // the song files of the OpenSong projection program (XML, often without extension)
     SongBeamer, // the text song files (.sng) of the SongBeamer projection program
+    EasySlides, // the XML song files of the EasySlides projection program
 };
 
 QString formatName(SongFormat format);

@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/EasySlides.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
 #include "core/formats/SongBeamer.h"
@@ -73,6 +74,8 @@ QString formatName(SongFormat format)
         return QStringLiteral("OpenSong");
     case SongFormat::SongBeamer:
         return QStringLiteral("SongBeamer");
+    case SongFormat::EasySlides:
+        return QStringLiteral("EasySlides");
     case SongFormat::PlainText:
         break;
     }
@@ -100,6 +103,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
             return suffix.isEmpty() ? std::optional(SongFormat::OpenSong) : std::nullopt;
         if (root.name == u"song")
             return root.namespaceUri == openLyricsNamespace ? SongFormat::OpenLyrics : SongFormat::OpenSong;
+        if (root.name == u"EasiSlides")
+            return SongFormat::EasySlides;
     }
     return std::nullopt;
 }
@@ -122,6 +127,9 @@ ImportedSong readSong(SongFormat format, const QString& fileName, QByteArrayView
         break;
     case SongFormat::SongBeamer:
         song = readSongBeamer(bytes, baseName(fileName));
+        break;
+    case SongFormat::EasySlides:
+        song = readEasySlides(bytes, baseName(fileName));
         break;
     }
     // A title names a file and heads a sheet: one line, no control characters.

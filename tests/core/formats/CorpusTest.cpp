@@ -67,7 +67,10 @@ QStringList peerAuthors(const QJsonObject& peer)
 {
     QStringList authors;
     for (const QJsonValue& author : peer.value(QStringLiteral("authors")).toArray()) {
-        if (author.toArray().at(1).toString() != u"translation")
+        // [name, type], or a name alone
+        if (author.isString())
+            authors.append(author.toString().simplified());
+        else if (author.toArray().at(1).toString() != u"translation")
             authors.append(author.toArray().at(0).toString().simplified());
     }
     return authors;
@@ -180,8 +183,12 @@ void compareOtherFormat(CorpusTable& table, const QString& format, QStringList& 
     const QDir corpus(corpusDir());
     for (const QString& path : corpusFiles(QStringLiteral("files/other/openlp/") + format)) {
         const QFileInfo file(path);
-        QFile expectedFile(
-            corpus.filePath(QStringLiteral("expected/other/openlp/%1/%2.json").arg(format, file.completeBaseName())));
+        // The peer names most results after their file; these otherwise.
+        static const QHash<QString, QString> named {
+            { QStringLiteral("amazing-grace.xml"), QStringLiteral("Amazing Grace") },
+        };
+        QFile expectedFile(corpus.filePath(QStringLiteral("expected/other/openlp/%1/%2.json")
+                                               .arg(format, named.value(file.fileName(), file.completeBaseName()))));
         if (!expectedFile.open(QIODevice::ReadOnly))
             continue;
         const QJsonObject expected = QJsonDocument::fromJson(expectedFile.readAll()).object();
@@ -264,11 +271,15 @@ TEST(Corpus, OtherFormatsReadAsTheirPeerReadsThem)
     CorpusTable table(
         { QStringLiteral("title"), QStringLiteral("authors"), QStringLiteral("text"), QStringLiteral("chords") });
     QStringList differences;
-    compareOtherFormat(table, QStringLiteral("songbeamer"), differences);
+    const QStringList formats { QStringLiteral("easyslides"), QStringLiteral("songbeamer") };
+    for (const QString& format : formats)
+        compareOtherFormat(table, format, differences);
     std::cout << table.text().toStdString();
     if (qEnvironmentVariableIsSet("MELODRIX_CORPUS_VERBOSE"))
         std::cout << differences.join(u'\n').toStdString() << '\n';
-    const QStringList lost = corpusRegressions(table, QStringLiteral("songbeamer"));
-    EXPECT_TRUE(lost.isEmpty()) << "songbeamer files that read right before and do not now:\n"
-                                << lost.join(u'\n').toStdString();
+    for (const QString& format : formats) {
+        const QStringList lost = corpusRegressions(table, format);
+        EXPECT_TRUE(lost.isEmpty()) << format.toStdString() << " files that read right before and do not now:\n"
+                                    << lost.join(u'\n').toStdString();
+    }
 }

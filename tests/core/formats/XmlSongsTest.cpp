@@ -225,3 +225,26 @@ TEST(XmlSongs, SongBeamerChordsLabelsAndOrder)
     EXPECT_NE(songFormatOf(QStringLiteral("Presentation.sng"), "<?xml version=\"1.0\"?><song/>"),
         SongFormat::SongBeamer);
 }
+
+TEST(XmlSongs, EasySlidesInItsSequence)
+{
+    const QByteArray item = "<Item><Title1>Grace</Title1><Title2>Amazing</Title2><Writer>J. Newton</Writer>"
+                            "<Contents>[1]\none\n[chorus]\nrefrain\n[2]\ntwo\n[chorus 2]\nother\n</Contents>"
+                            "<Sequence>1,c,2,c,t</Sequence><Capo>-1</Capo><LicenceAdmin1>Public Domain</LicenceAdmin1>"
+                            "<BookReference>SF19</BookReference></Item>";
+    const ImportedSong song
+        = read(QStringLiteral("grace.xml"), "<?xml version=\"1.0\"?><EasiSlides>" + item + "</EasiSlides>");
+    EXPECT_EQ(song.format, SongFormat::EasySlides);
+    EXPECT_EQ(song.authors, QStringList { "J. Newton" });
+    const QString separator = sheetSeparator();
+    EXPECT_EQ(song.text.toStdString(),
+        (separator + "\nGrace\n" + separator).toStdString()
+            + "\nArtist: J. Newton\nOther titles: Amazing\nLicence: Public Domain\nSongbook: SF19\n\n"
+              "one\n\nrefrain\n\ntwo\n\nrefrain\n\nother\n");
+    try {
+        read(QStringLiteral("two.xml"), "<EasiSlides>" + item + item + "</EasiSlides>");
+        ADD_FAILURE() << "a file of two songs was read as one";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2 songs"))) << e.message().toStdString();
+    }
+}
