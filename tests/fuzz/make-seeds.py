@@ -390,6 +390,15 @@ def formats():
          + '</Contents><Sequence>' + '1,' * 1000 + '</Sequence></Item></EasiSlides>').encode())
     seed('easy_slides', 'two-items', b'<EasiSlides><Item><Title1>A</Title1></Item><Item/></EasiSlides>')
 
+    seed('power_praise', 'translations', ('<?xml version="1.0" encoding="ISO-8859-1"?><ppl version="3.0"><general>'
+         '<title>N\xe4her</title></general><songtext><part caption="Strophe 1"><slide><line>one</line><line>two</line>'
+         '<translation>eins</translation><translation>zwei</translation></slide></part><part caption="Refrain"><slide>'
+         '<line>r</line><translation>x</translation><translation>y</translation></slide></part></songtext><order>'
+         '<item>Strophe 1</item><item>Refrain</item><item>Missing</item></order><information><copyright><text>'
+         '<line>c</line></text></copyright></information></ppl>').encode('latin-1'))
+    seed('power_praise', 'order-repeats', ('<ppl><songtext><part caption="a"><slide><line>' + 'a' * 200000
+         + '</line></slide></part></songtext><order>' + '<item>a</item>' * 1000 + '</order></ppl>').encode())
+
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([
         ('MyLyric/English/Hello.txt', backup_lyric, True),

@@ -14,6 +14,7 @@ enum class SongFormat {
     OpenSong, // the song files of the OpenSong projection program (XML, often without extension)
     SongBeamer, // the text song files (.sng) of the SongBeamer projection program
     EasySlides, // the XML song files of the EasySlides projection program
+    PowerPraise, // the XML song files (.ppl) of the PowerPraise projection program
 };
 
 QString formatName(SongFormat format);

@@ -6,6 +6,7 @@
 #include "core/formats/EasySlides.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
+#include "core/formats/PowerPraise.h"
 #include "core/formats/SongBeamer.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
@@ -76,6 +77,8 @@ QString formatName(SongFormat format)
         return QStringLiteral("SongBeamer");
     case SongFormat::EasySlides:
         return QStringLiteral("EasySlides");
+    case SongFormat::PowerPraise:
+        return QStringLiteral("PowerPraise");
     case SongFormat::PlainText:
         break;
     }
@@ -105,6 +108,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
             return root.namespaceUri == openLyricsNamespace ? SongFormat::OpenLyrics : SongFormat::OpenSong;
         if (root.name == u"EasiSlides")
             return SongFormat::EasySlides;
+        if (root.name == u"ppl")
+            return SongFormat::PowerPraise;
     }
     return std::nullopt;
 }
@@ -130,6 +135,9 @@ ImportedSong readSong(SongFormat format, const QString& fileName, QByteArrayView
         break;
     case SongFormat::EasySlides:
         song = readEasySlides(bytes, baseName(fileName));
+        break;
+    case SongFormat::PowerPraise:
+        song = readPowerPraise(bytes, baseName(fileName));
         break;
     }
     // A title names a file and heads a sheet: one line, no control characters.

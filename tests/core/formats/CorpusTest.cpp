@@ -271,7 +271,8 @@ TEST(Corpus, OtherFormatsReadAsTheirPeerReadsThem)
     CorpusTable table(
         { QStringLiteral("title"), QStringLiteral("authors"), QStringLiteral("text"), QStringLiteral("chords") });
     QStringList differences;
-    const QStringList formats { QStringLiteral("easyslides"), QStringLiteral("songbeamer") };
+    const QStringList formats { QStringLiteral("easyslides"), QStringLiteral("powerpraise"),
+        QStringLiteral("songbeamer") };
     for (const QString& format : formats)
         compareOtherFormat(table, format, differences);
     std::cout << table.text().toStdString();

@@ -248,3 +248,20 @@ TEST(XmlSongs, EasySlidesInItsSequence)
         EXPECT_TRUE(e.message().contains(QStringLiteral("2 songs"))) << e.message().toStdString();
     }
 }
+
+TEST(XmlSongs, PowerPraiseKeepsItsTranslations)
+{
+    const QByteArray file
+        = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ppl version=\"3.0\"><general><title>N\xE4her"
+          "</title></general><songtext><part caption=\"Strophe 1\"><slide><line>one</line><line>two</line>"
+          "<translation>eins</translation><translation>zwei</translation></slide></part>"
+          "<part caption=\"Refrain\"><slide><line>sing</line></slide></part></songtext><order>"
+          "<item>Strophe 1</item><item>Refrain</item><item>Strophe 1</item></order><information>"
+          "<copyright><text><line>Public Domain</line></text></copyright></information></ppl>";
+    const ImportedSong song = read(QStringLiteral("N\u00e4her.ppl"), file);
+    EXPECT_EQ(song.format, SongFormat::PowerPraise);
+    const QString separator = sheetSeparator();
+    EXPECT_EQ(song.text.toStdString(),
+        (separator + QStringLiteral(u"\nN\u00e4her\n") + separator).toStdString()
+            + "\nCopyright: Public Domain\n\none\neins\ntwo\nzwei\n\nsing\n\none\neins\ntwo\nzwei\n");
+}
