@@ -399,6 +399,10 @@ def formats():
     seed('power_praise', 'order-repeats', ('<ppl><songtext><part caption="a"><slide><line>' + 'a' * 200000
          + '</line></slide></part></songtext><order>' + '<item>a</item>' * 1000 + '</order></ppl>').encode())
 
+    seed('datasoul', 'chords', ('<?xml version="1.0" encoding="ISO-8859-1"?><Song><Title>A</Title><Text>one\n===\ntwo'
+         '</Text><SongAuthor>J, K</SongAuthor><ChordsComplete> D      G\nAmazing grace\n==\n===\n  A7\nme</ChordsComplete>'
+         '<Copyright>PD</Copyright></Song>').encode('latin-1'))
+
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([
         ('MyLyric/English/Hello.txt', backup_lyric, True),

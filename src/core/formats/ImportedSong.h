@@ -15,6 +15,7 @@ enum class SongFormat {
     SongBeamer, // the text song files (.sng) of the SongBeamer projection program
     EasySlides, // the XML song files of the EasySlides projection program
     PowerPraise, // the XML song files (.ppl) of the PowerPraise projection program
+    Datasoul, // the XML song files (.song) of the Datasoul projection program
 };
 
 QString formatName(SongFormat format);

@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/Datasoul.h"
 #include "core/formats/EasySlides.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
@@ -79,6 +80,8 @@ QString formatName(SongFormat format)
         return QStringLiteral("EasySlides");
     case SongFormat::PowerPraise:
         return QStringLiteral("PowerPraise");
+    case SongFormat::Datasoul:
+        return QStringLiteral("Datasoul");
     case SongFormat::PlainText:
         break;
     }
@@ -110,6 +113,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
             return SongFormat::EasySlides;
         if (root.name == u"ppl")
             return SongFormat::PowerPraise;
+        if (root.name == u"Song" && root.namespaceUri.isEmpty())
+            return SongFormat::Datasoul;
     }
     return std::nullopt;
 }
@@ -138,6 +143,9 @@ ImportedSong readSong(SongFormat format, const QString& fileName, QByteArrayView
         break;
     case SongFormat::PowerPraise:
         song = readPowerPraise(bytes, baseName(fileName));
+        break;
+    case SongFormat::Datasoul:
+        song = readDatasoul(bytes, baseName(fileName));
         break;
     }
     // A title names a file and heads a sheet: one line, no control characters.

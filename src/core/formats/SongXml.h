@@ -41,6 +41,9 @@ QString elementText(QXmlStreamReader& xml);
 // bytes may come to once its verse order is followed.
 qsizetype maxSongLength(qsizetype fileSize);
 
+// A line of ChordPro ("[C]Hello [G]world") as pieces, ChordPro's \uXXXX escapes read.
+QList<ChordProPiece> chordProPieces(QStringView line);
+
 // The characters and line breaks of lines of lyrics and chords.
 qsizetype songLength(const QList<QList<ChordProPiece>>& lines);
 

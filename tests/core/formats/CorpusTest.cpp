@@ -271,7 +271,7 @@ TEST(Corpus, OtherFormatsReadAsTheirPeerReadsThem)
     CorpusTable table(
         { QStringLiteral("title"), QStringLiteral("authors"), QStringLiteral("text"), QStringLiteral("chords") });
     QStringList differences;
-    const QStringList formats { QStringLiteral("easyslides"), QStringLiteral("powerpraise"),
+    const QStringList formats { QStringLiteral("datasoul"), QStringLiteral("easyslides"), QStringLiteral("powerpraise"),
         QStringLiteral("songbeamer") };
     for (const QString& format : formats)
         compareOtherFormat(table, format, differences);

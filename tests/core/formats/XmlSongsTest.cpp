@@ -265,3 +265,15 @@ TEST(XmlSongs, PowerPraiseKeepsItsTranslations)
         (separator + QStringLiteral(u"\nN\u00e4her\n") + separator).toStdString()
             + "\nCopyright: Public Domain\n\none\neins\ntwo\nzwei\n\nsing\n\none\neins\ntwo\nzwei\n");
 }
+
+TEST(XmlSongs, DatasoulWithTheChordsItKeeps)
+{
+    const QByteArray file
+        = "<?xml version=\"1.0\"?><Song><Title>Grace</Title><Text>Amazing grace\n===\nTwas grace</Text>"
+          "<SongAuthor>John Newton</SongAuthor><ChordsComplete> D      G\nAmazing grace\n===\n"
+          "    A7\nTwas grace</ChordsComplete></Song>";
+    const ImportedSong song = read(QStringLiteral("Grace.song"), file);
+    EXPECT_EQ(song.format, SongFormat::Datasoul);
+    EXPECT_EQ(song.chordPro.toStdString(),
+        "{title: Grace}\n{artist: John Newton}\n\nA[D]mazing [G]grace\n\nTwas[A7] grace\n");
+}
