@@ -1,28 +1,17 @@
 #include "PageSettings.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/Settings.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace melodrix {
 
 namespace {
 
-    struct Entry {
-        const char* name;
-        int fallback;
-        int least;
-        int most;
-    };
-
-    // One row per key, in the order of PageSettings::Key.
-    constexpr Entry table[] = {
-        { "FontPixelSize", 12, 6, 72 },
-        { "AutoScrollSpeed", 4, 1, 10 },
-        { "IgnoreAccents", 0, 0, 1 },
-    };
-    static_assert(std::size(table) == PageSettings::KeyCount);
+    // The page's keys among the settings' rows, in the order of PageSettings::Key.
+    constexpr Settings::Key rows[] = { Settings::FontPixelSize, Settings::AutoScrollSpeed, Settings::IgnoreAccents,
+        Settings::ChordNotation, Settings::SoundingChords };
+    static_assert(std::size(rows) == PageSettings::KeyCount);
 
 } // namespace
 
@@ -34,34 +23,32 @@ PageSettings::PageSettings(SettingsStore& store, QString page)
 
 QString PageSettings::keyName(Key key) const
 {
-    return m_page + u'/' + QLatin1String(table[key].name);
+    return Settings::keyName(rows[key], m_page);
 }
 
 int PageSettings::defaultValue(Key key)
 {
-    return table[key].fallback;
+    return Settings::defaultValue(rows[key]);
 }
 
 int PageSettings::minimum(Key key)
 {
-    return table[key].least;
+    return Settings::minimum(rows[key]);
 }
 
 int PageSettings::maximum(Key key)
 {
-    return table[key].most;
+    return Settings::maximum(rows[key]);
 }
 
 int PageSettings::number(Key key) const
 {
-    bool ok = false;
-    const int n = m_store.value(keyName(key)).trimmed().toInt(&ok);
-    return ok && n >= minimum(key) && n <= maximum(key) ? n : defaultValue(key);
+    return Settings(m_store).number(rows[key], m_page);
 }
 
 void PageSettings::setNumber(Key key, int value)
 {
-    m_store.setValue(keyName(key), QString::number(std::clamp(value, minimum(key), maximum(key))));
+    Settings(m_store).setNumber(rows[key], value, m_page);
 }
 
 } // namespace melodrix

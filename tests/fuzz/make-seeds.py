@@ -159,6 +159,16 @@ def texts():
     seed('table_text', 'odd-byte', b'\x10' + utf16('a:b') + b'x')
     seed('table_text', 'skip-lines', b'\x18header\r\nrow:one\r\n\r\nrow:two|three\r\n')
 
+    # set files: the count of edits, the file, a NUL, then the edits' bytes
+    gig = ('# Melodrix set list\nName\tFriday gig\nDelay\t5\nChord\tIndonesian\tBurung Kakatua\t0\t0\t3:40\n'
+           'Chord\tEnglish\tAmazing Grace\t-3\t3\t\nLyric\tKlingon\tTab\\there\t0\t0\t1:02:30\n')
+    seed('set_file', 'gig', b'\x05' + gig.encode() + b'\x00\x01\x00\x02\x07\x02\x02\x00\x05\x03\x01\x00\x09\x04\x30')
+    seed('set_file', 'crlf', b'\x02' + gig.replace('\n', '\r\n').encode() + b'\x00\x00\x03\x00\x01\x01\x01\x00')
+    seed('set_file', 'empty-set', b'\x03Name\tEmpty\n\x00\x00\x00\x00\x01\x02\x00\x00\x00\x03\x00\x00\x05')
+    seed('set_file', 'bad-line', b'\x01Name\tX\nChord\tEnglish\tA\t12\t0\t\n\x00')
+    seed('set_file', 'bad-escape', b'\x01Name\tX\\q\n\x00')
+    seed('set_file', 'no-name', b'\x01Chord\tEnglish\tA\t0\t0\t\n\x00')
+
     seed('update_file', 'plain', b'\x00[10]\r\nVersion=2017.1\r\nDLink=http://www.zentaro.example.com/dl\r\n')
     seed('update_file', 'utf8-mark', b'\x00\xef\xbb\xbf[10]\nversion = 2016.8.1 \ndlink= https://x.example.com \n')
     seed('update_file', 'other-sections', b'\x00[9]\nVersion=9\n[ 10 ]\nVersion=2016.10\n[10]\nVersion=3000\n')
@@ -264,6 +274,10 @@ def chord_transpose():
     seed('chord_transpose', 'labels-and-marks', bytes([125, 0]) + bytes([0x80 + 13, blank]) + chord(0) +
          bytes([blank, 0x80 + 0, blank]) + chord(29) + bytes([blank, 0x80 + 4, newline, 0x80 + 40, blank]) +
          chord(11))
+    # annotations beside the chords: "C#m...  D.  B/D#E  x  (Riff)  E"
+    seed('chord_transpose', 'annotated', bytes([130, 1]) + chord(35) + bytes([blank, blank, blank]) + chord(36) +
+         bytes([blank, blank, blank]) + chord(37) + bytes([blank, blank, blank, 0x80 + 16, blank, blank, blank,
+         0x80 + 17, blank, blank, blank]) + chord(5) + bytes([newline]))
 
 
 # --- the catalogue tool --------------------------------------------------------------
@@ -322,6 +336,20 @@ def formats():
     seed('chord_pro', 'chords-too-close', b'\x00' + b'[Cmaj7][G][Am7(b5)/Eb]x[F#m7]\t[B]y\n')
     seed('chord_pro', 'many-chords', b'\x00' + b'[C]' * 600 + b'\n')
     seed('chord_pro', 'chorus-bomb', b'\x00' + b'{soc}\n' + b'a' * 9000 + b'\n{eoc}\n' + b'{chorus}\n' * 600)
+    seed('chord_pro', 'field-directives', b'\x00' + ('{title: %{artist} - Air}\n{artist: Bach}\n{t: %{artist} Air}\n'
+         '{composer: Bach}\n{lyricist: L}\n{meta: arranger A}\n{meta: mood calm}\n{key: D}\n{transpose: 2}\n'
+         '{c: %{key|key %{}|none} %{mood=calm|soft|loud} %{album.-1} %{instrument} \\%{x\\}}\n'
+         '{start_of_verse: Verse 1}\n[D]a [G]b [*Coda]c\n{end_of_verse}\n{sov label="V2"}\n[^]c [^]d [^]e [^]f\n{eov}\n'
+         '{transpose: -10f}\n{soc: Chorus 1}\n[C]hey\n{eoc}\n{transpose}\n{chorus: Again}\n{start_of_bridge}\nbr\n'
+         '{end_of_bridge}\n{c-guitar: G}\n{c-piano: P}\n{c-guitar!: N}\n{start_of_chorus-!guitar}\n[C]no\n'
+         '{end_of_chorus}\n{start_of_grid: 1+4x2+1 Intro}\nA || Am . | C~G . || x2\n{end_of_grid}\n'
+         '{start_of_abc}\nX:1\n[CEG]2\n{end_of_abc}\n{start_of_ly}\nc\n{end_of_ly}\n{start_of_svg}\n<svg/>\n'
+         '{end_of_svg}\n{start_of_textblock align=right}\nwords\n{end_of_textblock}\n{new_song}\n{title: Two}\n'
+         '[E]lo\n{ns}\n\n{ns}\n').encode())
+    seed('chord_pro', 'substitution-nest', b'\x00' + ('{artist: ' + 'a' * 900 + '}\n{c: ' + '%{artist|' * 40
+         + '%{}' + '}' * 40 + '}\n{title: ' + '%{artist}' * 100 + '}\n').encode())
+    seed('chord_pro', 'chorus-inside-chorus', b'\x00' + ('{soc}\n[C]a\n{chorus}\n{eoc}\n{chorus}\n{soc}\n{chorus}\n'
+         '{eoc}\n' + '{chorus}\n' * 50).encode())
     seed('chord_pro', 'binary', b'\x00' + b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR')
     sheet = '\n'.join(['Key: G', '', '      G            G7        C        G', 'Amazing grace! How sweet the sound',
                        'Intro: C | G x2 N.C.', '(Am)  |C  G|  [D]', '  # [Chorus] {x} \\u0041', '\tG\tD', ' Em',

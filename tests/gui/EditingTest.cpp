@@ -287,6 +287,79 @@ private Q_SLOTS:
         QVERIFY(Dialogs::takeShown().isEmpty());
     }
 
+    // A user text written elsewhere (another window, a file-sync tool) after it was shown
+    // here is not saved over unseen: Save asks, No keeps the other text and the edit, Yes
+    // writes this one. A text unchanged since, or saved under a new title, is not asked of.
+    void aSaveAsksBeforeGoingOverAChangeMadeElsewhere_data() { bothPages(); }
+    void aSaveAsksBeforeGoingOverAChangeMadeElsewhere()
+    {
+        QFETCH(bool, lyrics);
+        const PageNames& n = lyrics ? lyricNames : chordNames;
+        Window f;
+        PageDriver d = f.open(n);
+        QVERIFY(d.clickTitle(n.list, "Mine"));
+        d.click(n.edit);
+        typeAtEnd(d, n.viewer, "here");
+        const QByteArray elsewhere = lyricText("Mine", "written elsewhere");
+        writeFile(f.userFile(n, "Mine.txt"), elsewhere);
+        Dialogs::takeShown();
+        d.click(n.save);
+        QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].text.contains("was changed outside this window"), qPrintable(shown[0].text));
+        QVERIFY2(shown[1].text.startsWith("Nothing was saved"), qPrintable(shown[1].text));
+        QCOMPARE(readFile(f.userFile(n, "Mine.txt")), elsewhere);
+        QVERIFY(!d.get<QPlainTextEdit>(n.viewer)->isReadOnly());
+        QVERIFY(d.text(n.viewer).endsWith("here"));
+
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        d.click(n.save);
+        QCOMPARE(Dialogs::takeShown().size(), 1);
+        QVERIFY(readFile(f.userFile(n, "Mine.txt")).endsWith("here"));
+        // Saved here, it is the base of the next edit: no question.
+        d.click(n.edit);
+        typeAtEnd(d, n.viewer, " again");
+        d.click(n.save);
+        QVERIFY(Dialogs::takeShown().isEmpty());
+        QVERIFY(readFile(f.userFile(n, "Mine.txt")).endsWith("here again"));
+    }
+
+    // A shown user text written elsewhere is shown as written, unless it is being edited.
+    void aShownTextFollowsAWriteElsewhere_data() { bothPages(); }
+    void aShownTextFollowsAWriteElsewhere()
+    {
+        QFETCH(bool, lyrics);
+        const PageNames& n = lyrics ? lyricNames : chordNames;
+        Window f;
+        PageDriver d = f.open(n);
+        QVERIFY(d.clickTitle(n.list, "Mine"));
+        writeFile(f.userFile(n, "Mine.txt"), lyricText("Mine", "from the other window"));
+        QTRY_VERIFY(d.text(n.viewer).contains("from the other window"));
+        d.click(n.edit);
+        typeAtEnd(d, n.viewer, " mine");
+        writeFile(f.userFile(n, "Mine.txt"), lyricText("Mine", "once more"));
+        QTest::qWait(300); // what a watcher would have told by now
+        QVERIFY(d.text(n.viewer).endsWith(" mine"));
+        QVERIFY(!d.text(n.viewer).contains("once more"));
+    }
+
+    // A conflict copy that a file-sync tool left among the user's texts is named, once.
+    void aFileSyncToolsConflictCopyIsNamed()
+    {
+        Window f;
+        const QString copy = f.userFile(lyricNames, "Mine.sync-conflict-20250105-101010-ABCDEF7.txt");
+        writeFile(copy, lyricText("Mine", "the other computer's"));
+        Dialogs::takeShown();
+        PageDriver d = f.open(lyricNames);
+        QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(copy)), qPrintable(shown[0].text));
+        d.pick(lyricNames.language, 2); // Indonesian
+        d.pick(lyricNames.language, 0);
+        shown = Dialogs::takeShown();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+    }
+
     // A saved title shows in the list at once where the list would hold it; Delete names
     // the shown title and takes it out of the list and the count.
     void saveAndDeleteUpdateTheListAtOnce_data() { bothPages(); }

@@ -32,7 +32,7 @@ public:
     int textsRead = 0;
     int refreshes = 0;
 
-    std::optional<ShownTitle> shownSheet() const override { return shown; }
+    std::optional<ShownSheet> shownSheet() const override { return shown; }
     void refreshSheets(const Language&) override { ++refreshes; }
     bool sheetListed(const Language& language, const QString& title) const override
     {
@@ -47,7 +47,7 @@ public:
     SheetMover sheetMover(const Language&, const QString&) override { return {}; }
     std::optional<TextFinder::Search> searchMarks() const override { return std::nullopt; }
 
-    std::optional<ShownTitle> shown;
+    std::optional<ShownSheet> shown;
 };
 
 Language english()

@@ -257,6 +257,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.w->setsPage()->performanceView());
     }
 
+    void aCrdTextSheetIsShownAsTextAndTitlesFollowOneRule()
+    {
+        Window f;
+        // chords over lyrics in a .crd, its "#" line a line of the song
+        writeFile(f.folder.file("MyChord/English/Drunken Sailor.crd"), QByteArray("# 1\nAm\nWhat shall we do\n"));
+        // an empty first title and a title in tablature: listed, edited and shown by "Real"
+        writeFile(f.folder.file("MyChord/English/odd.cho"),
+            QByteArray("{title:}\n{sot}\n{title: Tab}\n{eot}\n{title: Real}\n[C]la\n"));
+        PageDriver d = f.chords();
+        d.pick("ChoCat", 0);
+        QCOMPARE(d.titles("ChoList"), (QStringList { "Drunken Sailor", "Love Me Do", "Real", "Scarborough Fair" }));
+        QVERIFY(d.clickTitle("ChoList", "Drunken Sailor"));
+        QCOMPARE(d.text("ChoPrev"), QStringLiteral("# 1\nAm\nWhat shall we do\n"));
+        d.click("btnTransposeUp");
+        QVERIFY2(d.text("ChoPrev").startsWith("# 1\nA#m\nWhat shall we do")
+                || d.text("ChoPrev").startsWith("# 1\nBbm\n"),
+            qPrintable(d.text("ChoPrev")));
+        QVERIFY(d.clickTitle("ChoList", "Real"));
+        QVERIFY(d.text("ChoPrev").startsWith(sheetSeparator() + QStringLiteral("\nReal\n")));
+    }
+
     void editShowsAndSavesTheChordProSource()
     {
         Window f;

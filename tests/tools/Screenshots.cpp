@@ -13,7 +13,8 @@
 //                  window manager, in the desktop's default font)
 //   stage-*.png    a set of four songs: the sets page and its menu on the chord page, each
 //                  song in the performance view on a 1280 x 1024 screen in the stage
-//                  colours, one in the day colours and one with the ukulele, the set's PDF
+//                  colours, one in the day colours, with the sounding chords, in Nashville
+//                  numbers and one with the ukulele, the set's PDF
 //                  with guitar diagrams (stage-pdf-N.png, by pdftoppm)
 //
 // Usage: screenshots [--designed] OUTPUT_FOLDER
@@ -34,6 +35,7 @@
 #include "support/PageDriver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -371,6 +373,19 @@ void shootStage(TMyLibFrm& w, const Camera& camera)
     view->setStagePalette(false);
     camera.shoot(view, QStringLiteral("stage-day"));
     view->setStagePalette(true);
+    // The sounding chords under the set's capo, then the song in Nashville numbers.
+    const auto trigger = [view](const char* name) {
+        if (auto* action = view->findChild<QAction*>(QString::fromLatin1(name)))
+            action->trigger();
+    };
+    trigger("actStageSoundingChords");
+    camera.shoot(view, QStringLiteral("stage-sounding"));
+    trigger("actStageSoundingChords");
+    for (int i = 0; i < 3; ++i)
+        trigger("actStageNotation");
+    camera.shoot(view, QStringLiteral("stage-nashville"));
+    for (int i = 0; i < 2; ++i)
+        trigger("actStageNotation");
     view->showSong(2);
     child<ChordStrip>(view, "stageStrip")->setInstrument(Instrument::Ukulele);
     camera.shoot(view, QStringLiteral("stage-ukulele"));

@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <ranges>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,6 +24,12 @@
 namespace melodrix {
 
 namespace {
+
+    // The order that sorted title lists keep, for the searches in them.
+    bool titleBefore(QByteArrayView a, QByteArrayView b)
+    {
+        return compareTitleBytes(a, b) < 0;
+    }
 
     // The code page's bytes in CESU-8, when each byte is one UTF-16 code unit (the usual
     // case); otherwise each title is decoded whole once read.
@@ -578,29 +585,6 @@ QList<TitleList::Ref> sortedOrder(const std::shared_ptr<const TitleArena>& arena
     return list.refs();
 }
 
-bool isSortedOrder(const TitleArena& arena, const QList<TitleList::Ref>& order)
-{
-    const qsizetype n = arena.size();
-    if (order.size() != n)
-        return false;
-    std::vector<quint64> seen(size_t(n / 64 + 1), 0);
-    for (const TitleList::Ref ref : order) {
-        if (ref >= quint64(n) || (seen[ref / 64] >> (ref % 64) & 1))
-            return false;
-        seen[ref / 64] |= quint64(1) << (ref % 64);
-    }
-    // Neighbours in title order lie anywhere in the arena: the titles a few steps ahead
-    // are fetched while these are compared.
-    constexpr qsizetype ahead = 16;
-    for (qsizetype i = 1; i < n; ++i) {
-        if (i + ahead < n)
-            __builtin_prefetch(arena.bytes(order[i + ahead]).data());
-        if (compareTitleBytes(arena.bytes(order[i - 1]), arena.bytes(order[i])) > 0)
-            return false;
-    }
-    return true;
-}
-
 TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogueOrder)
 {
     QList<TitleList::Ref> user;
@@ -648,16 +632,10 @@ TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogu
     // Each user title goes after every catalogue title not greater than it.
     qsizetype done = 0;
     for (const TitleList::Ref ref : std::as_const(sortedUser.m_refs)) {
-        const QByteArrayView title = all.bytesOf(ref);
-        qsizetype low = done;
-        qsizetype high = arenaSize;
-        while (low < high) {
-            const qsizetype mid = low + (high - low) / 2;
-            if (compareTitleBytes(title, all.m_catalogue->bytes(catalogueOrder[mid])) < 0)
-                high = mid;
-            else
-                low = mid + 1;
-        }
+        const auto after = std::ranges::upper_bound(catalogueOrder.cbegin() + done, catalogueOrder.cbegin() + arenaSize,
+            all.bytesOf(ref), titleBefore,
+            [&](TitleList::Ref catalogueRef) { return all.m_catalogue->bytes(catalogueRef); });
+        const qsizetype low = after - catalogueOrder.cbegin();
         copy(done, low);
         refs.append(ref);
         done = low;
@@ -668,32 +646,23 @@ TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogu
 
 qsizetype sortedInsertPosition(const TitleList& sorted, QByteArrayView title)
 {
-    qsizetype low = 0;
-    qsizetype high = sorted.size();
-    while (low < high) {
-        const qsizetype mid = low + (high - low) / 2;
-        if (compareTitleBytes(title, sorted.bytes(mid)) < 0)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    return low;
+    const auto indices = std::views::iota(qsizetype(0), sorted.size());
+    const auto after
+        = std::ranges::upper_bound(indices, title, titleBefore, [&](qsizetype i) { return sorted.bytes(i); });
+    return std::ranges::distance(indices.begin(), after);
 }
 
 qsizetype indexOfSortedTitle(const TitleList& sorted, QStringView title)
 {
     // Titles with equal keys lie together, ahead of their greater keys.
     const QByteArray wanted = toCesu8(title);
-    qsizetype low = 0;
-    qsizetype high = sorted.size();
-    while (low < high) {
-        const qsizetype mid = low + (high - low) / 2;
-        if (compareTitleKeyBytes(sorted.bytes(mid), wanted) < 0)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low < sorted.size() && sameTitleBytes(sorted.bytes(low), wanted) ? low : -1;
+    const auto indices = std::views::iota(qsizetype(0), sorted.size());
+    const auto first = std::ranges::lower_bound(
+        indices, QByteArrayView(wanted),
+        [](QByteArrayView a, QByteArrayView b) { return compareTitleKeyBytes(a, b) < 0; },
+        [&](qsizetype i) { return sorted.bytes(i); });
+    const qsizetype at = std::ranges::distance(indices.begin(), first);
+    return at < sorted.size() && sameTitleBytes(sorted.bytes(at), wanted) ? at : -1;
 }
 
 QStringList TitleList::toStringList() const

@@ -27,49 +27,27 @@ namespace {
 
 SetEdit SetEdit::insert(int row, const SetEntry& entry)
 {
-    SetEdit edit;
-    edit.kind = Kind::Insert;
-    edit.row = row;
-    edit.after = entry;
-    return edit;
+    return { Kind::Insert, row, 0, {}, entry, 0, 0 };
 }
 
 SetEdit SetEdit::remove(int row, const SetEntry& entry)
 {
-    SetEdit edit;
-    edit.kind = Kind::Remove;
-    edit.row = row;
-    edit.before = entry;
-    return edit;
+    return { Kind::Remove, row, 0, entry, {}, 0, 0 };
 }
 
 SetEdit SetEdit::move(int from, int to, const SetEntry& entry)
 {
-    SetEdit edit;
-    edit.kind = Kind::Move;
-    edit.row = from;
-    edit.to = to;
-    edit.before = entry;
-    return edit;
+    return { Kind::Move, from, to, entry, {}, 0, 0 };
 }
 
 SetEdit SetEdit::change(int row, const SetEntry& before, const SetEntry& after)
 {
-    SetEdit edit;
-    edit.kind = Kind::Change;
-    edit.row = row;
-    edit.before = before;
-    edit.after = after;
-    return edit;
+    return { Kind::Change, row, 0, before, after, 0, 0 };
 }
 
 SetEdit SetEdit::delay(int before, int after)
 {
-    SetEdit edit;
-    edit.kind = Kind::Delay;
-    edit.delayBefore = before;
-    edit.delayAfter = after;
-    return edit;
+    return { Kind::Delay, 0, 0, {}, {}, before, after };
 }
 
 SetEdit SetEdit::inverse() const

@@ -4,6 +4,7 @@
 #include "core/base/Identity.h"
 #include "core/online/WebAddress.h"
 #include "core/search/TextMatch.h"
+#include "core/text/ConflictCopy.h"
 #include "core/text/EntryNames.h"
 #include "core/text/TextFile.h"
 #include "core/text/Titles.h"
@@ -14,6 +15,7 @@
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ListHint.h"
 #include "gui/common/ReflowLayouts.h"
+#include "gui/viewer/AutoScroller.h"
 #include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
@@ -26,10 +28,13 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -419,6 +424,30 @@ void CataloguePage::languageChange(SwitchOrigin origin)
     const QString unreadable = Catalogue::unreadableFoldersMessage(m_catalogue.takeUnreadableFolders());
     if (!unreadable.isEmpty())
         showError(this, unreadable);
+    if (language)
+        tellConflictCopies(*language);
+}
+
+// A file-sync tool that found a text changed on two computers keeps both, one under a
+// name of its own; that copy lists as a title of its own until the user picks one.
+void CataloguePage::tellConflictCopies(const Language& language)
+{
+    const QDir folder(m_catalogue.userFolderOf(language));
+    QStringList news;
+    for (const QString& name :
+        folder.entryList({ QStringLiteral("*.sync-conflict-*"), QStringLiteral("*conflicted copy*") },
+            QDir::Files | QDir::Hidden)) {
+        const QString path = folder.filePath(name);
+        if (isConflictCopy(name) && !m_toldCopies.contains(path)) {
+            m_toldCopies.insert(path);
+            news.append(QDir::toNativeSeparators(path));
+        }
+    }
+    if (!news.isEmpty())
+        Dialogs::message(this, QMessageBox::Information, QString::fromLatin1(productName),
+            tr("A file-sync tool kept a second version of a text it found changed on two computers:\n%1\n"
+               "It is listed under its own name: compare the two, keep what you want and delete the other")
+                .arg(news.join(u'\n')));
 }
 
 void CataloguePage::setListing(Listing listing, const QString& query)
@@ -548,6 +577,7 @@ void CataloguePage::clearViewer()
     setViewerText(QString());
     m_shownTitle.reset();
     m_shownFile.clear();
+    setReadFile(QString(), 0);
     sheetShown();
 }
 
@@ -564,16 +594,18 @@ QString CataloguePage::titleLine() const
 
 QString CataloguePage::viewerContent() const
 {
-    return m_ui->viewer->content();
+    // Chords shown in another notation are copied and saved in letters, as written.
+    const TransposeBar* transpose = m_tools->transposeBar();
+    return transpose ? transpose->shownInLetters() : m_ui->viewer->content();
 }
 
-std::optional<CataloguePage::ShownTitle> CataloguePage::shownSheet() const
+std::optional<CataloguePage::ShownSheet> CataloguePage::shownSheet() const
 {
     const std::optional<Language> language = selectedLanguage();
     if (!m_shownTitle || !language)
         return std::nullopt;
     const TransposeBar* transpose = m_tools->transposeBar();
-    return ShownTitle { *language, *m_shownTitle, transpose ? transpose->shift() : 0 };
+    return ShownSheet { *language, *m_shownTitle, transpose ? transpose->shift() : 0 };
 }
 
 std::optional<Language> CataloguePage::languageNamed(const QString& folderName) const
@@ -617,21 +649,27 @@ SheetMover CataloguePage::userFileMover(const QString& /*path*/) const
     return {};
 }
 
+int CataloguePage::autoScrollSpeed() const
+{
+    return m_tools->autoScroller().speed();
+}
+
 std::optional<TextFinder::Search> CataloguePage::searchMarks() const
 {
     return m_tools->finder().search();
 }
 
-CataloguePage::ShownText CataloguePage::readShownText(const QString& title)
+CataloguePage::SheetText CataloguePage::readShownText(const QString& title)
 {
     return readText(selectedLanguage().value_or(Language {}), title);
 }
 
-CataloguePage::ShownText CataloguePage::readText(const Language& language, const QString& title)
+CataloguePage::SheetText CataloguePage::readText(const Language& language, const QString& title)
 {
     if (m_catalogue.isUserTitle(language, title)) {
         const QString path = m_catalogue.userFilePath(language, title);
-        return { userFileText(path, readTextFile(path, ArchiveReader::defaultEntryCap())), true, path };
+        const QByteArray bytes = readTextFile(path, ArchiveReader::defaultEntryCap());
+        return { userFileText(path, bytes), true, path, qHashBits(bytes.data(), size_t(bytes.size())) };
     }
     return { viewerText(m_catalogue.extract(language, title), TextOrigin::Catalogue, m_traits.utf16), false, {} };
 }
@@ -677,7 +715,7 @@ void CataloguePage::showSelected()
     }
     // Read first: a text that cannot be read leaves the viewer and the buttons as they were.
     const QString title = m_model->title(row);
-    const ShownText shown = readShownText(title);
+    const SheetText shown = readShownText(title);
     QPlainTextEdit* viewer = m_ui->viewer;
     if (m_traits.batchViewerUpdate)
         viewer->setUpdatesEnabled(false);
@@ -686,6 +724,7 @@ void CataloguePage::showSelected()
     viewer->setUpdatesEnabled(true);
     m_shownTitle = title;
     m_shownFile = shown.file;
+    setReadFile(shown.file, shown.stamp);
     m_ui->deleteButton->setEnabled(shown.userFile);
     m_ui->editButton->setEnabled(shown.userFile);
     m_tools->shown(shown.userFile);
@@ -696,10 +735,11 @@ void CataloguePage::showAgain()
 {
     if (!m_shownTitle)
         return;
-    const ShownText shown = readShownText(*m_shownTitle);
+    const SheetText shown = readShownText(*m_shownTitle);
     setViewerText(shown.text);
     m_ui->viewer->moveCursor(QTextCursor::Start);
     m_shownFile = shown.file;
+    setReadFile(shown.file, shown.stamp);
     m_tools->shown(shown.userFile);
     sheetShown();
 }
@@ -885,7 +925,10 @@ bool CataloguePage::saveEdits()
         throw Error(tr("Cannot save \"%1\": the title cannot name a file").arg(title));
     // A text that cannot be written stays in the editor, to be saved once the title or
     // the folder is put right.
-    saveTextFile(m_catalogue.userFilePath(*language, title), viewerContent());
+    const QString path = m_catalogue.userFilePath(*language, title);
+    confirmOverwrite(path);
+    saveTextFile(path, viewerContent());
+    noteSaved(path);
     setEditing(false);
     listSavedTitle(*language, EncodeEntryName(title));
     return true;
@@ -898,7 +941,9 @@ bool CataloguePage::saveSource(const Language& language)
     const QString title = EncodeEntryName(sourceTitle(source, file));
     if (title.isEmpty())
         return false;
+    confirmOverwrite(file);
     writeSource(file, source);
+    noteSaved(file);
     setEditing(false);
     m_editingSource = false;
     // The file keeps its name; its title may have changed.
@@ -914,6 +959,65 @@ bool CataloguePage::saveSource(const Language& language)
     setCountText();
     showAgain();
     return true;
+}
+
+void CataloguePage::confirmOverwrite(const QString& path)
+{
+    if (m_readFile.isEmpty() || QFileInfo(path) != QFileInfo(m_readFile))
+        return;
+    if (QFileInfo::exists(path)) {
+        const QByteArray bytes = readTextFile(path, ArchiveReader::defaultEntryCap());
+        if (qHashBits(bytes.data(), size_t(bytes.size())) == m_readStamp)
+            return;
+    }
+    const QString shown = QDir::toNativeSeparators(path);
+    if (Dialogs::message(this, QMessageBox::Warning, QString::fromLatin1(productName),
+            tr("\"%1\" was changed outside this window (in another window of the program, or by a file-sync tool) "
+               "since it was shown here. Save your text over it?")
+                .arg(shown),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        throw Error(tr("Nothing was saved: \"%1\" keeps what was written there; your text stays here").arg(shown));
+}
+
+void CataloguePage::noteSaved(const QString& path)
+{
+    const QByteArray bytes = readTextFile(path, ArchiveReader::defaultEntryCap());
+    setReadFile(path, qHashBits(bytes.data(), size_t(bytes.size())));
+}
+
+void CataloguePage::setReadFile(const QString& path, size_t stamp)
+{
+    if (!m_readWatch) {
+        m_readWatch = new QFileSystemWatcher(this);
+        connectGuarded(m_readWatch, &QFileSystemWatcher::fileChanged, this, &CataloguePage::followReadFile);
+    }
+    if (m_readFile != path && !m_readWatch->files().isEmpty())
+        m_readWatch->removePaths(m_readWatch->files());
+    m_readFile = path;
+    m_readStamp = stamp;
+    if (!path.isEmpty() && !m_readWatch->files().contains(path) && QFileInfo::exists(path))
+        m_readWatch->addPath(path);
+}
+
+// The shown user text was written elsewhere (another window, a file-sync tool): shown as
+// it is now, where the reader was, unless it is being edited here (Save then asks).
+void CataloguePage::followReadFile()
+{
+    if (m_readFile.isEmpty() || !QFileInfo::exists(m_readFile))
+        return;
+    // A file renamed over the old one is another file to watch.
+    if (!m_readWatch->files().contains(m_readFile))
+        m_readWatch->addPath(m_readFile);
+    if (!m_ui->viewer->isReadOnly())
+        return;
+    const QByteArray bytes = readTextFile(m_readFile, ArchiveReader::defaultEntryCap());
+    if (qHashBits(bytes.data(), size_t(bytes.size())) == m_readStamp)
+        return;
+    QScrollBar* bar = m_ui->viewer->verticalScrollBar();
+    const int at = bar->value();
+    showAgain();
+    bar->setValue(at);
 }
 
 void CataloguePage::listSavedTitle(const Language& language, const QString& title)

@@ -16,7 +16,7 @@ namespace melodrix {
 class SheetSource {
 public:
     // The title the viewer shows, in its language, and the shift it is shown at.
-    struct ShownTitle {
+    struct ShownSheet {
         Language language;
         QString title; // as listed
         int transpose = 0;
@@ -24,7 +24,7 @@ public:
 
     virtual ~SheetSource() = default;
 
-    virtual std::optional<ShownTitle> shownSheet() const = 0;
+    virtual std::optional<ShownSheet> shownSheet() const = 0;
     // Takes in the titles of a language as the catalogue and the user's files hold them
     // now; sheetListed() answers from what was taken in last.
     virtual void refreshSheets(const Language& language) = 0;
@@ -36,6 +36,8 @@ public:
     virtual SheetMover sheetMover(const Language& language, const QString& title) = 0;
     // What the viewer marks of the last search, for other views of the page's texts.
     virtual std::optional<TextFinder::Search> searchMarks() const = 0;
+    // The page's autoscroll step, for other views of its texts; 0 when it has none.
+    virtual int autoScrollSpeed() const { return 0; }
 
 protected:
     SheetSource() = default;

@@ -1,5 +1,6 @@
 #include "Actions.h"
 
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 
 #include <QAbstractButton>

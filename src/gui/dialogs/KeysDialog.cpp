@@ -4,10 +4,13 @@
 #include "ui_KeysDialog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
 
 namespace melodrix {
 
@@ -91,7 +94,11 @@ UserKeys::Map KeysDialog::pedalProfile()
 void KeysDialog::fillTree()
 {
     QTreeWidget* tree = m_ui->treeKeys;
-    for (const ActionTable* table : ActionTable::all()) {
+    // The window's own commands first, the stage's last.
+    QList<const ActionTable*> tables = ActionTable::all();
+    std::stable_sort(tables.begin(), tables.end(),
+        [](const ActionTable* a, const ActionTable* b) { return a->area() < b->area(); });
+    for (const ActionTable* table : tables) {
         auto* group = new QTreeWidgetItem(tree, { table->title() });
         group->setFlags(Qt::ItemIsEnabled);
         QFont bold = group->font(0);
@@ -174,28 +181,38 @@ bool KeysDialog::eventFilter(QObject* watched, QEvent* event)
     const QKeySequence key = keyOf(*press);
     if (event->type() == QEvent::ShortcutOverride) {
         // While learning, no shortcut or mnemonic of the dialog takes the key first.
-        if (isLearning() && !key.isEmpty())
+        if (isLearning() && !key.isEmpty()) {
             event->accept();
+            return true;
+        }
         return QDialog::eventFilter(watched, event);
     }
-    if (!key.isEmpty()) {
-        QStringList does;
-        for (auto it = m_keys.begin(); it != m_keys.end(); ++it) {
-            const auto [table, spec] = ActionTable::find(it.key());
-            if (table && table->area() == QStringLiteral("stage") && it.value().contains(key))
-                does.append(commandText(it.key()));
+    bool taken = false;
+    if (isLearning() && !key.isEmpty() && !press->isAutoRepeat()) {
+        guarded(this, [&] { take(key); });
+        taken = true;
+    }
+    if (!key.isEmpty())
+        showLastKey(key);
+    return taken || isLearning() || QDialog::eventFilter(watched, event);
+}
+
+// What the key does on stage, so that a pedal is tried before the gig.
+void KeysDialog::showLastKey(const QKeySequence& key)
+{
+    QStringList does;
+    for (const ActionTable* table : ActionTable::all()) {
+        if (table->area() != QStringLiteral("stage"))
+            continue;
+        for (const ActionSpec& spec : table->specs()) {
+            if (m_keys.value(QString::fromLatin1(spec.name)).contains(key))
+                does.append(commandText(QString::fromLatin1(spec.name)));
         }
-        const QString name = key.toString(QKeySequence::NativeText);
-        m_ui->lblLastKey->setText(does.isEmpty()
-                ? tr("Last key received: %1 (nothing on stage)").arg(name)
-                : tr("Last key received: %1 (on stage: %2)").arg(name, does.join(QStringLiteral(", "))));
     }
-    if (isLearning()) {
-        if (!key.isEmpty() && !press->isAutoRepeat())
-            guarded(this, [&] { take(key); });
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    const QString name = key.toString(QKeySequence::NativeText);
+    m_ui->lblLastKey->setText(does.isEmpty()
+            ? tr("Last key received: %1 (nothing on stage)").arg(name)
+            : tr("Last key received: %1 (on stage: %2)").arg(name, does.join(QStringLiteral(", "))));
 }
 
 } // namespace melodrix

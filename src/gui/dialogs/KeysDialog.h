@@ -47,6 +47,7 @@ private:
     void showKeys();
     void learn(Learning how);
     void take(const QKeySequence& key);
+    void showLastKey(const QKeySequence& key);
     void setKeys(const QString& name, const QList<QKeySequence>& keys);
     QString chosen() const;
     void save();

@@ -9,6 +9,7 @@
 #include "gui/common/GuardedConnect.h"
 #include "platform/AppSettings.h"
 #include "platform/Platform.h"
+#include "platform/Settings.h"
 #include "ui_TfrmDonate.h"
 
 #include <QScreen>
@@ -60,7 +61,7 @@ void TfrmDonate::connectHandlers()
 
 QString TfrmDonate::choiceKey(int tag)
 {
-    return QStringLiteral("Support/%1").arg(tag, 2, 10, QLatin1Char('0'));
+    return Settings::keyName(Settings::DonationPrompt, QStringLiteral("%1").arg(tag, 2, 10, QLatin1Char('0')));
 }
 
 void TfrmDonate::showEvent(QShowEvent* event)

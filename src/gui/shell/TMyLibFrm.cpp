@@ -26,6 +26,7 @@
 #include "gui/stage/SetsButton.h"
 #include "gui/stage/SetsPage.h"
 #include "platform/Platform.h"
+#include "platform/Settings.h"
 #include "ui_TMyLibFrm.h"
 
 #include <QAction>
@@ -61,7 +62,7 @@ namespace {
             { "actKeys", WINDOW_TEXT("Keys…"), {}, Qt::WindowShortcut },
         });
     // Made on each catalogue page, where its keys work.
-    const ActionTable shownSheetActions("ShownSheet", WINDOW_TEXT("Lyric and chord pages"), "main/catalogue",
+    const ActionTable shownSheetActions("PrintSheet", WINDOW_TEXT("Lyric and chord pages"), "main/catalogue",
         {
             { "actPerformShown", WINDOW_TEXT("Perform"), { QKeySequence(Qt::Key_F11) } },
         });
@@ -298,6 +299,7 @@ SetsPage* TMyLibFrm::setsPage()
     if (!m_setsPage) {
         ChordPage& chords = *chordPage();
         m_setsPage = new SetsPage(m_paths.userFolder + QStringLiteral("Sets"), *m_lyrics, chords, m_ui->PageControl1);
+        m_setsPage->usePreferences(m_platform.settings);
         addPage(m_setsPage, tr("Set Lists"));
     }
     return m_setsPage;
@@ -471,13 +473,16 @@ void TMyLibFrm::FormCreate()
         m_lyrics->CmbCatChange(LyricPage::SwitchOrigin::Window);
 
         try {
-            m_platform.settings.setValue(QString::number(productNumber), QCoreApplication::applicationFilePath());
+            Settings(m_platform.settings)
+                .setText(Settings::ProgramPath, QCoreApplication::applicationFilePath(),
+                    QString::number(productNumber));
         } catch (const std::exception&) {
             showError(this, tr("Error creating system registry entry"));
             return;
         }
 
-        const QString choice = m_platform.settings.value(QStringLiteral("Support/%1").arg(productNumber));
+        const QString choice
+            = Settings(m_platform.settings).text(Settings::DonationPrompt, QString::number(productNumber));
         if (choice.isEmpty() || choice == u"1")
             Button1Click22();
         ui.PageControl1->tabBar()->hide();

@@ -1,5 +1,6 @@
 #include "WindowPlacement.h"
 
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -17,17 +18,17 @@ WindowPlacement::WindowPlacement(SettingsStore& store)
 
 QString WindowPlacement::geometryKey()
 {
-    return QStringLiteral("Window/Geometry");
+    return Settings::keyName(Settings::WindowGeometry);
 }
 
 QString WindowPlacement::maximizedKey()
 {
-    return QStringLiteral("Window/Maximized");
+    return Settings::keyName(Settings::WindowMaximized);
 }
 
 QString WindowPlacement::screenKey()
 {
-    return QStringLiteral("Window/Screen");
+    return Settings::keyName(Settings::WindowScreen);
 }
 
 std::optional<WindowPlacement::Saved> WindowPlacement::load() const

@@ -329,9 +329,8 @@ bool SetEditor::applyEdit(const QString& name, const SetEdit& edit)
     if (i < 0)
         throw Error(tr("The set \"%1\" is not there any more").arg(name));
     const QString path = m_folder.filePath(name);
-    const std::optional<StoredSet> disk = m_folder.read(name);
     const bool shown = i == m_current;
-    if (disk && disk->stamp == m_stamps.value(path)) {
+    if (const SetStamp now = m_folder.stampNow(name); now != 0 && now == m_stamps.value(path)) {
         if (shown)
             m_model.apply(edit);
         else
@@ -348,6 +347,7 @@ bool SetEditor::applyEdit(const QString& name, const SetEdit& edit)
         return true;
     }
     // Written elsewhere since it was read here: the change goes onto what is there now.
+    const std::optional<StoredSet> disk = m_folder.read(name);
     SetList merged = disk ? disk->set : SetList();
     if (!disk || mergeEdit(merged, edit) == MergeResult::Conflict) {
         const QString question = disk
@@ -414,8 +414,8 @@ void SetEditor::deleteSet(const QString& name)
     if (i < 0)
         return;
     const QString path = m_folder.filePath(name);
-    const std::optional<StoredSet> disk = m_folder.read(name);
-    if (disk && disk->stamp != m_stamps.value(path)
+    const SetStamp now = m_folder.stampNow(name);
+    if (now != 0 && now != m_stamps.value(path)
         && !ask(tr("The set \"%1\" was changed in another window (or by a file-sync tool) since it was shown here. "
                    "Delete it all the same?")
                     .arg(name))) {
@@ -458,8 +458,7 @@ void SetEditor::moveSet(const QString& from, const QString& to)
     m_sets.removeAt(i);
     const auto at = std::lower_bound(m_sets.begin(), m_sets.end(), set, byName);
     m_sets.insert(at, set);
-    if (const auto written = m_folder.read(set.name))
-        m_stamps.insert(m_folder.filePath(set.name), written->stamp);
+    m_stamps.insert(m_folder.filePath(set.name), m_folder.stampNow(set.name));
     watch();
     keepCurrentNamed(set.name);
 }

@@ -14,6 +14,7 @@ class SetsPage;
 
 namespace melodrix {
 
+class SettingsStore;
 class SetEditor;
 class SheetSource;
 
@@ -58,6 +59,8 @@ public:
     void performSheet(SheetKind kind);
     // The view last opened, while it is open.
     PerformanceView* performanceView() const { return m_view; }
+    // The performance view keeps its choices in the store from now on.
+    void usePreferences(SettingsStore& store) { m_preferences = &store; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,12 +85,13 @@ private:
     void removeEntry();
     void moveEntry(int by);
     void fieldsEdited();
-    void openView(QList<StageSong> songs, int current, int set);
+    void openView(QList<SetSong> songs, int current, int set);
 
     std::unique_ptr<Ui::SetsPage> m_ui;
     SheetSource& m_lyrics;
     SheetSource& m_chords;
     SetEditor* m_editor = nullptr;
+    SettingsStore* m_preferences = nullptr;
     QPointer<PerformanceView> m_view;
     bool m_filling = false;
     int m_row = 0; // the song chosen last, chosen again when the set is shown anew

@@ -49,7 +49,7 @@ namespace {
     }
 
     // The viewer's font family at the size at which the widest line fills the width.
-    QFont paperFont(const ShownSheet& sheet, const QString& text, QPrinter& printer)
+    QFont paperFont(const PrintSheet& sheet, const QString& text, QPrinter& printer)
     {
         QFont font = sheet.font;
         font.setPointSizeF(measurePoints);
@@ -64,7 +64,7 @@ namespace {
     }
 
     // The diagrams in rows under the text, as one picture the width of the page.
-    QImage diagramPicture(const ShownSheet& sheet, const QFont& body, QPrinter& printer)
+    QImage diagramPicture(const PrintSheet& sheet, const QFont& body, QPrinter& printer)
     {
         const Instrument& instrument = Instrument::of(sheet.instrument);
         QFont font = body;
@@ -112,7 +112,7 @@ namespace {
         painter.restore();
     }
 
-    void print(const ShownSheet& sheet, QPrinter& printer)
+    void print(const PrintSheet& sheet, QPrinter& printer)
     {
         const auto document = sheetDocument(sheet, printer);
         layOutForPages(*document, printer);
@@ -159,7 +159,7 @@ namespace {
 
 } // namespace
 
-std::unique_ptr<QTextDocument> sheetDocument(const ShownSheet& sheet, QPrinter& printer)
+std::unique_ptr<QTextDocument> sheetDocument(const PrintSheet& sheet, QPrinter& printer)
 {
     auto document = std::make_unique<QTextDocument>();
     const QString text = withoutTitleBlock(sheet.text, sheet.title);
@@ -219,7 +219,7 @@ std::unique_ptr<QTextDocument> sheetDocument(const ShownSheet& sheet, QPrinter& 
     return document;
 }
 
-void printSheet(QWidget* parent, const ShownSheet& sheet)
+void printSheet(QWidget* parent, const PrintSheet& sheet)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(sheet.title);
@@ -229,7 +229,7 @@ void printSheet(QWidget* parent, const ShownSheet& sheet)
     print(sheet, printer);
 }
 
-void exportSheetPdf(QWidget* parent, const ShownSheet& sheet)
+void exportSheetPdf(QWidget* parent, const PrintSheet& sheet)
 {
     const QString file = askPdfFile(parent, sheet.title);
     if (file.isEmpty())
@@ -242,11 +242,13 @@ void exportSheetPdf(QWidget* parent, const ShownSheet& sheet)
 namespace {
 
     // A set's table of contents: its name, then each sheet's number, title and first page.
-    void fillContents(QTextDocument& contents, const QString& setName, const QList<ShownSheet>& sheets,
+    void fillContents(QTextDocument& contents, const QString& setName, const QList<PrintSheet>& sheets,
         const QList<int>& firstPages, const QFont& font)
     {
         contents.setDefaultFont(font);
         QTextCursor cursor(&contents);
+        // Laid out once when filled, not again after every cell.
+        cursor.beginEditBlock();
         QTextCharFormat heading;
         heading.setForeground(Qt::black);
         QFont headingFont = font;
@@ -276,6 +278,7 @@ namespace {
             page.setBlockFormat(right);
             page.insertText(QString::number(firstPages[i]), plain);
         }
+        cursor.endEditBlock();
     }
 
     // A line at the foot of a page, below the body, in small type on the right.
@@ -298,7 +301,7 @@ namespace {
     // which moves every sheet on; their length barely depends on the numbers in them, so a
     // pass or two settles it.
     std::unique_ptr<QTextDocument> settledContents(QPrinter& printer, const QString& setName,
-        const QList<ShownSheet>& sheets, const QList<int>& starts, const QFont& font, QList<int>& firstPages)
+        const QList<PrintSheet>& sheets, const QList<int>& starts, const QFont& font, QList<int>& firstPages)
     {
         std::unique_ptr<QTextDocument> contents;
         for (int contentPages = 1, pass = 0; pass < 3; ++pass) {
@@ -318,7 +321,7 @@ namespace {
 
 } // namespace
 
-void writeSetPdf(const QString& file, const QString& setName, const QList<ShownSheet>& sheets)
+void writeSetPdf(const QString& file, const QString& setName, const QList<PrintSheet>& sheets)
 {
     QPrinter printer(QPrinter::HighResolution);
     usePdf(printer, file, setName);
@@ -328,7 +331,7 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
     std::vector<std::unique_ptr<QTextDocument>> documents;
     QList<int> starts;
     int sheetPages = 0;
-    for (const ShownSheet& sheet : sheets) {
+    for (const PrintSheet& sheet : sheets) {
         auto document = sheetDocument(sheet, printer);
         layOutForPages(*document, printer);
         starts.append(sheetPages);
@@ -365,7 +368,7 @@ void writeSetPdf(const QString& file, const QString& setName, const QList<ShownS
         throw Error(QCoreApplication::translate("SheetPrint", "Cannot write \"%1\"").arg(file));
 }
 
-void exportSetPdf(QWidget* parent, const QString& setName, const QList<ShownSheet>& sheets)
+void exportSetPdf(QWidget* parent, const QString& setName, const QList<PrintSheet>& sheets)
 {
     const QString file = askPdfFile(parent, setName);
     if (!file.isEmpty())

@@ -116,6 +116,25 @@ void ViewerTools::usePreferences(SettingsStore& store, const QString& group)
     showSpeed();
     const QSignalBlocker quiet(m_controls.ignoreAccents);
     m_controls.ignoreAccents->setChecked(m_settings->flag(PageSettings::IgnoreAccents));
+    restoreNotation();
+}
+
+void ViewerTools::setTransposeBar(TransposeBar* bar)
+{
+    m_transpose = bar;
+    connectGuarded(bar, &TransposeBar::notationChanged, this, [this](ChordNotation notation, bool sounding) {
+        remember(PageSettings::ChordNotation, int(notation));
+        remember(PageSettings::SoundingChords, sounding ? 1 : 0);
+    });
+    restoreNotation();
+}
+
+void ViewerTools::restoreNotation()
+{
+    if (m_transpose && m_settings) {
+        m_transpose->setNotation(ChordNotation(m_settings->number(PageSettings::ChordNotation)),
+            m_settings->flag(PageSettings::SoundingChords));
+    }
 }
 
 void ViewerTools::remember(PageSettings::Key key, int value)
@@ -195,9 +214,9 @@ void ViewerTools::showRunning(bool running)
     setPicture(button, running ? Picture::Pause : Picture::AutoScroll);
 }
 
-ShownSheet ViewerTools::shownSheet() const
+PrintSheet ViewerTools::sheetToPrint() const
 {
-    ShownSheet sheet { m_title(), m_controls.viewer->content(), m_controls.viewer->font(), {}, Instrument::Guitar,
+    PrintSheet sheet { m_title(), m_controls.viewer->content(), m_controls.viewer->font(), {}, Instrument::Guitar,
         QString(), {} };
     if (m_printExtras)
         m_printExtras(sheet);
@@ -207,13 +226,13 @@ ShownSheet ViewerTools::shownSheet() const
 void ViewerTools::print()
 {
     if (!m_controls.viewer->document()->isEmpty())
-        printSheet(&m_page, shownSheet());
+        printSheet(&m_page, sheetToPrint());
 }
 
 void ViewerTools::exportPdf()
 {
     if (!m_controls.viewer->document()->isEmpty())
-        exportSheetPdf(&m_page, shownSheet());
+        exportSheetPdf(&m_page, sheetToPrint());
 }
 
 } // namespace melodrix

@@ -21,7 +21,7 @@ class AutoScroller;
 class SettingsStore;
 class SheetViewer;
 class TransposeBar;
-struct ShownSheet;
+struct PrintSheet;
 
 // The catalogue page's viewer tools, beside what the page itself does with its viewer:
 // autoscroll with its speed, zoom (also Ctrl with the wheel), the marks of the last search
@@ -66,11 +66,11 @@ public:
     TextFinder& finder() const { return *m_finder; }
     // The page's transpose bar, which editing moves back to the sheet as it came; none
     // by default.
-    void setTransposeBar(TransposeBar* bar) { m_transpose = bar; }
+    void setTransposeBar(TransposeBar* bar);
     TransposeBar* transposeBar() const { return m_transpose; }
 
     // Adds to what print and PDF take of the shown sheet (the chord diagrams, say).
-    void setPrintExtras(std::function<void(ShownSheet&)> extras) { m_printExtras = std::move(extras); }
+    void setPrintExtras(std::function<void(PrintSheet&)> extras) { m_printExtras = std::move(extras); }
 
     void zoom(int steps);
     void resetZoom();
@@ -79,13 +79,14 @@ public:
     void exportPdf();
 
 private:
-    ShownSheet shownSheet() const;
+    PrintSheet sheetToPrint() const;
     void setUpPictures();
     void connectControls();
     void addActions();
     void showRunning(bool running);
     void showSpeed();
     void remember(PageSettings::Key key, int value);
+    void restoreNotation();
 
     Controls m_controls;
     QWidget& m_page;
@@ -95,7 +96,7 @@ private:
     TransposeBar* m_transpose = nullptr;
     QAction* m_autoScroll = nullptr;
     std::optional<PageSettings> m_settings;
-    std::function<void(ShownSheet&)> m_printExtras;
+    std::function<void(PrintSheet&)> m_printExtras;
 };
 
 } // namespace melodrix
