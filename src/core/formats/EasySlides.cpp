@@ -55,9 +55,58 @@ namespace {
         return names.value(code.toLower(), code.toLower());
     }
 
+    // One <Item>, by its fields. `length` counts what the file's songs come to so far, so
+    // that an export of many songs is bounded by the file's size as a whole.
+    ImportedSong songOf(const QHash<QString, QString>& item, qsizetype fileSize, qsizetype& length,
+        const QString& fallbackTitle)
+    {
+        const auto field = [&item](const char* name) { return item.value(QString::fromLatin1(name)).simplified(); };
+
+        XmlSong song;
+        song.title = field("Title1").isEmpty() ? fallbackTitle : field("Title1");
+        if (!field("Writer").isEmpty())
+            song.authors.append(field("Writer"));
+        song.key = field("MusicKey");
+        if (field("Capo").toInt() > 0)
+            song.capo = field("Capo");
+        const std::pair<const char*, QString> about[]
+            = { { "Other titles", field("Title2") }, { "Copyright", field("Copyright") },
+                  { "Licence", QStringList { field("LicenceAdmin1"), field("LicenceAdmin2") }.join(u' ').simplified() },
+                  { "Songbook", field("BookReference") },
+                  { "Hymn number", field("SongNumber").toInt() > 0 ? field("SongNumber") : QString() } };
+        for (const auto& [label, value] : about) {
+            if (!value.isEmpty())
+                song.about.append({ QString::fromLatin1(label), value });
+        }
+
+        const QList<Section> sections = sectionsOf(item.value(QStringLiteral("Contents")));
+        const qsizetype maxLength = maxSongLength(fileSize);
+        for (const QString& code : field("Sequence").split(u',', Qt::SkipEmptyParts)) {
+            const QString name = sectionNamed(code.trimmed());
+            for (const Section& section : sections) {
+                if (section.name != name)
+                    continue;
+                length += songLength(section.lines);
+                if (length > maxLength)
+                    throw Error(tr("its sequence repeats its verses to more than %1 characters").arg(maxLength));
+                song.blocks.append({ name.startsWith(QLatin1String("chorus")), section.lines });
+                break;
+            }
+        }
+        if (song.blocks.isEmpty()) {
+            for (const Section& section : sections) {
+                length += songLength(section.lines);
+                song.blocks.append({ section.name.startsWith(QLatin1String("chorus")), section.lines });
+            }
+        }
+        if (song.blocks.isEmpty())
+            throw Error(tr("it holds no lyrics"));
+        return importedSong(song, SongFormat::EasySlides);
+    }
+
 } // namespace
 
-ImportedSong readEasySlides(QByteArrayView bytes, const QString& fallbackTitle)
+QList<ImportedSong> readEasySlides(QByteArrayView bytes, const QString& fallbackTitle)
 {
     QXmlStreamReader xml;
     startXml(xml, bytes);
@@ -76,52 +125,13 @@ ImportedSong readEasySlides(QByteArrayView bytes, const QString& fallbackTitle)
         }
     }
     checkXml(xml);
-    if (items.size() > 1)
-        throw Error(tr("it holds %1 songs; export them from EasySlides one song a file").arg(items.size()));
     if (items.isEmpty())
         throw Error(tr("it holds no song"));
-    const QHash<QString, QString>& item = items.first();
-    const auto field = [&item](const char* name) { return item.value(QString::fromLatin1(name)).simplified(); };
-
-    XmlSong song;
-    song.title = field("Title1").isEmpty() ? fallbackTitle : field("Title1");
-    if (!field("Writer").isEmpty())
-        song.authors.append(field("Writer"));
-    song.key = field("MusicKey");
-    if (field("Capo").toInt() > 0)
-        song.capo = field("Capo");
-    const std::pair<const char*, QString> about[]
-        = { { "Other titles", field("Title2") }, { "Copyright", field("Copyright") },
-              { "Licence", QStringList { field("LicenceAdmin1"), field("LicenceAdmin2") }.join(u' ').simplified() },
-              { "Songbook", field("BookReference") },
-              { "Hymn number", field("SongNumber").toInt() > 0 ? field("SongNumber") : QString() } };
-    for (const auto& [label, value] : about) {
-        if (!value.isEmpty())
-            song.about.append({ QString::fromLatin1(label), value });
-    }
-
-    const QList<Section> sections = sectionsOf(item.value(QStringLiteral("Contents")));
-    const qsizetype maxLength = maxSongLength(bytes.size());
+    QList<ImportedSong> songs;
     qsizetype length = 0;
-    for (const QString& code : field("Sequence").split(u',', Qt::SkipEmptyParts)) {
-        const QString name = sectionNamed(code.trimmed());
-        for (const Section& section : sections) {
-            if (section.name != name)
-                continue;
-            length += songLength(section.lines);
-            if (length > maxLength)
-                throw Error(tr("its sequence repeats its verses to more than %1 characters").arg(maxLength));
-            song.blocks.append({ name.startsWith(QLatin1String("chorus")), section.lines });
-            break;
-        }
-    }
-    if (song.blocks.isEmpty()) {
-        for (const Section& section : sections)
-            song.blocks.append({ section.name.startsWith(QLatin1String("chorus")), section.lines });
-    }
-    if (song.blocks.isEmpty())
-        throw Error(tr("it holds no lyrics"));
-    return importedSong(song, SongFormat::EasySlides);
+    for (const QHash<QString, QString>& item : items)
+        songs.append(songOf(item, bytes.size(), length, fallbackTitle));
+    return songs;
 }
 
 } // namespace melodrix

@@ -208,6 +208,12 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
             songs.append(namedSong(readChordProSong(fileName, source), fileName));
         return songs;
     }
+    if (format == SongFormat::EasySlides) {
+        QList<ImportedSong> songs;
+        for (ImportedSong& song : readEasySlides(bytes, baseName(fileName)))
+            songs.append(namedSong(std::move(song), fileName));
+        return songs;
+    }
     ImportedSong song;
     switch (format) {
     case SongFormat::PlainText:
@@ -225,7 +231,6 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
         song = readSongBeamer(bytes, baseName(fileName));
         break;
     case SongFormat::EasySlides:
-        song = readEasySlides(bytes, baseName(fileName));
         break;
     case SongFormat::PowerPraise:
         song = readPowerPraise(bytes, baseName(fileName));

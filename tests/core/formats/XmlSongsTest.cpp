@@ -241,12 +241,12 @@ TEST(XmlSongs, EasySlidesInItsSequence)
         (separator + "\nGrace\n" + separator).toStdString()
             + "\nArtist: J. Newton\nOther titles: Amazing\nLicence: Public Domain\nSongbook: SF19\n\n"
               "one\n\nrefrain\n\ntwo\n\nrefrain\n\nother\n");
-    try {
-        read(QStringLiteral("two.xml"), "<EasiSlides>" + item + item + "</EasiSlides>");
-        ADD_FAILURE() << "a file of two songs was read as one";
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("2 songs"))) << e.message().toStdString();
-    }
+    // an export of several songs gives each
+    const QByteArray other = QByteArray(item).replace("Grace", "Other");
+    const QList<ImportedSong> songs
+        = readSongs(SongFormat::EasySlides, QStringLiteral("two.xml"), "<EasiSlides>" + item + other + "</EasiSlides>");
+    ASSERT_EQ(songs.size(), 2);
+    EXPECT_EQ(songs[1].title.toStdString(), "Other");
 }
 
 TEST(XmlSongs, PowerPraiseKeepsItsTranslations)
