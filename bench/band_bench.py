@@ -69,28 +69,36 @@ def percentile(values, p):
 
 
 def latencies(program, viewer, followers, turns):
-    """Turns `turns` pages; each follower's delay from the key to its frame, in ms."""
+    """Turns `turns` pages; each follower's delay from the key to its frame, in ms. At an
+    end of the set the key turns no page: the direction changes and the turn is made again."""
     found = []
-    for press in range(turns):
+    forward = True
+    made = 0
+    while made < turns:
         before = [seq for seq, _ in followers.shown()]
-        key = "Next" if (press // 20) % 2 == 0 else "Prior"  # back and forth through the set
         start = time.time()
-        program.key(key)
-        end = time.monotonic() + 10
+        program.key("Next" if forward else "Prior")
+        end = time.monotonic() + 2
         while True:
             now = followers.shown()
             if all(seq != old for (seq, _), old in zip(now, before)) or time.monotonic() > end:
                 break
             time.sleep(0.01)
-        found += [(at - start) * 1000 for (seq, at), old in zip(now, before) if seq != old]
+        moved = [(at - start) * 1000 for (seq, at), old in zip(now, before) if seq != old]
+        if not moved:
+            forward = not forward
+            continue
+        found += moved
+        made += 1
     return found
 
 
 def cpu_of_turns(program, viewer, turns, pace=0.25):
-    """The leader's CPU seconds over `turns` page turns at a player's pace."""
+    """The leader's CPU seconds over `turns` page turns at a player's pace, back and forth
+    within the first song."""
     start = cpu_seconds(program.process.pid)
     for press in range(turns):
-        program.key("Next" if (press // 20) % 2 == 0 else "Prior")
+        program.key("Next" if press % 2 == 0 else "Prior")
         time.sleep(pace)
     return cpu_seconds(program.process.pid) - start
 
