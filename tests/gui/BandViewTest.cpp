@@ -45,6 +45,15 @@ struct Follower {
     bool closed = false;
 };
 
+// The set "Gig" of these entry lines, in the window's folder.
+void writeGig(TestWindow& window, const QByteArray& entries)
+{
+    QDir().mkpath(window.folder.file("Sets"));
+    QFile set(window.folder.file("Sets/Gig.set"));
+    if (!set.open(QIODevice::WriteOnly) || set.write("# Melodrix set list\nName\tGig\n" + entries) < 0)
+        qFatal("cannot write the set");
+}
+
 } // namespace
 
 class BandViewTest : public QObject {
@@ -70,12 +79,7 @@ private Q_SLOTS:
             lines += "long line " + QByteArray::number(i) + "\r\n";
         makeCatalogue(f.folder.file("Lyric.db"),
             { { "English", { { "Long Song", lines }, { "Short Song", "just one\r\n" } } } });
-        QDir().mkpath(f.folder.file("Sets"));
-        QFile set(f.folder.file("Sets/Gig.set"));
-        QVERIFY(set.open(QIODevice::WriteOnly));
-        set.write(
-            "# Melodrix set list\nName\tGig\nLyric\tEnglish\tLong Song\t0\t0\t\nLyric\tEnglish\tShort Song\t0\t0\t\n");
-        set.close();
+        writeGig(f, "Lyric\tEnglish\tLong Song\t0\t0\t\nLyric\tEnglish\tShort Song\t0\t0\t\n");
         f.openWindow();
         f.w->showPage(SidePage::Sets);
         SetsPage& page = *f.w->setsPage();
@@ -141,12 +145,7 @@ private Q_SLOTS:
             lines += "grace line " + QByteArray::number(i) + "\r\n";
         makeCatalogue(leader.folder.file("Lyric.db"), { { "English", { { "Short Song", "just one\r\n" } } } });
         makeCatalogue(leader.folder.file("Chord.db"), { { "English", { { "Amazing", lines } } } });
-        QDir().mkpath(leader.folder.file("Sets"));
-        QFile set(leader.folder.file("Sets/Gig.set"));
-        QVERIFY(set.open(QIODevice::WriteOnly));
-        set.write(
-            "# Melodrix set list\nName\tGig\nChord\tEnglish\tAmazing\t0\t0\t\nLyric\tEnglish\tShort Song\t0\t0\t\n");
-        set.close();
+        writeGig(leader, "Chord\tEnglish\tAmazing\t0\t0\t\nLyric\tEnglish\tShort Song\t0\t0\t\n");
         leader.openWindow();
         leader.w->showPage(SidePage::Sets);
         SetsPage& leading = *leader.w->setsPage();
