@@ -442,7 +442,8 @@ void forEachDialog(TMyLibFrm& w, const std::function<void(QDialog*, const QStrin
     settle();
     check(keys, QStringLiteral("Keys dialog"));
     keys->close();
-    QTest::qWaitFor([&w] { return !w.findChild<QDialog*>(QStringLiteral("KeysDialog")); });
+    if (!QTest::qWaitFor([&w] { return !w.findChild<QDialog*>(QStringLiteral("KeysDialog")); }))
+        qWarning("the Keys dialog stayed");
 }
 
 } // namespace
