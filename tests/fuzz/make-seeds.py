@@ -348,6 +348,11 @@ def formats():
          '[E]lo\n{ns}\n\n{ns}\n').encode())
     seed('chord_pro', 'substitution-nest', b'\x00' + ('{artist: ' + 'a' * 900 + '}\n{c: ' + '%{artist|' * 40
          + '%{}' + '}' * 40 + '}\n{title: ' + '%{artist}' * 100 + '}\n').encode())
+    # both branches of every substitution nested as deep as they may go, on many lines
+    def branches(n):
+        return 'x' if n == 0 else '%{artist|' + branches(n - 1) + '|' + branches(n - 1) + '}'
+    seed('chord_pro', 'substitution-branches', b'\x00' + ('{artist: a}\n' + ('{c: ' + branches(9) + '}\n') * 4)
+         .encode())
     seed('chord_pro', 'chorus-inside-chorus', b'\x00' + ('{soc}\n[C]a\n{chorus}\n{eoc}\n{chorus}\n{soc}\n{chorus}\n'
          '{eoc}\n' + '{chorus}\n' * 50).encode())
     seed('chord_pro', 'binary', b'\x00' + b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR')
@@ -400,6 +405,36 @@ def formats():
          '[V1-2]\n. D       D7\n1A_mazing grace!|how sweet\n2Through||many\n[T1]\n tag\n .x\n|\n</lyrics></song>')
          .encode())
     seed('open_song', 'no-lyrics', b'<song><title>Only a title</title></song>')
+
+    import base64
+    chords = base64.b64encode(b'0,1,D\r10,1,D7\r15.5,2,B=m7\r3,2,Gm/B<\r9999,1,E\r1,99999,A\r-1,1,x\r').decode()
+    seed('song_beamer', 'chords', ('#LangCount=1\r\n#Title=Amazing grace\r\n#Author=John Newton / Ignaz\r\n'
+         '#Melody=Trad.\r\n#Chords=' + chords + '\r\n#VerseOrder=Verse 1,Refrain,Verse 1\r\n---\r\nVerse 1\r\n'
+         'Amazing grace how sweet\r\n--\r\nThat saved a wretch\r\n---\r\nRefrain\r\n##second language\r\n'
+         '      ---\r\nno name\r\n').encode('cp1252'))
+    seed('song_beamer', 'order-repeats', ('#Title=T\n#VerseOrder=' + 'Verse 1,' * 1000 + '\n---\nVerse 1\n'
+         + 'a' * 200000 + '\n').encode())
+    seed('song_beamer', 'bad-chords', b'#Title=T\n#Chords=!!!not base64\xff\n---\nla\n')
+
+    seed('easy_slides', 'amazing-grace', ('<?xml version="1.0" encoding="utf-8"?><EasiSlides><Item><Title1>A</Title1>'
+         '<Title2 /><Contents>[1]\none\n[chorus]\nrefrain\n[chorus 2]\nx\n</Contents><Sequence>1,c,t,q,9</Sequence>'
+         '<Writer>W</Writer><Capo>-1</Capo><SongNumber>12</SongNumber></Item></EasiSlides>').encode())
+    seed('easy_slides', 'sequence-repeats', ('<EasiSlides><Item><Title1>T</Title1><Contents>[1]\n' + 'a' * 200000
+         + '</Contents><Sequence>' + '1,' * 1000 + '</Sequence></Item></EasiSlides>').encode())
+    seed('easy_slides', 'two-items', b'<EasiSlides><Item><Title1>A</Title1></Item><Item/></EasiSlides>')
+
+    seed('power_praise', 'translations', ('<?xml version="1.0" encoding="ISO-8859-1"?><ppl version="3.0"><general>'
+         '<title>N\xe4her</title></general><songtext><part caption="Strophe 1"><slide><line>one</line><line>two</line>'
+         '<translation>eins</translation><translation>zwei</translation></slide></part><part caption="Refrain"><slide>'
+         '<line>r</line><translation>x</translation><translation>y</translation></slide></part></songtext><order>'
+         '<item>Strophe 1</item><item>Refrain</item><item>Missing</item></order><information><copyright><text>'
+         '<line>c</line></text></copyright></information></ppl>').encode('latin-1'))
+    seed('power_praise', 'order-repeats', ('<ppl><songtext><part caption="a"><slide><line>' + 'a' * 200000
+         + '</line></slide></part></songtext><order>' + '<item>a</item>' * 1000 + '</order></ppl>').encode())
+
+    seed('datasoul', 'chords', ('<?xml version="1.0" encoding="ISO-8859-1"?><Song><Title>A</Title><Text>one\n===\ntwo'
+         '</Text><SongAuthor>J, K</SongAuthor><ChordsComplete> D      G\nAmazing grace\n==\n===\n  A7\nme</ChordsComplete>'
+         '<Copyright>PD</Copyright></Song>').encode('latin-1'))
 
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([

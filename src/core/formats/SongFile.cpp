@@ -3,8 +3,12 @@
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/Datasoul.h"
+#include "core/formats/EasySlides.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
+#include "core/formats/PowerPraise.h"
+#include "core/formats/SongBeamer.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
 #include "core/text/EntryNames.h"
@@ -140,6 +144,14 @@ QString formatName(SongFormat format)
         return QStringLiteral("OpenLyrics");
     case SongFormat::OpenSong:
         return QStringLiteral("OpenSong");
+    case SongFormat::SongBeamer:
+        return QStringLiteral("SongBeamer");
+    case SongFormat::EasySlides:
+        return QStringLiteral("EasySlides");
+    case SongFormat::PowerPraise:
+        return QStringLiteral("PowerPraise");
+    case SongFormat::Datasoul:
+        return QStringLiteral("Datasoul");
     case SongFormat::PlainText:
         break;
     }
@@ -160,6 +172,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
     }
     if (isChordProFileName(name))
         return SongFormat::ChordPro;
+    if (suffix == u"sng" && looksLikeSongBeamer(bytes))
+        return SongFormat::SongBeamer;
     // OpenSong keeps its songs in files without extension, and a title with a dot in it
     // ("Mr. Blue Sky", "Y.M.C.A") looks like a name with one: such a file is told by its
     // content.
@@ -171,6 +185,12 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
             return suffix.isEmpty() ? std::optional(SongFormat::OpenSong) : std::nullopt;
         if (root.name == u"song")
             return root.namespaceUri == openLyricsNamespace ? SongFormat::OpenLyrics : SongFormat::OpenSong;
+        if (root.name == u"EasiSlides")
+            return SongFormat::EasySlides;
+        if (root.name == u"ppl")
+            return SongFormat::PowerPraise;
+        if (root.name == u"Song" && root.namespaceUri.isEmpty())
+            return SongFormat::Datasoul;
     }
     return std::nullopt;
 }
@@ -188,6 +208,12 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
             songs.append(namedSong(readChordProSong(fileName, source), fileName));
         return songs;
     }
+    if (format == SongFormat::EasySlides) {
+        QList<ImportedSong> songs;
+        for (ImportedSong& song : readEasySlides(bytes, baseName(fileName)))
+            songs.append(namedSong(std::move(song), fileName));
+        return songs;
+    }
     ImportedSong song;
     switch (format) {
     case SongFormat::PlainText:
@@ -200,6 +226,17 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
         break;
     case SongFormat::OpenSong:
         song = readOpenSong(bytes, baseName(fileName));
+        break;
+    case SongFormat::SongBeamer:
+        song = readSongBeamer(bytes, baseName(fileName));
+        break;
+    case SongFormat::EasySlides:
+        break;
+    case SongFormat::PowerPraise:
+        song = readPowerPraise(bytes, baseName(fileName));
+        break;
+    case SongFormat::Datasoul:
+        song = readDatasoul(bytes, baseName(fileName));
         break;
     }
     return { namedSong(std::move(song), fileName) };
