@@ -26,8 +26,14 @@ void readAsFile(QByteArrayView bytes)
                     fuzz::fail(QStringLiteral("a marked line outside the shown sheet"));
             }
         }
+        // the list, Edit and the viewer take the title by one rule
+        if (chordProTitle(source) != sheet.title)
+            fuzz::fail(QStringLiteral("the title listed is not the title shown"));
         transposeChordPro(source, 5, ChordSpelling::Auto);
-        chordProTitle(source);
+        if (chordProSongs(source).isEmpty())
+            fuzz::fail(QStringLiteral("a sheet of no song"));
+        looksLikeChordPro(source);
+        withChordProTitle(source, QStringLiteral("Retitled"));
     } catch (const Error&) {
     }
 }

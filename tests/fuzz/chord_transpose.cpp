@@ -24,9 +24,9 @@ using namespace melodrix;
 
 const QStringList chords { "C", "C#", "Db", "D", "Eb", "E", "F", "F#", "Gb", "G", "Ab", "A", "Bb", "B", "Am", "C#m7",
     "Ebmaj7", "G7sus4", "D/F#", "C/E", "Bb/Ab", "F#m7b5", "Cadd9", "E7(b9)", "A°", "Gø", "B+", "Csus2", "Db6/9", "(Am)",
-    "[D]", "|C", "G|", "|:Em", "F:|" };
+    "[D]", "|C", "G|", "|:Em", "F:|", "C#m...", "D.", "B/D#E" };
 const QStringList marks { "|", "||", "|:", ":|", "x2", "2x", "(x3)", "N.C.", "NC", "-", "/", "%", ".", "Intro:", "Reff",
-    ":" };
+    ":", "x", "(Riff)" };
 const QStringList lyrics { "Am", "I", "love", "Dan", "engkau", "A", "Cinta", "Ada", "Frère", "さくら", "Em,", "Bila" };
 const QList<QChar> spacing { u' ', u' ', u' ', u' ', u'\t', QChar(0x00A0), QChar(0x000C), QChar(0x000B), QChar(0x2003),
     QChar(0x3000), QChar(0x2028) };
@@ -91,15 +91,21 @@ QList<Word> wordsOf(const QString& line)
     return words;
 }
 
-// Whether a word is a chord, maybe inside bars, brackets or before a comma.
+// Whether a word is a chord, maybe inside bars, brackets or dots or before a comma, or two
+// written together after a slash bass ("B/D#E").
 bool holdsChord(QStringView word)
 {
-    while (!word.isEmpty() && QStringView(u"|:[({").contains(word.front()))
+    while (!word.isEmpty() && QStringView(u"|:[({.").contains(word.front()))
         word = word.sliced(1);
     for (;;) {
         if (parseChord(word))
             return true;
-        if (word.isEmpty() || !QStringView(u"|:]}),").contains(word.back()))
+        for (qsizetype split = 3; split < word.size(); ++split) {
+            const auto first = parseChord(word.first(split));
+            if (first && first->bass >= 0 && parseChord(word.sliced(split)))
+                return true;
+        }
+        if (word.isEmpty() || !QStringView(u"|:]}),.*").contains(word.back()))
             return false;
         word.chop(1);
     }

@@ -159,6 +159,16 @@ def texts():
     seed('table_text', 'odd-byte', b'\x10' + utf16('a:b') + b'x')
     seed('table_text', 'skip-lines', b'\x18header\r\nrow:one\r\n\r\nrow:two|three\r\n')
 
+    # set files: the count of edits, the file, a NUL, then the edits' bytes
+    gig = ('# Melodrix set list\nName\tFriday gig\nDelay\t5\nChord\tIndonesian\tBurung Kakatua\t0\t0\t3:40\n'
+           'Chord\tEnglish\tAmazing Grace\t-3\t3\t\nLyric\tKlingon\tTab\\there\t0\t0\t1:02:30\n')
+    seed('set_file', 'gig', b'\x05' + gig.encode() + b'\x00\x01\x00\x02\x07\x02\x02\x00\x05\x03\x01\x00\x09\x04\x30')
+    seed('set_file', 'crlf', b'\x02' + gig.replace('\n', '\r\n').encode() + b'\x00\x00\x03\x00\x01\x01\x01\x00')
+    seed('set_file', 'empty-set', b'\x03Name\tEmpty\n\x00\x00\x00\x00\x01\x02\x00\x00\x00\x03\x00\x00\x05')
+    seed('set_file', 'bad-line', b'\x01Name\tX\nChord\tEnglish\tA\t12\t0\t\n\x00')
+    seed('set_file', 'bad-escape', b'\x01Name\tX\\q\n\x00')
+    seed('set_file', 'no-name', b'\x01Chord\tEnglish\tA\t0\t0\t\n\x00')
+
     seed('update_file', 'plain', b'\x00[10]\r\nVersion=2017.1\r\nDLink=http://www.zentaro.example.com/dl\r\n')
     seed('update_file', 'utf8-mark', b'\x00\xef\xbb\xbf[10]\nversion = 2016.8.1 \ndlink= https://x.example.com \n')
     seed('update_file', 'other-sections', b'\x00[9]\nVersion=9\n[ 10 ]\nVersion=2016.10\n[10]\nVersion=3000\n')
@@ -264,6 +274,10 @@ def chord_transpose():
     seed('chord_transpose', 'labels-and-marks', bytes([125, 0]) + bytes([0x80 + 13, blank]) + chord(0) +
          bytes([blank, 0x80 + 0, blank]) + chord(29) + bytes([blank, 0x80 + 4, newline, 0x80 + 40, blank]) +
          chord(11))
+    # annotations beside the chords: "C#m...  D.  B/D#E  x  (Riff)  E"
+    seed('chord_transpose', 'annotated', bytes([130, 1]) + chord(35) + bytes([blank, blank, blank]) + chord(36) +
+         bytes([blank, blank, blank]) + chord(37) + bytes([blank, blank, blank, 0x80 + 16, blank, blank, blank,
+         0x80 + 17, blank, blank, blank]) + chord(5) + bytes([newline]))
 
 
 # --- the catalogue tool --------------------------------------------------------------
@@ -322,6 +336,25 @@ def formats():
     seed('chord_pro', 'chords-too-close', b'\x00' + b'[Cmaj7][G][Am7(b5)/Eb]x[F#m7]\t[B]y\n')
     seed('chord_pro', 'many-chords', b'\x00' + b'[C]' * 600 + b'\n')
     seed('chord_pro', 'chorus-bomb', b'\x00' + b'{soc}\n' + b'a' * 9000 + b'\n{eoc}\n' + b'{chorus}\n' * 600)
+    seed('chord_pro', 'field-directives', b'\x00' + ('{title: %{artist} - Air}\n{artist: Bach}\n{t: %{artist} Air}\n'
+         '{composer: Bach}\n{lyricist: L}\n{meta: arranger A}\n{meta: mood calm}\n{key: D}\n{transpose: 2}\n'
+         '{c: %{key|key %{}|none} %{mood=calm|soft|loud} %{album.-1} %{instrument} \\%{x\\}}\n'
+         '{start_of_verse: Verse 1}\n[D]a [G]b [*Coda]c\n{end_of_verse}\n{sov label="V2"}\n[^]c [^]d [^]e [^]f\n{eov}\n'
+         '{transpose: -10f}\n{soc: Chorus 1}\n[C]hey\n{eoc}\n{transpose}\n{chorus: Again}\n{start_of_bridge}\nbr\n'
+         '{end_of_bridge}\n{c-guitar: G}\n{c-piano: P}\n{c-guitar!: N}\n{start_of_chorus-!guitar}\n[C]no\n'
+         '{end_of_chorus}\n{start_of_grid: 1+4x2+1 Intro}\nA || Am . | C~G . || x2\n{end_of_grid}\n'
+         '{start_of_abc}\nX:1\n[CEG]2\n{end_of_abc}\n{start_of_ly}\nc\n{end_of_ly}\n{start_of_svg}\n<svg/>\n'
+         '{end_of_svg}\n{start_of_textblock align=right}\nwords\n{end_of_textblock}\n{new_song}\n{title: Two}\n'
+         '[E]lo\n{ns}\n\n{ns}\n').encode())
+    seed('chord_pro', 'substitution-nest', b'\x00' + ('{artist: ' + 'a' * 900 + '}\n{c: ' + '%{artist|' * 40
+         + '%{}' + '}' * 40 + '}\n{title: ' + '%{artist}' * 100 + '}\n').encode())
+    # both branches of every substitution nested as deep as they may go, on many lines
+    def branches(n):
+        return 'x' if n == 0 else '%{artist|' + branches(n - 1) + '|' + branches(n - 1) + '}'
+    seed('chord_pro', 'substitution-branches', b'\x00' + ('{artist: a}\n' + ('{c: ' + branches(9) + '}\n') * 4)
+         .encode())
+    seed('chord_pro', 'chorus-inside-chorus', b'\x00' + ('{soc}\n[C]a\n{chorus}\n{eoc}\n{chorus}\n{soc}\n{chorus}\n'
+         '{eoc}\n' + '{chorus}\n' * 50).encode())
     seed('chord_pro', 'binary', b'\x00' + b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR')
     sheet = '\n'.join(['Key: G', '', '      G            G7        C        G', 'Amazing grace! How sweet the sound',
                        'Intro: C | G x2 N.C.', '(Am)  |C  G|  [D]', '  # [Chorus] {x} \\u0041', '\tG\tD', ' Em',
@@ -372,6 +405,36 @@ def formats():
          '[V1-2]\n. D       D7\n1A_mazing grace!|how sweet\n2Through||many\n[T1]\n tag\n .x\n|\n</lyrics></song>')
          .encode())
     seed('open_song', 'no-lyrics', b'<song><title>Only a title</title></song>')
+
+    import base64
+    chords = base64.b64encode(b'0,1,D\r10,1,D7\r15.5,2,B=m7\r3,2,Gm/B<\r9999,1,E\r1,99999,A\r-1,1,x\r').decode()
+    seed('song_beamer', 'chords', ('#LangCount=1\r\n#Title=Amazing grace\r\n#Author=John Newton / Ignaz\r\n'
+         '#Melody=Trad.\r\n#Chords=' + chords + '\r\n#VerseOrder=Verse 1,Refrain,Verse 1\r\n---\r\nVerse 1\r\n'
+         'Amazing grace how sweet\r\n--\r\nThat saved a wretch\r\n---\r\nRefrain\r\n##second language\r\n'
+         '      ---\r\nno name\r\n').encode('cp1252'))
+    seed('song_beamer', 'order-repeats', ('#Title=T\n#VerseOrder=' + 'Verse 1,' * 1000 + '\n---\nVerse 1\n'
+         + 'a' * 200000 + '\n').encode())
+    seed('song_beamer', 'bad-chords', b'#Title=T\n#Chords=!!!not base64\xff\n---\nla\n')
+
+    seed('easy_slides', 'amazing-grace', ('<?xml version="1.0" encoding="utf-8"?><EasiSlides><Item><Title1>A</Title1>'
+         '<Title2 /><Contents>[1]\none\n[chorus]\nrefrain\n[chorus 2]\nx\n</Contents><Sequence>1,c,t,q,9</Sequence>'
+         '<Writer>W</Writer><Capo>-1</Capo><SongNumber>12</SongNumber></Item></EasiSlides>').encode())
+    seed('easy_slides', 'sequence-repeats', ('<EasiSlides><Item><Title1>T</Title1><Contents>[1]\n' + 'a' * 200000
+         + '</Contents><Sequence>' + '1,' * 1000 + '</Sequence></Item></EasiSlides>').encode())
+    seed('easy_slides', 'two-items', b'<EasiSlides><Item><Title1>A</Title1></Item><Item/></EasiSlides>')
+
+    seed('power_praise', 'translations', ('<?xml version="1.0" encoding="ISO-8859-1"?><ppl version="3.0"><general>'
+         '<title>N\xe4her</title></general><songtext><part caption="Strophe 1"><slide><line>one</line><line>two</line>'
+         '<translation>eins</translation><translation>zwei</translation></slide></part><part caption="Refrain"><slide>'
+         '<line>r</line><translation>x</translation><translation>y</translation></slide></part></songtext><order>'
+         '<item>Strophe 1</item><item>Refrain</item><item>Missing</item></order><information><copyright><text>'
+         '<line>c</line></text></copyright></information></ppl>').encode('latin-1'))
+    seed('power_praise', 'order-repeats', ('<ppl><songtext><part caption="a"><slide><line>' + 'a' * 200000
+         + '</line></slide></part></songtext><order>' + '<item>a</item>' * 1000 + '</order></ppl>').encode())
+
+    seed('datasoul', 'chords', ('<?xml version="1.0" encoding="ISO-8859-1"?><Song><Title>A</Title><Text>one\n===\ntwo'
+         '</Text><SongAuthor>J, K</SongAuthor><ChordsComplete> D      G\nAmazing grace\n==\n===\n  A7\nme</ChordsComplete>'
+         '<Copyright>PD</Copyright></Song>').encode('latin-1'))
 
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([

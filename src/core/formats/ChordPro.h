@@ -25,12 +25,18 @@ inline constexpr int chordProMaxChordsPerLine = 500;
 inline constexpr qsizetype chordProMaxShownLength = 4'000'000;
 
 struct ChordProSheet {
-    QString title; // {title} or {t}; empty when the sheet has none
+    // The first {title} or {t} that is not empty, outside tablature and the sections left
+    // out for other instruments, "%{...}" filled in; empty when the sheet has none.
+    QString title;
     QStringList subtitles; // {subtitle} or {st}, in their order
     QString artist;
     QString key;
     QString capo;
     QString tempo;
+    // Who wrote it: {artist}, then {lyricist}, then {composer}, each in their order.
+    QStringList authors;
+    // The sheet's own {meta: name value} items, in their order.
+    QList<std::pair<QString, QString>> otherMeta;
     // The text of each {define} after the directive's name, as written ("Am base-fret 1
     // frets x 0 2 2 1 0"), for the chord diagrams.
     QStringList defines;
@@ -40,9 +46,19 @@ struct ChordProSheet {
 
     // The sheet as the viewer shows it, lines joined by "\n": the program's header (a line
     // of equals signs, the title, another, then a line each for the subtitles, "Artist:",
-    // "Key:", "Capo:" and "Tempo:"), then each lyric line with its chords on a line above it.
-    // A chorus is marked with a bar in front of its lines, and {chorus} repeats the last one.
+    // "Composer:", "Lyricist:", "Arranger:", "Album:", "Year:", "Copyright:", "Key:", "Capo:",
+    // "Tempo:", "Time:", "Duration:" and the sheet's own meta items), then each lyric line
+    // with its chords on a line above it. A chorus is marked with a bar in front of its
+    // lines, and {chorus} repeats the last one; a section's label heads it. {transpose}
+    // moves the chords after it, "[^]" recalls the chord of the first section of its kind,
+    // "[*Coda]" is a note over the lyric, a grid's lines are shown as written (moved), a
+    // text block's lines as written, and ABC, LilyPond and SVG blocks are named, not shown. Directives for another
+    // instrument ("{c-piano: ...}", a section "{start_of_chorus-piano}") are left out, and
+    // so are those for the guitar with "!" ("{c-guitar!: ...}"). Songs after the first
+    // ({new_song}) follow, each with its own header.
     QString text;
+    // How many lines of `text` the header takes (of the first song, for several).
+    int headerLines = 0;
     // Lines of tablature, numbered from 0 in `text`: shown as written, never transposed.
     QList<int> fixedLines;
     // Lines of `text` that begin a new page when the sheet is printed ({new_page}).
@@ -53,18 +69,30 @@ struct ChordProSheet {
 // naming the line when a line is longer than chordProMaxLineLength or holds more than
 // chordProMaxChordsPerLine chords, or when the shown sheet would be longer than
 // chordProMaxShownLength.
-ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle);
+// Without `chorusBars`, a chorus is shown without its bars, as a lyric holds it.
+ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, bool chorusBars = true);
 
 // The shapes of a sheet's {define} directives (ChordProSheet::defines) for the chord
 // diagrams: six-string shapes for the guitar, four-string ones for the ukulele; what
 // defines no shape is left out.
 QList<ChordDiagram> chordProShapes(const QStringList& defines);
 
-// The first {title} or {t} of a sheet, or empty text; for listing without reading the sheet.
+// The title of a sheet as readChordPro() finds it, or empty text; for listing, reading the
+// source no further than its title. Never throws.
 QString chordProTitle(QStringView source);
 
-// The source with its first title directive set to `title`, or with one put in front.
+// The source with the title directive that chordProTitle() reads set to `title`, or with
+// one put in front.
 QString withChordProTitle(QStringView source, const QString& title);
+
+// The songs of a source that holds several, each after a {new_song} (or {ns}): the source
+// of each that holds more than blank lines, in their order; a source of one song alone.
+QStringList chordProSongs(QStringView source);
+
+// Whether a text is ChordPro rather than chord lines over lyric lines, for files whose name
+// does not tell (.txt, .crd): chords in brackets inside the lyric, or a line that is a
+// directive ChordPro programs know where no chord line stands over a lyric line.
+bool looksLikeChordPro(QStringView text);
 
 // The source moved by `semitones`: the chords in brackets, {key} and a subtitle "Key: X".
 // Tablature, comments and everything else stay as written. With Auto the spelling follows

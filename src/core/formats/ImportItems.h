@@ -45,6 +45,7 @@ struct ImportItem {
     SongFormat format = SongFormat::PlainText; // of a song read from a file
     bool fromBackup = false;
     QString path; // the file it is read from: the song file, or the backup archive
+    int songInFile = 0; // which song of the file, for a file of several (from 0)
     QString entry; // the backup's entry it is read from
     QString fileName; // a backup's entry: the file's name in its folder
     // What was read, while the import holds little; let go after reading when it holds

@@ -12,6 +12,10 @@ enum class SongFormat {
     ChordPro,
     OpenLyrics, // the XML lyric format of the free worship and song-projection programs
     OpenSong, // the song files of the OpenSong projection program (XML, often without extension)
+    SongBeamer, // the text song files (.sng) of the SongBeamer projection program
+    EasySlides, // the XML song files of the EasySlides projection program
+    PowerPraise, // the XML song files (.ppl) of the PowerPraise projection program
+    Datasoul, // the XML song files (.song) of the Datasoul projection program
 };
 
 QString formatName(SongFormat format);

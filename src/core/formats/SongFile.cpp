@@ -3,14 +3,19 @@
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/Datasoul.h"
+#include "core/formats/EasySlides.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
+#include "core/formats/PowerPraise.h"
+#include "core/formats/SongBeamer.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
 #include "core/text/EntryNames.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace melodrix {
 
@@ -29,13 +34,74 @@ namespace {
         return NameWithoutExt(QFileInfo(fileName).fileName());
     }
 
+    // "Title: Amazing Grace", as many text sheets open.
+    QString titleHeaderOf(const QString& line)
+    {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(QLatin1String("title"), Qt::CaseInsensitive))
+            return QString();
+        const QStringView rest = QStringView(trimmed).sliced(5).trimmed();
+        return rest.startsWith(u':') ? rest.sliced(1).trimmed().toString() : QString();
+    }
+
+    // A line that says what a sheet is ("Key: E", "Capo: 2", "Artist: ..."), not its title.
+    bool isLabelLine(const QString& line)
+    {
+        static const QRegularExpression label(QStringLiteral("^\\s*[A-Za-z][A-Za-z /]{0,20}:(\\s|$)"));
+        return label.match(line).hasMatch();
+    }
+
+    // The title a text sheet gives itself, as the peers that read such sheets find it: the
+    // program's own header; else a "Title:" line before the song begins; else its first line
+    // that holds words past labels ("Key: E"), section names ("[Verse]") and directives (of
+    // which "{t: Song}" gives the title), when that is no chord line and short enough for a
+    // title. Empty when none does.
+    QString textTitleOf(const QStringList& lines)
+    {
+        const QString framed = sheetHeaderTitle(lines);
+        if (!framed.isEmpty())
+            return framed;
+        for (const QString& line : lines) {
+            if (isChordLine(line))
+                break;
+            const QString title = titleHeaderOf(line);
+            if (!title.isEmpty())
+                return title;
+        }
+        for (const QString& line : lines) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(u'#')
+                || std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return !c.isLetterOrNumber(); }))
+                continue;
+            // a ChordPro title among the lines of a text sheet, "{t: Song}"
+            if (trimmed.startsWith(u'{') && trimmed.endsWith(u'}')) {
+                const QString title = chordProTitle(trimmed);
+                if (!title.isEmpty())
+                    return title;
+                continue;
+            }
+            if (isLabelLine(line) || (trimmed.startsWith(u'[') && trimmed.endsWith(u']')))
+                continue;
+            if (isChordLine(line) || trimmed.size() > 100)
+                return QString();
+            return trimmed;
+        }
+        return QString();
+    }
+
     ImportedSong readPlainText(const QString& fileName, QByteArrayView bytes)
     {
         ImportedSong song;
         song.format = SongFormat::PlainText;
-        const QString text = decodeSongText(bytes);
+        QString text = decodeSongText(bytes);
+        // Chord sheets copied from a web site mark their chords and tabs ("[ch]G[/ch]"); the
+        // columns line up without the marks.
+        if (text.contains(QLatin1String("[ch]")) || text.contains(QLatin1String("[tab]"))) {
+            for (const char* mark : { "[ch]", "[/ch]", "[tab]", "[/tab]" })
+                text.remove(QLatin1String(mark));
+        }
         const QStringList lines = textLines(text);
-        song.title = sheetHeaderTitle(lines);
+        song.title = textTitleOf(lines);
         if (song.title.isEmpty())
             song.title = baseName(fileName);
         song.hasChords = std::any_of(lines.begin(), lines.end(), [](const QString& line) { return isChordLine(line); });
@@ -47,17 +113,25 @@ namespace {
         return song;
     }
 
-    ImportedSong readChordProFile(const QString& fileName, QByteArrayView bytes)
+    // A ChordPro song. Its text is the song as a lyric holds it: the program's header with
+    // the empty line after it, no chorus bars.
+    ImportedSong readChordProSong(const QString& fileName, const QString& source)
     {
         ImportedSong song;
         song.format = SongFormat::ChordPro;
-        song.chordPro = decodeSongText(bytes);
-        const ChordProSheet sheet = readChordPro(song.chordPro, baseName(fileName));
+        song.chordPro = source;
+        const ChordProSheet sheet = readChordPro(song.chordPro, baseName(fileName), false);
         song.title = sheet.title.isEmpty() ? baseName(fileName) : sheet.title;
+        song.authors = sheet.authors;
         song.hasChords = sheet.hasChords;
-        song.text = sheet.text + u'\n';
+        QStringList lines = sheet.text.split(u'\n');
+        lines.insert(3, QString());
+        song.text = lines.join(u'\n') + u'\n';
         return song;
     }
+
+    // The song with a title that can name a file and head a sheet.
+    ImportedSong namedSong(ImportedSong song, const QString& fileName);
 
 } // namespace
 
@@ -70,6 +144,14 @@ QString formatName(SongFormat format)
         return QStringLiteral("OpenLyrics");
     case SongFormat::OpenSong:
         return QStringLiteral("OpenSong");
+    case SongFormat::SongBeamer:
+        return QStringLiteral("SongBeamer");
+    case SongFormat::EasySlides:
+        return QStringLiteral("EasySlides");
+    case SongFormat::PowerPraise:
+        return QStringLiteral("PowerPraise");
+    case SongFormat::Datasoul:
+        return QStringLiteral("Datasoul");
     case SongFormat::PlainText:
         break;
     }
@@ -79,11 +161,19 @@ QString formatName(SongFormat format)
 std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView bytes)
 {
     const QString name = QFileInfo(fileName).fileName();
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    // Text sheets and ChordPro share .txt and .crd: the text tells them apart.
+    if (suffix == u"txt" || suffix == u"crd") {
+        try {
+            return looksLikeChordPro(decodeSongText(bytes)) ? SongFormat::ChordPro : SongFormat::PlainText;
+        } catch (const Error&) {
+            return suffix == u"crd" ? SongFormat::ChordPro : SongFormat::PlainText; // read, to say why not
+        }
+    }
     if (isChordProFileName(name))
         return SongFormat::ChordPro;
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    if (suffix == u"txt")
-        return SongFormat::PlainText;
+    if (suffix == u"sng" && looksLikeSongBeamer(bytes))
+        return SongFormat::SongBeamer;
     // OpenSong keeps its songs in files without extension, and a title with a dot in it
     // ("Mr. Blue Sky", "Y.M.C.A") looks like a name with one: such a file is told by its
     // content.
@@ -95,19 +185,41 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
             return suffix.isEmpty() ? std::optional(SongFormat::OpenSong) : std::nullopt;
         if (root.name == u"song")
             return root.namespaceUri == openLyricsNamespace ? SongFormat::OpenLyrics : SongFormat::OpenSong;
+        if (root.name == u"EasiSlides")
+            return SongFormat::EasySlides;
+        if (root.name == u"ppl")
+            return SongFormat::PowerPraise;
+        if (root.name == u"Song" && root.namespaceUri.isEmpty())
+            return SongFormat::Datasoul;
     }
     return std::nullopt;
 }
 
 ImportedSong readSong(SongFormat format, const QString& fileName, QByteArrayView bytes)
 {
+    return readSongs(format, fileName, bytes).value(0);
+}
+
+QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteArrayView bytes)
+{
+    if (format == SongFormat::ChordPro) {
+        QList<ImportedSong> songs;
+        for (const QString& source : chordProSongs(decodeSongText(bytes)))
+            songs.append(namedSong(readChordProSong(fileName, source), fileName));
+        return songs;
+    }
+    if (format == SongFormat::EasySlides) {
+        QList<ImportedSong> songs;
+        for (ImportedSong& song : readEasySlides(bytes, baseName(fileName)))
+            songs.append(namedSong(std::move(song), fileName));
+        return songs;
+    }
     ImportedSong song;
     switch (format) {
     case SongFormat::PlainText:
         song = readPlainText(fileName, bytes);
         break;
     case SongFormat::ChordPro:
-        song = readChordProFile(fileName, bytes);
         break;
     case SongFormat::OpenLyrics:
         song = readOpenLyrics(bytes, baseName(fileName));
@@ -115,21 +227,41 @@ ImportedSong readSong(SongFormat format, const QString& fileName, QByteArrayView
     case SongFormat::OpenSong:
         song = readOpenSong(bytes, baseName(fileName));
         break;
+    case SongFormat::SongBeamer:
+        song = readSongBeamer(bytes, baseName(fileName));
+        break;
+    case SongFormat::EasySlides:
+        break;
+    case SongFormat::PowerPraise:
+        song = readPowerPraise(bytes, baseName(fileName));
+        break;
+    case SongFormat::Datasoul:
+        song = readDatasoul(bytes, baseName(fileName));
+        break;
     }
-    // A title names a file and heads a sheet: one line, no control characters.
-    QString title;
-    for (QChar c : song.title)
-        title += c.unicode() < 0x20 || c.unicode() == 0x7F ? u' ' : c;
-    title = title.simplified();
-    if (title.isEmpty())
-        title = baseName(fileName).simplified();
-    if (title != song.title) {
-        song.title = title;
-        song.text = withSheetTitle(song.text, title);
-        if (!song.chordPro.isEmpty())
-            song.chordPro = withChordProTitle(song.chordPro, title);
-    }
-    return song;
+    return { namedSong(std::move(song), fileName) };
 }
+
+namespace {
+
+    ImportedSong namedSong(ImportedSong song, const QString& fileName)
+    {
+        // A title names a file and heads a sheet: one line, no control characters.
+        QString title;
+        for (QChar c : std::as_const(song.title))
+            title += c.unicode() < 0x20 || c.unicode() == 0x7F ? u' ' : c;
+        title = title.simplified();
+        if (title.isEmpty())
+            title = baseName(fileName).simplified();
+        if (title != song.title) {
+            song.title = title;
+            song.text = withSheetTitle(song.text, title);
+            if (!song.chordPro.isEmpty())
+                song.chordPro = withChordProTitle(song.chordPro, title);
+        }
+        return song;
+    }
+
+} // namespace
 
 } // namespace melodrix

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveReader.h"
 #include "core/base/Error.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/ChordProFiles.h"
 #include "core/formats/SongBackup.h"
 #include "core/formats/SongText.h"
 #include "core/songs/SongList.h"
@@ -342,8 +343,8 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
     }
     // OpenSong keeps its songs in files without extension, and their names may hold dots:
     // an XML document is looked into whatever its name.
-    const QByteArray head = headOf(path);
     const bool named = isChordProFileName(info.fileName()) || suffix == u"txt" || suffix == u"xml";
+    const QByteArray head = named ? QByteArray() : headOf(path);
     if (!named && !looksLikeXml(head)) {
         const QString kind = binaryKindOf(head);
         skip(source,
@@ -366,15 +367,12 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
             skip(source, tr("it is no song file (ChordPro, OpenLyrics, OpenSong or text)"));
             return;
         }
-        ImportItem item;
-        item.source = source;
-        item.path = path;
-        item.format = *format;
+        QList<ImportedSong> songs;
         try {
-            item.song = readSong(*format, info.fileName(), bytes);
+            songs = readSongs(*format, info.fileName(), bytes);
         } catch (const Error&) {
             // A file that is no text at all is named for what it is.
-            const QString kind = binaryKindOf(head);
+            const QString kind = binaryKindOf(bytes.first(std::min<qsizetype>(bytes.size(), 256)));
             if (!kind.isEmpty())
                 throw Error(tr("it is %1, not a song file").arg(kind));
             const bool marked
@@ -383,22 +381,31 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
                 throw Error(tr("it holds binary data, not text"));
             throw;
         }
-        item.title = item.song.title;
-        if (!isSafeFileTitle(item.title)) {
-            fail(source, tr("its title \"%1\" cannot name a file").arg(item.title));
-            return;
+        // A ChordPro file may hold several songs, each its own sheet.
+        for (qsizetype k = 0; k < songs.size(); ++k) {
+            ImportItem item;
+            item.source = source;
+            item.path = path;
+            item.format = *format;
+            item.songInFile = int(k);
+            item.song = songs[k];
+            item.title = item.song.title;
+            if (!isSafeFileTitle(item.title)) {
+                fail(source, tr("its title \"%1\" cannot name a file").arg(item.title));
+                continue;
+            }
+            item.listedName = EncodeEntryName(item.title);
+            item.language = *language;
+            item.found = item.song.hasChords ? SongKind::ChordSheet : SongKind::Lyric;
+            item.kind = placeFor(item.found, *language, m_folders.chordLanguages);
+            m_held += (item.song.text.size() + item.song.chordPro.size()) * qint64(sizeof(QChar));
+            item.held = m_held <= m_heldCap;
+            if (!item.held) {
+                item.song.text = QString();
+                item.song.chordPro = QString();
+            }
+            m_items.append(item);
         }
-        item.listedName = EncodeEntryName(item.title);
-        item.language = *language;
-        item.found = item.song.hasChords ? SongKind::ChordSheet : SongKind::Lyric;
-        item.kind = placeFor(item.found, *language, m_folders.chordLanguages);
-        m_held += (item.song.text.size() + item.song.chordPro.size()) * qint64(sizeof(QChar));
-        item.held = m_held <= heldBytes;
-        if (!item.held) {
-            item.song.text = QString();
-            item.song.chordPro = QString();
-        }
-        m_items.append(item);
     } catch (const std::exception& e) {
         fail(source, messageOf(e));
     }
@@ -407,7 +414,7 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
 void SongImport::addBackup(const QString& path)
 {
     try {
-        BackupContents contents = readSongBackup(path, m_folders, std::max<qint64>(0, heldBytes - m_held));
+        BackupContents contents = readSongBackup(path, m_folders, std::max<qint64>(0, m_heldCap - m_held));
         for (const ImportItem& item : std::as_const(contents.items))
             m_held += item.bytes.size();
         m_items += contents.items;
@@ -429,7 +436,8 @@ void SongImport::load(ImportItem& item) const
         if (item.kind != SongKind::SongList && item.bytes.size() > songFileCap)
             throw Error(tr("it is larger than %1 MB; no song file is that large").arg(songFileCap >> 20));
     } else {
-        item.song = readSong(item.format, QFileInfo(item.path).fileName(), readTextFile(item.path, songFileCap));
+        item.song = readSongs(item.format, QFileInfo(item.path).fileName(), readTextFile(item.path, songFileCap))
+                        .value(item.songInFile);
         if (item.song.title != item.title)
             throw Error(tr("it was changed while it was imported"));
     }
@@ -495,7 +503,7 @@ SongImport::Titles& SongImport::titlesOf(SongKind kind, const Language& language
                     continue;
                 QString title;
                 try {
-                    title = chordProTitle(decodeSongText(readTextFile(dir.filePath(name), songFileCap)));
+                    title = chordProFileTitle(dir.filePath(name));
                 } catch (const Error&) {
                 }
                 const QString key = titleKey(title.isEmpty() ? NameWithoutExt(name) : EncodeEntryName(title));
@@ -603,14 +611,19 @@ void SongImport::write(QPromise<void>* promise)
             QFile::remove(pending.temp);
         pending.temp.clear();
     };
+    // Cancelled before the songs are put in place: nothing of them stays.
+    const auto stopped = [&] {
+        if (!cancelled(promise))
+            return false;
+        for (Pending& pending : m_pending)
+            dropTemp(pending);
+        m_summary.imported.clear();
+        m_canceled = true;
+        return true;
+    };
     for (qsizetype p = 0; p < m_pending.size(); ++p) {
-        if (cancelled(promise)) {
-            for (Pending& pending : m_pending)
-                dropTemp(pending);
-            m_summary.imported.clear();
-            m_canceled = true;
+        if (stopped())
             return;
-        }
         Pending& pending = m_pending[p];
         ImportItem& item = m_items[pending.item];
         try {
@@ -704,13 +717,8 @@ void SongImport::write(QPromise<void>* promise)
         if (promise)
             promise->setProgressValue(int(p + 1));
     }
-    if (cancelled(promise)) {
-        for (Pending& pending : m_pending)
-            dropTemp(pending);
-        m_summary.imported.clear();
-        m_canceled = true;
+    if (stopped())
         return;
-    }
 
     // Whole on the disk first; then in place, each by one rename.
     syncFolders(folders);

@@ -41,11 +41,14 @@ QString elementText(QXmlStreamReader& xml);
 // bytes may come to once its verse order is followed.
 qsizetype maxSongLength(qsizetype fileSize);
 
+// A line of ChordPro ("[C]Hello [G]world") as pieces, ChordPro's \uXXXX escapes read.
+QList<ChordProPiece> chordProPieces(QStringView line);
+
 // The characters and line breaks of lines of lyrics and chords.
 qsizetype songLength(const QList<QList<ChordProPiece>>& lines);
 
-// A song of an XML format as its reader found it, in the order it is sung, for the forms
-// the program keeps.
+// A song of another program's format (OpenLyrics, OpenSong, SongBeamer) as its reader found
+// it, in the order it is sung, for the forms the program keeps.
 struct XmlSong {
     QString title;
     QStringList authors;

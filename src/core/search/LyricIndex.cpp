@@ -361,7 +361,11 @@ namespace {
 
     // The states of index files found sound in this run, so that a file is not looked
     // at again at every search.
-    QMutex verifiedLock;
+    QMutex& verifiedLock()
+    {
+        static QMutex lock;
+        return lock;
+    }
     QSet<QString>& verifiedFiles()
     {
         static QSet<QString> files;
@@ -373,7 +377,7 @@ namespace {
     bool knownSound(const QString& path, const QString& state)
     {
         {
-            QMutexLocker locker(&verifiedLock);
+            QMutexLocker locker(&verifiedLock());
             if (verifiedFiles().contains(state))
                 return true;
         }
@@ -383,7 +387,7 @@ namespace {
         const std::optional<quint32> head = headChecksum(path);
         if (!head || record.read(4096) != (checkedHeader + state + u'\n' + QString::number(*head) + u'\n').toUtf8())
             return false;
-        QMutexLocker locker(&verifiedLock);
+        QMutexLocker locker(&verifiedLock());
         verifiedFiles().insert(state);
         return true;
     }
@@ -392,7 +396,7 @@ namespace {
     void rememberSound(const QString& path, const QString& state)
     {
         {
-            QMutexLocker locker(&verifiedLock);
+            QMutexLocker locker(&verifiedLock());
             verifiedFiles().insert(state);
         }
         const std::optional<quint32> head = headChecksum(path);
@@ -695,7 +699,7 @@ LyricIndex::State LyricIndex::prepare(const Source& source, const Reader& read, 
 
 void LyricIndex::forgetSoundFiles()
 {
-    QMutexLocker locker(&verifiedLock);
+    QMutexLocker locker(&verifiedLock());
     verifiedFiles().clear();
 }
 

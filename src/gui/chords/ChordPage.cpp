@@ -53,6 +53,7 @@ ChordPage::ChordPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     setObjectName(QStringLiteral("shtCL"));
     auto* transpose = new TransposeBar(*ui().viewer, this);
     addViewerPart(transpose);
+    addViewerPart(transpose->notationBox());
     viewerTools().setTransposeBar(transpose);
     lists().setOtherSheets(listChordProSheets);
     addChordStrip();
@@ -82,11 +83,38 @@ void ChordPage::addExportChordPro()
     connectGuarded(m_exportOpenLyrics, &QAbstractButton::clicked, this, &ChordPage::exportOpenLyrics);
 }
 
+namespace {
+
+    // A .crd file is chord lines over lyric lines as often as ChordPro: its text tells.
+    bool isChordPro(const QString& path, QStringView text)
+    {
+        return isChordProFileName(path)
+            && (QFileInfo(path).suffix().compare(u"crd", Qt::CaseInsensitive) != 0 || looksLikeChordPro(text));
+    }
+
+    // A sheet of the user's that cannot be shown is named, by its title and its file.
+    ChordProSheet readUserChordPro(const QString& source, const QString& path)
+    {
+        const QString fallback = QFileInfo(path).completeBaseName();
+        try {
+            return readChordPro(source, fallback);
+        } catch (const Error& e) {
+            const QString title = chordProTitle(source);
+            throw Error(ChordPage::tr("\"%1\" (%2) cannot be shown: %3")
+                            .arg(title.isEmpty() ? fallback : title, QDir::toNativeSeparators(path), messageOf(e)));
+        }
+    }
+
+} // namespace
+
 QString ChordPage::userFileText(const QString& path, const QByteArray& bytes) const
 {
     if (!isChordProFileName(path))
         return CataloguePage::userFileText(path, bytes);
-    return readChordPro(decodeSongText(bytes), QFileInfo(path).completeBaseName()).text;
+    const QString text = decodeSongText(bytes);
+    if (!isChordPro(path, text))
+        return text;
+    return readUserChordPro(text, path).text;
 }
 
 std::optional<QString> ChordPage::editableSource(const QString& path) const
@@ -100,7 +128,10 @@ SheetMover ChordPage::userFileMover(const QString& path) const
 {
     if (!isChordProFileName(path))
         return {};
-    return chordProMover(*editableSource(path), QFileInfo(path).completeBaseName());
+    const QString source = *editableSource(path);
+    if (!isChordPro(path, source))
+        return {};
+    return chordProMover(source, QFileInfo(path).completeBaseName());
 }
 
 QString ChordPage::sourceTitle(const QString& source, const QString& path) const
@@ -116,7 +147,8 @@ void ChordPage::writeSource(const QString& path, const QString& source) const
         return;
     }
     // A sheet that the viewer cannot show is no sheet to keep.
-    readChordPro(source, QString());
+    if (isChordPro(path, source))
+        readChordPro(source, QString());
     writeFileWhole(path, source.toUtf8(), tr("Cannot save \"%1\"").arg(QDir::toNativeSeparators(path)));
 }
 
@@ -129,7 +161,9 @@ void ChordPage::sheetShown()
         const QString fallback = QFileInfo(shownFile()).completeBaseName();
         guarded(this, [&] {
             const QString source = *editableSource(shownFile());
-            const ChordProSheet sheet = readChordPro(source, fallback);
+            if (!isChordPro(shownFile(), source))
+                return;
+            const ChordProSheet sheet = readUserChordPro(source, shownFile());
             m_chordPro = ShownChordPro { source, sheet.pageBreaks };
             shapes = chordProShapes(sheet.defines);
         });
@@ -144,7 +178,7 @@ void ChordPage::sheetShown()
 std::optional<ChordPage::Export> ChordPage::sheetToExport(const QString& caption) const
 {
     const std::optional<ShownSheet> shown = shownSheet();
-    const QString content = ui().viewer->content();
+    const QString content = viewerContent();
     if (!shown || content.isEmpty())
         return std::nullopt;
     if (!ui().viewer->isReadOnly())
@@ -217,11 +251,13 @@ void ChordPage::showDiagrams()
 {
     const TransposeBar* transpose = viewerTools().transposeBar();
     const int shift = transpose ? transpose->shift() : 0;
-    const QString shown = ui().viewer->content();
+    const QString shown = viewerContent();
     // The shapes the player's fingers take: moved up, the sheet's own shapes under a capo.
     const QString shapes = shift > 0 ? transposeSheet(shown, -shift) : shown;
     const QString original = shift != 0 ? transposeSheet(shown, -shift) : shown;
     const QString note = shift != 0 ? capoReading(shift, sheetKey(original)) : QString();
+    if (transpose)
+        m_strip->setNotation(transpose->notation());
     m_strip->setSheet(shapes, note);
     m_strip->setVisible(!m_strip->diagrams().isEmpty());
 }

@@ -202,6 +202,7 @@ TEST(Transpose, RewritesChordLinesKeepingColumnsAndLeavesLyricsAlone)
         { 2, Sharps, u"D.  G..  A", u"E.  A..  B" },
         { 2, Sharps, u"G  C  (Riff)  D", u"A  D  (Riff)  E" },
         { 2, Sharps, u"B/D#E  A", u"C#/FF# B" },
+        { -2, Sharps, u"D/F#C#  A", u"C/EB    G" }, // written together they stay together
         { 2, Sharps, u"G  C  D  .....(D to end)", u"A  D  E  .....(E to end)" },
         { 2, Sharps, u"C  x  G  N.C.", u"D  x  A  N.C." },
         { 2, Sharps, u"Key: E", u"Key: F#" }, // no chord line, but the key moves with the sheet

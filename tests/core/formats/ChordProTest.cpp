@@ -219,12 +219,109 @@ TEST(ChordProRead, RefusesWhatWouldStallTheViewer)
     EXPECT_THROW(readChordPro(bomb, QString()), Error);
 }
 
-TEST(ChordProRead, FindsAndSetsTheTitle)
+TEST(ChordProRead, FindsAndSetsTheTitleByOneRule)
 {
-    EXPECT_EQ(chordProTitle(u"# c\n{t:One}\n{title: Two}\n"), "One");
-    EXPECT_EQ(chordProTitle(u"[C]words\n"), "");
+    const std::pair<QString, const char*> cases[] = {
+        { QStringLiteral("# c\n{t:One}\n{title: Two}\n"), "One" },
+        { QStringLiteral("[C]words\n"), "" },
+        // an empty title is none, and a title in tablature is a line of the tab
+        { QStringLiteral("{title:}\n{title: Real}\n"), "Real" },
+        { QStringLiteral("{sot}\n{title: Tab}\n{eot}\n{title: Real}\n"), "Real" },
+        // a title for another instrument, and one with what the sheet says filled in
+        { QStringLiteral("{title-piano: Piano}\n{title: Guitar}\n"), "Guitar" },
+        { QStringLiteral("{artist: Bach}\n{title: %{artist} - Air}\n"), "Bach - Air" },
+        // after a long comment block; the first song of several
+        { QString(QStringLiteral("# a comment line\n")).repeated(500) + QStringLiteral("{title: Late}\n"), "Late" },
+        { QStringLiteral("{title: First}\n{new_song}\n{title: Second}\n"), "First" },
+        { QStringLiteral("la\n{new_song}\n{title: Second}\n"), "" },
+    };
+    for (const auto& [source, title] : cases) {
+        EXPECT_EQ(chordProTitle(source), QString::fromUtf8(title)) << source.left(80).toStdString();
+        EXPECT_EQ(readChordPro(source, QString()).title, QString::fromUtf8(title)) << source.left(80).toStdString();
+    }
     EXPECT_EQ(withChordProTitle(u"{key: G}\n{t: Old}\nla\n", "New (2)"), "{key: G}\n{title: New (2)}\nla\n");
     EXPECT_EQ(withChordProTitle(u"la\n", "New"), "{title: New}\nla\n");
+    EXPECT_EQ(withChordProTitle(u"{title:}\n{sot}\n{title: x}\n{eot}\n{title: Old}\n", "New"),
+        "{title:}\n{sot}\n{title: x}\n{eot}\n{title: New}\n");
+}
+
+TEST(ChordProRead, ReadsTheDirectivesOfTheField)
+{
+    struct Case {
+        const char* source;
+        const char* shown; // after the header
+    } const cases[] = {
+        // {transpose} moves what follows; without a value it ends; a flat shift spells flats
+        { "[C]a [G]b\n{transpose: 2}\n[C]a [G]b\n{transpose: 2}\n[C]c\n{transpose}\n[C]d\n{transpose}\n[C]e",
+            "C G\na b\nD A\na b\nE\nc\nD\nd\nC\ne" },
+        { "{transpose: -10}\n[E]x\n{transpose}\n{transpose: 2f}\n[E]y", "Gb\nx\nGb\ny" },
+        // a chorus repeated after a {transpose} moves too
+        { "{soc}\n[C]la\n{eoc}\n{transpose: 2}\n{chorus}", "| C\n| la\n| D\n| la" },
+        // what the sheet says, filled in
+        { "{key: D}\n{capo: 2}\n{c: Key %{key}%{capo|, capo %{}}%{tempo|, tempo %{}}}",
+            "Key: D\nCapo: 2\nKey D, capo 2" },
+        { "{meta: mood calm}\n{c: %{mood=calm|softly|loud} %{instrument} \\%{x\\}}", "Mood: calm\nsoftly guitar %{x}" },
+        // the guitar's directives and sections are shown, the others' left out, "!" turns round
+        { "{c-guitar: G}\n{c-piano: P}\n{c-guitar!: N}\n{c-!piano: NP}\n{start_of_chorus-piano}\n[C]hidden\n"
+          "{c: hidden}\n{end_of_chorus}\nshown",
+            "G\nNP\nshown" },
+        // [^] recalls the chords of the first verse; [*Coda] is a note
+        { "{sov}\n[D]a [G]b\n{eov}\n{sov}\n[^]c [^]d\n{eov}\n{sov}\n[^]e [A]f [^]g [^]h\n{eov}",
+            "D G\na b\nD G\nc d\nD A\ne f g h" },
+        { "[*Coda]la [C]la", "Coda C\nla   la" },
+        // section labels head their sections
+        { "{start_of_verse: Verse 1}\nla\n{end_of_verse}\n{soc: Chorus 1}\nhey\n{eoc}\n{start_of_bridge}\nbr\n"
+          "{end_of_bridge}\n{sov label=\"Verse 2\" x=\"y\"}\nx\n{eov}\n{chorus}",
+            "Verse 1\nla\nChorus 1\n| hey\nBridge\nbr\nVerse 2\nx\nChorus 1\n| hey" },
+        // a grid is shown as written, its margins too
+        { "{start_of_grid: 1+4x2+1 Intro}\nA || Am . | C . || x2\n{end_of_grid}", "Intro\nA || Am . | C . || x2" },
+        // blocks that other programs draw are named, never shown as markup; a text block's words stay
+        { "{start_of_abc}\nX:1\nK:C\n[CEG]2\n{end_of_abc}\n{start_of_ly}\n\\relative c' { c }\n{end_of_ly}\n"
+          "{start_of_svg}\n<svg/>\n{end_of_svg}\n{start_of_textblock align=right}\nHer ghost\n{end_of_textblock}\nla",
+            "(music in ABC notation, not drawn here)\n(music in LilyPond notation, not drawn here)\n"
+            "(an SVG picture, not drawn here)\nHer ghost\nla" },
+        // the credits in the header
+        { "{composer: Bach}\n{lyricist: Luther}\n{meta: arranger Mendelssohn}\n{copyright: 1729}\n{time: 3/4}\n"
+          "{meta: sorttitle Air}",
+            "Composer: Bach\nLyricist: Luther\nArranger: Mendelssohn\nCopyright: 1729\nTime: 3/4" },
+    };
+    for (const Case& c : cases) {
+        const QString expected = header("Fallback") + u'\n' + QString::fromUtf8(c.shown);
+        EXPECT_EQ(shownText(QString::fromUtf8(c.source)), expected)
+            << c.source << "\n"
+            << shownText(QString::fromUtf8(c.source)).toStdString();
+    }
+    // a grid alone is a chord sheet, and moves between its bars
+    const QString grid = QStringLiteral("{sog}\nA || Am . | C~G . ||\n{eog}\n");
+    EXPECT_TRUE(readChordPro(grid, QString()).hasChords);
+    EXPECT_EQ(transposeChordPro(grid, 2, ChordSpelling::Sharps), "{sog}\nA || Bm . | D~A . ||\n{eog}\n");
+    EXPECT_FALSE(readChordPro(u"{sog}\nno bars here\n{eog}\n", QString()).hasChords);
+    // ABC's own brackets stay as written when the sheet moves
+    const QString abc = QStringLiteral("{start_of_abc}\n[CEG]2\n{end_of_abc}\n[C]la\n");
+    EXPECT_EQ(transposeChordPro(abc, 2, ChordSpelling::Sharps), "{start_of_abc}\n[CEG]2\n{end_of_abc}\n[D]la\n");
+}
+
+TEST(ChordProRead, SongsAfterNewSongAreSheetsOfTheirOwn)
+{
+    const QString source = QStringLiteral("{title: One}\n[C]la\n{new_song}\n\n{ns}\n{title: Two}\n{key: G}\nlo\n");
+    const QStringList songs = chordProSongs(source);
+    ASSERT_EQ(songs.size(), 2);
+    EXPECT_EQ(chordProTitle(songs[0]), "One");
+    EXPECT_EQ(chordProTitle(songs[1]), "Two");
+    // one file shows them one after the other, each with its header, nothing carried over
+    EXPECT_EQ(shownText(source), header("One") + "\nC\nla\n\n" + header("Two") + "\nKey: G\nlo");
+    EXPECT_EQ(chordProSongs(u"{title: Alone}\n"), QStringList { "{title: Alone}\n" });
+}
+
+TEST(ChordProRead, TellsChordProByItsContent)
+{
+    EXPECT_TRUE(looksLikeChordPro(u"Some words\n{title: Song}\n"));
+    EXPECT_TRUE(looksLikeChordPro(u"{c-guitar: x}\n"));
+    EXPECT_TRUE(looksLikeChordPro(u"I [C]looked over [G]Jordan\n"));
+    EXPECT_FALSE(looksLikeChordPro(u"Title\n\nC     G\nI looked over Jordan\n"));
+    EXPECT_FALSE(looksLikeChordPro(u"[Verse 1]\nC  G\nla\n[Chorus]\n"));
+    EXPECT_FALSE(looksLikeChordPro(u"{a directive}\nwords\n[C] only one\n"));
+    EXPECT_FALSE(looksLikeChordPro(u"Title\n{soc}\nE    A\nA line of the chorus\n{eoc}\n"));
 }
 
 TEST(ChordProTranspose, MovesChordsAndKeyButNotTabs)
