@@ -65,8 +65,10 @@ bench:
 	scripts/run-bench.sh $(BUILD_DIR)
 	scripts/bench-search.sh $(BUILD_DIR)
 	scripts/bench-index.sh $(BUILD_DIR)
+	scripts/bench-cold-search.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)
 	scripts/bench-hostile.sh $(BUILD_DIR)
+	scripts/bench-import.sh $(BUILD_DIR)
 	scripts/bench-sets.sh $(BUILD_DIR)
 
 # Every fuzz target for FUZZ_SECONDS each, built with clang in a build folder of its own.

@@ -18,10 +18,12 @@
 
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -49,6 +51,16 @@ const char* const words[] = { "heart", "night", "dance", "rain", "fire", "summer
     "kiss", "touch", "feel", "know", "want", "need", "give", "take", "back", "down", "away", "over", "Árbol", "Señor",
     "Café", "Noël" };
 constexpr int wordCount = int(sizeof words / sizeof *words);
+// SEARCH_BENCH_PLAIN set: the indexed catalogues hold no accented word (lyrics wholly in
+// ASCII, as many English ones are), in files of their own.
+bool plainLyrics()
+{
+    return !qEnvironmentVariableIsEmpty("SEARCH_BENCH_PLAIN");
+}
+int drawnWords()
+{
+    return plainLyrics() ? wordCount - 4 : wordCount;
+}
 
 QByteArray phrase(std::mt19937& random, int n)
 {
@@ -56,7 +68,7 @@ QByteArray phrase(std::mt19937& random, int n)
     for (int i = 0; i < n; ++i) {
         if (i)
             out += ' ';
-        out += random() % 150 == 0 ? loveWords[random() % 5] : words[random() % wordCount];
+        out += random() % 150 == 0 ? loveWords[random() % 5] : words[random() % drawnWords()];
     }
     return out;
 }
@@ -122,7 +134,8 @@ void generate()
 // The catalogues searched with and without an index, made when first needed.
 QString indexedArchive(int count)
 {
-    const QString path = QDir(dataDir()).filePath(QStringLiteral("Lyric-%1.db").arg(count));
+    const QString path = QDir(dataDir()).filePath(
+        (plainLyrics() ? QStringLiteral("Lyric-plain-%1.db") : QStringLiteral("Lyric-%1.db")).arg(count));
     if (!QFileInfo::exists(path))
         generateArchive(path, count, true);
     return path;
@@ -320,6 +333,7 @@ BENCHMARK(BM_LyricMatchFolding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // lyrics: the whole search, until its last find is in the sorted list as the page puts it.
 struct IndexedCatalogue {
     ArchiveReader reader;
+    std::shared_ptr<const TitleArena> arena;
     TitleList titles;
     LyricIndex index { QDir(dataDir()).filePath(QStringLiteral("cache")), QStringLiteral("Lyric.db") };
     LyricIndex::Source source;
@@ -329,9 +343,10 @@ struct IndexedCatalogue {
         : path(indexedArchive(count))
     {
         reader.open(path);
-        titles = TitleList(
-            std::make_shared<const TitleArena>(parseTitleList(reader.extract(QStringLiteral("English.txt")))));
-        source = { QStringLiteral("English-%1").arg(count), reader.digest(), titles.size() };
+        arena = std::make_shared<const TitleArena>(parseTitleList(reader.extract(QStringLiteral("English.txt"))));
+        titles = TitleList(arena);
+        source = { (plainLyrics() ? QStringLiteral("English-plain-%1") : QStringLiteral("English-%1")).arg(count),
+            reader.digest(), titles.size() };
     }
 
     // Builds the index; its time in seconds.
@@ -478,11 +493,114 @@ BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// Drops the pages of a file from the page cache, as after a reboot (no root needed).
+void dropFromCache(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// `--build-index N`: the index of the catalogue of N lyrics, built unless it is sound; its
+// build time, size and the catalogue's.
+int buildIndexOnce(int count)
+{
+    IndexedCatalogue c(count);
+    const double seconds = c.index.state(c.source) == LyricIndex::State::Ready ? 0 : c.build();
+    std::printf("%d lyrics: index %.1f MB, catalogue %.1f MB (%.2f x), built in %.1f s%s\n", count,
+        double(QFileInfo(c.index.path(c.source.languageName)).size()) / 1e6, double(QFileInfo(c.path).size()) / 1e6,
+        double(QFileInfo(c.index.path(c.source.languageName)).size()) / double(QFileInfo(c.path).size()), seconds,
+        seconds == 0 ? " (kept from an earlier run)" : "");
+    return 0;
+}
+
+// `--cold-search N INDEXED EXACT QUERY`: the first search of a run, as after a reboot: the
+// catalogue is open and its titles listed (the pick), then the pages of the catalogue,
+// the index and its record are dropped from the cache, and the search runs in the list's
+// order (SEARCH_BENCH_WARM set: nothing dropped, for the same search warm). Prints the milliseconds to the first
+// screenful of finds (30, or all there are), to the last find in the list, the finds and whether the index narrowed the
+// search.
+int coldSearch(int count, bool indexed, bool exact, int query)
+{
+    IndexedCatalogue c(count);
+    if (indexed && c.index.state(c.source) != LyricIndex::State::Ready)
+        throw std::runtime_error("no sound index: run --build-index first");
+    LyricIndex::forgetSoundFiles();
+    // As at a pick, the archive's directory is indexed before the user can search.
+    c.reader.extract(melodrix::Catalogue::entryName(QStringLiteral("English"), c.titles.at(0)));
+    const QString indexPath = c.index.path(c.source.languageName);
+    if (qEnvironmentVariableIsEmpty("SEARCH_BENCH_WARM")) {
+        for (const QString& file : { c.path, indexPath, indexPath + QStringLiteral(".checked") })
+            dropFromCache(file);
+        // The pick read the central directory (to index the archive's entries) and the
+        // title list: those are in the cache when the user searches.
+        QFile archive(c.path);
+        if (archive.open(QIODevice::ReadOnly)) {
+            archive.seek(archive.size() - 22);
+            const QByteArray end = archive.read(22);
+            const auto u32 = [&](int at) {
+                return qint64(quint8(end[at])) | qint64(quint8(end[at + 1])) << 8 | qint64(quint8(end[at + 2])) << 16
+                    | qint64(quint8(end[at + 3])) << 24;
+            };
+            if (end.size() == 22 && u32(0) == 0x06054b50) {
+                archive.seek(u32(16));
+                archive.read(u32(12));
+            }
+        }
+        c.reader.extract(QStringLiteral("English.txt"));
+    }
+    FullTextSearch::Input input;
+    input.query = query ? QStringLiteral("silver train") : QStringLiteral("love you");
+    input.exact = exact;
+    input.languageName = QStringLiteral("English");
+    input.titles = sortedWith(c.titles, sortedOrder(c.arena));
+    input.archive = &c.reader;
+    if (indexed) {
+        input.index = &c.index;
+        input.indexSource = c.source;
+    }
+    if (!qEnvironmentVariableIsEmpty("SEARCH_BENCH_PARTS") && indexed) {
+        QElapsedTimer part;
+        part.start();
+        const auto proposed = c.index.candidates(c.source, input.query, exact);
+        const double proposing = double(part.nsecsElapsed()) / 1e6;
+        part.restart();
+        const auto sure = c.index.sureFinds(c.source, input.query, exact);
+        std::printf("proposed in %.1f ms, sure finds in %.1f ms (%s)\n", proposing, double(part.nsecsElapsed()) / 1e6,
+            sure ? "known" : "not known");
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const FullTextSearch search(input);
+    QList<qsizetype> finds;
+    double firstScreen = -1;
+    search.run([] { return false; },
+        [&](qsizetype title) {
+            finds.append(title);
+            if (finds.size() == 30)
+                firstScreen = double(timer.nsecsElapsed()) / 1e6;
+        });
+    TitleListModel model;
+    model.setSortedTitles(TitleList());
+    model.addTitles(search.titles(), finds);
+    const double all = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%.1f %.1f %lld %d\n", firstScreen < 0 ? all : firstScreen, all, qlonglong(model.rowCount()),
+        int(search.narrowedByIndex()));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     generate();
     if (argc > 1 && std::strcmp(argv[1], "--generate-only") == 0)
         return 0;
+    if (argc > 2 && std::strcmp(argv[1], "--build-index") == 0)
+        return buildIndexOnce(std::atoi(argv[2]));
+    if (argc > 5 && std::strcmp(argv[1], "--cold-search") == 0)
+        return coldSearch(std::atoi(argv[2]), std::atoi(argv[3]) != 0, std::atoi(argv[4]) != 0, std::atoi(argv[5]));
     if (argc > 1 && std::strcmp(argv[1], "--generate-indexed") == 0) {
         for (const int count : indexedSizes)
             indexedArchive(count);

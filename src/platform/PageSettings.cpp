@@ -9,7 +9,8 @@ namespace melodrix {
 namespace {
 
     // The page's keys among the settings' rows, in the order of PageSettings::Key.
-    constexpr Settings::Key rows[] = { Settings::FontPixelSize, Settings::AutoScrollSpeed, Settings::IgnoreAccents };
+    constexpr Settings::Key rows[] = { Settings::FontPixelSize, Settings::AutoScrollSpeed, Settings::IgnoreAccents,
+        Settings::ChordNotation, Settings::SoundingChords };
     static_assert(std::size(rows) == PageSettings::KeyCount);
 
 } // namespace

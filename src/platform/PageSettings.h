@@ -7,13 +7,13 @@ namespace melodrix {
 class SettingsStore;
 
 // What the user sets on a catalogue page and finds again at the next start: the viewer's
-// font size and scrolling speed, and whether searches ignore accents. Each page keeps its
+// font size and scrolling speed, whether searches ignore accents, and how chords are named. Each page keeps its
 // own values, under its name as a group of the settings store ("LyricPage/FontPixelSize").
 // A value that is missing or out of its range reads as the key's default. The keys are rows
 // of the settings' one table (Settings).
 class PageSettings final {
 public:
-    enum Key { FontPixelSize, AutoScrollSpeed, IgnoreAccents, KeyCount };
+    enum Key { FontPixelSize, AutoScrollSpeed, IgnoreAccents, ChordNotation, SoundingChords, KeyCount };
 
     PageSettings(SettingsStore& store, QString page);
 

@@ -30,11 +30,14 @@ namespace {
         { K::FontPixelSize, "%1/FontPixelSize", Kind::Number, 12, 6, 72 },
         { K::AutoScrollSpeed, "%1/AutoScrollSpeed", Kind::Number, 4, 1, 10 },
         { K::IgnoreAccents, "%1/IgnoreAccents", Kind::Flag, 0, 0, 1 },
+        { K::ChordNotation, "%1/ChordNotation", Kind::Number, 0, 0, 4 },
+        { K::SoundingChords, "%1/SoundingChords", Kind::Flag, 0, 0, 1 },
         { K::StageDayColours, "PerformanceView/DayColours", Kind::Flag, 0, 0, 1 },
         { K::StageSizeSteps, "PerformanceView/SizeSteps", Kind::Number, 0, -80, 80 },
         { K::StageHalfPages, "PerformanceView/HalfPages", Kind::Flag, 0, 0, 1 },
         { K::StageDiagrams, "PerformanceView/Diagrams", Kind::Flag, 1, 0, 1 },
         { K::StageInstrument, "PerformanceView/Instrument", Kind::Number, 0, 0, 1 },
+        { K::StageMetronome, "PerformanceView/Metronome", Kind::Flag, 1, 0, 1 },
         { K::ActionKeys, "Keys/%1", Kind::Text },
     };
     static_assert(std::size(table) == Settings::KeyCount);

@@ -22,11 +22,14 @@ public:
         FontPixelSize, // of a catalogue page's viewer ("LyricPage", "ChordPage")
         AutoScrollSpeed,
         IgnoreAccents,
+        ChordNotation, // of a catalogue page or the performance view: a melodrix::ChordNotation
+        SoundingChords, // the sounding chord beside the shape under a capo
         StageDayColours, // the performance view's choices, kept from one gig to the next
         StageSizeSteps, // steps from the fitted size
         StageHalfPages,
         StageDiagrams,
         StageInstrument, // Instrument::Kind of the diagrams
+        StageMetronome, // the beat flashing in the header
         ActionKeys, // the user's keys of an action, "none" for none (see UserKeys)
         KeyCount
     };

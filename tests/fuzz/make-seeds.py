@@ -159,6 +159,16 @@ def texts():
     seed('table_text', 'odd-byte', b'\x10' + utf16('a:b') + b'x')
     seed('table_text', 'skip-lines', b'\x18header\r\nrow:one\r\n\r\nrow:two|three\r\n')
 
+    # set files: the count of edits, the file, a NUL, then the edits' bytes
+    gig = ('# Melodrix set list\nName\tFriday gig\nDelay\t5\nChord\tIndonesian\tBurung Kakatua\t0\t0\t3:40\n'
+           'Chord\tEnglish\tAmazing Grace\t-3\t3\t\nLyric\tKlingon\tTab\\there\t0\t0\t1:02:30\n')
+    seed('set_file', 'gig', b'\x05' + gig.encode() + b'\x00\x01\x00\x02\x07\x02\x02\x00\x05\x03\x01\x00\x09\x04\x30')
+    seed('set_file', 'crlf', b'\x02' + gig.replace('\n', '\r\n').encode() + b'\x00\x00\x03\x00\x01\x01\x01\x00')
+    seed('set_file', 'empty-set', b'\x03Name\tEmpty\n\x00\x00\x00\x00\x01\x02\x00\x00\x00\x03\x00\x00\x05')
+    seed('set_file', 'bad-line', b'\x01Name\tX\nChord\tEnglish\tA\t12\t0\t\n\x00')
+    seed('set_file', 'bad-escape', b'\x01Name\tX\\q\n\x00')
+    seed('set_file', 'no-name', b'\x01Chord\tEnglish\tA\t0\t0\t\n\x00')
+
     seed('update_file', 'plain', b'\x00[10]\r\nVersion=2017.1\r\nDLink=http://www.zentaro.example.com/dl\r\n')
     seed('update_file', 'utf8-mark', b'\x00\xef\xbb\xbf[10]\nversion = 2016.8.1 \ndlink= https://x.example.com \n')
     seed('update_file', 'other-sections', b'\x00[9]\nVersion=9\n[ 10 ]\nVersion=2016.10\n[10]\nVersion=3000\n')

@@ -324,6 +324,42 @@ private Q_SLOTS:
         QVERIFY(readFile(f.userFile(n, "Mine.txt")).endsWith("here again"));
     }
 
+    // A shown user text written elsewhere is shown as written, unless it is being edited.
+    void aShownTextFollowsAWriteElsewhere_data() { bothPages(); }
+    void aShownTextFollowsAWriteElsewhere()
+    {
+        QFETCH(bool, lyrics);
+        const PageNames& n = lyrics ? lyricNames : chordNames;
+        Window f;
+        PageDriver d = f.open(n);
+        QVERIFY(d.clickTitle(n.list, "Mine"));
+        writeFile(f.userFile(n, "Mine.txt"), lyricText("Mine", "from the other window"));
+        QTRY_VERIFY(d.text(n.viewer).contains("from the other window"));
+        d.click(n.edit);
+        typeAtEnd(d, n.viewer, " mine");
+        writeFile(f.userFile(n, "Mine.txt"), lyricText("Mine", "once more"));
+        QTest::qWait(300); // what a watcher would have told by now
+        QVERIFY(d.text(n.viewer).endsWith(" mine"));
+        QVERIFY(!d.text(n.viewer).contains("once more"));
+    }
+
+    // A conflict copy that a file-sync tool left among the user's texts is named, once.
+    void aFileSyncToolsConflictCopyIsNamed()
+    {
+        Window f;
+        const QString copy = f.userFile(lyricNames, "Mine.sync-conflict-20250105-101010-ABCDEF7.txt");
+        writeFile(copy, lyricText("Mine", "the other computer's"));
+        Dialogs::takeShown();
+        PageDriver d = f.open(lyricNames);
+        QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(copy)), qPrintable(shown[0].text));
+        d.pick(lyricNames.language, 2); // Indonesian
+        d.pick(lyricNames.language, 0);
+        shown = Dialogs::takeShown();
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.value(0).text));
+    }
+
     // A saved title shows in the list at once where the list would hold it; Delete names
     // the shown title and takes it out of the list and the count.
     void saveAndDeleteUpdateTheListAtOnce_data() { bothPages(); }

@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,6 +59,22 @@ public:
         if (writer >= 0)
             ::close(writer);
         QFile::remove(m_path);
+    }
+    // Waits (without handling events) until the search has the pipe open: it then waits
+    // on it. False after ten seconds.
+    bool waitForReader() const
+    {
+        const QString target = QFileInfo(m_path).canonicalFilePath();
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            int open = 0;
+            for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files))
+                open += fd.symLinkTarget() == target;
+            if (open >= 2) // this end and the reader's
+                return true;
+            QThread::yieldCurrentThread();
+        }
+        return false;
     }
     void release(const QByteArray& text)
     {
@@ -467,7 +485,7 @@ private Q_SLOTS:
         QVERIFY(read.at(0).contains("Love Story"));
     }
 
-    void abortingKeepsOnlyTheTitleInHand()
+    void abortingListsNothingAfterIt()
     {
         Window f;
         f.userLyric("Slow One.txt", "x");
@@ -477,9 +495,9 @@ private Q_SLOTS:
         BlockingLyric two(f.userFile("Slow Two.txt"));
         startLyricSearch(d, "love", false);
 
-        // Finds come in while the search runs; the controls that feed it are off. The
-        // catalogue's titles come before the user's. The count tells how far it has got.
-        QTRY_VERIFY(d.titles("Judul").contains("Wide"));
+        // Finds come in while the search runs, in the list's order; the controls that feed
+        // it are off. The count tells how far it has got.
+        QTRY_VERIFY(d.titles("Judul").contains("Love Story"));
         const QRegularExpression progress("^Searched (\\d+) of (\\d+): (\\d+) found$");
         QTRY_VERIFY(progress.match(d.get<QLabel>("JJ")->text()).hasMatch());
         const QRegularExpressionMatch so = progress.match(d.get<QLabel>("JJ")->text());
@@ -499,16 +517,14 @@ private Q_SLOTS:
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "00000");
         QVERIFY(Dialogs::takeShown().isEmpty());
 
-        // The search reads on two threads, so two titles may be in hand; one after the
-        // other, the first thread to finish sees ABORT and the other's title is the last.
+        // The titles in hand (two: the search reads on two threads) match, and are not
+        // listed: nothing is after ABORT.
         one.release("love");
-        QTest::qWait(300);
         two.release("love");
         QTRY_VERIFY(!f.page().isSearching());
         QCOMPARE(boxes(Dialogs::takeShown()), "Searching process ABORTED!");
-        const QStringList kept = d.titles("Judul");
-        QVERIFY2(kept.size() == 1 && kept[0].startsWith("Slow "), qPrintable(kept.join(", ")));
-        QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(kept.size()));
+        QCOMPARE(d.titles("Judul"), QStringList {});
+        QCOMPARE(d.get<QLabel>("JJ")->text(), "0 Lyric(s)");
         QCOMPARE(d.enabled({ "CmbCat", "Button2", "Judul", "lrcE", "lrcR" }), "11111");
     }
 
@@ -527,16 +543,16 @@ private Q_SLOTS:
         d.pick("CmbCat", 0);
         BlockingLyric slow(f.folder.file("MyLyric/English/Zz Slow.txt")); // the last title
         startLyricSearch(d, "love", false);
-        // The window takes no events for a while: the catalogue's finds pile up.
-        QThread::msleep(1500);
+        // The window takes no events until the search has sent every catalogue find and
+        // waits on the last title.
+        QVERIFY(slow.waitForReader());
         pressKey(d.get<QLineEdit>("txtSearch"), Qt::Key_Return); // ABORT
         QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "SEARCH");
         slow.release("love");
         QTRY_VERIFY(!f.w->lyricPage()->isSearching());
         QCOMPARE(boxes(Dialogs::takeShown()), "Searching process ABORTED!");
-        const QStringList kept = d.titles("Judul");
-        QVERIFY2(kept.size() <= 1 && (kept.isEmpty() || kept[0] == "Zz Slow"), qPrintable(kept.mid(0, 5).join(", ")));
-        QCOMPARE(d.get<QLabel>("JJ")->text(), QString("%1 Lyric(s)").arg(kept.size()));
+        QCOMPARE(d.titles("Judul"), QStringList {});
+        QCOMPARE(d.get<QLabel>("JJ")->text(), "0 Lyric(s)");
     }
 
     void titleSearchDuringALyricSearchListsAtOnceWhileTheLyricSearchGoesOn()
@@ -557,7 +573,7 @@ private Q_SLOTS:
         slow.release("all my love");
         QTRY_VERIFY(!f.page().isSearching());
         QCOMPARE(boxes(Dialogs::takeShown()), "Searching process Completed!");
-        QCOMPARE(d.titles("Judul"), (QStringList { "Glove", "Love Story", "Slow One" }));
+        QCOMPARE(d.titles("Judul"), (QStringList { "Glove", "Love Story", "Slow One", "Wide" }));
         QCOMPARE(d.enabled({ "lrcE", "lrcR" }), "11"); // although artist-and-title mode is on
     }
 
@@ -567,7 +583,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("named");
         QTest::addColumn<QStringList>("found");
         QTest::newRow("catalogue entry missing") << 1 << "Indian\\Missing.txt" << QStringList { "Amar" };
-        QTest::newRow("user file deleted") << 0 << "Mine.txt" << QStringList { "Glove", "Love Story", "Wide" };
+        // The search goes in the list's order: "Wide" comes after "Mine".
+        QTest::newRow("user file deleted") << 0 << "Mine.txt" << QStringList { "Glove", "Love Story" };
     }
 
     void anUnreadableLyricEndsTheSearchAsAbortedAndKeepsTheFinds()
@@ -599,7 +616,7 @@ private Q_SLOTS:
         QVERIFY(f.w->close());
         QVERIFY(!f.page().isSearching());
         QCOMPARE(d.get<QPushButton>("btnSearch")->text(), "SEARCH");
-        QTest::qWait(50);
+        QCoreApplication::processEvents(); // whatever the search had on its way
         QVERIFY(Dialogs::takeShown().isEmpty());
     }
 

@@ -13,6 +13,7 @@
 #include "support/GuiFixture.h"
 #include "support/PageDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -24,6 +25,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextDocument>
 #include <QTimer>
@@ -205,6 +207,11 @@ private Q_SLOTS:
                                "Chord\tEnglish\tAmazing\t-2\t2\t\n"
                                "Lyric\tEnglish\tLong Song\t0\t0\t\n"),
             qPrintable(file));
+        // Its tempo, for the performance view's beat.
+        auto* tempo = sets.get<QSpinBox>("spnEntryTempo");
+        tempo->setValue(96);
+        Q_EMIT tempo->editingFinished();
+        QTRY_VERIFY(readFile(f.setFile("Friday gig")).contains("Burung Kakatua\t0\t2\t3:40\t96\n"));
 
         // Played through with Page Down alone.
         chooseRow(list, 0);
@@ -214,6 +221,8 @@ private Q_SLOTS:
         QVERIFY(view->isFullScreen());
         QApplication::setActiveWindow(view);
         QCOMPARE(child<QLabel>(view, "lblStagePosition")->text(), "1 / 3");
+        QCOMPARE(view->tempo(), 96);
+        QVERIFY(child<QLabel>(view, "lblStageBeat")->isVisible());
         QList<QSet<int>> seen(view->count());
         const auto look = [&] {
             for (int line = view->firstLineInView(); line <= view->lastLineInView(); ++line)
@@ -552,6 +561,141 @@ private Q_SLOTS:
             }
         }
         QApplication::setFont(before);
+    }
+
+    // The view scrolls at the step of the page the song came from (there the slowest, six
+    // lines a minute), and − and + step it; the view remembers its own step.
+    void autoscrollTakesThePagesSpeedAndTheViewsKeys()
+    {
+        Window f;
+        f.open();
+        PageDriver d = f.showChord(0, "Amazing");
+        for (int i = 0; i < 5; ++i)
+            d.click("btnScrollSlower");
+        pressKey(d.get<QWidget>("ChoPrev"), Qt::Key_F11);
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        QCOMPARE(view->autoScroller().speed(), AutoScroller::slowest);
+        auto* speed = child<QLabel>(view, "lblStageSpeed");
+        QCOMPARE(speed->text(), "1");
+        auto* text = child<SheetViewer>(view, "stageViewer");
+        QApplication::setActiveWindow(view);
+        QTest::keyClick(text, Qt::Key_Plus);
+        QTest::keyClick(text, Qt::Key_Equal);
+        QCOMPARE(view->autoScroller().speed(), 3);
+        QCOMPARE(speed->text(), "3");
+        QTest::keyClick(text, Qt::Key_Minus);
+        QCOMPARE(view->autoScroller().speed(), 2);
+        QTest::keyClick(text, Qt::Key_A);
+        QVERIFY(view->autoScroller().isRunning());
+        QTest::keyClick(text, Qt::Key_A);
+        QCOMPARE(f.p.settings.value("PerformanceView/AutoScrollSpeed"), "2");
+        pressKey(text, Qt::Key_Escape);
+        QTRY_VERIFY(!f.w->setsPage()->performanceView());
+        // A song of a page that gives no step takes the view's own.
+        PerformanceView own(
+            { { { SheetKind::Lyric, lyricLanguages().first(), "Long", 0, 0, 0 }, "la\n", false, std::nullopt, {} } },
+            0);
+        own.usePreferences(f.p.settings);
+        QCOMPARE(own.autoScroller().speed(), 2);
+    }
+
+    // Screen readers read the header as it shows: the whole title, the key and capo, the
+    // place in the set.
+    void theHeaderTellsScreenReadersWhatItShows()
+    {
+        const SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song with a title too long to show", 0,
+            3, 0 };
+        const SetSong song { entry, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} };
+        PerformanceView view({ song, song, song, song }, 0);
+        view.resize(420, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto name = [&](const char* label) {
+            return QAccessible::queryAccessibleInterface(child<QLabel>(&view, label))->text(QAccessible::Name);
+        };
+        QCOMPARE(name("lblStageKey"), child<QLabel>(&view, "lblStageKey")->text());
+        QVERIFY(name("lblStageKey").contains(QStringLiteral("Capo 3 → sounds in")));
+        QCOMPARE(name("lblStagePosition"), "1 / 4");
+        QCOMPARE(name("lblStageTitle"), entry.title);
+        QVERIFY(child<QLabel>(&view, "lblStageTitle")->text() != entry.title); // cut short on screen
+        view.showSong(2);
+        QCOMPARE(name("lblStagePosition"), "3 / 4");
+        // (That the change is told to screen readers shows through the accessibility bridge,
+        // in tests/input/real_input.py: the headless platform has none.)
+    }
+
+    // Chords in the player's notation, the sounding chord beside the shape under the
+    // set's capo, a beat at the song's tempo and a bar counted in before a timed scroll.
+    void notationsSoundingChordsAndTheBeat()
+    {
+        SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 3, 2 };
+        entry.tempo = 240; // a beat every quarter second
+        const SetSong song { entry, QString::fromLatin1(bFlatSheet) + numberedLines("more", 60), false, std::nullopt,
+            {} };
+        PerformanceView view({ song }, 0);
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::setActiveWindow(&view);
+        auto* text = child<SheetViewer>(&view, "stageViewer");
+        QVERIFY2(text->content().startsWith("Bb      Eb   F\n"), qPrintable(text->content()));
+        QTest::keyClick(text, Qt::Key_N); // German
+        QVERIFY2(text->content().startsWith("B       Es   F\n"), qPrintable(text->content()));
+        QTest::keyClick(text, Qt::Key_N); // Do Re Mi
+        QTest::keyClick(text, Qt::Key_N); // Nashville
+        QVERIFY2(text->content().startsWith("1       4    5\n"), qPrintable(text->content()));
+        ChordStrip* strip = child<ChordStrip>(&view, "stageStrip");
+        QCOMPARE(strip->diagrams().value(0).name, "1");
+        QTest::keyClick(text, Qt::Key_N); // Roman
+        QTest::keyClick(text, Qt::Key_N); // letters again
+        QTest::keyClick(text, Qt::Key_C);
+        QVERIFY2(text->content().startsWith(QStringLiteral("Bb (D♭) Eb (G♭) F (A♭)\n")), qPrintable(text->content()));
+        QTest::keyClick(text, Qt::Key_C);
+
+        auto* beat = child<QLabel>(&view, "lblStageBeat");
+        QVERIFY(beat->isVisible());
+        QTRY_VERIFY(beat->property("lit").toBool());
+        QTRY_VERIFY(!beat->property("lit").toBool());
+        QTest::keyClick(text, Qt::Key_M);
+        QVERIFY(!beat->isVisible());
+        // A duration: one bar (four beats, a second) counted in, then the scroll.
+        QTest::keyClick(text, Qt::Key_A);
+        QVERIFY(view.autoScroller().isRunning());
+        QTRY_COMPARE(beat->text(), "1");
+        QVERIFY(beat->isVisible());
+        const int top = text->verticalScrollBar()->value();
+        QTRY_COMPARE(beat->text(), "3");
+        QCOMPARE(text->verticalScrollBar()->value(), top);
+        QCOMPARE(text->pixelOffset(), 0);
+        QTRY_VERIFY(text->verticalScrollBar()->value() > top || text->pixelOffset() > 0);
+        QTRY_VERIFY(!beat->isVisible()); // the beat was off: only the count-in showed
+    }
+
+    // At arm's length: the diagrams grow with the text, the stage shows no scroll bar, and
+    // the text keeps off the screen's edges.
+    void theStageIsReadableAtArmsLength()
+    {
+        const SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 0, 0 };
+        PerformanceView view(
+            { { entry, QString::fromLatin1(bFlatSheet) + numberedLines("more", 80), false, std::nullopt, {} } }, 0);
+        view.resize(1280, 1024);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* text = child<SheetViewer>(&view, "stageViewer");
+        auto* diagrams = child<QWidget>(&view, "chordDiagrams");
+        QVERIFY2(diagrams->font().pixelSize() >= text->fontPixelSize() / 3,
+            qPrintable(
+                QStringLiteral("%1 px under %2 px").arg(diagrams->font().pixelSize()).arg(text->fontPixelSize())));
+        QVERIFY2(diagrams->height() <= view.height() / 4 + 4, qPrintable(QString::number(diagrams->height())));
+        QVERIFY(!text->verticalScrollBar()->isVisible());
+        QVERIFY(!text->horizontalScrollBar()->isVisible());
+        for (QScrollBar* bar : view.findChildren<QScrollBar*>())
+            QVERIFY2(!bar->isVisible(), qPrintable(bar->parentWidget()->objectName()));
+        QVERIFY(text->document()->documentMargin() >= std::min(text->width(), text->height()) / 30);
+        const int before = diagrams->font().pixelSize();
+        view.stepTextSize(-30);
+        QTRY_VERIFY(diagrams->font().pixelSize() < before);
     }
 
     // Durations scroll evenly: half the time, about half the way.

@@ -5,6 +5,7 @@
 #include "gui/common/Dialogs.h"
 #include "gui/lyrics/LyricPage.h"
 #include "gui/shell/TMyLibFrm.h"
+#include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetViewer.h"
 #include "platform/SettingsStore.h"
 #include "support/Controls.h"
@@ -140,7 +141,8 @@ private Q_SLOTS:
         Dialogs::setTestMode(true);
         presetSetting("Support/10", "0");
         for (const char* page : { "LyricPage", "ChordPage" })
-            for (const char* key : { "FontPixelSize", "AutoScrollSpeed", "IgnoreAccents" })
+            for (const char* key :
+                { "FontPixelSize", "AutoScrollSpeed", "IgnoreAccents", "ChordNotation", "SoundingChords" })
                 presetSetting(QString("%1/%2").arg(page, key), QString());
     }
 
@@ -202,6 +204,57 @@ private Q_SLOTS:
         QVERIFY(Dialogs::takeShown().isEmpty());
     }
 
+    // The player's own chord names and the sounding chords under a capo change only what
+    // is shown: copies take letters, the diagrams follow, and the choice is remembered.
+    void notationsAndSoundingChordsChangeTheViewOnly()
+    {
+        {
+            Window f;
+            PageDriver d = f.open(SidePage::Chords);
+            auto* viewer = d.get<SheetViewer>("ChoPrev");
+            QVERIFY(d.clickTitle("ChoList", "Hello World"));
+            const QString original = viewer->content();
+            auto* notation = d.get<QComboBox>("cmbChordNotation");
+            const auto pick = [&](int index) {
+                notation->setCurrentIndex(index);
+                Q_EMIT notation->activated(index);
+            };
+            pick(3);
+            QVERIFY2(viewer->content().startsWith("Intro: 1  5\n1       4         1\nHello world, hello Am I here\n6m"),
+                qPrintable(viewer->content()));
+            d.click("ChoClipboard");
+            QCOMPARE(QGuiApplication::clipboard()->text(), original);
+            QTRY_COMPARE(f.w->chordPage()->chordStrip().diagrams().value(0).name, "1");
+            pick(1);
+            QVERIFY(viewer->content().startsWith("Intro: G  D\nG       C         G\n"));
+            d.click("btnTransposeUp");
+            d.click("btnTransposeUp");
+            QVERIFY2(viewer->content().contains("Fism"), qPrintable(viewer->content()));
+            pick(0);
+            d.click("btnTransposeReset");
+            QCOMPARE(viewer->content(), original);
+
+            // Moved down three semitones, E shapes under capo 3 sound as G.
+            d.click("chkSoundingChords");
+            for (int i = 0; i < 3; ++i)
+                d.click("btnTransposeDown");
+            QVERIFY2(viewer->content().startsWith("Intro: E (G) B (D)\nE (G)   A (C)     E (G)\n"),
+                qPrintable(viewer->content()));
+            d.click("ChoClipboard");
+            QCOMPARE(QGuiApplication::clipboard()->text(), transposeSheet(original, -3));
+            QTRY_COMPARE(f.w->chordPage()->chordStrip().diagrams().value(0).name, "E");
+            pick(2);
+        }
+        // The next start shows the same names.
+        Window again;
+        PageDriver d = again.open(SidePage::Chords);
+        QVERIFY(d.clickTitle("ChoList", "Hello World"));
+        QCOMPARE(d.get<QComboBox>("cmbChordNotation")->currentIndex(), 2);
+        QVERIFY(d.get<QCheckBox>("chkSoundingChords")->isChecked());
+        QVERIFY2(d.get<SheetViewer>("ChoPrev")->content().startsWith("Intro: Sol Re\n"),
+            qPrintable(d.get<SheetViewer>("ChoPrev")->content()));
+    }
+
     // Each page has the parts of its own and no other's: the lyric page the search modes,
     // the chord page the transpose bar. Tab reaches a part's controls where they stand.
     void eachPageHasItsOwnPartsInTabOrder()
@@ -216,9 +269,9 @@ private Q_SLOTS:
         QCOMPARE(tabChain(child(lyrics, "Button2"), 6),
             QStringList({ "Button2", "rbAT", "rbLyr", "lrcE", "lrcR", "chkIgnoreAccents" }));
         // The window's songs in and out sit at the foot of the left column.
-        QCOMPARE(tabChain(child(chords, "chkIgnoreAccents"), 8),
+        QCOMPARE(tabChain(child(chords, "chkIgnoreAccents"), 10),
             QStringList({ "chkIgnoreAccents", "ChoImport", "ChoExportSongs", "btnTransposeDown", "btnTransposeUp",
-                "btnTransposeReset", "cmbChordSpelling", "ChoWW" }));
+                "btnTransposeReset", "cmbChordSpelling", "cmbChordNotation", "chkSoundingChords", "ChoWW" }));
     }
 
     // The figures beside the viewer say to a screen reader what they are and their value;

@@ -107,11 +107,18 @@ class Display:
 class Program:
     """One start of the real program in a portable folder of its own."""
 
-    def __init__(self, display, source, work, lyrics=(), desktop=None, files=()):
-        self.folder = os.path.join(work, "program")
+    def __init__(self, display, source, work, lyrics=(), desktop=None, files=(), folder=None):
+        """With `folder`, a second start on the program folder of another one."""
+        os.makedirs(work, exist_ok=True)
+        self.folder = folder or os.path.join(work, "program")
+        target = os.path.join(self.folder, "melodrix")
+        if folder is None:
+            self._make_folder(source, target, lyrics, files)
+        self._start(display, work, desktop, target)
+
+    def _make_folder(self, source, target, lyrics, files):
         os.makedirs(self.folder)
         binary = os.path.join(source, "melodrix")
-        target = os.path.join(self.folder, "melodrix")
         try:
             os.link(binary, target)  # the program folder is where the executable is found
         except OSError:
@@ -132,6 +139,7 @@ class Program:
             with open(path, "wb") as f:
                 f.write(data)
 
+    def _start(self, display, work, desktop, target):
         config = os.path.join(work, "config")
         runtime = os.path.join(work, "runtime")
         os.makedirs(config)
@@ -495,40 +503,57 @@ def open_edit_save(source, starts):
 LAZY_HINT = "Type words and press SEARCH, or press SHOW ALL to list every title"
 
 
-def empty_list_hint_is_announced(source, starts):
-    """A language picked with "Don't load Lyric(s) until I Search It" ticked leaves the list
-    empty; a screen reader hears why as the hint appears, and reads it with the list."""
-    heard = []
+class Listening:
+    """Events of one kind from the accessibility bus, as a screen reader hears them: `keep`
+    turns an event into what is kept (None keeps nothing). Listening starts before the
+    program does, as a screen reader's does: the program sends only the events that someone
+    listens to."""
 
-    def showing_changed(event):
+    def __init__(self, kind, keep):
+        self.kind = kind
+        self.keep = keep
+        self.heard = []
+
+    def _event(self, event):
         try:
-            if event.detail1 == 1 and event.source.getRoleName() == "alert":
-                heard.append(event.source.name)
+            kept = self.keep(event)
         except gi.repository.GLib.GError:
-            pass
+            return
+        if kept is not None:
+            self.heard.append(kept)
 
-    def listen():
+    def __enter__(self):
+        pyatspi.Registry.registerEventListener(self._event, self.kind)
+        return self
+
+    def __exit__(self, kind, value, trace):
+        pyatspi.Registry.deregisterEventListener(self._event, self.kind)
+        return False
+
+    def listen(self):
+        """What was heard so far, after the events waiting are taken in."""
         context = gi.repository.GLib.MainContext.default()
         while context.iteration(False):
             pass
-        return heard
+        return self.heard
 
-    # Listening before the program starts, as a screen reader does: the program sends only
-    # the events that someone listens to.
-    pyatspi.Registry.registerEventListener(showing_changed, "object:state-changed:showing")
-    try:
-        with Run(source) as program:
-            pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
-            wait_for(f"the announcement {heard}", lambda: LAZY_HINT in listen())
-            titles = program.find("list", "Lyric List :")
-            if titles.description != LAZY_HINT:
-                raise Failure(f"the list describes itself as '{titles.description}'")
-            # The hint goes with the first title listed.
-            program.click(program.wait(None, "push button", "SHOW ALL"))
-            wait_for("the titles listed", lambda: program.find("list item", None, root=titles))
-            wait_for("the hint gone", lambda: titles.description == "")
-    finally:
-        pyatspi.Registry.deregisterEventListener(showing_changed, "object:state-changed:showing")
+
+def empty_list_hint_is_announced(source, starts):
+    """A language picked with "Don't load Lyric(s) until I Search It" ticked leaves the list
+    empty; a screen reader hears why as the hint appears, and reads it with the list."""
+    alert = "object:state-changed:showing"
+    shown = (lambda event: event.source.name
+             if event.detail1 == 1 and event.source.getRoleName() == "alert" else None)
+    with Listening(alert, shown) as hints, Run(source) as program:
+        pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
+        wait_for(f"the announcement {hints.heard}", lambda: LAZY_HINT in hints.listen())
+        titles = program.find("list", "Lyric List :")
+        if titles.description != LAZY_HINT:
+            raise Failure(f"the list describes itself as '{titles.description}'")
+        # The hint goes with the first title listed.
+        program.click(program.wait(None, "push button", "SHOW ALL"))
+        wait_for("the titles listed", lambda: program.find("list item", None, root=titles))
+        wait_for("the hint gone", lambda: titles.description == "")
 
 
 # A set of three songs from both pages, the first of them long enough for several pages.
@@ -583,21 +608,74 @@ def reorder_set_by_drag(source, starts):
         wait_for(f"the order {moved} in the set's file", lambda: set_file_titles(program) == moved)
 
 
+def raise_window(program):
+    """Two windows without a window manager lie one over the other: the one to be clicked
+    comes to the top and takes the keyboard. The pointer leaves the place of the last click,
+    which the same control of the other window may take (a move to where the pointer is
+    never ends for xdotool's --sync)."""
+    program.xdotool("search", "--sync", "--onlyvisible", "--pid", str(program.process.pid), "--name", "^Melodrix$",
+                    "windowraise", "windowfocus", "--sync")
+    program.xdotool("mousemove", "1", "1")
+
+
+def choose_song(program, songs, title):
+    raise_window(program)
+    item = wait_for(f"the song {title}", lambda: next((i for i in entry_items(songs) if i.name.startswith(title)), None))
+    program.click(item)
+    wait_for(f"{title} chosen", lambda: item.get_state_set().contains(pyatspi.STATE_SELECTED))
+
+
+def two_windows_on_one_set(source, starts):
+    """Two programs on one folder, both on the set: a song removed in the first stays removed
+    when the second moves a song, both show the set as saved last, and Ctrl+Z in the first
+    puts its song back into the set as it is now."""
+    run = set_run(source)
+    with run as first:
+        songs = open_set(first)
+        second = Program(run.display, source, os.path.join(run.work, "second"), folder=first.folder)
+        try:
+            raise_window(second)
+            songs2 = open_set(second)
+            choose_song(first, songs, LONG_SONG)
+            first.key("Delete")
+            after = ["Amazing Grace", "Auld Lang Syne"]
+            wait_for(f"the set's file {after}", lambda: set_file_titles(first) == after)
+            choose_song(second, songs2, "Amazing Grace")
+            second.key("ctrl+Down")
+            moved = ["Auld Lang Syne", "Amazing Grace"]
+            wait_for(f"the set's file {moved}, not {set_file_titles(first)}", lambda: set_file_titles(first) == moved)
+            wait_for(f"{moved} in the second window", lambda: entry_titles(songs2) == moved)
+            wait_for(f"{moved} in the first window, not {entry_titles(songs)}", lambda: entry_titles(songs) == moved)
+            raise_window(first)
+            first.key("ctrl+z")
+            back = [LONG_SONG] + moved
+            wait_for(f"the set's file {back}", lambda: set_file_titles(first) == back)
+            wait_for(f"{back} in the second window", lambda: entry_titles(songs2) == back)
+        finally:
+            second.close()
+
+
 def stage_view(program):
     return program.find("text", "Song text")
 
 
 def stage_line(viewer):
-    """The line at the top of the performance view: its vertical scroll bar's value."""
-    for node in walk(viewer):
-        if matches(node, "scroll bar", None):
-            try:
-                if node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height > node.queryComponent(
-                ).getExtents(pyatspi.DESKTOP_COORDS).width:
-                    return node.queryValue().currentValue
-            except (gi.repository.GLib.GError, NotImplementedError):
-                continue
-    return 0
+    """The line at the top of the performance view, as its description tells a screen
+    reader ("Lines 12 to 40 of 90"), counted from 0."""
+    words = (viewer.description or "").split()
+    return int(words[1]) - 1 if len(words) > 1 and words[1].isdigit() else 0
+
+
+def perform_set(program):
+    """The set "Gig" opened on the sets page and F11 pressed on its first song, the long one:
+    the set's songs and the performance view's text."""
+    songs = open_set(program)
+    program.click(entry_items(songs)[0])
+    wait_for("the list to take the keys", lambda: focused(songs))
+    program.key("F11")
+    viewer = wait_for("the performance view", lambda: stage_view(program))
+    wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+    return songs, viewer
 
 
 def play_a_set_on_stage(source, starts):
@@ -605,12 +683,7 @@ def play_a_set_on_stage(source, starts):
     and Space turn the pages and, at the end of a song, go on to the next; Escape leaves,
     back to the set's songs with the one played last chosen."""
     with set_run(source) as program:
-        songs = open_set(program)
-        program.click(entry_items(songs)[0])
-        wait_for("the list to take the keys", lambda: focused(songs))
-        program.key("F11")
-        viewer = wait_for("the performance view", lambda: stage_view(program))
-        wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+        songs, viewer = perform_set(program)
 
         def turn(key):
             """One key of the pedal; waits until the view has moved or shows another song."""
@@ -643,6 +716,39 @@ def play_a_set_on_stage(source, starts):
         chosen = [item.name for item in entry_items(songs) if item.getState().contains(pyatspi.STATE_SELECTED)]
         if len(chosen) != 1 or not chosen[0].startswith("Auld Lang Syne"):
             raise Failure(f"after the view the set's songs show {chosen} chosen")
+
+
+def the_stage_without_a_window_manager(source, starts):
+    """A small stage computer runs the program alone, with no window manager: F11 still takes
+    the whole screen. The header reads to a screen reader as it shows (the place in the set,
+    the autoscroll step, which + changes) and tells it when the song changes."""
+    renamed = "object:property-change:accessible-name"
+    label = lambda event: event.source.name if event.source.getRoleName() == "label" else None  # noqa: E731
+    with Listening(renamed, label) as names, set_run(source) as program:
+        songs, viewer = perform_set(program)
+        chain = [viewer]
+        while chain[-1].parent is not None and chain[-1].parent.getRoleName() != "application":
+            chain.append(chain[-1].parent)
+        frame = chain[-1]  # the view's own window
+        screen = (0, 0, 1280, 1024)
+
+        def extents():
+            area = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return (area.x, area.y, area.width, area.height)
+
+        wait_for(f"the view on the whole screen {screen}, not {extents()}", lambda: extents() == screen)
+        wait_for("the place in the set read as shown", lambda: program.find("label", "1 / 3", root=frame))
+        wait_for("the autoscroll step read as shown", lambda: program.find("label", "4", root=frame))
+        program.key("plus")
+        wait_for("+ to make autoscroll faster", lambda: program.find("label", "5", root=frame))
+        names.listen().clear()
+        for press in range(40):
+            if program.find("label", "2 / 3", root=frame):
+                break
+            program.key("Next")
+        wait_for(f"the new place told to a screen reader, not only {names.heard}", lambda: "2 / 3" in names.listen())
+        program.key("Escape")
+        wait_for("the performance view to close", lambda: stage_view(program) is None)
 
 
 def named(program, name, root=None):
@@ -679,12 +785,7 @@ def pedal_keys_from_the_keys_dialog(source, starts):
         program.click(program.wait(None, "push button", "Save", dialog))
         wait_for("the dialog to close", lambda: program.find("dialog", "Keys") is None)
 
-        songs = open_set(program)
-        program.click(entry_items(songs)[0])
-        wait_for("the list to take the keys", lambda: focused(songs))
-        program.key("F11")
-        viewer = wait_for("the performance view", lambda: stage_view(program))
-        wait_for("the long song in the view", lambda: f"{LONG_SONG} line 60" in text_of(viewer))
+        songs, viewer = perform_set(program)
         start = stage_line(viewer)
 
         def turn(key):
@@ -760,6 +861,97 @@ def drop_files_from_another_program(source, starts):
             dragging.wait(timeout=10)
             log.close()
 
+def large_lyrics_catalogue(count, size):
+    """A Lyric.db of `count` English lyrics of `size` bytes each, every one the same text
+    deflated once (a ZIP written by hand: the compressor would take minutes over them)."""
+    import struct
+    import zlib
+    text = (b"la la la the night goes on and on\r\n" * (size // 35 + 1))[:size]
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    packed = packer.compress(text) + packer.flush()
+    crc = zlib.crc32(text)
+    titles = [f"Long Song {i:04d}" for i in range(count)]
+    entries = [("English.txt", b"\r\n".join(t.encode() for t in titles) + b"\r\n", None)]
+    entries += [(f"English/{t}.txt", text, packed) for t in titles]
+    out, directory = bytearray(), bytearray()
+    for name, data, deflated in entries:
+        method, stored = (8, deflated) if deflated is not None else (0, data)
+        entry_crc = crc if deflated is not None else zlib.crc32(data)
+        header = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0x21, entry_crc, len(stored), len(data),
+                             len(name), 0)
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0x21, entry_crc,
+                                 len(stored), len(data), len(name), 0, 0, 0, 0, 0, len(out)) + name.encode()
+        out += header + name.encode() + stored
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(directory), len(out), 0)
+    return bytes(out + directory + end)
+
+
+def close_window(program):
+    """Asks the main window to close as a window manager's close button does: the
+    WM_DELETE_WINDOW message of the X protocol (there is no window manager here)."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.process.pid),
+                            "--name", "^Melodrix$"], env=program.env, check=True, capture_output=True, text=True,
+                           timeout=TIMEOUT)
+    window = int(found.stdout.split()[0])
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    display = x11.XOpenDisplay(program.env["DISPLAY"].encode())
+    if not display:
+        raise Failure("cannot open the display")
+    event = Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def closing_during_a_lyric_search_ends_the_program(source, starts):
+    """Closing the window while a lyric search and the index build read lyrics of 4 MB
+    ends the process at once: both stop within the lyric in hand."""
+    catalogue = large_lyrics_catalogue(300, 4 << 20)
+    for start in range(starts):
+        with Run(source, files=[("Lyric.db", catalogue)]) as program:
+            pick_from(program, program.wait(None, "combo box", "Song Language :"), "English")
+            program.click(program.wait(None, "radio button", "Lyric"))
+            search = program.wait(None, "text", "Search")
+            program.click(search)
+            program.type("no such words")
+            program.key("Return")
+            program.wait("the search running", "push button", "ABORT")
+            closed = time.monotonic()
+            close_window(program)
+            try:
+                program.process.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"start {start + 1}: the program still runs {TIMEOUT:.0f} s after its window closed")
+            took = time.monotonic() - closed
+            print(f"start {start + 1}: the program ended {took:.2f} s after the close, status "
+                  f"{program.process.returncode}")
+            if program.process.returncode != 0:
+                raise Failure(f"start {start + 1}: the program ended with status {program.process.returncode}")
+            # Well above what a loaded machine needs to end, well below the lyrics' reading.
+            if took > 5:
+                raise Failure(f"start {start + 1}: the program took {took:.1f} s to end after its window closed")
+
 
 def glob_files(folder):
     return [os.path.join(folder, name) for name in os.listdir(folder)]
@@ -768,7 +960,9 @@ def glob_files(folder):
 CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mouse, first_click_in_search_box,
                                  first_click_on_check_box, focus_without_a_click, open_edit_save,
                                  empty_list_hint_is_announced, reorder_set_by_drag, play_a_set_on_stage,
-                                 drop_files_from_another_program, pedal_keys_from_the_keys_dialog)}
+                                 drop_files_from_another_program, pedal_keys_from_the_keys_dialog,
+                                 the_stage_without_a_window_manager, two_windows_on_one_set,
+                                 closing_during_a_lyric_search_ends_the_program)}
 
 
 def in_private_session():

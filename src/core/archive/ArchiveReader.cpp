@@ -589,6 +589,23 @@ QByteArray ArchiveReader::read(const Opened& opened, const QString& name, const 
     }
 }
 
+void ArchiveReader::prefetch(const QStringList& names) const
+{
+    try {
+        const std::shared_ptr<const Opened> opened = current(false);
+        if (!opened || opened->inMemory)
+            return;
+        for (const QString& name : names) {
+            // The local header (its name and extra field are seldom long), then the data.
+            if (const auto entry = find(*opened, name); entry && entry->limit > entry->offset)
+                opened->bytes->willRead(qint64(entry->offset),
+                    qint64(std::min<quint64>(entry->limit - entry->offset, entry->compressedSize + 30 + 2048)));
+        }
+    } catch (const Error&) {
+        // The reads that follow meet it and say so.
+    }
+}
+
 QByteArray ArchiveReader::extract(const QString& name) const
 {
     return read(*current(true), name, nullptr);

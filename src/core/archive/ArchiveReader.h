@@ -79,6 +79,11 @@ public:
     // changed since, throws Error with changedMessage().
     QByteArray extract(const QString& name, quint64 generation, Freshness freshness = Freshness::EveryRead) const;
 
+    // Asks the system to fetch the entries' bytes ahead, all at once, for a pass that reads
+    // them next: from a cold disk the reads then come from the cache. Never throws; what
+    // cannot be found is passed by.
+    void prefetch(const QStringList& names) const;
+
     // Every stored name, decoded, in archive order.
     QStringList entryNames() const;
 

@@ -49,6 +49,16 @@ namespace {
             return done;
         }
 
+        void willRead(qint64 offset, qint64 length) const override
+        {
+#ifdef POSIX_FADV_WILLNEED
+            ::posix_fadvise(m_fd, off_t(offset), off_t(length), POSIX_FADV_WILLNEED);
+#else
+            Q_UNUSED(offset);
+            Q_UNUSED(length);
+#endif
+        }
+
     private:
         int m_fd;
     };
@@ -475,7 +485,12 @@ QByteArrayView ReadWindow::read(const ArchiveBytes& bytes, quint64 generation, q
     qint64 window)
 {
     if (generation != m_generation || offset < m_start || offset + length > m_start + m_length) {
-        const qint64 wanted = std::min(bytes.size() - offset, std::max(length, window));
+        // A read just past the last one is likely part of a pass in file order, which the
+        // window serves many reads of; a read elsewhere takes only what it asks for (a
+        // few lyrics an index proposes cost their bytes, not a window each).
+        const bool following
+            = generation == m_generation && offset >= m_start && offset - (m_start + m_length) < window;
+        const qint64 wanted = std::min(bytes.size() - offset, following ? std::max(length, window) : length);
         m_bytes.resize(size_t(std::max<qint64>(wanted, 0)));
         m_generation = generation;
         m_start = offset;

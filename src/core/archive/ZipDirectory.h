@@ -22,6 +22,13 @@ public:
     qint64 size() const { return m_size; }
     // Reads up to `length` bytes at `offset`; returns how many were read, -1 on an error.
     virtual qint64 readAt(qint64 offset, char* out, qint64 length) const = 0;
+    // Tells the system that these bytes will be read soon, so that it can fetch them
+    // from the disk beside others rather than one read at a time. Only a hint.
+    virtual void willRead(qint64 offset, qint64 length) const
+    {
+        Q_UNUSED(offset);
+        Q_UNUSED(length);
+    }
 
     // Throws Error naming the file when it cannot be opened.
     static std::shared_ptr<ArchiveBytes> openFile(const QString& path);
@@ -69,7 +76,8 @@ struct ZipDirectoryEntry {
 class ReadWindow {
 public:
     // The bytes [offset, offset + length) of the archive state `generation`, read with up
-    // to `window` bytes more; fewer than `length` when the file ends first.
+    // to `window` bytes more when they follow the last read; fewer than `length` when the
+    // file ends first.
     QByteArrayView read(const ArchiveBytes& bytes, quint64 generation, qint64 offset, qint64 length, qint64 window);
 
 private:

@@ -585,29 +585,6 @@ QList<TitleList::Ref> sortedOrder(const std::shared_ptr<const TitleArena>& arena
     return list.refs();
 }
 
-bool isSortedOrder(const TitleArena& arena, const QList<TitleList::Ref>& order)
-{
-    const qsizetype n = arena.size();
-    if (order.size() != n)
-        return false;
-    std::vector<quint64> seen(size_t(n / 64 + 1), 0);
-    for (const TitleList::Ref ref : order) {
-        if (ref >= quint64(n) || (seen[ref / 64] >> (ref % 64) & 1))
-            return false;
-        seen[ref / 64] |= quint64(1) << (ref % 64);
-    }
-    // Neighbours in title order lie anywhere in the arena: the titles a few steps ahead
-    // are fetched while these are compared.
-    constexpr qsizetype ahead = 16;
-    for (qsizetype i = 1; i < n; ++i) {
-        if (i + ahead < n)
-            __builtin_prefetch(arena.bytes(order[i + ahead]).data());
-        if (compareTitleBytes(arena.bytes(order[i - 1]), arena.bytes(order[i])) > 0)
-            return false;
-    }
-    return true;
-}
-
 TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogueOrder)
 {
     QList<TitleList::Ref> user;

@@ -196,9 +196,6 @@ void sortTitles(TitleList& titles);
 // The titles of an arena in title order, by index: sorted once, this order serves every
 // later list of the arena's titles (a merge instead of a sort).
 QList<TitleList::Ref> sortedOrder(const std::shared_ptr<const TitleArena>& arena);
-// True when `order` names every title of the arena once, in title order. Cheap beside a
-// sort: an order kept from an earlier run is checked, never trusted.
-bool isSortedOrder(const TitleArena& arena, const QList<TitleList::Ref>& order);
 // The titles of `all` in title order, given its catalogue arena's titles in title order
 // (sortedOrder()): its catalogue titles keep that order and its user titles, sorted, are
 // merged in. The same titles as sortTitles() gives, without sorting the catalogue's.

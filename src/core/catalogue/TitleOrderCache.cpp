@@ -7,16 +7,38 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <vector>
+#include <zlib.h>
 
 namespace melodrix {
 
 namespace {
 
-    // "MDXORDER", the format's version, the archive's digest and the number of titles,
-    // then each title's index, 32 bits little-endian.
+    // "MDXORDER", the format's version, the archive's digest, the number of titles and the
+    // CRC-32 of what follows: each title's index, 32 bits little-endian. Raised whenever
+    // the order of titles changes.
     constexpr char magic[8] = { 'M', 'D', 'X', 'O', 'R', 'D', 'E', 'R' };
-    constexpr quint32 version = 1;
-    constexpr qint64 headerSize = 8 + 4 + 8 + 4;
+    constexpr quint32 version = 2;
+    constexpr qint64 headerSize = 8 + 4 + 8 + 4 + 4;
+
+    quint32 checksumOf(const QList<TitleList::Ref>& stored)
+    {
+        return quint32(crc32_z(0, reinterpret_cast<const Bytef*>(stored.constData()),
+            size_t(stored.size()) * sizeof(TitleList::Ref)));
+    }
+
+    // Each title once: whatever else the file holds, the list is these titles.
+    bool isPermutation(const QList<TitleList::Ref>& order)
+    {
+        const qsizetype n = order.size();
+        std::vector<quint64> seen(size_t(n / 64 + 1), 0);
+        for (const TitleList::Ref ref : order) {
+            if (ref >= quint64(n) || (seen[ref / 64] >> (ref % 64) & 1))
+                return false;
+            seen[ref / 64] |= quint64(1) << (ref % 64);
+        }
+        return true;
+    }
 
 } // namespace
 
@@ -38,13 +60,17 @@ QList<TitleList::Ref> TitleOrderCache::load(quint64 archiveDigest, const TitleAr
         return {};
     QList<TitleList::Ref> order(titles.size());
     const qint64 bytes = 4 * qint64(order.size());
-    if (file.read(reinterpret_cast<char*>(order.data()), bytes) != bytes)
+    if (file.read(reinterpret_cast<char*>(order.data()), bytes) != bytes
+        || checksumOf(order) != qFromLittleEndian<quint32>(header + 24))
         return {};
     if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
         for (TitleList::Ref& ref : order)
             ref = qFromLittleEndian(ref);
     }
-    if (!isSortedOrder(titles, order))
+    // The file was written from these titles (the digest names the archive they come
+    // from) and is whole as written (its checksum): comparing every title again would cost
+    // most of a sort.
+    if (!isPermutation(order))
         return {};
     return order;
 }
@@ -61,15 +87,14 @@ bool TitleOrderCache::save(quint64 archiveDigest, const QList<TitleList::Ref>& o
     qToLittleEndian<quint32>(version, header + 8);
     qToLittleEndian<quint64>(archiveDigest, header + 12);
     qToLittleEndian<quint32>(quint32(order.size()), header + 20);
-    file.write(header, headerSize);
+    QList<TitleList::Ref> little = order;
     if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
-        QList<TitleList::Ref> little = order;
         for (TitleList::Ref& ref : little)
             ref = qToLittleEndian(ref);
-        file.write(reinterpret_cast<const char*>(little.constData()), 4 * qint64(little.size()));
-    } else {
-        file.write(reinterpret_cast<const char*>(order.constData()), 4 * qint64(order.size()));
     }
+    qToLittleEndian<quint32>(checksumOf(little), header + 24);
+    file.write(header, headerSize);
+    file.write(reinterpret_cast<const char*>(little.constData()), 4 * qint64(little.size()));
     return file.commit();
 }
 

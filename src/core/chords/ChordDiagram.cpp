@@ -1,7 +1,5 @@
 #include "ChordDiagram.h"
 
-#include "StandardShapes.h"
-
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>

@@ -304,15 +304,6 @@ QString displayedSheet(QStringView sheet, const ChordDisplay& display, const QLi
         fixedLines);
 }
 
-int declaredCapo(QStringView sheet)
-{
-    static const QRegularExpression line(QStringLiteral("^\\s*Capo\\s*:\\s*(\\d{1,2})\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    const auto match = line.match(sheet.toString());
-    const int fret = match.hasMatch() ? match.captured(1).toInt() : 0;
-    return fret >= 1 && fret <= 11 ? fret : 0;
-}
-
 std::optional<NoteNames> openLyricsNoteNames(QStringView chordNotation)
 {
     const QString value = chordNotation.trimmed().toString().toLower();

@@ -44,10 +44,6 @@ QString displayedSheet(QStringView sheet, const ChordDisplay& display, const QLi
 // One chord as a view shows it, in a sheet in `key`.
 QString displayedChord(QStringView written, const ChordDisplay& display, SheetKey key);
 
-// The capo a sheet asks for in its header ("Capo: 3", as the readers of ChordPro and
-// OpenSong write it): the fret, or 0.
-int declaredCapo(QStringView sheet);
-
 // How a file writes its note names.
 enum class NoteNames {
     Letters,

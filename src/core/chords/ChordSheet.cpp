@@ -1,7 +1,5 @@
 #include "ChordSheet.h"
 
-#include "SongKey.h"
-
 #include <QCoreApplication>
 #include <QList>
 
@@ -521,23 +519,6 @@ QString chordName(const ChordSymbol& chord, int semitones, bool flats)
     if (chord.bass >= 0)
         name += u'/' + QString::fromUtf16(names[size_t(pitchClass(chord.bass + semitones))]);
     return name;
-}
-
-std::optional<SheetKey> sheetKey(QStringView sheet, const QList<int>& fixedLines)
-{
-    if (const auto declared = declaredKey(sheet))
-        return declared;
-    QList<ChordSymbol> chords;
-    QList<Word> words;
-    forEachLine(sheet, fixedLines, [&](QStringView line, QStringView, bool fixed) {
-        if (fixed || !chordLineWords(line, words))
-            return;
-        for (const Word& w : std::as_const(words)) {
-            if (w.chord)
-                chords.append(*w.chord);
-        }
-    });
-    return guessKey(chords);
 }
 
 bool isFlatKey(SheetKey key)

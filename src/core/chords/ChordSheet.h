@@ -117,7 +117,7 @@ QString moveSheet(QStringView sheet, int semitones, ChordSpelling spelling, cons
 
 // The key of a sheet: the one it names ("Key: G" in its header, see declaredKey()), else
 // the key its chords are heard in (guessKey()). Nothing when it names none and has no
-// chord line.
+// chord line. (With the key guess, in SongKey.cpp.)
 struct SheetKey {
     int root = 0;
     bool minor = false;

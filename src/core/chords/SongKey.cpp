@@ -114,6 +114,56 @@ std::optional<SheetKey> declaredKey(QStringView sheet)
     return std::nullopt;
 }
 
+namespace {
+
+    // The number of the first header line "<name>: <number>…", or 0.
+    int headerNumber(QStringView sheet, const char* name)
+    {
+        const QRegularExpression line(QStringLiteral("^\\s*%1\\s*:\\s*(\\d{1,3})\\b").arg(QLatin1String(name)),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        const auto match = line.match(sheet.toString());
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+
+} // namespace
+
+int declaredCapo(QStringView sheet)
+{
+    const int fret = headerNumber(sheet, "Capo");
+    return fret >= 1 && fret <= 11 ? fret : 0;
+}
+
+int declaredTempo(QStringView sheet)
+{
+    const int tempo = headerNumber(sheet, "Tempo");
+    return tempo >= 20 && tempo <= 400 ? tempo : 0;
+}
+
+std::optional<SheetKey> sheetKey(QStringView sheet, const QList<int>& fixedLines)
+{
+    if (const auto declared = declaredKey(sheet))
+        return declared;
+    QList<ChordSymbol> chords;
+    int number = 0;
+    auto fixed = fixedLines.begin();
+    for (QStringView line : QStringTokenizer(sheet, u'\n')) {
+        while (fixed != fixedLines.end() && *fixed < number)
+            ++fixed;
+        const bool isFixed = fixed != fixedLines.end() && *fixed == number;
+        ++number;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const auto words = isFixed ? std::nullopt : chordLineLayout(line);
+        if (!words)
+            continue;
+        for (const ChordLineWord& w : *words) {
+            if (w.chord)
+                chords.append(*parseChord(line.sliced(w.coreStart, w.coreEnd - w.coreStart)));
+        }
+    }
+    return guessKey(chords);
+}
+
 std::optional<SheetKey> guessKey(const QList<ChordSymbol>& chords)
 {
     if (chords.isEmpty())

@@ -18,6 +18,14 @@ std::optional<SheetKey> parseKeyName(QStringView text);
 // names none.
 std::optional<SheetKey> declaredKey(QStringView sheet);
 
+// The capo a sheet asks for in its header ("Capo: 3", as the readers of ChordPro and
+// OpenSong write it): the fret from 1 to 11, or 0.
+int declaredCapo(QStringView sheet);
+
+// The tempo a sheet gives in its header ("Tempo: 96", "Tempo: 96 bpm", ChordPro's {tempo}
+// and OpenSong's tempo as shown): beats a minute from 20 to 400, or 0.
+int declaredTempo(QStringView sheet);
+
 // The key a player would hear in a run of chords: the major or minor key whose chords fit
 // them best (the scale's chords of the right kind count for it, chords outside the scale
 // against it, the harmonic minor's major fifth and the natural minor's seventh both fit a

@@ -1,4 +1,4 @@
-#include "StandardShapes.h"
+#include "ChordDiagram.h"
 
 #include <algorithm>
 #include <array>

@@ -11,20 +11,28 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace melodrix {
+
+namespace {
+
+    // How many of the lyrics an index proposes are asked for from the disk ahead, at once.
+    constexpr qsizetype prefetchedEntries = 2048;
+
+} // namespace
 
 // What the threads of one run share, behind one lock: the next title to take, what each
 // title gave, how far the finds have been handed on, and why the run ended early.
 class FullTextSearch::Run {
 public:
-    // `toRead`: the titles to read, in order; the others are passed over (none: read all).
-    Run(const TitleList& titles, std::optional<std::vector<qsizetype>> toRead,
+    // `toRead`: the titles to read, in order; the others are passed over (none: read all),
+    // but for `sure`, which match unread.
+    Run(const TitleList& titles, std::optional<std::vector<qsizetype>> toRead, const std::vector<qsizetype>& sure,
         const std::function<bool(qsizetype)>& stop, const std::function<void(qsizetype)>& found)
         : m_titles(titles)
         , m_toRead(std::move(toRead))
@@ -36,6 +44,15 @@ public:
             for (const qsizetype title : *m_toRead)
                 m_results[size_t(title)] = Pending;
         }
+        for (const qsizetype title : sure)
+            m_results[size_t(title)] = Found;
+    }
+
+    // Hands on the finds that need no reading up to the first title to read.
+    void deliverReady()
+    {
+        QMutexLocker locker(&m_lock);
+        deliver();
     }
 
     // The next title for a thread, or -1 when the run is over.
@@ -177,28 +194,52 @@ bool FullTextSearch::isUserFile(qsizetype index) const
     return m_userTitles->contains(encoded);
 }
 
-std::optional<std::vector<qsizetype>> FullTextSearch::titlesToRead() const
+std::optional<FullTextSearch::Plan> FullTextSearch::plan() const
 {
     const TitleArena* catalogue = m_input.titles.catalogueArena();
     if (!m_input.index || !catalogue || m_input.indexSource.titleCount != catalogue->size())
         return std::nullopt;
-    const std::optional<std::vector<bool>> candidates
-        = m_input.index->candidates(m_input.indexSource, m_input.query, m_input.exact);
-    if (!candidates)
-        return std::nullopt;
+    // A query that most lyrics answer: the plain lyrics that match are known, and only the
+    // others are read (those the index proposes, when there are many).
+    const std::optional<LyricIndex::Known> known
+        = m_input.index->knownFinds(m_input.indexSource, m_input.query, m_input.exact);
+    std::optional<std::vector<bool>> candidates;
+    if (!known || qsizetype(std::count(known->plain.begin(), known->plain.end(), false)) > catalogue->size() / 16) {
+        candidates = m_input.index->candidates(m_input.indexSource, m_input.query, m_input.exact);
+        if (!candidates && !known)
+            return std::nullopt;
+    }
     // The user's lyrics are always read, also where a catalogue title names one.
-    std::vector<qsizetype> toRead;
+    Plan plan;
     for (qsizetype i = 0; i < m_input.titles.size(); ++i) {
         const TitleList::Ref ref = m_input.titles.ref(i);
-        if ((ref & TitleList::userRef) || (*candidates)[ref] || isUserFile(i))
-            toRead.push_back(i);
+        if ((ref & TitleList::userRef) || isUserFile(i))
+            plan.toRead.push_back(i);
+        else if (known && known->sure[ref])
+            plan.sure.push_back(i);
+        else if ((!known || !known->plain[ref]) && (!candidates || (*candidates)[ref]))
+            plan.toRead.push_back(i);
     }
-    return toRead;
+    return plan;
+}
+
+void FullTextSearch::prefetch(const std::vector<qsizetype>& toRead) const
+{
+    // The first of them: a pass over more reads long enough for the system's own reading
+    // ahead to matter less.
+    QStringList entries;
+    for (const qsizetype title : toRead) {
+        if (entries.size() == prefetchedEntries)
+            break;
+        if (!isUserFile(title))
+            entries.append(Catalogue::entryName(m_input.languageName, m_input.titles.at(title)));
+    }
+    m_input.archive->prefetch(entries);
 }
 
 bool FullTextSearch::narrowedByIndex() const
 {
-    return titlesToRead().has_value();
+    return plan().has_value();
 }
 
 QByteArray FullTextSearch::read(qsizetype index, bool& userFile) const
@@ -243,25 +284,39 @@ bool FullTextSearch::run(const std::function<bool()>& stop, const std::function<
 
 bool FullTextSearch::run(const std::function<bool(qsizetype)>& stop, const std::function<void(qsizetype)>& found) const
 {
-    Run run(m_input.titles, titlesToRead(), stop, found);
-    std::thread helper;
-    // Whatever leaves this function, the helper ends first.
-    const auto joinHelper = [&run, &helper] {
-        if (helper.joinable()) {
+    std::optional<Plan> planned = plan();
+    std::optional<std::vector<qsizetype>> toRead;
+    std::vector<qsizetype> sure;
+    if (planned) {
+        toRead = std::move(planned->toRead);
+        sure = std::move(planned->sure);
+    }
+    // Lyrics spread thinly over the archive are asked for ahead; most of them are read
+    // faster in the windows that a pass in file order takes anyway.
+    if (toRead && m_input.archive && qsizetype(toRead->size()) <= m_input.titles.size() / 8)
+        prefetch(*toRead);
+    Run run(m_input.titles, std::move(toRead), sure, stop, found);
+    run.deliverReady();
+    // A helper from Qt's pool when one is free at once (never queued: this run would wait
+    // for it); whatever leaves this function, the helper ends first.
+    QSemaphore helperDone;
+    bool helping = false;
+    const auto joinHelper = [&] {
+        if (helping) {
             run.halt();
-            helper.join();
+            helperDone.acquire();
+            helping = false;
         }
     };
     struct Guard {
         const decltype(joinHelper)& join;
         ~Guard() { join(); }
     } guard { joinHelper };
-    if (run.count() > 1 && std::thread::hardware_concurrency() != 1) {
-        try {
-            helper = std::thread([this, &run] { searchOn(run); });
-        } catch (const std::system_error&) {
-            // One thread does all the work then.
-        }
+    if (run.count() > 1) {
+        helping = QThreadPool::globalInstance()->tryStart([this, &run, &helperDone] {
+            searchOn(run);
+            helperDone.release();
+        });
     }
     searchOn(run);
     joinHelper();

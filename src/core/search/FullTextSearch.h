@@ -20,7 +20,8 @@ class ArchiveReader;
 // The search through every lyric of one language. Its inputs are fixed when it is made,
 // so it can run on a worker thread while the page goes on: it reads no list the page
 // may change, only the archive and the user's files. It reads and matches on two
-// threads (the caller's and one of its own), since inflating is most of its cost.
+// threads (the caller's and one of Qt's pool when one is free), since inflating is most
+// of its cost.
 class FullTextSearch final {
 public:
     struct Input {
@@ -56,7 +57,8 @@ public:
     bool run(const std::function<bool()>& stop, const std::function<void(qsizetype title)>& found) const;
     // The same; `stop` is told which title (by index in titles()) is begun next, every
     // title before it having been begun or passed over. With an index, the catalogue
-    // lyrics it does not propose are passed over unread.
+    // lyrics it does not propose are passed over unread, and those it knows to match
+    // are found unread.
     bool run(const std::function<bool(qsizetype next)>& stop, const std::function<void(qsizetype title)>& found) const;
 
     // Whether the index proposes lyrics for this search (tests and benchmarks).
@@ -72,8 +74,15 @@ private:
     QByteArray read(qsizetype title, bool& userFile) const;
     void searchOn(Run& run) const;
     bool isUserFile(qsizetype title) const;
-    // The titles to read, in order; none when all are.
-    std::optional<std::vector<qsizetype>> titlesToRead() const;
+    // What the index makes of the search: the titles to read, in order, and those that
+    // match without reading; none when every title is to be read.
+    struct Plan {
+        std::vector<qsizetype> toRead;
+        std::vector<qsizetype> sure;
+    };
+    std::optional<Plan> plan() const;
+    // Asks the disk for the first of the catalogue lyrics to read, all at once.
+    void prefetch(const std::vector<qsizetype>& toRead) const;
 
     Input m_input;
     std::unique_ptr<TitleSet> m_userTitles;

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <sqlite3.h>
@@ -31,10 +32,13 @@ namespace {
 
     // Raised whenever the layout or the folding of what is indexed changes: an index of
     // an older version is built again.
-    constexpr int formatVersion = 1;
+    constexpr int formatVersion = 4;
     // At most this many trigrams of a query are looked up: each narrows the candidates
     // less than the one before, and every one is a look-up.
     constexpr size_t maxQueryTrigrams = 32;
+    // Of those, the full-text query asks only for the rarest few: reading the long lists
+    // of common trigrams costs more than the few lyrics they would rule out.
+    constexpr size_t matchedTrigrams = 4;
     // How often a long SQLite step asks whether to go on (virtual machine instructions).
     constexpr int stepsBetweenQuestions = 20000;
 
@@ -43,6 +47,59 @@ namespace {
     constexpr const char* tableDeclaration = "CREATE VIRTUAL TABLE lyrics USING fts5(text, tokenize='trigram "
                                              "case_sensitive 1', detail=none, content='', columnsize=0)";
     constexpr const char* metaDeclaration = "CREATE TABLE meta(key TEXT PRIMARY KEY, value)";
+    // How many lyrics hold each trigram.
+    constexpr const char* trigramsDeclaration
+        = "CREATE TABLE trigrams(term TEXT PRIMARY KEY, docs INTEGER NOT NULL) WITHOUT ROWID";
+    // The words (runs of letters and digits) of the plain lyrics, those wholly in ASCII,
+    // where a word of letters and digits matches as it does in the index: which lyrics
+    // hold a word says which match, without reading them. `plain` marks them, one bit a
+    // title; `vocabulary` lists every word once.
+    constexpr const char* wordsDeclaration = "CREATE VIRTUAL TABLE words USING fts5(text, tokenize='unicode61 "
+                                             "remove_diacritics 0', detail=none, content='', columnsize=0)";
+    constexpr const char* plainDeclaration = "CREATE TABLE plain(id INTEGER PRIMARY KEY, bits BLOB NOT NULL)";
+    constexpr const char* vocabularyDeclaration = "CREATE TABLE vocabulary(term TEXT PRIMARY KEY) WITHOUT ROWID";
+    // The same for each two words of a plain lyric that one blank parts, held as one word
+    // ("love_you"): which lyrics hold a phrase of two words, without reading them.
+    constexpr const char* pairsDeclaration = "CREATE VIRTUAL TABLE pairs USING fts5(text, tokenize=\"unicode61 "
+                                             "remove_diacritics 0 tokenchars '_'\", detail=none, content='', "
+                                             "columnsize=0)";
+    constexpr const char* pairVocabularyDeclaration
+        = "CREATE TABLE pairvocabulary(term TEXT PRIMARY KEY) WITHOUT ROWID";
+
+    bool isPlainWordCharacter(char16_t c)
+    {
+        return c < 0x80 && std::isalnum(int(c));
+    }
+
+    // The two-word pairs of a plain lyric's folded text, as the pairs table takes them.
+    QByteArray wordPairs(QByteArrayView text)
+    {
+        QByteArray pairs;
+        qsizetype previousStart = -1;
+        qsizetype previousEnd = -1;
+        for (qsizetype i = 0; i < text.size();) {
+            if (!isPlainWordCharacter(char16_t(uchar(text[i])))) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < text.size() && isPlainWordCharacter(char16_t(uchar(text[end]))))
+                ++end;
+            if (previousEnd >= 0 && i == previousEnd + 1 && text[previousEnd] == ' ') {
+                if (!pairs.isEmpty())
+                    pairs += ' ';
+                pairs += text.sliced(previousStart, previousEnd - previousStart);
+                pairs += '_';
+                pairs += text.sliced(i, end - i);
+            }
+            previousStart = i;
+            previousEnd = end;
+            i = end;
+        }
+        return pairs;
+    }
+    // A query word found inside more words than this is left to the reading.
+    constexpr int maxWordsPerQueryWord = 256;
     // The record beside an index of the state of its file that was last found sound.
     constexpr QLatin1StringView checkedSuffix(".checked");
     constexpr QLatin1StringView checkedHeader("melodrix index check 1\n");
@@ -119,7 +176,9 @@ namespace {
 
     bool createTables(sqlite3* db)
     {
-        return exec(db, tableDeclaration) && exec(db, metaDeclaration);
+        return exec(db, tableDeclaration) && exec(db, metaDeclaration) && exec(db, trigramsDeclaration)
+            && exec(db, wordsDeclaration) && exec(db, plainDeclaration) && exec(db, vocabularyDeclaration)
+            && exec(db, pairsDeclaration) && exec(db, pairVocabularyDeclaration);
     }
 
     // The schema as SQLite holds it, one line an object, in a fixed order.
@@ -227,7 +286,13 @@ namespace {
                 crc = crc32_z(crc, static_cast<const Bytef*>(bytes), size_t(n));
         };
         for (const char* sql : { "SELECT id, block FROM lyrics_data ORDER BY id",
-                 "SELECT segid, term, pgno FROM lyrics_idx ORDER BY segid, term" }) {
+                 "SELECT segid, term, pgno FROM lyrics_idx ORDER BY segid, term",
+                 "SELECT term, docs FROM trigrams ORDER BY term", "SELECT id, block FROM words_data ORDER BY id",
+                 "SELECT segid, term, pgno FROM words_idx ORDER BY segid, term",
+                 "SELECT id, bits FROM plain ORDER BY id", "SELECT term FROM vocabulary ORDER BY term",
+                 "SELECT id, block FROM pairs_data ORDER BY id",
+                 "SELECT segid, term, pgno FROM pairs_idx ORDER BY segid, term",
+                 "SELECT term FROM pairvocabulary ORDER BY term" }) {
             Statement s = compile(db, sql);
             if (!s)
                 return -1;
@@ -346,6 +411,25 @@ namespace {
         QFile::remove(path);
     }
 
+    // How many lyrics hold each trigram (0: none), paired with it; none on an error.
+    std::optional<std::vector<std::pair<qint64, QByteArray>>> trigramCounts(sqlite3* db,
+        const std::vector<QByteArray>& trigrams)
+    {
+        Statement count = compile(db, "SELECT docs FROM trigrams WHERE term = ?1");
+        if (!count)
+            return std::nullopt;
+        std::vector<std::pair<qint64, QByteArray>> counted;
+        for (const QByteArray& trigram : trigrams) {
+            sqlite3_reset(count.get());
+            sqlite3_bind_text(count.get(), 1, trigram.constData(), int(trigram.size()), SQLITE_STATIC);
+            const int rc = sqlite3_step(count.get());
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                return std::nullopt;
+            counted.emplace_back(rc == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : 0, trigram);
+        }
+        return counted;
+    }
+
     // An index file opened for searching, as far as it could be trusted.
     struct Opened {
         Db db;
@@ -399,6 +483,8 @@ namespace {
                 && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)), "ok") == 0;
         }
         sound = sound && exec(db.get(), "INSERT INTO lyrics(lyrics) VALUES('integrity-check')")
+            && exec(db.get(), "INSERT INTO words(words) VALUES('integrity-check')")
+            && exec(db.get(), "INSERT INTO pairs(pairs) VALUES('integrity-check')")
             && contentChecksum(db.get()) == meta.checksum;
         stopped = interrupt.stopped();
         return sound && !stopped;
@@ -458,36 +544,71 @@ namespace {
 
     enum class Filled { All, Unreadable, Stopped, Failed };
 
-    // Puts every lyric of the source into the full-text table, in one transaction.
+    // What is made of the lyrics once they are all in.
+    bool finish(sqlite3* db, const std::vector<uchar>& plain)
+    {
+        if (!exec(db, "COMMIT") || !exec(db, "INSERT INTO lyrics(lyrics) VALUES('optimize')")
+            || !exec(db, "INSERT INTO words(words) VALUES('optimize')")
+            || !exec(db, "INSERT INTO pairs(pairs) VALUES('optimize')"))
+            return false;
+        Statement bits = compile(db, "INSERT INTO plain(id, bits) VALUES (1, ?1)");
+        if (!bits || sqlite3_bind_blob(bits.get(), 1, plain.data(), int(plain.size()), SQLITE_STATIC) != SQLITE_OK
+            || sqlite3_step(bits.get()) != SQLITE_DONE)
+            return false;
+        return exec(db,
+            "CREATE VIRTUAL TABLE temp.vocabulary USING fts5vocab(main, lyrics, 'row');"
+            "INSERT INTO trigrams SELECT term, doc FROM temp.vocabulary; DROP TABLE temp.vocabulary;"
+            "CREATE VIRTUAL TABLE temp.wordlist USING fts5vocab(main, words, 'row');"
+            "INSERT INTO vocabulary SELECT term FROM temp.wordlist; DROP TABLE temp.wordlist;"
+            "CREATE VIRTUAL TABLE temp.pairlist USING fts5vocab(main, pairs, 'row');"
+            "INSERT INTO pairvocabulary SELECT term FROM temp.pairlist; DROP TABLE temp.pairlist;");
+    }
+
+    // Puts every lyric of the source into the full-text tables, in one transaction.
     Filled fill(sqlite3* db, const LyricIndex::Source& source, const LyricIndex::Reader& read,
         const LyricIndex::Progress& progress)
     {
         // Fewer, larger segments to merge at the end (the setting is only a hint).
         exec(db, "INSERT INTO lyrics(lyrics, rank) VALUES('hashsize', 16777216)");
         Statement insert = compile(db, "INSERT INTO lyrics(rowid, text) VALUES (?1, ?2)");
-        if (!insert || !exec(db, "BEGIN"))
+        Statement insertWords = compile(db, "INSERT INTO words(rowid, text) VALUES (?1, ?2)");
+        Statement insertPairs = compile(db, "INSERT INTO pairs(rowid, text) VALUES (?1, ?2)");
+        if (!insert || !insertWords || !insertPairs || !exec(db, "BEGIN"))
             return Filled::Failed;
+        std::vector<uchar> plain(size_t(source.titleCount + 7) / 8, 0);
         for (qsizetype title = 0; title < source.titleCount; ++title) {
             if (!progress(title, source.titleCount))
                 return Filled::Stopped;
             QByteArray text;
+            bool plainText = false;
             try {
-                text = LyricIndex::indexedText(read(title));
+                text = LyricIndex::indexedText(read(title), &plainText);
             } catch (const Error&) {
                 // The search meets it too, and says so: it reads every lyric.
                 return exec(db, "COMMIT") ? Filled::Unreadable : Filled::Failed;
             }
-            sqlite3_reset(insert.get());
-            sqlite3_bind_int64(insert.get(), 1, title);
-            sqlite3_bind_text(insert.get(), 2, text.constData(), int(text.size()), SQLITE_STATIC);
-            if (sqlite3_step(insert.get()) != SQLITE_DONE)
-                return Filled::Failed;
+            const QByteArray pairs = plainText ? wordPairs(text) : QByteArray();
+            const std::pair<sqlite3_stmt*, const QByteArray*> rows[]
+                = { { insert.get(), &text }, { plainText ? insertWords.get() : nullptr, &text },
+                      { plainText ? insertPairs.get() : nullptr, &pairs } };
+            for (const auto& [s, bytes] : rows) {
+                if (!s)
+                    continue;
+                sqlite3_reset(s);
+                sqlite3_bind_int64(s, 1, title);
+                sqlite3_bind_text(s, 2, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+                if (sqlite3_step(s) != SQLITE_DONE)
+                    return Filled::Failed;
+            }
+            if (plainText)
+                plain[size_t(title) / 8] |= uchar(1u << (title % 8));
         }
         insert.reset();
+        insertWords.reset();
+        insertPairs.reset();
         if (!progress(source.titleCount, source.titleCount))
             return Filled::Stopped;
-        return exec(db, "COMMIT") && exec(db, "INSERT INTO lyrics(lyrics) VALUES('optimize')") ? Filled::All
-                                                                                               : Filled::Failed;
+        return finish(db, plain) ? Filled::All : Filled::Failed;
     }
 
     // Writes the whole index into `temporary`; false when it stopped or failed.
@@ -507,7 +628,10 @@ namespace {
             return false;
         const bool usable = filled == Filled::All;
         // An unusable index holds only what says that this catalogue is searched by reading.
-        if (!usable && (!exec(db.get(), "DROP TABLE lyrics") || !exec(db.get(), tableDeclaration)))
+        if (!usable
+            && (!exec(db.get(), "DROP TABLE lyrics; DROP TABLE words; DROP TABLE pairs;")
+                || !exec(db.get(), tableDeclaration) || !exec(db.get(), wordsDeclaration)
+                || !exec(db.get(), pairsDeclaration)))
             return false;
         const qint64 checksum = contentChecksum(db.get());
         return checksum >= 0 && writeMeta(db.get(), source, usable, checksum) && exec(db.get(), "VACUUM")
@@ -569,10 +693,12 @@ void LyricIndex::forgetSoundFiles()
     verifiedFiles().clear();
 }
 
-QByteArray LyricIndex::indexedText(QByteArrayView lyric)
+QByteArray LyricIndex::indexedText(QByteArrayView lyric, bool* plain)
 {
     const QString text = startsWithFF(lyric) ? decodeText(lyric, TextOrigin::Catalogue, true)
                                              : CodePage::decode(untilFirstZero(lyric));
+    if (plain)
+        *plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     QString folded;
     appendFoldedAccents(text, folded);
     return folded.toUtf8();
@@ -619,10 +745,21 @@ std::optional<std::vector<bool>> LyricIndex::candidates(const Source& source, QS
     Opened opened = openIndex(path(source.languageName), source);
     if (opened.state != State::Ready)
         return std::nullopt;
+    std::optional<std::vector<std::pair<qint64, QByteArray>>> known = trigramCounts(opened.db.get(), trigrams);
+    if (!known)
+        return std::nullopt;
+    std::vector<std::pair<qint64, QByteArray>>& counted = *known;
+    std::sort(counted.begin(), counted.end());
+    if (!counted.empty() && counted.front().first == 0) { // no lyric holds it
+        if (fileState(path(source.languageName)) != opened.fileState)
+            return std::nullopt;
+        return std::vector<bool>(size_t(source.titleCount), false);
+    }
+    counted.resize(std::min(counted.size(), matchedTrigrams));
     // Each trigram a string of the full-text query language, all of them required; the
     // query itself is a bound value.
     QByteArray match;
-    for (const QByteArray& trigram : trigrams) {
+    for (const auto& [docs, trigram] : counted) {
         if (!match.isEmpty())
             match += ' ';
         match += '"' + QByteArray(trigram).replace('"', "\"\"") + '"';
@@ -642,6 +779,168 @@ std::optional<std::vector<bool>> LyricIndex::candidates(const Source& source, QS
     if (rc != SQLITE_DONE || fileState(path(source.languageName)) != opened.fileState)
         return std::nullopt;
     return found;
+}
+
+namespace {
+
+    // Letters and digits only: wherever such a word lies in a text, it lies inside one of
+    // the text's words, letters compared as in every way of matching (ASCII); a phrase of
+    // two such words parted by one blank lies across two words that one blank parts. None
+    // when the query is not made so.
+    struct PlainQuery {
+        QList<QStringView> words;
+        bool pair = false; // a phrase of two words: look for them as one pair
+    };
+    std::optional<PlainQuery> plainWords(QStringView query, bool exact)
+    {
+        PlainQuery plain;
+        plain.words = exact ? query.split(u' ') : searchWords(query);
+        const auto plainWord = [](QStringView word) {
+            return !word.isEmpty()
+                && std::all_of(word.begin(), word.end(), [](QChar c) { return isPlainWordCharacter(c.unicode()); });
+        };
+        if (plain.words.isEmpty() || (exact && plain.words.size() > 2)
+            || !std::all_of(plain.words.begin(), plain.words.end(), plainWord))
+            return std::nullopt;
+        plain.pair = exact && plain.words.size() == 2;
+        return plain;
+    }
+
+    // The plain lyrics that hold every word (or the pair), from an open index.
+    std::optional<std::vector<bool>> plainLyricsHolding(sqlite3* db, qsizetype titleCount, const PlainQuery& query)
+    {
+        // Each query word: any of the lyrics' words that hold it.
+        Statement holding = compile(db,
+            query.pair ? "SELECT term FROM pairvocabulary WHERE instr(term, ?1) > 0 LIMIT ?2"
+                       : "SELECT term FROM vocabulary WHERE instr(term, ?1) > 0 LIMIT ?2");
+        if (!holding)
+            return std::nullopt;
+        QList<QString> looked;
+        if (query.pair)
+            looked.append(query.words[0].toString().toLower() + u'_' + query.words[1].toString().toLower());
+        else {
+            for (QStringView word : query.words)
+                looked.append(word.toString().toLower());
+        }
+        QByteArray match;
+        for (const QString& word : looked) {
+            const QByteArray folded = word.toUtf8();
+            sqlite3_reset(holding.get());
+            sqlite3_bind_text(holding.get(), 1, folded.constData(), int(folded.size()), SQLITE_STATIC);
+            sqlite3_bind_int(holding.get(), 2, maxWordsPerQueryWord + 1);
+            QByteArray any;
+            int terms = 0;
+            int rc;
+            while ((rc = sqlite3_step(holding.get())) == SQLITE_ROW) {
+                if (++terms > maxWordsPerQueryWord)
+                    return std::nullopt;
+                any += (any.isEmpty() ? "\"" : " OR \"")
+                    + QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(holding.get(), 0))) + '"';
+            }
+            if (rc != SQLITE_DONE)
+                return std::nullopt;
+            if (terms == 0) // no plain lyric holds it
+                return std::vector<bool>(size_t(titleCount), false);
+            match += (match.isEmpty() ? "(" : " AND (") + any + ')';
+        }
+        Statement s = compile(db,
+            query.pair ? "SELECT rowid FROM pairs WHERE pairs MATCH ?1"
+                       : "SELECT rowid FROM words WHERE words MATCH ?1");
+        if (!s || sqlite3_bind_text(s.get(), 1, match.constData(), int(match.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+            return std::nullopt;
+        std::vector<bool> found(size_t(titleCount), false);
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const qint64 title = sqlite3_column_int64(s.get(), 0);
+            if (title < 0 || title >= titleCount)
+                return std::nullopt;
+            found[size_t(title)] = true;
+        }
+        if (rc != SQLITE_DONE)
+            return std::nullopt;
+        return found;
+    }
+
+    // Which lyrics are plain, from an open index.
+    std::optional<std::vector<bool>> plainLyrics(sqlite3* db, qsizetype titleCount)
+    {
+        Statement bits = compile(db, "SELECT bits FROM plain WHERE id = 1");
+        if (!bits || sqlite3_step(bits.get()) != SQLITE_ROW
+            || sqlite3_column_bytes(bits.get(), 0) != int((titleCount + 7) / 8))
+            return std::nullopt;
+        const auto* stored = static_cast<const uchar*>(sqlite3_column_blob(bits.get(), 0));
+        std::vector<bool> plain(size_t(titleCount), false);
+        for (qsizetype title = 0; title < titleCount; ++title)
+            plain[size_t(title)] = stored[title / 8] >> (title % 8) & 1;
+        return plain;
+    }
+
+    // The index opened for a query of plain words; none when the query is not one or the
+    // index is not ready.
+    struct PlainOpened {
+        PlainQuery words;
+        Opened opened;
+    };
+    std::optional<PlainOpened> openForPlainWords(const QString& file, const LyricIndex::Source& source,
+        QStringView query, bool exact)
+    {
+        std::optional<PlainQuery> words = plainWords(query, exact);
+        if (!words)
+            return std::nullopt;
+        Opened opened = openIndex(file, source);
+        if (opened.state != LyricIndex::State::Ready)
+            return std::nullopt;
+        return PlainOpened { std::move(*words), std::move(opened) };
+    }
+
+} // namespace
+
+std::optional<std::vector<bool>> LyricIndex::sureFinds(const Source& source, QStringView query, bool exact) const
+{
+    const QString file = path(source.languageName);
+    const std::optional<PlainOpened> plain
+        = m_folder.isEmpty() ? std::nullopt : openForPlainWords(file, source, query, exact);
+    if (!plain)
+        return std::nullopt;
+    std::optional<std::vector<bool>> found
+        = plainLyricsHolding(plain->opened.db.get(), source.titleCount, plain->words);
+    if (fileState(file) != plain->opened.fileState)
+        return std::nullopt;
+    return found;
+}
+
+std::optional<LyricIndex::Known> LyricIndex::knownFinds(const Source& source, QStringView query, bool exact) const
+{
+    std::optional<PlainOpened> plainOpened
+        = m_folder.isEmpty() ? std::nullopt : openForPlainWords(path(source.languageName), source, query, exact);
+    if (!plainOpened)
+        return std::nullopt;
+    const PlainQuery& words = plainOpened->words;
+    const Opened& opened = plainOpened->opened;
+    // How many lyrics the rarest run of three holds (a query without one: all; one that
+    // none holds: the proposals say so at once).
+    const std::optional<std::vector<std::pair<qint64, QByteArray>>> counted
+        = trigramCounts(opened.db.get(), queryTrigrams(query, exact));
+    if (!counted)
+        return std::nullopt;
+    qint64 rarest = source.titleCount;
+    for (const auto& [docs, trigram] : *counted)
+        rarest = std::min(rarest, docs);
+    if (rarest <= source.titleCount / 8)
+        return std::nullopt;
+    // Worth it only where plain lyrics are many.
+    std::optional<std::vector<bool>> plain = plainLyrics(opened.db.get(), source.titleCount);
+    if (!plain || qsizetype(std::count(plain->begin(), plain->end(), true)) <= source.titleCount / 8)
+        return std::nullopt;
+    std::optional<std::vector<bool>> sure = plainLyricsHolding(opened.db.get(), source.titleCount, words);
+    if (!sure || fileState(path(source.languageName)) != opened.fileState)
+        return std::nullopt;
+    // What is known for sure of a lyric is known only of a plain one.
+    for (qsizetype title = 0; title < source.titleCount; ++title) {
+        if ((*sure)[size_t(title)] && !(*plain)[size_t(title)])
+            return std::nullopt;
+    }
+    return Known { std::move(*sure), std::move(*plain) };
 }
 
 bool LyricIndex::build(const Source& source, const Reader& read, const Progress& progress) const

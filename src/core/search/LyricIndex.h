@@ -82,8 +82,27 @@ public:
     // The trigrams (UTF-8) that a lyric holding the query must hold, at most a few
     // dozen; empty when there are none. Exposed for tests.
     static std::vector<QByteArray> queryTrigrams(QStringView query, bool exact);
-    // A lyric as the index holds it (UTF-8 of its folded text). Exposed for tests.
-    static QByteArray indexedText(QByteArrayView lyric);
+    // The catalogue titles (by index in the title list) that surely match, read or not:
+    // of the lyrics wholly in ASCII, those that hold each word of the query, where every
+    // word is letters and digits only (a phrase: one such word), found inside the words of
+    // the lyric as the search finds it in the text. Nothing when the index cannot say.
+    // Never throws.
+    std::optional<std::vector<bool>> sureFinds(const Source& source, QStringView query, bool exact) const;
+
+    // For a query whose rarest run of three characters most lyrics hold (more than one in
+    // eight, or it has none), where reading what candidates() proposes would cost most of
+    // reading every lyric, in a catalogue of many plain lyrics (more than one in eight):
+    // its sure finds (sureFinds()) and which lyrics are plain, so that a search reads only
+    // the others. Nothing otherwise. Never throws.
+    struct Known {
+        std::vector<bool> sure;
+        std::vector<bool> plain;
+    };
+    std::optional<Known> knownFinds(const Source& source, QStringView query, bool exact) const;
+
+    // A lyric as the index holds it (UTF-8 of its folded text); `plain` is told whether
+    // it is wholly ASCII as the search reads it. Exposed for tests.
+    static QByteArray indexedText(QByteArrayView lyric, bool* plain = nullptr);
     // Forgets which index files this run found sound, as a new run starts (tests).
     static void forgetSoundFiles();
 

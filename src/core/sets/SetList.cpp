@@ -141,6 +141,9 @@ QByteArray writeSetFile(const SetList& set)
         text += QString::number(e.capo);
         text += u'\t';
         text += durationText(e.seconds);
+        // The tempo only where the player set one, so that a set without is written as before.
+        if (e.tempo > 0)
+            text += u'\t' + QString::number(e.tempo);
         text += u'\n';
     }
     QByteArray bytes = text.toUtf8();
@@ -189,7 +192,7 @@ SetList readSetFile(QByteArrayView bytes, const QString& file)
             named = true;
             continue;
         }
-        if (fields.size() != 6 || (fields[0] != u"Lyric" && fields[0] != u"Chord"))
+        if ((fields.size() != 6 && fields.size() != 7) || (fields[0] != u"Lyric" && fields[0] != u"Chord"))
             throw bad();
         SetEntry entry;
         entry.kind = fields[0] == u"Lyric" ? SheetKind::Lyric : SheetKind::Chord;
@@ -204,6 +207,9 @@ SetList readSetFile(QByteArrayView bytes, const QString& file)
             throw bad();
         entry.seconds = parseDuration(fields[5]);
         if (entry.seconds < 0)
+            throw bad();
+        if (fields.size() == 7 && !fields[6].isEmpty()
+            && !readNumber(fields[6], lowestTempo, highestTempo, entry.tempo))
             throw bad();
         set.entries.append(entry);
     }

@@ -27,6 +27,7 @@ struct SetEntry {
     int transpose = 0; // semitones, within widestShift either way
     int capo = 0; // fret, 0 for none
     int seconds = 0; // how long the song lasts, 0 when not known
+    int tempo = 0; // beats a minute, 0 for the sheet's own (or none)
 
     bool operator==(const SetEntry&) const = default;
 };
@@ -46,9 +47,11 @@ struct SetList {
 //     Delay<TAB>5
 //     Chord<TAB>English<TAB>Amazing Grace<TAB>-3<TAB>3<TAB>3:40
 //     Lyric<TAB>Indonesian<TAB>Rasa Sayange<TAB>0<TAB>0<TAB>
+//     Chord<TAB>English<TAB>Jambalaya<TAB>0<TAB>0<TAB>2:50<TAB>116
 //
 // An entry line holds the page (Lyric or Chord), the language's folder name, the title, the shift in
-// semitones, the capo fret and the duration (m:ss, or empty). A tab, a line break or a
+// semitones, the capo fret and the duration (m:ss, or empty), and may add the tempo in
+// beats a minute (lowestTempo to highestTempo, or empty). A tab, a line break or a
 // backslash inside a name or title is written \t, \n or \\. The Delay line, the
 // seconds before a song's autoscroll starts, may be left out. Lines starting with # and
 // empty lines are comments.
@@ -56,6 +59,8 @@ struct SetList {
 // A set file holds at most largestSetFile bytes (some 200 000 songs): a larger one is
 // refused when read, and a set that would write one is refused before it is written, so
 // that the program never saves a set it cannot read again.
+inline constexpr int lowestTempo = 20;
+inline constexpr int highestTempo = 400;
 inline constexpr qint64 largestSetFile = 16 * 1024 * 1024;
 // Throws Error naming the set when its file would be larger than largestSetFile.
 QByteArray writeSetFile(const SetList& set);

@@ -4,6 +4,7 @@
 #include "core/base/Identity.h"
 #include "core/online/WebAddress.h"
 #include "core/search/TextMatch.h"
+#include "core/text/ConflictCopy.h"
 #include "core/text/EntryNames.h"
 #include "core/text/TextFile.h"
 #include "core/text/Titles.h"
@@ -14,6 +15,7 @@
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ListHint.h"
 #include "gui/common/ReflowLayouts.h"
+#include "gui/viewer/AutoScroller.h"
 #include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TransposeBar.h"
 #include "gui/viewer/ViewerTools.h"
@@ -26,10 +28,13 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -419,6 +424,30 @@ void CataloguePage::languageChange(SwitchOrigin origin)
     const QString unreadable = Catalogue::unreadableFoldersMessage(m_catalogue.takeUnreadableFolders());
     if (!unreadable.isEmpty())
         showError(this, unreadable);
+    if (language)
+        tellConflictCopies(*language);
+}
+
+// A file-sync tool that found a text changed on two computers keeps both, one under a
+// name of its own; that copy lists as a title of its own until the user picks one.
+void CataloguePage::tellConflictCopies(const Language& language)
+{
+    const QDir folder(m_catalogue.userFolderOf(language));
+    QStringList news;
+    for (const QString& name :
+        folder.entryList({ QStringLiteral("*.sync-conflict-*"), QStringLiteral("*conflicted copy*") },
+            QDir::Files | QDir::Hidden)) {
+        const QString path = folder.filePath(name);
+        if (isConflictCopy(name) && !m_toldCopies.contains(path)) {
+            m_toldCopies.insert(path);
+            news.append(QDir::toNativeSeparators(path));
+        }
+    }
+    if (!news.isEmpty())
+        Dialogs::message(this, QMessageBox::Information, QString::fromLatin1(productName),
+            tr("A file-sync tool kept a second version of a text it found changed on two computers:\n%1\n"
+               "It is listed under its own name: compare the two, keep what you want and delete the other")
+                .arg(news.join(u'\n')));
 }
 
 void CataloguePage::setListing(Listing listing, const QString& query)
@@ -548,7 +577,7 @@ void CataloguePage::clearViewer()
     setViewerText(QString());
     m_shownTitle.reset();
     m_shownFile.clear();
-    m_readFile.clear();
+    setReadFile(QString(), 0);
     sheetShown();
 }
 
@@ -565,7 +594,9 @@ QString CataloguePage::titleLine() const
 
 QString CataloguePage::viewerContent() const
 {
-    return m_ui->viewer->content();
+    // Chords shown in another notation are copied and saved in letters, as written.
+    const TransposeBar* transpose = m_tools->transposeBar();
+    return transpose ? transpose->shownInLetters() : m_ui->viewer->content();
 }
 
 std::optional<CataloguePage::ShownSheet> CataloguePage::shownSheet() const
@@ -616,6 +647,11 @@ SheetMover CataloguePage::sheetMover(const Language& language, const QString& ti
 SheetMover CataloguePage::userFileMover(const QString& /*path*/) const
 {
     return {};
+}
+
+int CataloguePage::autoScrollSpeed() const
+{
+    return m_tools->autoScroller().speed();
 }
 
 std::optional<TextFinder::Search> CataloguePage::searchMarks() const
@@ -688,8 +724,7 @@ void CataloguePage::showSelected()
     viewer->setUpdatesEnabled(true);
     m_shownTitle = title;
     m_shownFile = shown.file;
-    m_readFile = shown.file;
-    m_readStamp = shown.stamp;
+    setReadFile(shown.file, shown.stamp);
     m_ui->deleteButton->setEnabled(shown.userFile);
     m_ui->editButton->setEnabled(shown.userFile);
     m_tools->shown(shown.userFile);
@@ -704,8 +739,7 @@ void CataloguePage::showAgain()
     setViewerText(shown.text);
     m_ui->viewer->moveCursor(QTextCursor::Start);
     m_shownFile = shown.file;
-    m_readFile = shown.file;
-    m_readStamp = shown.stamp;
+    setReadFile(shown.file, shown.stamp);
     m_tools->shown(shown.userFile);
     sheetShown();
 }
@@ -949,8 +983,41 @@ void CataloguePage::confirmOverwrite(const QString& path)
 void CataloguePage::noteSaved(const QString& path)
 {
     const QByteArray bytes = readTextFile(path, ArchiveReader::defaultEntryCap());
+    setReadFile(path, qHashBits(bytes.data(), size_t(bytes.size())));
+}
+
+void CataloguePage::setReadFile(const QString& path, size_t stamp)
+{
+    if (!m_readWatch) {
+        m_readWatch = new QFileSystemWatcher(this);
+        connectGuarded(m_readWatch, &QFileSystemWatcher::fileChanged, this, &CataloguePage::followReadFile);
+    }
+    if (m_readFile != path && !m_readWatch->files().isEmpty())
+        m_readWatch->removePaths(m_readWatch->files());
     m_readFile = path;
-    m_readStamp = qHashBits(bytes.data(), size_t(bytes.size()));
+    m_readStamp = stamp;
+    if (!path.isEmpty() && !m_readWatch->files().contains(path) && QFileInfo::exists(path))
+        m_readWatch->addPath(path);
+}
+
+// The shown user text was written elsewhere (another window, a file-sync tool): shown as
+// it is now, where the reader was, unless it is being edited here (Save then asks).
+void CataloguePage::followReadFile()
+{
+    if (m_readFile.isEmpty() || !QFileInfo::exists(m_readFile))
+        return;
+    // A file renamed over the old one is another file to watch.
+    if (!m_readWatch->files().contains(m_readFile))
+        m_readWatch->addPath(m_readFile);
+    if (!m_ui->viewer->isReadOnly())
+        return;
+    const QByteArray bytes = readTextFile(m_readFile, ArchiveReader::defaultEntryCap());
+    if (qHashBits(bytes.data(), size_t(bytes.size())) == m_readStamp)
+        return;
+    QScrollBar* bar = m_ui->viewer->verticalScrollBar();
+    const int at = bar->value();
+    showAgain();
+    bar->setValue(at);
 }
 
 void CataloguePage::listSavedTitle(const Language& language, const QString& title)

@@ -6,6 +6,7 @@
 #include "gui/catalogue/SheetSource.h"
 #include "gui/viewer/TextFinder.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -15,6 +16,7 @@ class QAbstractButton;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QFileSystemWatcher;
 
 namespace Ui {
 class CataloguePage;
@@ -98,6 +100,7 @@ public:
     SheetMover sheetMover(const Language& language, const QString& title) override;
     // What the viewer marks of the last search, for other views of the page's texts.
     std::optional<TextFinder::Search> searchMarks() const override;
+    int autoScrollSpeed() const override;
 
     // A tool that the window composes into the page: in the row under the viewer, before
     // print, following the autoscroll controls in the tab order.
@@ -162,6 +165,9 @@ protected:
     virtual void sheetShown() { }
     // The user's file whose text the viewer shows; empty for a catalogue text or none.
     const QString& shownFile() const { return m_shownFile; }
+    // The editor's text, lines ending with "\n", characters as they are; chords named in
+    // another notation are in letters here.
+    QString viewerContent() const;
 
     void languageChange(SwitchOrigin origin);
     // The viewer: shows the selected title from the user's file or the catalogue, and lets
@@ -230,8 +236,6 @@ private:
     SheetText readText(const Language& language, const QString& title);
     // Add and Edit start editing; Save and Cancel end it.
     void setEditing(bool editing);
-    // The editor's text, lines ending with "\n", characters as they are.
-    QString viewerContent() const;
     // The editor's second line, which names the text.
     QString titleLine() const;
     // A text the program puts into the viewer: nothing in it is the user's change yet.
@@ -277,9 +281,14 @@ private:
     // unseen.
     QString m_readFile;
     size_t m_readStamp = 0;
+    QSet<QString> m_toldCopies; // conflict copies of file-sync tools named to the user, each once
+    void tellConflictCopies(const Language& language);
     // Asks before a save goes over such a change; throws Error when the user keeps it.
     void confirmOverwrite(const QString& path);
     void noteSaved(const QString& path);
+    void setReadFile(const QString& path, size_t stamp);
+    void followReadFile();
+    QFileSystemWatcher* m_readWatch = nullptr;
     bool m_editingSource = false; // Edit opened the source of a sheet of the page's own format
     ListHint* m_hint = nullptr;
     bool m_switching = false; // a language switch is under way

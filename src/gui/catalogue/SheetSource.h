@@ -36,6 +36,8 @@ public:
     virtual SheetMover sheetMover(const Language& language, const QString& title) = 0;
     // What the viewer marks of the last search, for other views of the page's texts.
     virtual std::optional<TextFinder::Search> searchMarks() const = 0;
+    // The page's autoscroll step, for other views of its texts; 0 when it has none.
+    virtual int autoScrollSpeed() const { return 0; }
 
 protected:
     SheetSource() = default;

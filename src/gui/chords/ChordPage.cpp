@@ -53,6 +53,7 @@ ChordPage::ChordPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     setObjectName(QStringLiteral("shtCL"));
     auto* transpose = new TransposeBar(*ui().viewer, this);
     addViewerPart(transpose);
+    addViewerPart(transpose->notationBox());
     viewerTools().setTransposeBar(transpose);
     lists().setOtherSheets(listChordProSheets);
     addChordStrip();
@@ -91,6 +92,19 @@ namespace {
             && (QFileInfo(path).suffix().compare(u"crd", Qt::CaseInsensitive) != 0 || looksLikeChordPro(text));
     }
 
+    // A sheet of the user's that cannot be shown is named, by its title and its file.
+    ChordProSheet readUserChordPro(const QString& source, const QString& path)
+    {
+        const QString fallback = QFileInfo(path).completeBaseName();
+        try {
+            return readChordPro(source, fallback);
+        } catch (const Error& e) {
+            const QString title = chordProTitle(source);
+            throw Error(ChordPage::tr("\"%1\" (%2) cannot be shown: %3")
+                            .arg(title.isEmpty() ? fallback : title, QDir::toNativeSeparators(path), messageOf(e)));
+        }
+    }
+
 } // namespace
 
 QString ChordPage::userFileText(const QString& path, const QByteArray& bytes) const
@@ -100,7 +114,7 @@ QString ChordPage::userFileText(const QString& path, const QByteArray& bytes) co
     const QString text = decodeSongText(bytes);
     if (!isChordPro(path, text))
         return text;
-    return readChordPro(text, QFileInfo(path).completeBaseName()).text;
+    return readUserChordPro(text, path).text;
 }
 
 std::optional<QString> ChordPage::editableSource(const QString& path) const
@@ -149,7 +163,7 @@ void ChordPage::sheetShown()
             const QString source = *editableSource(shownFile());
             if (!isChordPro(shownFile(), source))
                 return;
-            const ChordProSheet sheet = readChordPro(source, fallback);
+            const ChordProSheet sheet = readUserChordPro(source, shownFile());
             m_chordPro = ShownChordPro { source, sheet.pageBreaks };
             shapes = chordProShapes(sheet.defines);
         });
@@ -164,7 +178,7 @@ void ChordPage::sheetShown()
 std::optional<ChordPage::Export> ChordPage::sheetToExport(const QString& caption) const
 {
     const std::optional<ShownSheet> shown = shownSheet();
-    const QString content = ui().viewer->content();
+    const QString content = viewerContent();
     if (!shown || content.isEmpty())
         return std::nullopt;
     if (!ui().viewer->isReadOnly())
@@ -237,11 +251,13 @@ void ChordPage::showDiagrams()
 {
     const TransposeBar* transpose = viewerTools().transposeBar();
     const int shift = transpose ? transpose->shift() : 0;
-    const QString shown = ui().viewer->content();
+    const QString shown = viewerContent();
     // The shapes the player's fingers take: moved up, the sheet's own shapes under a capo.
     const QString shapes = shift > 0 ? transposeSheet(shown, -shift) : shown;
     const QString original = shift != 0 ? transposeSheet(shown, -shift) : shown;
     const QString note = shift != 0 ? capoReading(shift, sheetKey(original)) : QString();
+    if (transpose)
+        m_strip->setNotation(transpose->notation());
     m_strip->setSheet(shapes, note);
     m_strip->setVisible(!m_strip->diagrams().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveReader.h"
 #include "core/base/Error.h"
 #include "core/base/Identity.h"
+#include "core/search/LyricSearchJob.h"
 #include "gui/catalogue/TitleListModel.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
@@ -11,27 +12,7 @@
 #include "ui_CataloguePage.h"
 #include "ui_SearchModes.h"
 
-#include <QElapsedTimer>
-#include <QMutex>
-
-#include <pthread.h>
-#include <sched.h>
-
 namespace melodrix {
-
-namespace {
-
-    // How often a running search tells how far it has got.
-    constexpr qint64 progressEveryMs = 100;
-
-    // Work that only saves time later runs when nothing else wants the processor.
-    void runInBackground()
-    {
-        const sched_param none {};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
-    }
-
-} // namespace
 
 CataloguePageTraits LyricPage::pageTraits()
 {
@@ -67,17 +48,21 @@ LyricPage::LyricPage(const DataPaths& paths, Desktop& desktop, QWidget* parent)
     addSearchPart(modes);
     connectGuarded(m_modes->rbAT, &QRadioButton::clicked, this, [this] { rbATClick(SearchCue::ArtistAndTitle); });
     connectGuarded(m_modes->rbLyr, &QRadioButton::clicked, this, [this] { rbATClick(SearchCue::Lyric); });
-    m_worker.setCompletionHandler([this](bool cancelled) { SBLWorkComplete(cancelled); });
-    m_worker.setErrorHandler([this](const QString& message) { showError(this, message); });
     // The index only ever saves time: an index that cannot be built leaves the search
     // reading every lyric, and says nothing.
     m_modes->indexLabel->hide();
-    m_indexer.setErrorHandler([](const QString&) {});
-    m_indexer.setCompletionHandler([this](bool) { m_modes->indexLabel->hide(); });
+    connect(&m_indexJob, &QFutureWatcherBase::progressValueChanged, this,
+        [this](int done) { showIndexProgress(done, m_indexJob.progressMaximum()); });
+    connect(&m_indexJob, &QFutureWatcherBase::finished, this, [this] { m_modes->indexLabel->hide(); });
 }
 
-// The worker stops before the lists it reads go.
-LyricPage::~LyricPage() = default;
+// The jobs stop before the lists they read go.
+LyricPage::~LyricPage()
+{
+    abortSearchAndWait();
+    m_indexJob.cancel();
+    m_indexJob.waitForFinished();
+}
 
 void LyricPage::lookUpSearch()
 {
@@ -123,11 +108,10 @@ void LyricPage::btnSearchClick()
     clearViewer();
     setListing(Listing::TextFinds);
     titleModel().clear();
-    if (m_worker.isWorking()) {
+    if (isSearching()) {
         ui().searchButton->setText(tr("SEARCH"));
         m_abortRequested = true;
-        m_aborts.fetch_add(1);
-        m_worker.cancel();
+        m_search->cancel();
         setCountText();
     } else {
         startLyricSearch();
@@ -143,7 +127,9 @@ void LyricPage::startLyricSearch()
     input.exact = m_modes->lrcE->isChecked();
     input.folding = viewerTools().folding();
     viewerTools().searched(input.query, input.exact ? TextQuery::Mode::Phrase : TextQuery::Mode::AllWords);
-    input.titles = catalogue().all();
+    // In the list's own order, so that finds come in where the list ends and the first
+    // screenful is filled by the first lyrics read.
+    input.titles = lists().sortedAll();
     if (const std::optional<Language> language = selectedLanguage()) {
         input.languageName = language->folderName;
         input.userTitles = catalogue().sharedUserTitles(*language);
@@ -156,84 +142,40 @@ void LyricPage::startLyricSearch()
     }
     auto search = std::make_shared<const FullTextSearch>(std::move(input));
 
-    const quint64 aborts = m_aborts.load();
-    m_worker.start([this, search, aborts](BackgroundWorker& worker) { SBLWork(worker, *search, aborts); });
+    auto* watcher = new QFutureWatcher<LyricSearchBatch>(this);
+    m_search = watcher;
+    // Everything ready is taken at the first call; the calls for what was taken go by.
+    m_batchesTaken = 0;
+    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher, titles = search->titles()] {
+        if (m_abortRequested)
+            return;
+        QList<qsizetype> found;
+        for (const int ready = watcher->future().resultCount(); m_batchesTaken < ready; ++m_batchesTaken) {
+            const LyricSearchBatch batch = watcher->resultAt(m_batchesTaken);
+            found += batch.finds;
+            if (!batch.error.isEmpty())
+                m_searchError = batch.error;
+        }
+        if (!found.isEmpty())
+            addFinds(titles, found);
+    });
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, this, [this](int searched) {
+        if (!m_abortRequested)
+            showProgress(searched);
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] { SBLWorkComplete(watcher); });
     m_abortRequested = false;
-    m_searchTotal = catalogue().all().size();
+    m_searchTotal = search->titles().size();
+    watcher->setFuture(melodrix::startLyricSearch(std::move(search)));
     showProgress(0);
     ui().searchButton->setText(tr("ABORT"));
     setSearchControlsEnabled(false);
 }
 
-void LyricPage::SBLWork(BackgroundWorker& worker, const FullTextSearch& search, quint64 aborts)
+void LyricPage::addFinds(const TitleList& titles, const QList<qsizetype>& found)
 {
-    // The search never calls `stop` and `found` at the same time, so what they share
-    // needs no lock of its own. A find goes to the page at once; finds made while the page
-    // has not yet taken the ones before wait for it and go together, so that the list
-    // takes many in one pass when they come quickly, and none waits on a slow lyric.
-    struct PendingFinds {
-        QMutex lock;
-        QList<qsizetype> finds;
-        quint64 aborts = 0; // the ABORT count the held finds were made under
-        bool posted = false; // a call that takes them is on its way to the page
-    };
-    const auto pending = std::make_shared<PendingFinds>();
-    pending->aborts = aborts;
-    quint64 seen = aborts; // the ABORT count at the last look before a title
-    qsizetype begun = 0;
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    const std::function<bool(qsizetype)> stop = [&](qsizetype next) {
-        seen = m_aborts.load();
-        if (seen != aborts || worker.cancellationPending()) {
-            worker.acceptCancellation();
-            return true;
-        }
-        begun = next + 1;
-        if (sinceProgress.hasExpired(progressEveryMs)) {
-            sinceProgress.restart();
-            worker.post([this, begun, aborts] {
-                if (aborts == m_aborts.load())
-                    showProgress(begun);
-            });
-        }
-        return false;
-    };
-    const auto found = [&](qsizetype title) {
-        QMutexLocker locker(&pending->lock);
-        if (seen != pending->aborts) {
-            // Finds made before an ABORT are dropped by the page anyway.
-            pending->finds.clear();
-            pending->aborts = seen;
-        }
-        pending->finds.append(title);
-        if (pending->posted)
-            return;
-        pending->posted = true;
-        worker.post([this, titles = search.titles(), pending] {
-            QList<qsizetype> taken;
-            quint64 sent;
-            {
-                QMutexLocker locker(&pending->lock);
-                taken = std::exchange(pending->finds, {});
-                sent = pending->aborts;
-                pending->posted = false;
-            }
-            addFinds(titles, taken, sent);
-        });
-    };
-    search.run(stop, found);
-}
-
-void LyricPage::addFinds(const TitleList& titles, const QList<qsizetype>& found, quint64 aborts)
-{
-    if (aborts != m_aborts.load())
-        return;
     titleModel().addTitles(titles, found);
-    if (m_abortRequested)
-        setCountText();
-    else
-        showProgress(m_searched);
+    showProgress(m_searched);
 }
 
 void LyricPage::useIndex(FullTextSearch::Input& input, const Language& language)
@@ -252,43 +194,23 @@ void LyricPage::useIndex(FullTextSearch::Input& input, const Language& language)
     }
     input.index = &m_index;
     input.indexSource = source;
-    buildIndex(source, titles, catalogue().archiveGeneration());
+    prepareIndex(source, titles, catalogue().archiveGeneration());
 }
 
-void LyricPage::buildIndex(const LyricIndex::Source& source, std::shared_ptr<const TitleArena> titles,
+void LyricPage::prepareIndex(const LyricIndex::Source& source, std::shared_ptr<const TitleArena> titles,
     quint64 generation)
 {
     // One index at a time, and each language and state of the catalogue looked at once a
     // run: an index that cannot be built is not tried at every search.
     const QString key = source.languageName + u'/' + QString::number(source.archiveDigest);
-    if (m_indexer.isWorking() || m_indexesLookedAt.contains(key))
+    if (m_indexJob.isRunning() || m_indexesLookedAt.contains(key))
         return;
     m_indexesLookedAt.insert(key);
     const ArchiveReader* archive = &lists().archive();
-    m_indexer.start([this, index = &m_index, source, titles, archive, generation](BackgroundWorker& worker) {
-        runInBackground();
-        if (index->state(source) != LyricIndex::State::Missing)
-            return;
-        QElapsedTimer sinceProgress;
-        sinceProgress.start();
-        index->build(
-            source,
-            [&](qsizetype title) {
-                return archive->extract(Catalogue::entryName(source.languageName, titles->title(title)), generation,
-                    ArchiveReader::Freshness::Throttled);
-            },
-            [&](qsizetype done, qsizetype total) {
-                if (worker.cancellationPending()) {
-                    worker.acceptCancellation();
-                    return false;
-                }
-                if (done == 0 || sinceProgress.hasExpired(progressEveryMs)) {
-                    sinceProgress.restart();
-                    worker.post([this, done, total] { showIndexProgress(done, total); });
-                }
-                return true;
-            });
-    });
+    m_indexJob.setFuture(startIndexPreparation(m_index, source, [archive, titles, source, generation](qsizetype title) {
+        return archive->extract(Catalogue::entryName(source.languageName, titles->title(title)), generation,
+            ArchiveReader::Freshness::Throttled);
+    }));
 }
 
 void LyricPage::showIndexProgress(qsizetype done, qsizetype total)
@@ -311,12 +233,21 @@ void LyricPage::endSearch()
     setCountText();
 }
 
-void LyricPage::SBLWorkComplete(bool cancelled)
+void LyricPage::SBLWorkComplete(QFutureWatcher<LyricSearchBatch>* watcher)
 {
+    watcher->deleteLater();
+    if (watcher != m_search)
+        return; // ended and let go without a message
+    m_search = nullptr;
+    bool cancelled = watcher->isCanceled() || m_abortRequested;
+    if (!m_searchError.isEmpty()) {
+        showError(this, std::exchange(m_searchError, {}));
+        cancelled = true;
+    }
     endSearch();
     // A search that ended before it saw ABORT was aborted all the same: its finds are gone.
     Dialogs::message(this, QMessageBox::NoIcon, QString::fromLatin1(productName),
-        cancelled || m_abortRequested ? tr("Searching process ABORTED!") : tr("Searching process Completed!"));
+        cancelled ? tr("Searching process ABORTED!") : tr("Searching process Completed!"));
     setSearchControlsEnabled(true);
 }
 
@@ -335,13 +266,19 @@ void LyricPage::userTitlesChanged()
 
 bool LyricPage::isSearching() const
 {
-    return m_worker.isWorking();
+    return m_search != nullptr;
 }
 
 void LyricPage::abortSearchAndWait()
 {
-    if (!m_worker.cancelAndWait())
+    if (!isSearching())
         return;
+    QFutureWatcher<LyricSearchBatch>* watcher = m_search;
+    m_search = nullptr;
+    watcher->cancel();
+    watcher->waitForFinished();
+    watcher->deleteLater();
+    m_searchError.clear();
     endSearch();
     setSearchControlsEnabled(true);
     rbATClick(SearchCue::Unchanged); // E and R follow the mode
@@ -350,7 +287,8 @@ void LyricPage::abortSearchAndWait()
 void LyricPage::releaseLists()
 {
     abortSearchAndWait();
-    m_indexer.cancelAndWait();
+    m_indexJob.cancel();
+    m_indexJob.waitForFinished();
     CataloguePage::releaseLists();
 }
 

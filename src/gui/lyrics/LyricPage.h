@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/search/BackgroundWorker.h"
 #include "core/search/FullTextSearch.h"
 #include "core/search/LyricIndex.h"
+#include "core/search/LyricSearchJob.h"
 #include "gui/catalogue/CataloguePage.h"
 
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QSet>
 
-#include <atomic>
 #include <memory>
 
 namespace Ui {
@@ -62,17 +63,14 @@ private:
     // without a message.
     void abortSearchAndWait();
     void startLyricSearch();
-    // On the worker's thread: runs the search and hands each find to the page, and now
-    // and then how far it has got. `aborts` is the ABORT count when it started.
-    void SBLWork(BackgroundWorker& worker, const FullTextSearch& search, quint64 aborts);
-    void SBLWorkComplete(bool cancelled);
-    // Finds, sent when the ABORT count was `aborts`: finds sent before the latest ABORT
-    // are dropped, so that an aborted search adds at most the titles it had in hand.
-    void addFinds(const TitleList& titles, const QList<qsizetype>& found, quint64 aborts);
+    // The end of the search that `watcher` watches, on this thread: the error it met, if
+    // any, then the message, and the controls back.
+    void SBLWorkComplete(QFutureWatcher<LyricSearchBatch>* watcher);
+    void addFinds(const TitleList& titles, const QList<qsizetype>& found);
     // The index that narrows searches of the language, when it can be used; builds it in
     // the background when there is none for the catalogue as it is.
     void useIndex(FullTextSearch::Input& input, const Language& language);
-    void buildIndex(const LyricIndex::Source& source, std::shared_ptr<const TitleArena> titles, quint64 generation);
+    void prepareIndex(const LyricIndex::Source& source, std::shared_ptr<const TitleArena> titles, quint64 generation);
     void showIndexProgress(qsizetype done, qsizetype total);
     // The count label while a search runs: titles searched of all, and finds so far.
     void showProgress(qsizetype searched);
@@ -81,12 +79,15 @@ private:
     void endSearch();
 
     std::unique_ptr<Ui::SearchModes> m_modes;
-    BackgroundWorker m_worker { QStringLiteral("SBL") };
+    // The running search's; a search has a watcher of its own, so that what an ended one
+    // still has on its way is never taken for the next one's.
+    QPointer<QFutureWatcher<LyricSearchBatch>> m_search;
     LyricIndex m_index;
-    BackgroundWorker m_indexer { QStringLiteral("LyricIndex") };
+    QFutureWatcher<LyricIndex::State> m_indexJob;
     QSet<QString> m_indexesLookedAt; // language and archive digest, once per run
-    std::atomic<quint64> m_aborts { 0 }; // ABORT presses; read by the work
     bool m_abortRequested = false; // since the running search started
+    QString m_searchError; // what ended the running search, shown at its end
+    int m_batchesTaken = 0; // of the running search's results
     qsizetype m_searched = 0;
     qsizetype m_searchTotal = 0;
 };

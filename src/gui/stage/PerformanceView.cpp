@@ -1,21 +1,26 @@
 #include "PerformanceView.h"
 
 #include "core/chords/ChordSheet.h"
+#include "core/chords/SongKey.h"
 #include "core/sets/PlayedSheet.h"
 #include "core/text/SheetTitle.h"
 #include "gui/common/Actions.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/AutoScroller.h"
 #include "gui/viewer/ChordStrip.h"
+#include "gui/viewer/DiagramPainter.h"
 #include "gui/viewer/SheetViewer.h"
 #include "ui_PerformanceView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolButton>
@@ -65,8 +70,28 @@ namespace {
                 Qt::WindowShortcut },
             { "actStageTransposeDown", STAGE_TEXT("Down a semitone"), {}, Qt::WindowShortcut },
             { "actStageTransposeUp", STAGE_TEXT("Up a semitone"), {}, Qt::WindowShortcut },
+            { "actStageSlower", STAGE_TEXT("Slower autoscroll"), { QKeySequence(Qt::Key_Minus) }, Qt::WindowShortcut },
+            { "actStageFaster", STAGE_TEXT("Faster autoscroll"),
+                { QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal) }, Qt::WindowShortcut },
+            { "actStageNotation", STAGE_TEXT("Next chord notation"), { QKeySequence(Qt::Key_N) }, Qt::WindowShortcut },
+            { "actStageSoundingChords", STAGE_TEXT("Sounding chords beside the shapes under a capo"),
+                { QKeySequence(Qt::Key_C) }, Qt::WindowShortcut },
+            { "actStageMetronome", STAGE_TEXT("Show or hide the beat"), { QKeySequence(Qt::Key_M) },
+                Qt::WindowShortcut },
         });
 #undef STAGE_TEXT
+
+    constexpr int beatsInABar = 4;
+    // The group of the view's own values among the pages' ("PerformanceView/AutoScrollSpeed").
+    const QString stageGroup = QStringLiteral("PerformanceView");
+    constexpr int flashMs = 120;
+
+    // Screen readers read a label's text as its name; a change of it is told to them.
+    void announce(QLabel* label)
+    {
+        QAccessibleEvent event(label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 
 } // namespace
 
@@ -85,7 +110,12 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
     viewer->setFocusPolicy(Qt::StrongFocus);
     viewer->installEventFilter(this);
     viewer->viewport()->installEventFilter(this);
+    // Pages turn by pedal and the text fits the width: a scroll bar would only take room.
+    viewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller = new AutoScroller(*viewer, this);
+    // Where in the song the view stands, for a screen reader (the scroll bar is hidden).
+    connectGuarded(viewer->verticalScrollBar(), &QScrollBar::valueChanged, this, &PerformanceView::describePlace);
     // The marks of the last search; the find bar itself stays hidden here.
     auto* bar = new QWidget(this);
     bar->hide();
@@ -95,6 +125,29 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
         { bar, box, hits, new QToolButton(bar), new QToolButton(bar), new QToolButton(bar) }, this);
 
     const Ui::PerformanceView& ui = *m_ui;
+    // The beat and the autoscroll step, beside the song's place and the autoscroll button.
+    m_beatLabel = new QLabel(QStringLiteral("\u25CF"), ui.headerText);
+    m_beatLabel->setObjectName(QStringLiteral("lblStageBeat"));
+    m_beatLabel->setProperty("lit", false);
+    m_beatLabel->hide();
+    ui.headerTextLayout->addWidget(m_beatLabel);
+    m_speedLabel = new QLabel(ui.headerButtons);
+    m_speedLabel->setObjectName(QStringLiteral("lblStageSpeed"));
+    m_speedLabel->setAccessibleDescription(tr("Autoscroll speed, 1 to 10"));
+    ui.headerButtonsLayout->insertWidget(ui.headerButtonsLayout->indexOf(ui.btnStageAutoScroll) + 1, m_speedLabel);
+    m_unlight.setSingleShot(true);
+    m_unlight.setInterval(flashMs);
+    m_countInStart.setSingleShot(true);
+    connectGuarded(&m_beat, &QTimer::timeout, this, &PerformanceView::beat);
+    connectGuarded(&m_unlight, &QTimer::timeout, this, [this] {
+        m_beatLabel->setProperty("lit", false);
+        applyPalette();
+    });
+    connectGuarded(&m_countInStart, &QTimer::timeout, this, [this] {
+        m_countIn = beatsInABar;
+        m_beat.start();
+        beat();
+    });
     connectGuarded(ui.btnStageClose, &QToolButton::clicked, this, &QWidget::close);
     connectGuarded(ui.btnStageSmaller, &QToolButton::clicked, this, [this] { stepTextSize(-1); });
     connectGuarded(ui.btnStageLarger, &QToolButton::clicked, this, [this] { stepTextSize(1); });
@@ -109,6 +162,8 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
     setUpActions();
     connectGuarded(m_scroller, &AutoScroller::runningChanged, this, [this](bool running) {
         m_ui->btnStageAutoScroll->setText(running ? QStringLiteral("\u23F8") : QStringLiteral("\u25B6"));
+        if (!running)
+            stopCountIn();
     });
     // The header names the capo, and print does not reach this view.
     ui.stageStrip->setCompact(true);
@@ -143,6 +198,11 @@ void PerformanceView::usePreferences(SettingsStore& store)
         [this](bool on) { m_settings->setFlag(Settings::StageDiagrams, on); });
     connectGuarded(ui.stageStrip, &ChordStrip::instrumentChanged, this,
         [this](Instrument::Kind kind) { m_settings->setNumber(Settings::StageInstrument, kind); });
+    m_ownSpeed = settings.number(Settings::AutoScrollSpeed, stageGroup);
+    m_metronome = settings.flag(Settings::StageMetronome);
+    m_display.notation = ChordNotation(settings.number(Settings::ChordNotation, stageGroup));
+    m_display.soundingChords = settings.flag(Settings::SoundingChords, stageGroup);
+    showSong(m_current);
 }
 
 void PerformanceView::setUpActions()
@@ -164,6 +224,131 @@ void PerformanceView::setUpActions()
     bindButton(actions["actStageTransposeUp"], ui.btnStageTransposeUp);
     connectGuarded(actions["actStageFindNext"], &QAction::triggered, this, [this] { m_finder->findNext(false); });
     connectGuarded(actions["actStageFindPrevious"], &QAction::triggered, this, [this] { m_finder->findNext(true); });
+    connectGuarded(actions["actStageSlower"], &QAction::triggered, this, [this] { changeSpeed(-1); });
+    connectGuarded(actions["actStageFaster"], &QAction::triggered, this, [this] { changeSpeed(1); });
+    connectGuarded(actions["actStageNotation"], &QAction::triggered, this, [this] {
+        setDisplay(ChordNotation((int(m_display.notation) + 1) % (int(ChordNotation::Roman) + 1)),
+            m_display.soundingChords);
+    });
+    connectGuarded(actions["actStageSoundingChords"], &QAction::triggered, this,
+        [this] { setDisplay(m_display.notation, !m_display.soundingChords); });
+    connectGuarded(actions["actStageMetronome"], &QAction::triggered, this, [this] {
+        m_metronome = !m_metronome;
+        remember(Settings::StageMetronome, m_metronome ? 1 : 0);
+        startBeat();
+    });
+}
+
+void PerformanceView::remember(Settings::Key key, int value)
+{
+    if (m_settings)
+        m_settings->setNumber(key, value, stageGroup);
+}
+
+void PerformanceView::showOnWholeScreen()
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    // Without a window manager the request for full screen goes unheard and the window
+    // would keep its own small size: it takes the screen's geometry itself first.
+    if (screen)
+        setGeometry(screen->geometry());
+    showFullScreen();
+}
+
+void PerformanceView::describePlace()
+{
+    m_ui->stageViewer->setAccessibleDescription(
+        tr("Lines %1 to %2 of %3").arg(firstLineInView() + 1).arg(lastLineInView() + 1).arg(lineCount()));
+}
+
+void PerformanceView::changeSpeed(int by)
+{
+    m_scroller->setSpeed(m_scroller->speed() + by);
+    m_ownSpeed = m_scroller->speed();
+    m_speedChanged = true;
+    remember(Settings::AutoScrollSpeed, m_ownSpeed);
+    showSpeed();
+}
+
+void PerformanceView::showSpeed()
+{
+    m_speedLabel->setText(QString::number(m_scroller->speed()));
+    announce(m_speedLabel);
+}
+
+void PerformanceView::setDisplay(ChordNotation notation, bool soundingChords)
+{
+    m_display.notation = notation;
+    m_display.soundingChords = soundingChords;
+    remember(Settings::ChordNotation, int(notation));
+    remember(Settings::SoundingChords, soundingChords ? 1 : 0);
+    if (!m_songs.isEmpty())
+        showAgain();
+}
+
+// The song shown anew (moved, or its chords named anew) where the view stands.
+void PerformanceView::showAgain()
+{
+    QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
+    const int line = bar->value();
+    m_ui->stageViewer->showInstead(shownText());
+    showHeader();
+    fitText();
+    bar->setValue(line);
+}
+
+int PerformanceView::tempo() const
+{
+    if (m_songs.isEmpty() || m_songs[m_current].missing)
+        return 0;
+    const SetSong& song = m_songs[m_current];
+    return song.entry.tempo > 0 ? song.entry.tempo : declaredTempo(song.text);
+}
+
+// The beat flashes at the song's tempo while the view shows it, if the player wants it.
+void PerformanceView::startBeat()
+{
+    const int bpm = tempo();
+    m_beat.stop();
+    if (bpm <= 0 || (!m_metronome && m_countIn == 0)) {
+        m_beatLabel->hide();
+        return;
+    }
+    m_beatLabel->setAccessibleDescription(tr("Beat, %1 a minute").arg(bpm));
+    m_beatLabel->show();
+    m_beat.setInterval(60000 / bpm);
+    m_beat.start();
+}
+
+void PerformanceView::beat()
+{
+    if (m_countIn > 0) {
+        m_beatLabel->setText(QString::number(beatsInABar - m_countIn + 1));
+        m_beatLabel->show();
+        --m_countIn;
+    } else {
+        m_beatLabel->setText(QStringLiteral("\u25CF"));
+        if (!m_metronome) {
+            m_beat.stop();
+            m_beatLabel->hide();
+            return;
+        }
+    }
+    announce(m_beatLabel);
+    m_beatLabel->setProperty("lit", true);
+    applyPalette();
+    m_unlight.start();
+}
+
+void PerformanceView::stopCountIn()
+{
+    if (m_countIn == 0 && !m_countInStart.isActive())
+        return;
+    m_countInStart.stop();
+    m_countIn = 0;
+    m_beatLabel->setText(QStringLiteral("\u25CF"));
+    startBeat();
 }
 
 QString PerformanceView::shownText() const
@@ -176,7 +361,12 @@ QString PerformanceView::shownText() const
             .arg(song.entry.title, song.entry.language.shownName);
     // Moved as the song's page moves it: a ChordPro sheet's tablature stays as written.
     // The header names the song: its own title block is left out.
-    return withoutTitleBlock(playedSheet(song.entry, song.text, song.mover).text, song.entry.title);
+    const QString played = withoutTitleBlock(playedSheet(song.entry, song.text, song.mover).text, song.entry.title);
+    if (song.entry.kind != SheetKind::Chord)
+        return played;
+    ChordDisplay display = m_display;
+    display.capo = song.entry.capo > 0 ? song.entry.capo : declaredCapo(song.text);
+    return displayedSheet(played, display);
 }
 
 void PerformanceView::showSong(int index, bool atEnd)
@@ -184,7 +374,11 @@ void PerformanceView::showSong(int index, bool atEnd)
     if (m_songs.isEmpty())
         return;
     m_scroller->stop();
+    stopCountIn();
     m_current = std::clamp(index, 0, count() - 1);
+    const int pageSpeed = m_songs[m_current].speed;
+    m_scroller->setSpeed(m_speedChanged || pageSpeed <= 0 ? m_ownSpeed : pageSpeed);
+    showSpeed();
     const QString text = shownText();
     m_ui->stageViewer->setPlainText(text);
     m_finder->setUserText(false);
@@ -200,6 +394,8 @@ void PerformanceView::showSong(int index, bool atEnd)
     fitText();
     QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
     bar->setValue(atEnd ? bar->maximum() : 0);
+    describePlace();
+    startBeat();
 }
 
 void PerformanceView::showHeader()
@@ -207,8 +403,11 @@ void PerformanceView::showHeader()
     const SetSong& song = m_songs[m_current];
     m_title = song.entry.title;
     m_ui->lblStageTitle->setToolTip(m_title);
+    // The whole title, where the header may show it cut short.
+    m_ui->lblStageTitle->setAccessibleName(m_title);
     showTitle();
     m_ui->lblStagePosition->setText(QStringLiteral("%1 / %2").arg(m_current + 1).arg(count()));
+    announce(m_ui->lblStagePosition);
     QString key;
     QString note;
     if (song.entry.kind == SheetKind::Chord && !song.missing) {
@@ -217,10 +416,12 @@ void PerformanceView::showHeader()
         note = played.capo;
         if (!key.isEmpty() && !note.isEmpty())
             key += QStringLiteral(" \u00B7 ") + note;
+        m_ui->stageStrip->setNotation(m_display.notation);
         m_ui->stageStrip->setSheet(withoutTitleBlock(played.text, song.entry.title), note);
     }
     m_ui->lblStageKey->setText(key);
     m_ui->lblStageKey->setVisible(!key.isEmpty());
+    announce(m_ui->lblStageKey);
     arrangeHeader();
 }
 
@@ -301,6 +502,10 @@ void PerformanceView::applyPalette()
                        " padding: 1px 6px; } QToolButton:checked { background: %3; }")
             .arg(chrome.name(), ink.name(), m_stage ? QStringLiteral("#555555") : QStringLiteral("#a09a88")));
     m_ui->stageStrip->setColours(ink, paper);
+    const bool lit = m_beatLabel->property("lit").toBool();
+    m_beatLabel->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(lit ? (m_stage ? QStringLiteral("#ffd84a") : QStringLiteral("#c0392b")) : QStringLiteral("#6b6b6b")));
 }
 
 int PerformanceView::lineCount() const
@@ -318,6 +523,11 @@ void PerformanceView::fitText()
     qreal widest = 1;
     for (const QString& line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(line));
+    // The text keeps off the screen's edges, where a bezel or a projector's overscan
+    // would cut it.
+    const int margin = std::max(8, std::min(viewer->width(), viewer->height()) / 30);
+    if (int(viewer->document()->documentMargin()) != margin)
+        viewer->document()->setDocumentMargin(margin);
     const qreal room = viewer->viewport()->width() - 2 * viewer->document()->documentMargin() - 4;
     const int fitted = int(100 * room / widest);
     const int pixels = std::clamp(std::clamp(fitted, smallestPixels, largestPixels) + m_sizeSteps * sizeStep,
@@ -326,9 +536,32 @@ void PerformanceView::fitText()
         viewer->setFontPixelSize(pixels);
     // Only when the smallest size is still too wide do lines wrap.
     viewer->setLineWrapMode(fitted < smallestPixels ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    QFont diagrams = this->font();
-    diagrams.setPixelSize(std::clamp(pixels / 3, 11, 18));
-    m_ui->stageStrip->setDiagramFont(diagrams);
+    fitDiagrams(pixels);
+}
+
+// The diagrams read at arm's length as the text does: their names at half the text's size,
+// the whole row within the screen's width and a quarter of its height.
+void PerformanceView::fitDiagrams(int textPixels)
+{
+    ChordStrip* strip = m_ui->stageStrip;
+    // The diagrams keep the text's margin from the screen's edges too.
+    const int margin = int(m_ui->stageViewer->document()->documentMargin());
+    if (strip->contentsMargins() != QMargins(margin, 0, margin, margin))
+        strip->setContentsMargins(margin, 0, margin, margin);
+    constexpr int reference = 100;
+    QFont font = this->font();
+    font.setPixelSize(reference);
+    const Instrument& instrument = Instrument::of(strip->instrument());
+    const QSizeF one = DiagramPainter(font, Qt::black).size(instrument);
+    const qsizetype diagrams = std::max<qsizetype>(1, strip->diagrams().size());
+    const int side = strip->sideWidth() + 2 * margin;
+    const qreal byWidth = reference * std::max(1, width() - side - 16) / (one.width() * qreal(diagrams));
+    const qreal byHeight = reference * std::max(1, height() / 4 - margin) / one.height();
+    const int pixels = std::clamp(int(std::min({ qreal(textPixels) / 2, byWidth, byHeight })), 11, 64);
+    if (strip->diagramFontPixels() == pixels)
+        return;
+    font.setPixelSize(pixels);
+    strip->setDiagramFont(font);
 }
 
 void PerformanceView::stepTextSize(int steps)
@@ -346,12 +579,7 @@ void PerformanceView::transpose(int semitones)
     if (entry.kind != SheetKind::Chord)
         return;
     entry.transpose = std::clamp(entry.transpose + semitones, -widestShift, widestShift);
-    QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
-    const int line = bar->value();
-    m_ui->stageViewer->showInstead(shownText());
-    showHeader();
-    fitText();
-    bar->setValue(line);
+    showAgain();
     Q_EMIT entryChanged(m_current, entry);
 }
 
@@ -362,10 +590,20 @@ void PerformanceView::toggleAutoScroll()
         return;
     }
     const int seconds = m_songs.isEmpty() ? 0 : m_songs[m_current].entry.seconds;
-    if (seconds > 0)
-        m_scroller->startTimed(seconds, m_startDelay);
-    else
+    if (seconds <= 0) {
         m_scroller->start();
+        return;
+    }
+    // One bar counted in at the song's tempo, at the end of the set's delay (or in its
+    // place, when the bar is longer).
+    const int bpm = tempo();
+    const int barMs = bpm > 0 ? beatsInABar * 60000 / bpm : 0;
+    const int waitMs = std::max(m_startDelay * 1000, barMs);
+    m_scroller->startTimedAfter(seconds, waitMs);
+    if (barMs > 0 && m_scroller->isRunning()) {
+        m_beat.setInterval(60000 / bpm);
+        m_countInStart.start(waitMs - barMs);
+    }
 }
 
 int PerformanceView::linesPerPage() const
@@ -472,6 +710,8 @@ void PerformanceView::changeEvent(QEvent* event)
 void PerformanceView::closeEvent(QCloseEvent* event)
 {
     m_scroller->stop();
+    m_beat.stop();
+    m_countInStart.stop();
     Q_EMIT left(m_current);
     QWidget::closeEvent(event);
 }

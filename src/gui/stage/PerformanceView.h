@@ -1,17 +1,21 @@
 #pragma once
 
+#include "core/chords/ChordNotation.h"
 #include "core/chords/ChordSheet.h"
 #include "core/sets/SetList.h"
 #include "gui/viewer/TextFinder.h"
 #include "platform/Settings.h"
 
 #include <QKeySequence>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QKeyEvent;
+class QLabel;
 
 namespace Ui {
 class PerformanceView;
@@ -32,6 +36,8 @@ struct SetSong {
     std::optional<TextFinder::Search> marks;
     // How the text moves to another key, as the song's page moves it (see moveSheet()).
     SheetMover mover;
+    // The autoscroll step of the song's page; 0: the view's own remembered step.
+    int speed = 0;
 };
 
 // The whole screen for one song at a time, for playing from: the text at the largest size
@@ -44,8 +50,14 @@ struct SetSong {
 // half-page mode it is half the screen. At the end of a song the next key goes to the next
 // song, at its start the key before goes to the end of the song before. Every other
 // command is an action of the view's table (leave, search marks, autoscroll, text size,
-// colours, half pages, diagrams, transpose), each with its keys; the user may change them
-// all, page turning included.
+// colours, half pages, diagrams, transpose, autoscroll speed, chord notation, sounding
+// chords, the beat), each with its keys; the user may change them all, page turning
+// included.
+//
+// Autoscroll goes at the speed of the page the song came from, or at the view's own step,
+// which − and + change and the settings keep. With the song's tempo known (the set's entry,
+// else the sheet's "Tempo:"), a beat flashes in the header, and a timed autoscroll counts one
+// bar in before it starts. Everything is silent.
 class PerformanceView final : public QWidget {
     Q_OBJECT
 
@@ -72,8 +84,16 @@ public:
     void stepTextSize(int steps);
     AutoScroller& autoScroller() const { return *m_scroller; }
     // Takes the player's last choices (colours, text size, half pages, diagrams and their
-    // instrument) from the store and keeps them there from now on.
+    // instrument, autoscroll step, chord names, sounding chords, the beat) from the store and
+    // keeps them there from now on.
     void usePreferences(SettingsStore& store);
+
+    // Shows the view on the whole screen of the window it belongs to, whether or not a
+    // window manager honours the request for full screen (a kiosk display has none).
+    void showOnWholeScreen();
+    ChordNotation notation() const { return m_display.notation; }
+    // The song's tempo in beats a minute, 0 when not known.
+    int tempo() const;
 
 Q_SIGNALS:
     // The view is closing; the song it showed last.
@@ -102,6 +122,16 @@ private:
     QString shownText() const;
     int linesPerPage() const;
     void scrollToLine(int line);
+    void describePlace();
+    void showAgain();
+    void changeSpeed(int by);
+    void showSpeed();
+    void setDisplay(ChordNotation notation, bool soundingChords);
+    void remember(Settings::Key key, int value);
+    void startBeat();
+    void beat();
+    void stopCountIn();
+    void fitDiagrams(int textPixels);
 
     std::unique_ptr<Ui::PerformanceView> m_ui;
     QList<SetSong> m_songs;
@@ -120,6 +150,16 @@ private:
         bool down = false; // and not let go since
         quint64 releasedAt = 0; // when it was let go (the window system's time)
     } m_held;
+    int m_ownSpeed = Settings::defaultValue(Settings::AutoScrollSpeed);
+    bool m_speedChanged = false; // by − or + here: the view's step for every song from then on
+    ChordDisplay m_display;
+    bool m_metronome = true;
+    QLabel* m_beatLabel = nullptr;
+    QLabel* m_speedLabel = nullptr;
+    QTimer m_beat; // a beat of the song's tempo
+    QTimer m_unlight; // the flash's end
+    QTimer m_countInStart;
+    int m_countIn = 0; // beats of the count-in still to come
 };
 
 } // namespace melodrix

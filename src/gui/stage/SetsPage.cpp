@@ -41,6 +41,7 @@ SetsPage::SetsPage(const QString& folder, SheetSource& lyrics, SheetSource& chor
     ui.spnEntryTranspose->setRange(-widestShift, widestShift);
     ui.spnEntryCapo->setAccessibleName(tr("Capo"));
     ui.txtEntryDuration->setAccessibleName(tr("Duration"));
+    ui.spnEntryTempo->setAccessibleName(tr("Tempo"));
     ui.spnSetDelay->setAccessibleName(tr("Autoscroll starts after (s)"));
     ui.lstSetEntries->setModel(&m_editor->model());
     // A narrow window puts the set's songs below the sets and wraps the rows of buttons and
@@ -145,6 +146,7 @@ void SetsPage::connectControls()
     connectGuarded(ui.spnEntryTranspose, &QSpinBox::valueChanged, this, &SetsPage::fieldsEdited);
     connectGuarded(ui.spnEntryCapo, &QSpinBox::valueChanged, this, &SetsPage::fieldsEdited);
     connectGuarded(ui.txtEntryDuration, &QLineEdit::editingFinished, this, &SetsPage::fieldsEdited);
+    connectGuarded(ui.spnEntryTempo, &QSpinBox::editingFinished, this, &SetsPage::fieldsEdited);
     connectGuarded(ui.spnSetDelay, &QSpinBox::valueChanged, this, [this](int seconds) {
         if (m_filling || currentSet() < 0 || sets()[currentSet()].delay == seconds)
             return;
@@ -248,12 +250,14 @@ void SetsPage::showEntryFields()
     m_ui->spnEntryTranspose->setValue(shown.transpose);
     m_ui->spnEntryCapo->setValue(shown.capo);
     m_ui->txtEntryDuration->setText(durationText(shown.seconds));
+    m_ui->spnEntryTempo->setValue(shown.tempo);
     if (set >= 0)
         m_ui->spnSetDelay->setValue(sets()[set].delay);
     m_filling = false;
     m_ui->spnEntryTranspose->setEnabled(any && shown.kind == SheetKind::Chord);
     m_ui->spnEntryCapo->setEnabled(any && shown.kind == SheetKind::Chord);
     m_ui->txtEntryDuration->setEnabled(any);
+    m_ui->spnEntryTempo->setEnabled(any);
     m_ui->btnEntryRemove->setEnabled(any);
     m_ui->btnPlaySet->setEnabled(set >= 0 && !sets()[set].entries.isEmpty());
 }
@@ -389,6 +393,8 @@ void SetsPage::fieldsEdited()
     after.transpose = m_ui->spnEntryTranspose->value();
     after.capo = m_ui->spnEntryCapo->value();
     after.seconds = seconds;
+    const int tempo = m_ui->spnEntryTempo->value();
+    after.tempo = tempo == 0 ? 0 : std::max(tempo, lowestTempo);
     if (after == before)
         return;
     m_editor->edit(SetEdit::change(entry, before, after));
@@ -433,7 +439,7 @@ void SetsPage::perform()
     for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks(),
-            text ? moverOf(entry) : SheetMover() });
+            text ? moverOf(entry) : SheetMover(), pageOf(entry.kind).autoScrollSpeed() });
     }
     openView(songs, std::max(0, currentEntry()), set);
 }
@@ -450,7 +456,7 @@ void SetsPage::performSheet(SheetKind kind)
     SetEntry entry { kind, shown->language, shown->title, kind == SheetKind::Chord ? shown->transpose : 0, 0, 0 };
     if (entry.transpose < 0)
         entry.capo = -entry.transpose;
-    openView({ { entry, *text, false, page.searchMarks(), moverOf(entry) } }, 0, -1);
+    openView({ { entry, *text, false, page.searchMarks(), moverOf(entry), page.autoScrollSpeed() } }, 0, -1);
 }
 
 void SetsPage::openView(QList<SetSong> songs, int current, int set)
@@ -483,7 +489,7 @@ void SetsPage::openView(QList<SetSong> songs, int current, int set)
             if (currentSet() >= 0 && sets()[currentSet()].name == setName)
                 selectEntry(shown);
         });
-    m_view->showFullScreen();
+    m_view->showOnWholeScreen();
     m_view->activateWindow();
 }
 

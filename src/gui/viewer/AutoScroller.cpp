@@ -55,13 +55,13 @@ void AutoScroller::start()
     Q_EMIT runningChanged(true);
 }
 
-void AutoScroller::startTimed(int seconds, int delaySeconds)
+void AutoScroller::startTimedAfter(int seconds, int delayMs)
 {
     if (isRunning() || m_viewer.endInView() || seconds <= 0)
         return;
     m_timedMs = qint64(seconds) * 1000;
-    if (delaySeconds > 0)
-        m_delay.start(delaySeconds * 1000);
+    if (delayMs > 0)
+        m_delay.start(delayMs);
     else
         begin();
     Q_EMIT runningChanged(true);

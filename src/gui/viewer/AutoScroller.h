@@ -29,7 +29,8 @@ public:
     bool isRunning() const { return m_timer.isActive() || m_delay.isActive(); }
     void start();
     // Scrolls from where the view stands to the end in `seconds`, after `delaySeconds`.
-    void startTimed(int seconds, int delaySeconds = 0);
+    void startTimed(int seconds, int delaySeconds = 0) { startTimedAfter(seconds, delaySeconds * 1000); }
+    void startTimedAfter(int seconds, int delayMs);
     // True while a scroll by the song's length runs or waits for its start.
     bool isTimed() const { return m_timedMs > 0; }
     void stop();

@@ -151,6 +151,14 @@ void ChordStrip::setSheet(const QString& sheet, const QString& note)
     rebuild();
 }
 
+void ChordStrip::setNotation(ChordNotation notation)
+{
+    if (notation == m_notation)
+        return;
+    m_notation = notation;
+    rebuild();
+}
+
 void ChordStrip::setDefinitions(const QList<ChordDiagram>& definitions)
 {
     m_definitions = definitions;
@@ -171,6 +179,8 @@ void ChordStrip::setInstrument(Instrument::Kind kind)
 void ChordStrip::setCompact(bool compact)
 {
     m_compact = compact;
+    // A compact strip's owner sizes the diagrams to fit; no scroll bar takes its room.
+    m_scroll->setHorizontalScrollBarPolicy(compact ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     m_print->setVisible(!compact);
     m_note->setVisible(!compact && !m_note->text().isEmpty());
 }
@@ -205,6 +215,16 @@ void ChordStrip::setColours(const QColor& ink, const QColor& paper)
     m_canvas->update();
 }
 
+int ChordStrip::diagramFontPixels() const
+{
+    return m_canvas->font().pixelSize();
+}
+
+int ChordStrip::sideWidth() const
+{
+    return m_instrument->sizeHint().width() + layout()->spacing();
+}
+
 void ChordStrip::setDiagramFont(const QFont& font)
 {
     m_canvas->setFont(font);
@@ -214,8 +234,15 @@ void ChordStrip::setDiagramFont(const QFont& font)
 void ChordStrip::rebuild()
 {
     m_diagrams = sheetDiagrams(m_sheet, m_definitions, Instrument::of(instrument()));
+    if (m_notation != ChordNotation::Letters) {
+        if (const auto key = sheetKey(m_sheet)) {
+            for (ChordDiagram& diagram : m_diagrams)
+                diagram.name = displayedChord(diagram.name, { m_notation }, *key);
+        }
+    }
     m_canvas->show(m_diagrams, instrument());
-    m_scroll->setFixedHeight(m_canvas->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height() + 2);
+    const int bar = m_compact ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height();
+    m_scroll->setFixedHeight(m_canvas->sizeHint().height() + bar + 2);
 }
 
 } // namespace melodrix

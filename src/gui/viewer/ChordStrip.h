@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/chords/ChordDiagram.h"
+#include "core/chords/ChordNotation.h"
 
 #include <QWidget>
 
@@ -26,6 +27,8 @@ public:
 
     // The sheet as the player reads it (moved to its key), and a note such as the capo.
     void setSheet(const QString& sheet, const QString& note = QString());
+    // How the diagrams name their chords (the sheet stays in letters).
+    void setNotation(ChordNotation notation);
     // Shapes the sheet defines, by chord name; they win over the rule.
     void setDefinitions(const QList<ChordDiagram>& definitions);
     Instrument::Kind instrument() const;
@@ -33,11 +36,15 @@ public:
     // Light text on black for the stage, or the window's own colours.
     void setColours(const QColor& ink, const QColor& paper);
     void setDiagramFont(const QFont& font);
+    int diagramFontPixels() const;
+    // The room the boxes beside the diagrams take.
+    int sideWidth() const;
     // Only the instrument box beside the diagrams: no print box and no note, where the
     // view around the strip names the capo itself and does not print.
     void setCompact(bool compact);
 
-    // The chords shown, in order, with their shapes (empty frets: no shape).
+    // The chords shown, in order, named in the notation, with their shapes (empty frets:
+    // no shape).
     const QList<ChordDiagram>& diagrams() const { return m_diagrams; }
     QString note() const;
     // Whether print and PDF take the diagrams too (the strip's own box).
@@ -56,6 +63,7 @@ private:
     bool m_compact = false;
     DiagramCanvas* m_canvas = nullptr;
     QString m_sheet;
+    ChordNotation m_notation = ChordNotation::Letters;
     QList<ChordDiagram> m_definitions;
     QList<ChordDiagram> m_diagrams;
 };

@@ -1,11 +1,14 @@
 #include "TransposeBar.h"
 
 #include "core/chords/ChordSheet.h"
+#include "core/chords/SongKey.h"
 #include "gui/art/PictureButton.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/viewer/SheetViewer.h"
 #include "ui_TransposeBar.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -34,7 +37,24 @@ TransposeBar::TransposeBar(SheetViewer& viewer, QWidget* parent)
     connectGuarded(m_ui->btnTransposeUp, &QAbstractButton::clicked, this, [this] { transpose(1); });
     connectGuarded(m_ui->btnTransposeReset, &QAbstractButton::clicked, this, &TransposeBar::reset);
     connectGuarded(m_ui->cmbChordSpelling, &QComboBox::activated, this, &TransposeBar::apply);
+    // The notation stands apart from the key, so that a narrow row can wrap between them.
+    m_notationBox = new QWidget(this);
+    m_notationBox->setObjectName(QStringLiteral("chordNotationBox"));
+    auto* notationRow = new QHBoxLayout(m_notationBox);
+    notationRow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* part :
+        { static_cast<QWidget*>(m_ui->cmbChordNotation), static_cast<QWidget*>(m_ui->chkSoundingChords) }) {
+        m_ui->transposeRow->removeWidget(part);
+        notationRow->addWidget(part);
+    }
+    const auto notationPicked = [this] {
+        apply();
+        Q_EMIT notationChanged(notation(), soundingChords());
+    };
+    connectGuarded(m_ui->cmbChordNotation, &QComboBox::activated, this, notationPicked);
+    connectGuarded(m_ui->chkSoundingChords, &QCheckBox::toggled, this, notationPicked);
     m_original = viewer.content();
+    m_moved = m_original;
     showState();
 }
 
@@ -68,35 +88,91 @@ void TransposeBar::reset()
         const QSignalBlocker quiet(m_ui->cmbChordSpelling);
         m_ui->cmbChordSpelling->setCurrentIndex(0);
     }
-    if (moved)
-        m_viewer.showInstead(m_original);
+    if (moved || renamesChords())
+        show(m_original);
     showState();
 }
 
 void TransposeBar::setEditing(bool editing)
 {
+    // The text to edit is the sheet as it came, in its own names.
+    m_editing = editing;
     if (editing)
         reset();
-    m_editing = editing;
+    else
+        apply();
     showState();
+}
+
+ChordNotation TransposeBar::notation() const
+{
+    return ChordNotation(std::clamp(m_ui->cmbChordNotation->currentIndex(), 0, int(ChordNotation::Roman)));
+}
+
+bool TransposeBar::soundingChords() const
+{
+    return m_ui->chkSoundingChords->isChecked();
+}
+
+void TransposeBar::setNotation(ChordNotation notation, bool soundingChords)
+{
+    {
+        const QSignalBlocker quiet(m_ui->cmbChordNotation);
+        const QSignalBlocker quietToo(m_ui->chkSoundingChords);
+        m_ui->cmbChordNotation->setCurrentIndex(int(notation));
+        m_ui->chkSoundingChords->setChecked(soundingChords);
+    }
+    apply();
+}
+
+bool TransposeBar::renamesChords() const
+{
+    return notation() != ChordNotation::Letters || (soundingChords() && capo() > 0);
+}
+
+int TransposeBar::capo() const
+{
+    if (m_shift < 0)
+        return capoFret(-m_shift);
+    return m_shift == 0 ? declaredCapo(m_original) : 0;
+}
+
+QString TransposeBar::shownInLetters() const
+{
+    return m_editing ? m_viewer.content() : m_moved;
+}
+
+void TransposeBar::show(const QString& letters)
+{
+    m_moved = letters;
+    if (m_editing) {
+        m_viewer.showInstead(letters);
+        return;
+    }
+    m_viewer.showInstead(displayedSheet(letters, { notation(), capo(), soundingChords() }));
 }
 
 void TransposeBar::sourceChanged()
 {
     m_original = m_viewer.content();
+    m_moved = m_original;
     m_mover = nullptr;
     m_shift = 0;
-    const QSignalBlocker quiet(m_ui->cmbChordSpelling);
-    m_ui->cmbChordSpelling->setCurrentIndex(0);
+    {
+        const QSignalBlocker quiet(m_ui->cmbChordSpelling);
+        m_ui->cmbChordSpelling->setCurrentIndex(0);
+    }
+    if (!m_editing && renamesChords())
+        show(m_original);
     showState();
 }
 
 void TransposeBar::apply()
 {
     if (m_shift == 0 && spelling() == ChordSpelling::Auto)
-        m_viewer.showInstead(m_original);
+        show(m_original);
     else
-        m_viewer.showInstead(moveSheet(m_original, m_shift, spelling(), m_mover));
+        show(moveSheet(m_original, m_shift, spelling(), m_mover));
     showState();
 }
 
@@ -115,6 +191,8 @@ void TransposeBar::showState()
     m_ui->btnTransposeUp->setEnabled(!m_editing && m_shift < widest);
     m_ui->btnTransposeReset->setEnabled(!m_editing);
     m_ui->cmbChordSpelling->setEnabled(!m_editing);
+    m_ui->cmbChordNotation->setEnabled(!m_editing);
+    m_ui->chkSoundingChords->setEnabled(!m_editing);
 }
 
 } // namespace melodrix

@@ -116,6 +116,25 @@ void ViewerTools::usePreferences(SettingsStore& store, const QString& group)
     showSpeed();
     const QSignalBlocker quiet(m_controls.ignoreAccents);
     m_controls.ignoreAccents->setChecked(m_settings->flag(PageSettings::IgnoreAccents));
+    restoreNotation();
+}
+
+void ViewerTools::setTransposeBar(TransposeBar* bar)
+{
+    m_transpose = bar;
+    connectGuarded(bar, &TransposeBar::notationChanged, this, [this](ChordNotation notation, bool sounding) {
+        remember(PageSettings::ChordNotation, int(notation));
+        remember(PageSettings::SoundingChords, sounding ? 1 : 0);
+    });
+    restoreNotation();
+}
+
+void ViewerTools::restoreNotation()
+{
+    if (m_transpose && m_settings) {
+        m_transpose->setNotation(ChordNotation(m_settings->number(PageSettings::ChordNotation)),
+            m_settings->flag(PageSettings::SoundingChords));
+    }
 }
 
 void ViewerTools::remember(PageSettings::Key key, int value)

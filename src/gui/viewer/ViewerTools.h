@@ -66,7 +66,7 @@ public:
     TextFinder& finder() const { return *m_finder; }
     // The page's transpose bar, which editing moves back to the sheet as it came; none
     // by default.
-    void setTransposeBar(TransposeBar* bar) { m_transpose = bar; }
+    void setTransposeBar(TransposeBar* bar);
     TransposeBar* transposeBar() const { return m_transpose; }
 
     // Adds to what print and PDF take of the shown sheet (the chord diagrams, say).
@@ -86,6 +86,7 @@ private:
     void showRunning(bool running);
     void showSpeed();
     void remember(PageSettings::Key key, int value);
+    void restoreNotation();
 
     Controls m_controls;
     QWidget& m_page;

@@ -348,8 +348,8 @@ TEST_F(CatalogueTest, TheSortedListIsTheMergedListInTitleOrder)
     EXPECT_TRUE(c.sortedAll().isEmpty());
 }
 
-// The order is kept in the cache folder under the archive's digest; a kept order is
-// checked against the titles before it is used, so a wrong one costs a sort, never order.
+// The order is kept in the cache folder under the archive's digest, with a checksum; a
+// kept order is checked before it is used, so a wrong one costs a sort, never order.
 TEST_F(CatalogueTest, TheCatalogueOrderIsKeptInTheCacheFolderAndCheckedBeforeUse)
 {
     const QString cache = dir.filePath("cache");
@@ -362,14 +362,16 @@ TEST_F(CatalogueTest, TheCatalogueOrderIsKeptInTheCacheFolderAndCheckedBeforeUse
     };
     EXPECT_EQ(listed(), sorted);
     const QByteArray sound = test::readFile(kept);
-    ASSERT_EQ(sound.size(), 24 + 4 * 4);
+    ASSERT_EQ(sound.size(), 28 + 4 * 4);
     EXPECT_EQ(listed(), sorted); // read back
 
     QByteArray swapped = sound; // "What?" and "World" change places
-    std::swap_ranges(swapped.begin() + 32, swapped.begin() + 36, swapped.begin() + 36);
+    std::swap_ranges(swapped.begin() + 36, swapped.begin() + 40, swapped.begin() + 40);
     QByteArray repeated = sound; // one title twice, another never
-    std::copy(sound.begin() + 24, sound.begin() + 28, repeated.begin() + 36);
-    for (const QByteArray& damaged : { swapped, repeated, sound.left(30), QByteArray("garbage") }) {
+    std::copy(sound.begin() + 28, sound.begin() + 32, repeated.begin() + 40);
+    QByteArray flipped = sound; // one bit of the checksum
+    flipped[24] = char(flipped[24] ^ 0x01);
+    for (const QByteArray& damaged : { swapped, repeated, flipped, sound.left(30), QByteArray("garbage") }) {
         test::writeFile(kept, damaged);
         EXPECT_EQ(listed(), sorted);
         EXPECT_EQ(test::readFile(kept), sound); // sorted again and kept

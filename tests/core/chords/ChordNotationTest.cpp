@@ -157,7 +157,4 @@ TEST(ChordNotation, SoundingChordsBesideTheShapesUnderACapo)
     EXPECT_EQ(displayedSheet(sheet, { ChordNotation::Nashville, 3, true }).section(u'\n', 1, 1),
         QStringLiteral("1      6m   4/1  5⁷"));
     EXPECT_EQ(displayedChord(u"Am7b5", dual, { 7, false }), QStringLiteral("Am7b5 (Cm7b5)"));
-    EXPECT_EQ(declaredCapo(sheet), 3);
-    EXPECT_EQ(declaredCapo(u"Capo: 14\n"), 0);
-    EXPECT_EQ(declaredCapo(u"G C\n"), 0);
 }

@@ -27,6 +27,25 @@ QString pitchNames(std::uint16_t pitches)
     return out.join(u' ');
 }
 
+// The definitions of chordii's dictionary (`chordii --dump-chords-text`), each as it stands
+// after "define"; nothing when chordii is not installed.
+std::optional<QStringList> chordiiDefinitions()
+{
+    const QString chordii = QStandardPaths::findExecutable(QStringLiteral("chordii"));
+    if (chordii.isEmpty())
+        return std::nullopt;
+    const test::ProcessResult dump = test::runProcess(chordii, { QStringLiteral("--dump-chords-text") }, {}, {}, 30000);
+    EXPECT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    static const QRegularExpression define(QStringLiteral("^\\{define\\s+(.*?)\\}"));
+    QStringList definitions;
+    for (const QString& line : QString::fromLocal8Bit(dump.out).split(u'\n')) {
+        const auto match = define.match(line.trimmed());
+        if (match.hasMatch())
+            definitions.append(match.captured(1));
+    }
+    return definitions;
+}
+
 } // namespace
 
 // chordii's chord dictionary is a peer, not an oracle: each of its guitar voicings is
@@ -35,23 +54,15 @@ QString pitchNames(std::uint16_t pitches)
 // test's working folder.
 TEST(ChordiiPeer, OurVoicingsSoundEveryChordItsDictionaryNames)
 {
-    const QString chordii = QStandardPaths::findExecutable(QStringLiteral("chordii"));
-    if (chordii.isEmpty())
+    const std::optional<QStringList> definitions = chordiiDefinitions();
+    if (!definitions)
         GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
-    const test::ProcessResult dump = test::runProcess(chordii, { QStringLiteral("--dump-chords-text") }, {}, {}, 30000);
-    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
-    const QString text = QString::fromLocal8Bit(dump.out);
-
-    static const QRegularExpression define(QStringLiteral("^\\{define\\s+(.*?)\\}"));
     int voicings = 0, unrecognised = 0, sameNotes = 0, identical = 0, peerRight = 0, differ = 0;
     QString report;
     QTextStream out(&report);
-    for (const QString& line : text.split(u'\n')) {
-        const auto match = define.match(line.trimmed());
-        if (!match.hasMatch())
-            continue;
-        const auto theirs = parseDefine(match.captured(1));
-        ASSERT_TRUE(theirs) << str(line);
+    for (const QString& definition : *definitions) {
+        const auto theirs = parseDefine(definition);
+        ASSERT_TRUE(theirs) << str(definition);
         ++voicings;
         const auto chord = parseChord(theirs->name);
         if (!chord) {
@@ -105,16 +116,12 @@ TEST(ChordiiPeer, OurVoicingsSoundEveryChordItsDictionaryNames)
 // chordii-common.txt; docs/shapes-and-chordii.md tells why the others differ.
 TEST(ChordiiPeer, CommonChordsOfEveryKeyAgainstItsDictionary)
 {
-    const QString chordii = QStandardPaths::findExecutable(QStringLiteral("chordii"));
-    if (chordii.isEmpty())
+    const std::optional<QStringList> definitions = chordiiDefinitions();
+    if (!definitions)
         GTEST_SKIP() << "chordii is not installed (scripts/install-deps.sh installs it)";
-    const test::ProcessResult dump = test::runProcess(chordii, { QStringLiteral("--dump-chords-text") }, {}, {}, 30000);
-    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
-    static const QRegularExpression define(QStringLiteral("^\\{define\\s+(.*?)\\}"));
     QHash<QString, ChordDiagram> dictionary;
-    for (const QString& line : QString::fromLocal8Bit(dump.out).split(u'\n')) {
-        const auto match = define.match(line.trimmed());
-        if (const auto shape = match.hasMatch() ? parseDefine(match.captured(1)) : std::nullopt)
+    for (const QString& definition : *definitions) {
+        if (const auto shape = parseDefine(definition))
             dictionary.insert(shape->name, *shape);
     }
     const QList<QStringList> roots = { { "C" }, { "C#", "Db" }, { "D" }, { "Eb", "D#" }, { "E" }, { "F" },

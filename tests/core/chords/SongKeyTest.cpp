@@ -69,3 +69,16 @@ TEST(SongKey, SheetNamesItsOwnKey)
     for (const auto& [name, key] : names)
         EXPECT_EQ(keyText(parseKeyName(name)), QString::fromUtf16(key)) << str(name);
 }
+
+// What a sheet's header says of the capo and the tempo, as the readers write it.
+TEST(SongKey, HeaderNamesCapoAndTempo)
+{
+    const QString sheet = readChordPro(u"{title: T}\n{capo: 3}\n{tempo: 96}\n[G]la\n", {}).text;
+    EXPECT_EQ(declaredCapo(sheet), 3);
+    EXPECT_EQ(declaredTempo(sheet), 96);
+    EXPECT_EQ(declaredTempo(u"Tempo: 120 bpm\n"), 120);
+    EXPECT_EQ(declaredTempo(u"Tempo: Moderato\n"), 0);
+    EXPECT_EQ(declaredTempo(u"Tempo: 4000\n"), 0);
+    EXPECT_EQ(declaredCapo(u"Capo: 14\n"), 0);
+    EXPECT_EQ(declaredCapo(u"G C\n"), 0);
+}

@@ -2,7 +2,7 @@
 
 #include "core/archive/ArchiveReader.h"
 #include "core/base/Error.h"
-#include "core/search/BackgroundWorker.h"
+#include "core/search/LyricSearchJob.h"
 #include "support/Fixtures.h"
 
 #include <QCoreApplication>
@@ -10,11 +10,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -195,15 +199,10 @@ TEST_F(FullTextSearchTest, IgnoringAccentsReachesEveryKindOfLyric)
 // Searches started on a worker, aborted at any moment and started again, while another
 // thread keeps copying catalogues over the open one in place and renaming others over it.
 // Every run ends with the finds of one catalogue or the other (they agree), with the
-// changed message, or aborted; the page's worker and the search's own thread share what
-// they share safely (make test-tsan runs this under ThreadSanitizer).
+// changed message, or aborted; the job's threads share what they share safely (make test-tsan runs this under
+// ThreadSanitizer).
 TEST_F(FullTextSearchTest, SearchesAbortedAndRestartedWhileTheCatalogueIsReplacedEndCleanly)
 {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = { name };
-    QCoreApplication app(argc, argv);
-
     QStringList titles;
     QList<QPair<QString, QByteArray>> first;
     QList<QPair<QString, QByteArray>> second;
@@ -241,12 +240,6 @@ TEST_F(FullTextSearchTest, SearchesAbortedAndRestartedWhileTheCatalogueIsReplace
         }
     });
 
-    BackgroundWorker worker(u"SBL"_s);
-    QList<qsizetype> finds;
-    QString error;
-    bool cancelled = false;
-    worker.setCompletionHandler([&](bool wasCancelled) { cancelled = wasCancelled; });
-    worker.setErrorHandler([&](const QString& message) { error = message; });
     std::mt19937 random(21);
     int completed = 0;
     int changed = 0;
@@ -266,37 +259,23 @@ TEST_F(FullTextSearchTest, SearchesAbortedAndRestartedWhileTheCatalogueIsReplace
         input.titles = TitleList(titles);
         input.archive = &reader;
         input.archiveGeneration = reader.generation();
-        auto search = std::make_shared<const FullTextSearch>(std::move(input));
-        finds.clear();
-        error.clear();
-        worker.start([search, &finds](BackgroundWorker& w) {
-            const bool whole = search->run(
-                [&w] {
-                    if (!w.cancellationPending())
-                        return false;
-                    w.acceptCancellation();
-                    return true;
-                },
-                [&w, &finds](qsizetype title) { w.post([&finds, title] { finds.append(title); }); });
-            Q_UNUSED(whole);
-        });
+        QFuture<LyricSearchBatch> job = startLyricSearch(std::make_shared<const FullTextSearch>(std::move(input)));
         const int abortAfter = int(random() % 6); // 0 to 2: abort at once or soon; else let it run
         if (abortAfter < 3) {
             std::this_thread::sleep_for(std::chrono::microseconds(300 * abortAfter));
-            if (random() % 2) {
-                worker.cancel();
-            } else {
-                worker.cancelAndWait();
-                ++aborted;
-                continue;
-            }
+            job.cancel();
         }
-        while (worker.isWorking())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        job.waitForFinished();
+        QList<qsizetype> finds;
+        QString error;
+        for (const LyricSearchBatch& batch : job.results()) {
+            finds += batch.finds;
+            error = batch.error;
+        }
         if (!error.isEmpty()) {
             EXPECT_EQ(error, ArchiveReader::changedMessage());
             ++changed;
-        } else if (cancelled) {
+        } else if (job.isCanceled()) {
             ++aborted;
         } else {
             EXPECT_EQ(finds, expected);
@@ -307,4 +286,109 @@ TEST_F(FullTextSearchTest, SearchesAbortedAndRestartedWhileTheCatalogueIsReplace
     writer.join();
     EXPECT_GT(completed + changed + aborted, 0);
     std::printf("%d completed, %d changed, %d aborted\n", completed, changed, aborted);
+}
+
+namespace {
+
+// A user's lyric that is a pipe: whoever reads it waits until the test lets it go.
+class HeldLyric {
+public:
+    explicit HeldLyric(const QString& path)
+        : m_path(QFile::encodeName(path))
+    {
+        QFile::remove(path);
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+    }
+    ~HeldLyric()
+    {
+        // Lets a reader that is still waiting go, so that the test can end.
+        if (m_fd < 0)
+            m_fd = ::open(m_path.constData(), O_RDWR | O_NONBLOCK);
+        release("");
+    }
+    bool made() const { return m_made; }
+    // Returns once a reader has the pipe open (a writer can then open it without waiting).
+    void waitForReader()
+    {
+        while ((m_fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK)) < 0)
+            QThread::yieldCurrentThread();
+    }
+    void release(const QByteArray& text)
+    {
+        if (m_fd < 0)
+            return;
+        if (!text.isEmpty() && ::write(m_fd, text.constData(), size_t(text.size())) != text.size())
+            ADD_FAILURE() << "short write";
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    int m_fd = -1;
+};
+
+QStringList titlesOf(const FullTextSearch& s, const QList<LyricSearchBatch>& batches)
+{
+    QStringList titles;
+    for (const LyricSearchBatch& batch : batches) {
+        for (const qsizetype t : batch.finds)
+            titles.append(s.titles().at(t));
+    }
+    return titles;
+}
+
+} // namespace
+
+// The job hands on what the search finds, in order, with its progress to the end, and
+// ends with the error that stopped the search, the finds before it kept.
+TEST_F(FullTextSearchTest, TheSearchJobHandsOnTheFindsInOrderAndEndsWithTheError)
+{
+    auto whole = std::make_shared<const FullTextSearch>(search(u"love"_s, false));
+    QFuture<LyricSearchBatch> job = startLyricSearch(whole);
+    job.waitForFinished();
+    EXPECT_EQ(titlesOf(*whole, job.results()), found(*whole));
+    EXPECT_TRUE(job.results().constLast().error.isEmpty());
+    EXPECT_EQ(job.progressValue(), whole->titles().size());
+    EXPECT_EQ(job.progressMaximum(), whole->titles().size());
+
+    auto broken = std::make_shared<const FullTextSearch>(
+        search(u"love"_s, false, { u"Exact"_s, u"Gone"_s, u"Reversed"_s, u"Wide"_s }));
+    job = startLyricSearch(broken);
+    job.waitForFinished();
+    EXPECT_EQ(titlesOf(*broken, job.results()), QStringList { u"Exact"_s });
+    const QString error = job.results().constLast().error;
+    EXPECT_TRUE(error.contains(u"English\\Gone.txt"_s)) << error.toStdString();
+}
+
+// ABORT: a cancelled job begins no further title, and what the titles in hand find
+// afterwards is not handed on.
+TEST_F(FullTextSearchTest, ACancelledSearchJobHandsOnNothingAfterTheCancel)
+{
+    HeldLyric held(userFolder() + u"/Held.txt"_s);
+    ASSERT_TRUE(held.made());
+    QStringList titles { u"Exact"_s, u"Held"_s };
+    for (int i = 0; i < 50; ++i)
+        titles << u"Reversed"_s << u"Mine"_s;
+    FullTextSearch::Input with;
+    with.query = u"love"_s;
+    with.exact = false;
+    with.languageName = u"English"_s;
+    with.titles = TitleList(titles);
+    with.userTitles = std::make_shared<const TitleArena>(QStringList { u"Mine"_s, u"Held"_s });
+    with.userFolder = userFolder();
+    with.archive = &archive;
+    auto job = startLyricSearch(std::make_shared<const FullTextSearch>(with));
+    // "Exact" goes on at once; every find after "Held" waits for it.
+    while (job.resultCount() == 0)
+        QThread::yieldCurrentThread();
+    held.waitForReader();
+    job.cancel();
+    held.release("love");
+    job.waitForFinished();
+    EXPECT_TRUE(job.isCanceled());
+    EXPECT_EQ(job.resultCount(), 1);
+    EXPECT_EQ(job.resultAt(0).finds, QList<qsizetype> { 0 });
+    EXPECT_LT(job.progressValue(), titles.size());
 }

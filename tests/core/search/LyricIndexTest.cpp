@@ -5,15 +5,21 @@
 #include "core/base/FileLock.h"
 #include "core/catalogue/Catalogue.h"
 #include "core/search/FullTextSearch.h"
+#include "core/search/LyricSearchJob.h"
+#include "core/search/TextMatch.h"
+#include "core/text/TextFile.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -457,4 +463,94 @@ TEST_F(LyricIndexTest, AStopIsSeenBeforeTheNextLyric)
     EXPECT_FALSE(built);
     EXPECT_EQ(read, 3);
     EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// The index is made in the background at idle priority; a cancel stops it within the
+// lyric in hand and keeps nothing.
+TEST_F(LyricIndexTest, TheIndexJobRunsAtIdlePriorityAndStopsWhenCancelled)
+{
+    const LyricIndex index(cacheFolder(), u"Lyric.db"_s);
+    const TitleArena& titles = catalogue->catalogueTitles(lyricLanguages().at(0));
+    QSemaphore begun;
+    QSemaphore go;
+    std::atomic<int> policy { -1 };
+    QFuture<LyricIndex::State> job = startIndexPreparation(index, source(), [&](qsizetype i) {
+        if (i == 0) {
+            policy = ::sched_getscheduler(0);
+            begun.release();
+            go.acquire();
+        }
+        return catalogue->archive().extract(Catalogue::entryName(u"English"_s, titles.title(i)));
+    });
+    begun.acquire();
+    job.cancel();
+    go.release();
+    job.waitForFinished();
+    EXPECT_EQ(policy, SCHED_IDLE);
+    EXPECT_TRUE(QDir(cacheFolder()).entryList(QDir::Files).isEmpty());
+
+    job = startIndexPreparation(index, source(),
+        [&](qsizetype i) { return catalogue->archive().extract(Catalogue::entryName(u"English"_s, titles.title(i))); });
+    job.waitForFinished();
+    EXPECT_EQ(job.result(), LyricIndex::State::Ready);
+    EXPECT_EQ(job.progressValue(), titles.size());
+}
+
+// Of the lyrics wholly in ASCII, the index names those that hold each word of letters and
+// digits, or a phrase of two such words parted by one blank, and those only, so that a
+// search takes them unread; other queries it leaves to the reading.
+TEST_F(LyricIndexTest, TheIndexKnowsWhichPlainLyricsHoldPlainWords)
+{
+    // Most lyrics plain (8-bit and UTF-16), with ASCII's signs between and inside words;
+    // one lyric in six with an accent.
+    std::mt19937 random(5);
+    QList<QPair<QString, QByteArray>> texts;
+    for (int i = 0; i < 120; ++i) {
+        const QString title = u"Plain %1"_s.arg(i);
+        QString words;
+        for (int w = 0, count = 3 + int(random() % 30); w < count; ++w) {
+            QString piece = pieces.at(qsizetype(random() % pieces.size()));
+            if (!latin1Only(piece) || piece.contains(u'è') || piece.contains(u'é') || piece.contains(u'ß'))
+                piece = i % 6 == 0 ? u"été"_s : u"glove,"_s;
+            words += piece + (random() % 5 == 0 ? u"\r\n"_s : random() % 9 == 0 ? u"-"_s : u" "_s);
+        }
+        texts.append(
+            { title, i % 4 == 0 ? utf16le(u"x\r\n"_s + title + u"\r\nx\r\n\r\n"_s + words) : lyricText(title, words) });
+    }
+    makeCatalogue(dir.filePath(u"Lyric.db"_s), { { u"English"_s, texts } });
+    openCatalogue();
+    const LyricIndex index(cacheFolder(), u"Lyric.db"_s);
+    ASSERT_TRUE(build(index));
+    const TitleArena& titles = catalogue->catalogueTitles(lyricLanguages().at(0));
+    const struct {
+        QString query;
+        bool exact;
+    } known[] = { { u"love"_s, true }, { u"love you"_s, false }, { u"LOVE night"_s, false }, { u"ov"_s, false },
+        { u"o"_s, true }, { u"zzzq"_s, false }, { u"Plain 1"_s, false }, { u"lo ve"_s, false }, { u"love you"_s, true },
+        { u"ve yo"_s, true }, { u"I love"_s, true }, { u"night day"_s, true }, { u"glove glove"_s, true } };
+    int sure = 0;
+    for (const auto& [query, exact] : known) {
+        const std::optional<std::vector<bool>> finds = index.sureFinds(source(), query, exact);
+        ASSERT_TRUE(finds) << query.toStdString();
+        const TextQuery words(query, exact ? TextQuery::Mode::Phrase : TextQuery::Mode::AllWords, Folding::AsciiCase);
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            const QByteArray lyric = catalogue->archive().extract(Catalogue::entryName(u"English"_s, titles.title(i)));
+            bool plain = false;
+            LyricIndex::indexedText(lyric, &plain);
+            const bool matches = startsWithFF(lyric) ? words.matches(decodeText(lyric, TextOrigin::Catalogue, true))
+                                                     : words.matchesCodePage(lyric);
+            EXPECT_EQ((*finds)[size_t(i)], plain && matches) << query.toStdString() << " in " << i;
+            sure += (*finds)[size_t(i)];
+        }
+    }
+    EXPECT_GT(sure, 50);
+    // Whole searches, which take them unread, list what reading lists.
+    int narrowed = 0;
+    for (const auto& [query, exact] : known)
+        expectSameFinds(index, query, narrowed);
+    EXPECT_GT(narrowed, 0);
+    for (const auto& [query, exact] : { std::pair { u"i love you"_s, true }, { u"frère"_s, false },
+             { u"it's"_s, false }, { QString(), false }, { u"love  you"_s, false }, { u" love"_s, true },
+             { u"love "_s, true }, { u"love  you"_s, true }, { u"love,you"_s, true } })
+        EXPECT_FALSE(index.sureFinds(source(), query, exact)) << query.toStdString();
 }

@@ -30,8 +30,8 @@ SetList gig()
     return { QStringLiteral("Sunday: evening \\ \"late\""),
         { { SheetKind::Chord, language(QStringLiteral("English")), QStringLiteral("Amazing Grace"), -3, 3, 220 },
             { SheetKind::Lyric, language(QStringLiteral("Indonesian")), QStringLiteral("Tab\there / What?"), 0, 0, 0 },
-            { SheetKind::Chord, language(QStringLiteral("Indonesian")), QStringLiteral("Burung Kakatua"), 2, 0,
-                3725 } },
+            { SheetKind::Chord, language(QStringLiteral("Indonesian")), QStringLiteral("Burung Kakatua"), 2, 0, 3725,
+                96 } },
         5 };
 }
 
@@ -49,7 +49,7 @@ TEST(SetFile, WritesPlainLinesAndReadsThemBack)
     EXPECT_TRUE(text.startsWith(u"# Melodrix set list"));
     EXPECT_TRUE(text.contains(u"\nChord\tEnglish\tAmazing Grace\t-3\t3\t3:40\n"));
     EXPECT_TRUE(text.contains(u"\nLyric\tIndonesian\tTab\\there / What?\t0\t0\t\n"));
-    EXPECT_TRUE(text.contains(u"\t1:02:05\n"));
+    EXPECT_TRUE(text.contains(u"\t1:02:05\t96\n")); // a tempo only where one is set
     EXPECT_TRUE(text.contains(u"\nDelay\t5\n"));
     EXPECT_EQ(readSetFile(bytes, QStringLiteral("gig.set")), gig());
     // CR LF line ends from another editor read the same.
@@ -68,6 +68,8 @@ TEST(SetFile, RefusesAFileItCannotReadWhole)
         "Name\tX\nChord\tEnglish\tA\t0\t0\t3:75\n", // no such duration
         "Name\tX\nChord\tEnglish\tA\\q\t0\t0\t\n", // an unknown escape
         "Name\tX\nChord\t\tA\t0\t0\t\n", // no language
+        "Name\tX\nChord\tEnglish\tA\t0\t0\t\t5\n", // a tempo too slow to count
+        "Name\tX\nChord\tEnglish\tA\t0\t0\t\t96\t1\n", // a field too many
     };
     for (const char* text : bad) {
         try {
@@ -77,6 +79,28 @@ TEST(SetFile, RefusesAFileItCannotReadWhole)
             EXPECT_TRUE(e.message().contains(u"x.set")) << str(e.message());
         }
     }
+}
+
+// The README shows a set file to copy: it must be one the program reads.
+TEST(SetFile, ReadsTheExampleOfTheReadme)
+{
+    QFile readme(QStringLiteral(MELODRIX_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf(u"```\n# Melodrix set list");
+    ASSERT_GE(start, 0) << "the README shows no set file";
+    const qsizetype end = text.indexOf(u"\n```", start + 4);
+    ASSERT_GT(end, start);
+    const QString example = text.mid(start + 4, end - start - 4) + u'\n';
+    const SetList set = readSetFile(example.toUtf8(), QStringLiteral("README.md"));
+    EXPECT_EQ(set.name, QStringLiteral("Friday gig"));
+    EXPECT_EQ(set.delay, 5);
+    ASSERT_EQ(set.entries.size(), 3);
+    EXPECT_EQ(set.entries[0].seconds, 220);
+    EXPECT_EQ(set.entries[0].tempo, 112);
+    EXPECT_EQ(set.entries[1].transpose, -3);
+    EXPECT_EQ(set.entries[1].capo, 3);
+    EXPECT_EQ(set.entries[2].seconds, 0);
 }
 
 TEST(SetFile, ReadsDurations)
