@@ -148,12 +148,12 @@ ImportedSong readSongBeamer(QByteArrayView bytes, const QString& fallbackTitle)
     song.title = fields.value(QStringLiteral("title")).simplified();
     if (song.title.isEmpty())
         song.title = fallbackTitle;
-    static const QRegularExpression namesApart(QStringLiteral("[/,;]"));
-    for (const QString& author : fields.value(QStringLiteral("author")).split(namesApart)) {
+    static const QRegularExpression nameBreaks(QStringLiteral("[/,;]"));
+    for (const QString& author : fields.value(QStringLiteral("author")).split(nameBreaks)) {
         if (!author.simplified().isEmpty())
             song.authors.append(author.simplified());
     }
-    for (const QString& author : fields.value(QStringLiteral("melody")).split(namesApart)) {
+    for (const QString& author : fields.value(QStringLiteral("melody")).split(nameBreaks)) {
         if (!author.simplified().isEmpty() && !song.authors.contains(author.simplified()))
             song.authors.append(author.simplified());
     }
