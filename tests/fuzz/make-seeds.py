@@ -431,6 +431,15 @@ def formats():
          '</Text><SongAuthor>J, K</SongAuthor><ChordsComplete> D      G\nAmazing grace\n==\n===\n  A7\nme</ChordsComplete>'
          '<Copyright>PD</Copyright></Song>').encode('latin-1'))
 
+    seed('csv_songs', 'worship-assistant', ('\ufeff"SongNr","TITLE","AUTHOR","ROADMAP","LYRICS2","LYRICS"\r\n'
+         '"1","Free","Jones, L.","1,C,1,9","[1]\nfree\n[C]\n""power""\n","NULL"\r\n"2","","","","NULL",".G\n la\n\n b"\r\n')
+         .encode('utf-8'))
+    seed('csv_songs', 'zion-worx', b'"1","Crown","","Crown him\n\nCrown Him the Lord","M. Bridges","PD",,\n'
+         b'"2","T",,"\xe8 latin",,\n')
+    seed('csv_songs', 'roadmap-repeats', ('"TITLE","ROADMAP","LYRICS2"\n"T","' + '1,' * 1000 + '","[1]\n'
+         + 'a' * 200000 + '"\n').encode())
+    seed('csv_songs', 'open-quote', b'"1","T",,"never closed\n')
+
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([
         ('MyLyric/English/Hello.txt', backup_lyric, True),

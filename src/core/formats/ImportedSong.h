@@ -16,6 +16,8 @@ enum class SongFormat {
     EasySlides, // the XML song files of the EasySlides projection program
     PowerPraise, // the XML song files (.ppl) of the PowerPraise projection program
     Datasoul, // the XML song files (.song) of the Datasoul projection program
+    WorshipAssistant, // the CSV exports of the Worship Assistant projection program
+    ZionWorx, // the CSV exports of the Zion Worx projection program
 };
 
 QString formatName(SongFormat format);

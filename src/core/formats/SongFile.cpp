@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/CsvSongs.h"
 #include "core/formats/Datasoul.h"
 #include "core/formats/EasySlides.h"
 #include "core/formats/OpenLyrics.h"
@@ -152,6 +153,10 @@ QString formatName(SongFormat format)
         return QStringLiteral("PowerPraise");
     case SongFormat::Datasoul:
         return QStringLiteral("Datasoul");
+    case SongFormat::WorshipAssistant:
+        return QStringLiteral("Worship Assistant");
+    case SongFormat::ZionWorx:
+        return QStringLiteral("Zion Worx");
     case SongFormat::PlainText:
         break;
     }
@@ -174,6 +179,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
         return SongFormat::ChordPro;
     if (suffix == u"sng" && looksLikeSongBeamer(bytes))
         return SongFormat::SongBeamer;
+    if (suffix == u"csv")
+        return looksLikeWorshipAssistant(bytes) ? SongFormat::WorshipAssistant : SongFormat::ZionWorx;
     // OpenSong keeps its songs in files without extension, and a title with a dot in it
     // ("Mr. Blue Sky", "Y.M.C.A") looks like a name with one: such a file is told by its
     // content.
@@ -208,6 +215,13 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
             songs.append(namedSong(readChordProSong(fileName, source), fileName));
         return songs;
     }
+    if (format == SongFormat::WorshipAssistant || format == SongFormat::ZionWorx) {
+        QList<ImportedSong> songs;
+        for (ImportedSong& song : format == SongFormat::ZionWorx ? readZionWorx(bytes, baseName(fileName))
+                                                                 : readWorshipAssistant(bytes, baseName(fileName)))
+            songs.append(namedSong(std::move(song), fileName));
+        return songs;
+    }
     if (format == SongFormat::EasySlides) {
         QList<ImportedSong> songs;
         for (ImportedSong& song : readEasySlides(bytes, baseName(fileName)))
@@ -231,6 +245,8 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
         song = readSongBeamer(bytes, baseName(fileName));
         break;
     case SongFormat::EasySlides:
+    case SongFormat::WorshipAssistant:
+    case SongFormat::ZionWorx:
         break;
     case SongFormat::PowerPraise:
         song = readPowerPraise(bytes, baseName(fileName));

@@ -277,3 +277,31 @@ TEST(XmlSongs, DatasoulWithTheChordsItKeeps)
     EXPECT_EQ(song.chordPro.toStdString(),
         "{title: Grace}\n{artist: John Newton}\n\nA[D]mazing [G]grace\n\nTwas[A7] grace\n");
 }
+
+TEST(XmlSongs, CsvExportsAreARowASong)
+{
+    const QByteArray worship
+        = "\xEF\xBB\xBF\"SongNr\",\"TITLE\",\"AUTHOR\",\"ROADMAP\",\"LYRICS2\",\"COPYRIGHT\"\r\n"
+          "\"1\",\"Free\",\"Jones, Lewis E.\",\"1,C,1\",\"[1]\nWould you be free\n[C]\nPower, \"\"power\"\"\n\","
+          "\"NULL\"\r\n\"2\",\"Other\",\"A / B\",\"\",\"[1]\nla\",\"PD\"\r\n";
+    const QList<ImportedSong> songs = readSongs(SongFormat::WorshipAssistant, QStringLiteral("wa.csv"), worship);
+    EXPECT_EQ(songFormatOf(QStringLiteral("wa.csv"), worship), SongFormat::WorshipAssistant);
+    ASSERT_EQ(songs.size(), 2);
+    EXPECT_EQ(songs[0].authors, QStringList { "Jones, Lewis E." }); // one name, last name first
+    EXPECT_TRUE(body(songs[0].text).endsWith("Would you be free\n\nPower, \"power\"\n\nWould you be free\n"))
+        << songs[0].text.toStdString();
+    EXPECT_EQ(songs[1].authors, (QStringList { "A", "B" }));
+
+    const QByteArray zion = "\"1\",\"Crown Him\",,\"Crown him,\nthe Lamb\n\nCrown Him the Lord\",\"M. Bridges\","
+                            "\"Public Domain\",,\n";
+    EXPECT_EQ(songFormatOf(QStringLiteral("zion.csv"), zion), SongFormat::ZionWorx);
+    const ImportedSong crown = readSong(SongFormat::ZionWorx, QStringLiteral("zion.csv"), zion);
+    EXPECT_EQ(crown.title.toStdString(), "Crown Him");
+    EXPECT_TRUE(body(crown.text).endsWith("Crown him,\nthe Lamb\n\nCrown Him the Lord\n")) << crown.text.toStdString();
+    try {
+        readSong(SongFormat::ZionWorx, QStringLiteral("open.csv"), "\"1\",\"T\",,\"never closed\n");
+        ADD_FAILURE() << "an open quote was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("not closed"))) << e.message().toStdString();
+    }
+}
