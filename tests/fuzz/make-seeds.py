@@ -440,6 +440,13 @@ def formats():
          + 'a' * 200000 + '"\n').encode())
     seed('csv_songs', 'open-quote', b'"1","T",,"never closed\n')
 
+    seed('presentation_manager', 'unicode', b'\xff\xfe' + ('<?xml version="1.0" encoding="UNICODE"?>\r\n<song '
+         'xmlns="creativelifestyles/song"><attributes><Title>A</Title><author>J, K</author><ccli_number>1</ccli_number>'
+         '</attributes><verses><verse id="Verse 1">\r\none\r\n</verse><verse id="Chorus">\r\nx\r\n</verse>')
+         .encode('utf-16-le'))
+    seed('presentation_manager', 'utf8', ('<?xml version="1.0" encoding="UTF-8"?><song xmlns="creativelifestyles/song">'
+         '<attributes><Title>B</Title></attributes><verses><verse id="Verse 1">two</verse></verses></song>').encode())
+
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([
         ('MyLyric/English/Hello.txt', backup_lyric, True),

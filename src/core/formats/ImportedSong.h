@@ -17,6 +17,7 @@ enum class SongFormat {
     PowerPraise, // the XML song files (.ppl) of the PowerPraise projection program
     Datasoul, // the XML song files (.song) of the Datasoul projection program
     WorshipAssistant, // the CSV exports of the Worship Assistant projection program
+    PresentationManager, // the XML song files (.sng) of the Presentation Manager projection program
     ZionWorx, // the CSV exports of the Zion Worx projection program
 };
 

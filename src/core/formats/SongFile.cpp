@@ -9,6 +9,7 @@
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
 #include "core/formats/PowerPraise.h"
+#include "core/formats/PresentationManager.h"
 #include "core/formats/SongBeamer.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
@@ -155,6 +156,8 @@ QString formatName(SongFormat format)
         return QStringLiteral("Datasoul");
     case SongFormat::WorshipAssistant:
         return QStringLiteral("Worship Assistant");
+    case SongFormat::PresentationManager:
+        return QStringLiteral("Presentation Manager");
     case SongFormat::ZionWorx:
         return QStringLiteral("Zion Worx");
     case SongFormat::PlainText:
@@ -177,8 +180,9 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
     }
     if (isChordProFileName(name))
         return SongFormat::ChordPro;
-    if (suffix == u"sng" && looksLikeSongBeamer(bytes))
-        return SongFormat::SongBeamer;
+    // Two programs write .sng: SongBeamer text, Presentation Manager XML.
+    if (suffix == u"sng")
+        return looksLikeSongBeamer(bytes) ? SongFormat::SongBeamer : SongFormat::PresentationManager;
     if (suffix == u"csv")
         return looksLikeWorshipAssistant(bytes) ? SongFormat::WorshipAssistant : SongFormat::ZionWorx;
     // OpenSong keeps its songs in files without extension, and a title with a dot in it
@@ -190,6 +194,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
             return SongFormat::OpenLyrics; // read, to say why not
         if (!root.error.isEmpty())
             return suffix.isEmpty() ? std::optional(SongFormat::OpenSong) : std::nullopt;
+        if (root.name == u"song" && root.namespaceUri == presentationManagerNamespace)
+            return SongFormat::PresentationManager;
         if (root.name == u"song")
             return root.namespaceUri == openLyricsNamespace ? SongFormat::OpenLyrics : SongFormat::OpenSong;
         if (root.name == u"EasiSlides")
@@ -253,6 +259,9 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
         break;
     case SongFormat::Datasoul:
         song = readDatasoul(bytes, baseName(fileName));
+        break;
+    case SongFormat::PresentationManager:
+        song = readPresentationManager(bytes, baseName(fileName));
         break;
     }
     return { namedSong(std::move(song), fileName) };

@@ -221,9 +221,17 @@ TEST(XmlSongs, SongBeamerChordsLabelsAndOrder)
         "{start_of_chorus}\nHei[Gm/Bb]lig [A]\n{end_of_chorus}\n\n"
         "[D]Gro\xC3\x9F"
         "er Go[Bm7]tt\nwir loben\n");
-    // Presentation Manager's .sng files are XML
-    EXPECT_NE(songFormatOf(QStringLiteral("Presentation.sng"), "<?xml version=\"1.0\"?><song/>"),
-        SongFormat::SongBeamer);
+    // Presentation Manager's .sng files are XML, in UTF-16 declared as "UNICODE"
+    const QString other = QStringLiteral("<?xml version=\"1.0\" encoding=\"UNICODE\"?>\n<song "
+                                         "xmlns=\"creativelifestyles/song\"><attributes><Title>Grace</Title><author>J. "
+                                         "Newton</author></attributes><verses><verse id=\"Verse 1\">\nAmazing grace\n"
+                                         "</verse></verses></song>");
+    const QByteArray utf16
+        = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(other.utf16()), other.size() * 2);
+    EXPECT_EQ(songFormatOf(QStringLiteral("Presentation.sng"), utf16), SongFormat::PresentationManager);
+    const ImportedSong grace = read(QStringLiteral("Presentation.sng"), utf16);
+    EXPECT_EQ(grace.authors, QStringList { "J. Newton" });
+    EXPECT_TRUE(grace.text.endsWith("\n\nAmazing grace\n")) << grace.text.toStdString();
 }
 
 TEST(XmlSongs, EasySlidesInItsSequence)
