@@ -68,6 +68,7 @@ bench:
 	scripts/bench-cold-search.sh $(BUILD_DIR)
 	scripts/bench-songs.sh $(BUILD_DIR)
 	scripts/bench-hostile.sh $(BUILD_DIR)
+	scripts/bench-import.sh $(BUILD_DIR)
 	scripts/bench-sets.sh $(BUILD_DIR)
 
 # Every fuzz target for FUZZ_SECONDS each, built with clang in a build folder of its own.

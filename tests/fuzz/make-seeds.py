@@ -348,6 +348,11 @@ def formats():
          '[E]lo\n{ns}\n\n{ns}\n').encode())
     seed('chord_pro', 'substitution-nest', b'\x00' + ('{artist: ' + 'a' * 900 + '}\n{c: ' + '%{artist|' * 40
          + '%{}' + '}' * 40 + '}\n{title: ' + '%{artist}' * 100 + '}\n').encode())
+    # both branches of every substitution nested as deep as they may go, on many lines
+    def branches(n):
+        return 'x' if n == 0 else '%{artist|' + branches(n - 1) + '|' + branches(n - 1) + '}'
+    seed('chord_pro', 'substitution-branches', b'\x00' + ('{artist: a}\n' + ('{c: ' + branches(9) + '}\n') * 4)
+         .encode())
     seed('chord_pro', 'chorus-inside-chorus', b'\x00' + ('{soc}\n[C]a\n{chorus}\n{eoc}\n{chorus}\n{soc}\n{chorus}\n'
          '{eoc}\n' + '{chorus}\n' * 50).encode())
     seed('chord_pro', 'binary', b'\x00' + b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR')

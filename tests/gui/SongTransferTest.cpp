@@ -24,9 +24,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -410,14 +415,29 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(f.folder.file("MyLyric/Korean/Arirang.txt")));
         ImportUser user;
         DialogDriver driver([&user](QDialog* dialog) { user(dialog); });
+        // A backup's songs know their languages: none need be picked.
         PageDriver lyrics = f.lyrics();
-        lyrics.pick("CmbCat", 0);
         Dialogs::setNextFileNames({ here.file("songs.zip") });
         lyrics.click("btnImport");
         QCOMPARE(user.summaries, 1);
         QCOMPARE(user.asked.size(), 1); // the song list that is there
         QCOMPARE(user.headline, "Imported: 3. Skipped: 0. Failed: 0.");
         QCOMPARE(filesUnder(f.folder.path()), before);
+        // Titles as the user reads them, in the list and in the summary.
+        writeFile(here.file("What? Now.txt"), "Title: What? Now\nwords\n");
+        ImportUser again;
+        QStringList listed;
+        driver.setBody([&](QDialog* dialog) {
+            if (dialog->objectName() == u"frmImport")
+                listed.append(child<QTreeWidget>(dialog, "twItems")->topLevelItem(0)->text(0));
+            again(dialog);
+        });
+        lyrics.pick("CmbCat", 0);
+        Dialogs::setNextFileNames({ here.file("What? Now.txt") });
+        lyrics.click("btnImport");
+        QCOMPARE(listed, QStringList { "What? Now" });
+        QCOMPARE(again.imported, QStringList { "What? Now.txt: \"What? Now\" in Lyrics, English" });
+        QVERIFY(QFile::exists(f.folder.file("MyLyric/English/What%3F Now.txt")));
     }
 
     void hostileFilesAreRefusedOneByOneAndTheProgramGoesOn()
@@ -462,6 +482,69 @@ private Q_SLOTS:
         }
         QVERIFY(d.clickTitle("ChoList", "Good"));
         QCOMPARE(d.text("ChoPrev").section(u'\n', 3), "C\nfine");
+    }
+
+    // While the files are read the window answers, with a progress bar; Cancel there ends
+    // the import with nothing written. The read is held at a file that is a pipe, which
+    // the test fills once Cancel is clicked.
+    void anImportCancelledWhileItReadsWritesNothing()
+    {
+        Window f;
+        QTemporaryDir dropped;
+        writeFile(dropped.filePath("a.cho"), "{title: A}\n[G]a\n");
+        const QString pipe = dropped.filePath("b.cho");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        PageDriver d = f.chords();
+        d.pick("ChoCat", 0);
+        const QString before = filesUnder(f.folder.path());
+        ImportUser user;
+        DialogDriver driver([&user](QDialog* dialog) { user(dialog); });
+        bool cancelled = false;
+        bool fed = false;
+        QTimer user2;
+        connect(&user2, &QTimer::timeout, this, [&] {
+            if (!cancelled) {
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    auto* progress = qobject_cast<QProgressDialog*>(window);
+                    if (progress && progress->objectName() == u"frmImportProgress" && progress->isVisible()) {
+                        QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                        cancelled = true;
+                    }
+                }
+            } else if (!fed) {
+                const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) {
+                    QCOMPARE(::write(writer, "{title: B}\n", 11), 11);
+                    ::close(writer);
+                    fed = true;
+                }
+            }
+        });
+        user2.start(20);
+        QVERIFY(drop(d.get<QListView>("ChoList")->viewport(), { dropped.filePath("a.cho"), pipe }));
+        // The import begins after the drop and ends before this wait does.
+        QTRY_VERIFY(cancelled && fed);
+        QCOMPARE(driver.runs, 0);
+        QCOMPARE(filesUnder(f.folder.path()), before);
+    }
+
+    // A sheet of one's own that cannot be shown is named in the message, title and file.
+    void aSheetThatCannotBeShownIsNamed()
+    {
+        Window f;
+        writeFile(f.folder.file("MyChord/English/many.cho"),
+            "{title: Many Chords}\n" + QByteArray("[D]").repeated(600));
+        PageDriver d = f.chords();
+        d.pick("ChoCat", 0);
+        Dialogs::takeShown();
+        d.clickTitle("ChoList", "Many Chords");
+        const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+        QVERIFY(!shown.isEmpty());
+        const QString said = shown[0].text;
+        QVERIFY2(said.contains("\"Many Chords\"")
+                && said.contains(QDir::toNativeSeparators(f.folder.file("MyChord/English/many.cho")))
+                && said.contains("line 2 holds more than 500 chords"),
+            qPrintable(said));
     }
 };
 

@@ -45,13 +45,19 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace melodrix;
 using namespace melodrix::test;
@@ -187,6 +193,37 @@ void shootPages(TMyLibFrm& w, const Camera& camera, const QString& prefix = QStr
     camera.shoot(&w, prefix + QStringLiteral("contributors"));
 }
 
+// The progress bar of an import that takes a moment: held at a song that is a pipe until
+// it is shot, then cancelled.
+void shootImportProgress(TMyLibFrm& w, const Camera& camera)
+{
+    QTemporaryDir dropped;
+    const QString pipe = dropped.filePath(QStringLiteral("slow.cho"));
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
+        return;
+    bool shot = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!shot) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(window);
+                if (progress && progress->isVisible()) {
+                    camera.shoot(progress, QStringLiteral("page-dialog-import-progress"));
+                    if (auto* cancel = progress->findChild<QPushButton*>())
+                        cancel->click();
+                    shot = true;
+                }
+            }
+        } else if (const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK); writer >= 0) {
+            ::close(writer);
+            watch.stop();
+        }
+    });
+    watch.start(20);
+    Q_EMIT w.chordPage()->filesDropped({ pipe });
+    Camera::settle();
+}
+
 // An import of a folder of mixed song files on the chord page, twice: what comes in, then
 // the question for a title that is there, and the summary of each. The songs stay.
 void shootImport(TMyLibFrm& w, const Camera& camera)
@@ -213,6 +250,7 @@ void shootImport(TMyLibFrm& w, const Camera& camera)
         Camera::settle();
     }
     Dialogs::setDialogHandler({});
+    shootImportProgress(w, camera);
 }
 
 void shootDialogs(TMyLibFrm& w, const Camera& camera)

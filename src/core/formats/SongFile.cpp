@@ -273,7 +273,7 @@ namespace {
     {
         // A title names a file and heads a sheet: one line, no control characters.
         QString title;
-        for (QChar c : song.title)
+        for (QChar c : std::as_const(song.title))
             title += c.unicode() < 0x20 || c.unicode() == 0x7F ? u' ' : c;
         title = title.simplified();
         if (title.isEmpty())

@@ -343,8 +343,8 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
     }
     // OpenSong keeps its songs in files without extension, and their names may hold dots:
     // an XML document is looked into whatever its name.
-    const QByteArray head = headOf(path);
     const bool named = isChordProFileName(info.fileName()) || suffix == u"txt" || suffix == u"xml";
+    const QByteArray head = named ? QByteArray() : headOf(path);
     if (!named && !looksLikeXml(head)) {
         const QString kind = binaryKindOf(head);
         skip(source,
@@ -372,7 +372,7 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
             songs = readSongs(*format, info.fileName(), bytes);
         } catch (const Error&) {
             // A file that is no text at all is named for what it is.
-            const QString kind = binaryKindOf(head);
+            const QString kind = binaryKindOf(bytes.first(std::min<qsizetype>(bytes.size(), 256)));
             if (!kind.isEmpty())
                 throw Error(tr("it is %1, not a song file").arg(kind));
             const bool marked
@@ -399,7 +399,7 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
             item.found = item.song.hasChords ? SongKind::ChordSheet : SongKind::Lyric;
             item.kind = placeFor(item.found, *language, m_folders.chordLanguages);
             m_held += (item.song.text.size() + item.song.chordPro.size()) * qint64(sizeof(QChar));
-            item.held = m_held <= heldBytes;
+            item.held = m_held <= m_heldCap;
             if (!item.held) {
                 item.song.text = QString();
                 item.song.chordPro = QString();
@@ -414,7 +414,7 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
 void SongImport::addBackup(const QString& path)
 {
     try {
-        BackupContents contents = readSongBackup(path, m_folders, std::max<qint64>(0, heldBytes - m_held));
+        BackupContents contents = readSongBackup(path, m_folders, std::max<qint64>(0, m_heldCap - m_held));
         for (const ImportItem& item : std::as_const(contents.items))
             m_held += item.bytes.size();
         m_items += contents.items;
@@ -611,14 +611,19 @@ void SongImport::write(QPromise<void>* promise)
             QFile::remove(pending.temp);
         pending.temp.clear();
     };
+    // Cancelled before the songs are put in place: nothing of them stays.
+    const auto stopped = [&] {
+        if (!cancelled(promise))
+            return false;
+        for (Pending& pending : m_pending)
+            dropTemp(pending);
+        m_summary.imported.clear();
+        m_canceled = true;
+        return true;
+    };
     for (qsizetype p = 0; p < m_pending.size(); ++p) {
-        if (cancelled(promise)) {
-            for (Pending& pending : m_pending)
-                dropTemp(pending);
-            m_summary.imported.clear();
-            m_canceled = true;
+        if (stopped())
             return;
-        }
         Pending& pending = m_pending[p];
         ImportItem& item = m_items[pending.item];
         try {
@@ -712,13 +717,8 @@ void SongImport::write(QPromise<void>* promise)
         if (promise)
             promise->setProgressValue(int(p + 1));
     }
-    if (cancelled(promise)) {
-        for (Pending& pending : m_pending)
-            dropTemp(pending);
-        m_summary.imported.clear();
-        m_canceled = true;
+    if (stopped())
         return;
-    }
 
     // Whole on the disk first; then in place, each by one rename.
     syncFolders(folders);

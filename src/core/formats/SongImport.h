@@ -110,6 +110,7 @@ public:
     // The most bytes of songs an import holds between reading and writing; beyond it each
     // is read again when it is written.
     static constexpr qint64 heldBytes = 64 * 1024 * 1024;
+    void setHeldBytes(qint64 bytes) { m_heldCap = bytes; }
 
 private:
     struct Existing {
@@ -154,6 +155,7 @@ private:
     QList<Pending> m_pending;
     ImportSummary m_summary;
     qint64 m_held = 0;
+    qint64 m_heldCap = heldBytes;
     bool m_canceled = false;
 };
 

@@ -92,6 +92,19 @@ namespace {
             && (QFileInfo(path).suffix().compare(u"crd", Qt::CaseInsensitive) != 0 || looksLikeChordPro(text));
     }
 
+    // A sheet of the user's that cannot be shown is named, by its title and its file.
+    ChordProSheet readUserChordPro(const QString& source, const QString& path)
+    {
+        const QString fallback = QFileInfo(path).completeBaseName();
+        try {
+            return readChordPro(source, fallback);
+        } catch (const Error& e) {
+            const QString title = chordProTitle(source);
+            throw Error(ChordPage::tr("\"%1\" (%2) cannot be shown: %3")
+                            .arg(title.isEmpty() ? fallback : title, QDir::toNativeSeparators(path), messageOf(e)));
+        }
+    }
+
 } // namespace
 
 QString ChordPage::userFileText(const QString& path, const QByteArray& bytes) const
@@ -101,7 +114,7 @@ QString ChordPage::userFileText(const QString& path, const QByteArray& bytes) co
     const QString text = decodeSongText(bytes);
     if (!isChordPro(path, text))
         return text;
-    return readChordPro(text, QFileInfo(path).completeBaseName()).text;
+    return readUserChordPro(text, path).text;
 }
 
 std::optional<QString> ChordPage::editableSource(const QString& path) const
@@ -150,7 +163,7 @@ void ChordPage::sheetShown()
             const QString source = *editableSource(shownFile());
             if (!isChordPro(shownFile(), source))
                 return;
-            const ChordProSheet sheet = readChordPro(source, fallback);
+            const ChordProSheet sheet = readUserChordPro(source, shownFile());
             m_chordPro = ShownChordPro { source, sheet.pageBreaks };
             shapes = chordProShapes(sheet.defines);
         });

@@ -51,7 +51,7 @@ bool SongTransfer::runJob(QWidget* parent, const QString& label, const QFuture<v
 {
     QProgressDialog progress(label, tr("Cancel"), 0, 0, parent);
     progress.setObjectName(QStringLiteral("frmImportProgress"));
-    progress.setWindowTitle(tr("Import songs"));
+    progress.setWindowTitle(tr("Importing songs"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
@@ -81,27 +81,29 @@ void SongTransfer::importPaths(QWidget* parent, const QStringList& paths, const 
             tr("Pick a song language first: the songs go into its folders."));
         return;
     }
-    SongImport import(m_folders);
-    if (!runJob(parent, tr("Reading the songs..."), import.startReading(paths, language), import))
+    SongImport songs(m_folders);
+    if (!runJob(parent, tr("Reading the songs..."), songs.startReading(paths, language), songs))
         return;
     {
-        TfrmImport plan(import, language, parent);
+        TfrmImport plan(songs, language, parent);
         if (Dialogs::exec(&plan) != QDialog::Accepted)
             return;
     }
-    import.plan([parent](const ImportConflict& conflict) {
+    songs.plan([parent](const ImportConflict& conflict) {
         TfrmTitleExists question(conflict, parent);
-    return question.reply(Dialogs::exec(&question));
-});
-const bool whole = runJob(parent, tr("Writing the songs..."), import.startWriting(), import);
-if (!whole)
-    return;
-const ImportSummary& summary = import.summary();
-if (!summary.imported.isEmpty())
-    Q_EMIT songsImported();
-TfrmImportSummary report(summary, parent);
-Dialogs::exec(&report);
-} // namespace melodrix
+        return question.reply(Dialogs::exec(&question));
+    });
+    if (!runJob(parent, tr("Writing the songs..."), songs.startWriting(), songs))
+        return;
+    const ImportSummary& summary = songs.summary();
+    {
+        TfrmImportSummary report(summary, parent);
+        Dialogs::exec(&report);
+    }
+    // The pages list their folders anew once the user has read what came in.
+    if (!summary.imported.isEmpty())
+        Q_EMIT songsImported();
+}
 
 void SongTransfer::importFiles(QWidget* parent, const std::optional<Language>& language)
 {

@@ -12,10 +12,17 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace melodrix;
 
@@ -46,6 +53,13 @@ protected:
     }
 
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
+
+    // The user's folders in another place.
+    SongFolders foldersIn(const QTemporaryDir& other) const
+    {
+        return { other.filePath("MyLyric"), other.filePath("MyChord"), other.filePath("MySong"),
+            m_folders.lyricLanguages, m_folders.chordLanguages };
+    }
 
     void write(const QString& relative, const QByteArray& bytes)
     {
@@ -260,14 +274,14 @@ TEST_F(SongImportTest, BackupAndRestoreRoundTrip)
 
     // restored into empty folders: the same files, byte for byte
     QTemporaryDir other;
-    SongFolders elsewhere = m_folders;
-    elsewhere.lyrics = other.filePath("MyLyric");
-    elsewhere.chords = other.filePath("MyChord");
-    elsewhere.songLists = other.filePath("MySong");
-    SongImport restore(elsewhere);
-    restore.add({ backup }, lang("Japanese"));
+    SongImport restore(foldersIn(other));
+    // A backup's songs know their languages: none need be picked.
+    restore.add({ backup }, std::nullopt);
     const ImportSummary restored = restore.run(never);
     EXPECT_EQ(restored.imported.size(), 5);
+    // The user reads the title; the file keeps its escapes.
+    EXPECT_TRUE(std::any_of(restored.imported.begin(), restored.imported.end(),
+        [](const ImportSummary::Imported& done) { return done.title == u"What?"; }));
     for (const QString& file : before.split(u'\n')) {
         if (file.endsWith(".doc"))
             continue;
@@ -289,4 +303,238 @@ TEST_F(SongImportTest, BackupAndRestoreRoundTrip)
     EXPECT_TRUE(QFile::exists(path("MyLyric/English/Hello (2).txt")));
     EXPECT_EQ(chordProTitle(QString::fromUtf8(test::readFile(path("MyChord/Indonesian/Burung Kakatua (2).cho")))),
         "Burung Kakatua (2)");
+}
+
+// Files read and written once held or let go and read again: the same files come in.
+TEST_F(SongImportTest, SongsLetGoAfterReadingAreReadAgainWhenWritten)
+{
+    write("MyChord/English/Mine.cho", "{title: Mine}\n[G]mine\n");
+    write("MySong/English.dat", test::utf16le(QStringLiteral("a.mp3:/music/\r\n")));
+    const QString backup = path("songs.zip");
+    writeSongBackup(m_folders, backup);
+    QFile::remove(path("MyChord/English/Mine.cho"));
+    QFile::remove(path("MySong/English.dat"));
+
+    const auto import = [&](qint64 held) {
+        QTemporaryDir other;
+        SongImport songs(foldersIn(other));
+        songs.setHeldBytes(held);
+        songs.add({ dataFolder(), backup }, lang("English"));
+        EXPECT_TRUE(songs.run(never).failed.isEmpty());
+        QStringList files;
+        QDirIterator it(other.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            files.append(
+                QDir(other.path()).relativeFilePath(file) + ": " + QString::fromLatin1(test::readFile(file).toHex()));
+        }
+        files.sort();
+        return files;
+    };
+    const QStringList held = import(SongImport::heldBytes);
+    EXPECT_EQ(held.size(), 9);
+    EXPECT_EQ(import(0), held);
+}
+
+// The header of a sheet is the program's own, made from the title the file gives: a song
+// whose words open like one keeps those lines as words.
+TEST_F(SongImportTest, ASongThatOpensLikeTheHeaderKeepsItsOwnTitle)
+{
+    const QByteArray header = "=====\nAnother Title\n=====\n";
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "lyrics.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><song xmlns=\"http://openlyrics.info/namespace/2009/song\" "
+            "version=\"0.8\"><properties><titles><title>Real Title</title></titles></properties><lyrics>"
+            "<verse name=\"v1\"><lines>=====<br/>Another Title<br/>=====<br/>the "
+            "words</lines></verse></lyrics></song>" },
+        { "opensong",
+            "<?xml version=\"1.0\"?><song><title>Real Title</title><lyrics>[V1]\n =====\n Another Title\n"
+            " =====\n the words</lyrics></song>" },
+        { "sheet.cho", "{title: Real Title}\n" + header + "the words\n" },
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir user;
+        SongFolders folders = m_folders;
+        folders.lyrics = user.filePath("MyLyric");
+        write(QString::fromUtf8("drop/") + QString::fromUtf8(c.file), c.bytes);
+        SongImport import(folders);
+        import.add({ path(QString::fromUtf8("drop/") + QString::fromUtf8(c.file)) }, lang("English"));
+        const ImportSummary summary = import.run(never);
+        ASSERT_EQ(summary.imported.size(), 1) << c.file << ": " << summary.failed.value(0).reason.toStdString();
+        const QString text = savedUserText(test::readFile(user.filePath("MyLyric/English/Real Title.txt")));
+        EXPECT_EQ(sheetHeaderTitle(textLines(text)), "Real Title") << c.file;
+        EXPECT_TRUE(text.contains("Another Title\n")) << c.file << ": " << text.toStdString();
+    }
+}
+
+// A restore that replaces a link replaces the link itself; nothing outside the user's
+// folders is opened, written or made, through a link to a file or to a folder.
+TEST_F(SongImportTest, ARestoreReplacesLinksAndWritesNothingOutside)
+{
+    write("outside/target.txt", "outside text");
+    QDir().mkpath(path("outside/chords"));
+    QDir().mkpath(path("MyLyric/English"));
+    QDir().mkpath(path("MyChord"));
+    ASSERT_EQ(::symlink("../../outside/target.txt", QFile::encodeName(path("MyLyric/English/Link.txt")).constData()),
+        0);
+    ASSERT_EQ(::symlink("../../outside/gone.txt", QFile::encodeName(path("MyLyric/English/Gone.txt")).constData()), 0);
+    ASSERT_EQ(::symlink("../outside/chords", QFile::encodeName(path("MyChord/English")).constData()), 0);
+    const QByteArray restored = test::lyricText(QStringLiteral("Link"), QStringLiteral("from the backup"));
+    test::makeZip(path("songs.zip"),
+        { { "MyLyric/English/Link.txt", restored }, { "MyLyric/English/Gone.txt", restored },
+            { "MyChord/English/Out.cho", "{title: Out}\n[G]out\n" } });
+
+    SongImport import(m_folders);
+    import.add({ path("songs.zip") }, std::nullopt);
+    const ImportSummary summary = import.run([](const ImportConflict&) {
+        return ConflictReply { ConflictAnswer::Replace, true };
+    });
+    EXPECT_EQ(test::readFile(path("outside/target.txt")), "outside text");
+    EXPECT_FALSE(QFileInfo::exists(path("outside/gone.txt")));
+    EXPECT_TRUE(QDir(path("outside/chords")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    const QFileInfo link(path("MyLyric/English/Link.txt"));
+    EXPECT_FALSE(link.isSymLink());
+    EXPECT_EQ(test::readFile(link.filePath()), restored);
+    EXPECT_EQ(sources(summary.failed), lines({ "songs.zip: MyChord/English/Out.cho" }));
+    EXPECT_TRUE(summary.failed.value(0).reason.contains("link that leads out of your folders"));
+}
+
+// Cancelled while it reads (here: held at a file that is a pipe), an import drops all it
+// read; cancelled before it puts songs in place, it leaves the folders as they were.
+TEST_F(SongImportTest, ACancelledImportKeepsNothingOfItsWork)
+{
+    write("drop/a.cho", "{title: A}\n[G]a\n");
+    write("drop/c.cho", "{title: C}\n[G]c\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("drop/b.cho")).constData(), 0600), 0);
+    SongImport import(m_folders);
+    QFuture<void> reading
+        = import.startReading({ path("drop/a.cho"), path("drop/b.cho"), path("drop/c.cho") }, lang("English"));
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer time;
+        time.start();
+        for (;;) {
+            if (done())
+                return true;
+            if (time.elapsed() > 30000)
+                return false;
+            QThread::usleep(200);
+        }
+    };
+    // The pipe opens for writing once the reader waits in it, the first song read.
+    int pipe = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        pipe = ::open(QFile::encodeName(path("drop/b.cho")).constData(), O_WRONLY | O_NONBLOCK);
+        return pipe >= 0;
+    }));
+    EXPECT_EQ(reading.progressValue(), 1);
+    reading.cancel();
+    // The song it gets there is read, and then nothing more.
+    ASSERT_EQ(::write(pipe, "{title: B}\n", 11), 11);
+    ::close(pipe);
+    reading.waitForFinished();
+    EXPECT_TRUE(import.canceled());
+    EXPECT_TRUE(import.items().isEmpty());
+    EXPECT_TRUE(import.failures().isEmpty() && import.skipped().isEmpty());
+
+    SongImport songs(m_folders);
+    songs.add({ dataFolder() }, lang("English"));
+    songs.plan(never);
+    QPromise<void> promise;
+    promise.start();
+    promise.future().cancel();
+    songs.write(&promise);
+    EXPECT_TRUE(songs.canceled());
+    EXPECT_EQ(userFiles(), "");
+}
+
+// Files that are no text are named for what they are.
+TEST_F(SongImportTest, AFileThatIsNoTextIsNamedForWhatItIs)
+{
+    const std::pair<const char*, QByteArray> files[] = {
+        { "cover.cho", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) },
+        { "photo.jpg", QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) },
+        { "scan.txt", QByteArray("%PDF-1.4\n\0\x01\x02", 12) },
+        { "tool",
+            QByteArray("\x7F"
+                       "ELF\x02\x01\x01\0\0\0",
+                10) },
+        { "blob.txt", QByteArray("abc\0\0\0def", 9) },
+    };
+    QStringList paths;
+    for (const auto& [name, bytes] : files) {
+        write(QString::fromUtf8("drop/") + QString::fromUtf8(name), bytes);
+        paths.append(path(QString::fromUtf8("drop/") + QString::fromUtf8(name)));
+    }
+    SongImport import(m_folders);
+    import.add(paths, lang("English"));
+    QStringList said;
+    for (const ImportProblem& problem : import.failures() + import.skipped())
+        said.append(QFileInfo(problem.source).fileName() + ": " + problem.reason);
+    said.sort();
+    EXPECT_EQ(lines(said),
+        lines({ "blob.txt: it holds binary data, not text", "cover.cho: it is a PNG picture, not a song file",
+            "photo.jpg: it is a JPEG picture, not a song file", "scan.txt: it is a PDF document, not a song file",
+            "tool: it is a program, not a song file" }));
+}
+
+// Killed at any moment while it writes, an import leaves only whole files: each song is
+// there as it was or as it came in, never cut; the next import clears what it left.
+TEST_F(SongImportTest, AKilledImportLeavesOnlyWholeFiles)
+{
+    QMap<QString, QByteArray> songs; // file name, bytes as they come in
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("Song %1.cho").arg(i, 3, 10, QChar(u'0'));
+        const QByteArray bytes = "{title: Song " + QByteArray::number(i).rightJustified(3, '0') + "}\n"
+            + QByteArray("[G]A line of the song, [C]sung again and again\n").repeated(400);
+        songs.insert(name, bytes);
+        write("drop/" + name, bytes);
+    }
+    const QByteArray old = "{title: old}\n";
+    const auto wholeOrOld = [&](const QString& at) {
+        QStringList wrong;
+        const QDir folder(path("MyChord/English"));
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            if (name.startsWith(".melodrix-import-"))
+                continue; // beside its place, never listed
+            const QByteArray bytes = test::readFile(folder.filePath(name));
+            if (bytes != songs.value(name) && !(bytes.startsWith("{title: Song") && bytes.endsWith(old)))
+                wrong.append(name);
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << at.toStdString() << ": cut files " << lines(wrong);
+    };
+    // Killed as the first song is written aside, and as the first one is put in place.
+    const std::function<bool()> moments[] = {
+        [&] {
+            return !QDir(path("MyChord/English"))
+                        .entryList({ ".melodrix-import-*" }, QDir::Files | QDir::Hidden)
+                        .isEmpty();
+        },
+        [&] { return test::readFile(path("MyChord/English/Song 000.cho")) == songs.first(); },
+    };
+    for (const auto& moment : moments) {
+        for (auto it = songs.begin(); it != songs.end(); ++it) {
+            write("MyChord/English/" + it.key(), it.value().left(it.value().indexOf('\n') + 1) + old);
+            // ^ the title that exists, so that the import replaces it
+        }
+        const pid_t runner = pid_t(test::startProcess(QStringLiteral(IMPORT_RUNNER), { m_dir.path(), path("drop") }));
+        ASSERT_GT(runner, 0);
+        int status = 0;
+        while (!moment() && waitpid(runner, &status, WNOHANG) == 0)
+            QThread::usleep(200);
+        ::kill(runner, SIGKILL);
+        waitpid(runner, &status, 0);
+        wholeOrOld("killed");
+    }
+    // The next import finishes the work and clears what the killed one left.
+    const test::ProcessResult again
+        = test::runProcess(QStringLiteral(IMPORT_RUNNER), { m_dir.path(), path("drop") }, {}, {}, 60000);
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    const QDir folder(path("MyChord/English"));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList(songs.keys()));
+    for (auto it = songs.begin(); it != songs.end(); ++it)
+        EXPECT_EQ(test::readFile(folder.filePath(it.key())), it.value()) << it.key().toStdString();
 }
