@@ -307,7 +307,8 @@ QStringList corpusRegressions(const CorpusTable& table, const QString& format)
     }
     const QSet<QString> now(right.begin(), right.end());
     QStringList lost;
-    for (const QString& entry : readBaseline(format)) {
+    const QSet<QString> baseline = readBaseline(format);
+    for (const QString& entry : baseline) {
         if (!now.contains(entry))
             lost.append(entry);
     }

@@ -52,8 +52,9 @@ namespace {
 
     QStringList namesOf(const QString& field)
     {
+        static const QRegularExpression separators(QStringLiteral("[/;]"));
         QStringList names;
-        for (const QString& name : field.split(QRegularExpression(QStringLiteral("[/;]")))) {
+        for (const QString& name : field.split(separators)) {
             if (!name.simplified().isEmpty())
                 names.append(name.simplified());
         }
