@@ -148,13 +148,12 @@ ImportedSong readSongBeamer(QByteArrayView bytes, const QString& fallbackTitle)
     song.title = fields.value(QStringLiteral("title")).simplified();
     if (song.title.isEmpty())
         song.title = fallbackTitle;
-    for (const QString& author :
-        fields.value(QStringLiteral("author")).split(QRegularExpression(QStringLiteral("[/,;]")))) {
+    static const QRegularExpression nameBreaks(QStringLiteral("[/,;]"));
+    for (const QString& author : fields.value(QStringLiteral("author")).split(nameBreaks)) {
         if (!author.simplified().isEmpty())
             song.authors.append(author.simplified());
     }
-    for (const QString& author :
-        fields.value(QStringLiteral("melody")).split(QRegularExpression(QStringLiteral("[/,;]")))) {
+    for (const QString& author : fields.value(QStringLiteral("melody")).split(nameBreaks)) {
         if (!author.simplified().isEmpty() && !song.authors.contains(author.simplified()))
             song.authors.append(author.simplified());
     }
