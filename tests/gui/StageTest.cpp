@@ -783,6 +783,31 @@ private Q_SLOTS:
         Dialogs::setNextSaveFileName(here.file("set-ukulele.pdf"));
         sets.click("btnSetPdf");
         QCOMPARE(pdfImages(here.file("set-ukulele.pdf")), 1);
+
+        // The chords named as the player last chose on stage (German, sounding beside the
+        // shapes under the entry's capo), as the chord page's print follows its page.
+        chooseRow(sets.get<QListView>("lstSetEntries"), 0);
+        auto* capo = sets.get<QSpinBox>("spnEntryCapo");
+        capo->setValue(3);
+        Q_EMIT capo->editingFinished();
+        QTRY_VERIFY(readFile(f.setFile("Print me")).contains("Bb Song\t0\t3\t"));
+        sets.click("btnPlaySet");
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        QApplication::setActiveWindow(view);
+        auto* stage = child<SheetViewer>(view, "stageViewer");
+        QTest::keyClick(stage, Qt::Key_N);
+        QTest::keyClick(stage, Qt::Key_C);
+        QVERIFY2(stage->content().startsWith(QStringLiteral("B (Des) Es (Ges) F (As)\n")),
+            qPrintable(stage->content()));
+        pressKey(stage, Qt::Key_Escape);
+        QTRY_VERIFY(!f.w->setsPage()->performanceView());
+        sets.pick("cmbSetPdfDiagrams", 1);
+        Dialogs::setNextSaveFileName(here.file("set-german.pdf"));
+        sets.click("btnSetPdf");
+        const QString german = pdfText(here.file("set-german.pdf"));
+        QVERIFY2(german.contains(QStringLiteral("B (Des) Es (Ges) F (As)")), qPrintable(german));
+        QVERIFY2(german.contains(QStringLiteral("Key B♭")), qPrintable(german)); // the key line in letters
     }
 
     // A small set's PDF, page for page and word for word as it was written when the

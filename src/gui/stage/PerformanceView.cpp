@@ -203,9 +203,17 @@ void PerformanceView::usePreferences(SettingsStore& store)
         [this](Instrument::Kind kind) { m_settings->setNumber(Settings::StageInstrument, kind); });
     m_ownSpeed = settings.number(Settings::AutoScrollSpeed, stageGroup);
     m_metronome = settings.flag(Settings::StageMetronome);
-    m_display.notation = ChordNotation(settings.number(Settings::ChordNotation, stageGroup));
-    m_display.soundingChords = settings.flag(Settings::SoundingChords, stageGroup);
+    m_display = chosenDisplay(store);
     showSong(m_current);
+}
+
+ChordDisplay PerformanceView::chosenDisplay(SettingsStore& store)
+{
+    const Settings settings(store);
+    ChordDisplay display;
+    display.notation = ChordNotation(settings.number(Settings::ChordNotation, stageGroup));
+    display.soundingChords = settings.flag(Settings::SoundingChords, stageGroup);
+    return display;
 }
 
 const ActionTable& PerformanceView::actionTable()
@@ -370,11 +378,7 @@ QString PerformanceView::shownText() const
     // Moved as the song's page moves it: a ChordPro sheet's tablature stays as written.
     // The header names the song: its own title block is left out.
     const QString played = withoutTitleBlock(playedSheet(song.entry, song.text, song.mover).text, song.entry.title);
-    if (song.entry.kind != SheetKind::Chord)
-        return played;
-    ChordDisplay display = m_display;
-    display.capo = song.entry.capo > 0 ? song.entry.capo : declaredCapo(song.text);
-    return displayedSheet(played, display);
+    return displayedPlayedSheet(song.entry, song.text, played, m_display);
 }
 
 void PerformanceView::showSong(int index, bool atEnd)

@@ -91,6 +91,9 @@ public:
     // instrument, autoscroll step, chord names, sounding chords, the beat) from the store and
     // keeps them there from now on.
     void usePreferences(SettingsStore& store);
+    // The chord names and sounding chords the player last chose here, which the set's PDF
+    // takes too.
+    static ChordDisplay chosenDisplay(SettingsStore& store);
 
     // Shows the view on the whole screen of the window it belongs to, whether or not a
     // window manager honours the request for full screen (a kiosk display has none).

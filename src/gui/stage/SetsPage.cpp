@@ -417,17 +417,21 @@ void SetsPage::exportPdf()
     QList<PrintSheet> sheets;
     const QFont fixed = SheetViewer::fixedPitchFont();
     const int diagrams = m_ui->cmbSetPdfDiagrams->currentIndex(); // none, guitar, ukulele
+    // The chords named as the performance view names them.
+    const ChordDisplay display = m_preferences ? PerformanceView::chosenDisplay(*m_preferences) : ChordDisplay();
     for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         if (!text)
             continue;
         const PlayedSheet played = playedSheet(entry, *text, moverOf(entry));
-        PrintSheet sheet { entry.title, played.text, fixed, {}, Instrument::Guitar, QString(), {} };
+        PrintSheet sheet { entry.title, displayedPlayedSheet(entry, *text, played.text, display), fixed, {},
+            Instrument::Guitar, QString(), {} };
         if (entry.kind == SheetKind::Chord) {
             // The shapes played, as the performance view shows them.
             if (diagrams != 0) {
                 sheet.instrument = diagrams == 2 ? Instrument::Ukulele : Instrument::Guitar;
-                sheet.diagrams = sheetDiagrams(sheet.text, {}, Instrument::of(sheet.instrument));
+                sheet.diagrams = sheetDiagrams(played.text, {}, Instrument::of(sheet.instrument));
+                nameDiagrams(sheet.diagrams, played.text, display.notation);
             }
             if (!played.key.isEmpty())
                 sheet.note = tr("Key %1").arg(played.key);
