@@ -48,7 +48,11 @@ SetsPage::SetsPage(const QString& folder, SheetSource& lyrics, SheetSource& chor
     // fields, rather than scrolling sideways.
     replaceLayout(std::exchange(m_ui->setsLayout, nullptr), new ColumnsLayout);
     wrapRow(std::exchange(m_ui->entryButtons, nullptr));
-    wrapRow(std::exchange(m_ui->entryFields, nullptr));
+    ReflowLayout* fields = wrapRow(std::exchange(m_ui->entryFields, nullptr));
+    // Each field wraps with its label, never apart from it.
+    for (QWidget* field : { static_cast<QWidget*>(ui.spnEntryTranspose), static_cast<QWidget*>(ui.spnEntryCapo),
+             static_cast<QWidget*>(ui.txtEntryDuration), static_cast<QWidget*>(ui.spnEntryTempo) })
+        fields->keepWithPrevious(field);
     wrapRow(std::exchange(m_ui->playRow, nullptr));
     m_editor->setQuestion([this](const QString& text) {
         return Dialogs::message(this, QMessageBox::Warning, tr("Set lists"), text, QMessageBox::Yes | QMessageBox::No,
