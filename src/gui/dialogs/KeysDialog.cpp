@@ -47,7 +47,11 @@ KeysDialog::KeysDialog(SettingsStore& store, QWidget* parent)
     ui.treeKeys->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui.treeKeys->header()->setStretchLastSection(true);
     fillTree();
+    // Room for the longest command beside its keys.
+    const QFontMetrics metrics(ui.treeKeys->font());
+    ui.treeKeys->setMinimumWidth(metrics.averageCharWidth() * 72);
     fitListToScreen();
+    ui.lblKeyLearn->hide();
     ui.lblLastKey->setText(tr("Last key received: none yet"));
     connectGuarded(ui.btnKeyAdd, &QPushButton::clicked, this, [this] { learn(Learning::Add); });
     connectGuarded(ui.btnKeyChange, &QPushButton::clicked, this, [this] { learn(Learning::Replace); });
@@ -98,7 +102,7 @@ void KeysDialog::fitListToScreen()
     // The commands are many: the list takes room for a good part of them at any font,
     // so that a clash named under it makes the dialog taller rather than the list a few
     // rows, but leaves the dialog inside its screen.
-    constexpr int wantedRows = 16;
+    constexpr int wantedRows = 20;
     QTreeWidget* tree = m_ui->treeKeys;
     const int row = std::max(1, tree->sizeHintForRow(0));
     const int chrome = tree->header()->sizeHint().height() + 2 * tree->frameWidth();
@@ -163,6 +167,7 @@ void KeysDialog::learn(Learning how)
         return;
     m_learning = how;
     m_ui->lblKeyLearn->setText(tr("Press a key, or a pedal, for \u201C%1\u201D.").arg(commandText(chosen())));
+    m_ui->lblKeyLearn->show();
 }
 
 void KeysDialog::take(const QKeySequence& key)
@@ -170,6 +175,7 @@ void KeysDialog::take(const QKeySequence& key)
     const Learning how = m_learning;
     m_learning = Learning::Off;
     m_ui->lblKeyLearn->clear();
+    m_ui->lblKeyLearn->hide();
     const QString name = chosen();
     QList<QKeySequence> keys = how == Learning::Add ? m_keys.value(name) : QList<QKeySequence>();
     if (!keys.contains(key))
