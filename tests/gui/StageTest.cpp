@@ -672,6 +672,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!beat->isVisible()); // the beat was off: only the count-in showed
     }
 
+    // A header too wide for one row moves its buttons below the texts, however wide the
+    // view was before: a view shown wide (on a larger screen) can be made narrow again,
+    // and a song with a longer header does not widen it past its screen.
+    void theHeaderWrapsRatherThanWidenTheView()
+    {
+        const SetEntry lyric { SheetKind::Lyric, lyricLanguages().first(), "Scarborough Fair", 0, 0, 0 };
+        const SetEntry chords { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 3, 0 };
+        PerformanceView view({ { lyric, "la\n", false, std::nullopt, {} },
+                                 { chords, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} } },
+            1);
+        view.resize(1600, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int buttons = child<QWidget>(&view, "headerButtons")->sizeHint().width();
+        const int texts = child<QWidget>(&view, "headerText")->minimumSizeHint().width();
+        // Room for two rows, not for one.
+        const int narrow = std::max(buttons, texts) + 40;
+        QVERIFY(narrow < buttons + texts);
+        view.resize(narrow, 600);
+        QTRY_COMPARE(view.width(), narrow);
+        view.showSong(0);
+        view.showSong(1);
+        QTest::qWait(20);
+        QCOMPARE(view.width(), narrow);
+    }
+
     // At arm's length: the diagrams grow with the text, the stage shows no scroll bar, and
     // the text keeps off the screen's edges.
     void theStageIsReadableAtArmsLength()

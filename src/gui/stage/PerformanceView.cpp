@@ -459,13 +459,18 @@ void PerformanceView::arrangeHeader()
     const Ui::PerformanceView& ui = *m_ui;
     auto* grid = static_cast<QGridLayout*>(ui.stageHeader->layout());
     const QFontMetrics title(ui.lblStageTitle->font());
-    const int titleRoom = std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth());
-    const int gap = std::max(0, ui.headerTextLayout->spacing());
-    const int key = ui.lblStageKey->text().isEmpty() ? 0 : ui.lblStageKey->sizeHint().width() + gap;
-    const int text = titleRoom + gap + key + ui.lblStagePosition->sizeHint().width();
+    // The title gives way down to that room (it is cut short with "…"): its text, cut at a
+    // wider header before, must not hold the window wider than its screen.
+    ui.lblStageTitle->setMinimumWidth(std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth()));
+    // All the header's texts, the beat included, as their layout counts them.
+    const int text = ui.headerText->minimumSizeHint().width();
     const QMargins margins = grid->contentsMargins();
-    const int oneRow = margins.left() + text + std::max(0, grid->horizontalSpacing())
-        + ui.headerButtons->sizeHint().width() + margins.right();
+    const int buttons = ui.headerButtons->sizeHint().width();
+    const int oneRow = margins.left() + text + std::max(0, grid->horizontalSpacing()) + buttons + margins.right();
+    // The header never holds the window wider than two rows need: a longer key or title
+    // that shows before the buttons move would otherwise widen the window past its screen,
+    // and at that width one row would seem to fit.
+    ui.stageHeader->setMinimumWidth(margins.left() + std::max(text, buttons) + margins.right());
     const bool twoRows = oneRow > width();
     int row = 0;
     int column = 0;
