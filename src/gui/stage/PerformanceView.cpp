@@ -459,7 +459,7 @@ void PerformanceView::arrangeHeader()
     const Ui::PerformanceView& ui = *m_ui;
     auto* grid = static_cast<QGridLayout*>(ui.stageHeader->layout());
     const QFontMetrics title(ui.lblStageTitle->font());
-    // The title gives way down to that room (it is cut short with "…"): its text, cut at a
+    // The title gives way down to a dozen letters (cut short with "…"): its text, cut at a
     // wider header before, must not hold the window wider than its screen.
     ui.lblStageTitle->setMinimumWidth(std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth()));
     // All the header's texts, the beat included, as their layout counts them.
