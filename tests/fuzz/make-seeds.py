@@ -192,6 +192,23 @@ def texts():
                         ('utf8', 'Frère Jacques – さくら')]:
         seed('entry_names', name, title.encode('utf-8'))
 
+    # Request heads a follower's browser sends the band view, and some it never would.
+    token = 'abcdefghijklmnopqrstuvwxyz012345'
+    for name, head in [('page', f'GET /{token}/ HTTP/1.1\r\nHost: x\r\n\r\n'),
+                       ('song', f'GET /{token}/song?v=1&n=0&shift=-3&spell=flats HTTP/1.1\r\n\r\n'),
+                       ('live', f'GET /{token}/live HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n'),
+                       ('traversal', f'GET /{token}/../../etc/passwd HTTP/1.1\r\n\r\n'),
+                       ('wrong-token', 'GET /abcdefghijklmnopqrstuvwxyz01234X/ HTTP/1.1\r\n\r\n'),
+                       ('song-repeated', f'GET /{token}/song?v=1&n=1&shift=24&spell=auto&v=2 HTTP/1.1\r\n\r\n')]:
+        seed('share_request', name, head.encode())
+    # And what a following program reads from a leader.
+    seed('share_request', 'leader-state', '{"type":"state","seq":3,"set":2,"name":"Gig","songs":[{"title":"A",'
+         '"chords":true}],"song":0,"line":4,"shift":-2}')
+    # A number past any integer (once cast to one).
+    seed('share_request', 'leader-huge-line', '{"type":"move","seq":3,"set":2,"song":0,"line":' + '4' * 95 + ',"shift":0}')
+    seed('share_request', 'leader-song', '{"title":"A","chords":true,"lines":["G  C","Amazing grace"],'
+         '"chordLines":[0],"key":{"root":7,"minor":false}}')
+
 
 # --- the directory index, built from fields ------------------------------------------
 
@@ -416,25 +433,41 @@ def formats():
          + 'a' * 200000 + '\n').encode())
     seed('song_beamer', 'bad-chords', b'#Title=T\n#Chords=!!!not base64\xff\n---\nla\n')
 
-    seed('easy_slides', 'amazing-grace', ('<?xml version="1.0" encoding="utf-8"?><EasiSlides><Item><Title1>A</Title1>'
+    seed('xml_formats', 'easyslides-sequence', ('<?xml version="1.0" encoding="utf-8"?><EasiSlides><Item><Title1>A</Title1>'
          '<Title2 /><Contents>[1]\none\n[chorus]\nrefrain\n[chorus 2]\nx\n</Contents><Sequence>1,c,t,q,9</Sequence>'
          '<Writer>W</Writer><Capo>-1</Capo><SongNumber>12</SongNumber></Item></EasiSlides>').encode())
-    seed('easy_slides', 'sequence-repeats', ('<EasiSlides><Item><Title1>T</Title1><Contents>[1]\n' + 'a' * 200000
+    seed('xml_formats', 'easyslides-sequence-repeats', ('<EasiSlides><Item><Title1>T</Title1><Contents>[1]\n' + 'a' * 200000
          + '</Contents><Sequence>' + '1,' * 1000 + '</Sequence></Item></EasiSlides>').encode())
-    seed('easy_slides', 'two-items', b'<EasiSlides><Item><Title1>A</Title1></Item><Item/></EasiSlides>')
+    seed('xml_formats', 'easyslides-two-items', b'<EasiSlides><Item><Title1>A</Title1></Item><Item/></EasiSlides>')
 
-    seed('power_praise', 'translations', ('<?xml version="1.0" encoding="ISO-8859-1"?><ppl version="3.0"><general>'
+    seed('xml_formats', 'powerpraise-translations', ('<?xml version="1.0" encoding="ISO-8859-1"?><ppl version="3.0"><general>'
          '<title>N\xe4her</title></general><songtext><part caption="Strophe 1"><slide><line>one</line><line>two</line>'
          '<translation>eins</translation><translation>zwei</translation></slide></part><part caption="Refrain"><slide>'
          '<line>r</line><translation>x</translation><translation>y</translation></slide></part></songtext><order>'
          '<item>Strophe 1</item><item>Refrain</item><item>Missing</item></order><information><copyright><text>'
          '<line>c</line></text></copyright></information></ppl>').encode('latin-1'))
-    seed('power_praise', 'order-repeats', ('<ppl><songtext><part caption="a"><slide><line>' + 'a' * 200000
+    seed('xml_formats', 'powerpraise-order-repeats', ('<ppl><songtext><part caption="a"><slide><line>' + 'a' * 200000
          + '</line></slide></part></songtext><order>' + '<item>a</item>' * 1000 + '</order></ppl>').encode())
 
-    seed('datasoul', 'chords', ('<?xml version="1.0" encoding="ISO-8859-1"?><Song><Title>A</Title><Text>one\n===\ntwo'
+    seed('xml_formats', 'datasoul-chords', ('<?xml version="1.0" encoding="ISO-8859-1"?><Song><Title>A</Title><Text>one\n===\ntwo'
          '</Text><SongAuthor>J, K</SongAuthor><ChordsComplete> D      G\nAmazing grace\n==\n===\n  A7\nme</ChordsComplete>'
          '<Copyright>PD</Copyright></Song>').encode('latin-1'))
+
+    seed('csv_songs', 'worship-assistant', ('\ufeff"SongNr","TITLE","AUTHOR","ROADMAP","LYRICS2","LYRICS"\r\n'
+         '"1","Free","Jones, L.","1,C,1,9","[1]\nfree\n[C]\n""power""\n","NULL"\r\n"2","","","","NULL",".G\n la\n\n b"\r\n')
+         .encode('utf-8'))
+    seed('csv_songs', 'zion-worx', b'"1","Crown","","Crown him\n\nCrown Him the Lord","M. Bridges","PD",,\n'
+         b'"2","T",,"\xe8 latin",,\n')
+    seed('csv_songs', 'roadmap-repeats', ('"TITLE","ROADMAP","LYRICS2"\n"T","' + '1,' * 1000 + '","[1]\n'
+         + 'a' * 200000 + '"\n').encode())
+    seed('csv_songs', 'open-quote', b'"1","T",,"never closed\n')
+
+    seed('xml_formats', 'presentation-manager-unicode', b'\xff\xfe' + ('<?xml version="1.0" encoding="UNICODE"?>\r\n<song '
+         'xmlns="creativelifestyles/song"><attributes><Title>A</Title><author>J, K</author><ccli_number>1</ccli_number>'
+         '</attributes><verses><verse id="Verse 1">\r\none\r\n</verse><verse id="Chorus">\r\nx\r\n</verse>')
+         .encode('utf-16-le'))
+    seed('xml_formats', 'presentation-manager-utf8', ('<?xml version="1.0" encoding="UTF-8"?><song xmlns="creativelifestyles/song">'
+         '<attributes><Title>B</Title></attributes><verses><verse id="Verse 1">two</verse></verses></song>').encode())
 
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([

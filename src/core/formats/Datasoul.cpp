@@ -64,14 +64,7 @@ ImportedSong readDatasoul(QByteArrayView bytes, const QString& fallbackTitle)
     startXml(xml, bytes);
     if (xml.name() != u"Song")
         throw Error(tr("it is no Datasoul song (its root element is not <Song>)"));
-    QHash<QString, QString> fields;
-    while (xml.readNextStartElement()) {
-        const QString name = xml.name().toString();
-        const QString text = elementText(xml);
-        if (!fields.contains(name))
-            fields.insert(name, text);
-    }
-    checkXml(xml);
+    const QHash<QString, QString> fields = childTexts(xml);
     const auto field = [&fields](const char* name) { return fields.value(QString::fromLatin1(name)).simplified(); };
 
     XmlSong song;

@@ -16,6 +16,9 @@ enum class SongFormat {
     EasySlides, // the XML song files of the EasySlides projection program
     PowerPraise, // the XML song files (.ppl) of the PowerPraise projection program
     Datasoul, // the XML song files (.song) of the Datasoul projection program
+    WorshipAssistant, // the CSV exports of the Worship Assistant projection program
+    PresentationManager, // the XML song files (.sng) of the Presentation Manager projection program
+    ZionWorx, // the CSV exports of the Zion Worx projection program
 };
 
 QString formatName(SongFormat format);

@@ -87,6 +87,19 @@ QString elementText(QXmlStreamReader& xml)
     return text;
 }
 
+QHash<QString, QString> childTexts(QXmlStreamReader& xml)
+{
+    QHash<QString, QString> texts;
+    while (xml.readNextStartElement()) {
+        const QString name = xml.name().toString();
+        const QString text = elementText(xml);
+        if (!texts.contains(name))
+            texts.insert(name, text);
+    }
+    checkXml(xml);
+    return texts;
+}
+
 qsizetype maxSongLength(qsizetype fileSize)
 {
     // A song's order sings its chorus after each verse and a verse again at the end: its

@@ -4,6 +4,7 @@
 #include "core/formats/ImportedSong.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QXmlStreamReader>
@@ -36,6 +37,10 @@ XmlRoot xmlRootOf(QByteArrayView bytes);
 // QXmlStreamReader::readElementText(IncludeChildElements) gives it but read in a loop, so
 // that elements nested a million deep take no stack. The reader ends on its end element.
 QString elementText(QXmlStreamReader& xml);
+
+// The texts of the children of the element the reader stands on, by element name (the
+// first of a name), read to its end; throws Error when the XML is not well-formed.
+QHash<QString, QString> childTexts(QXmlStreamReader& xml);
 
 // The most characters of lyrics and chords that a song read from a file of `fileSize`
 // bytes may come to once its verse order is followed.

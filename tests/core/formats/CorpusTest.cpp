@@ -272,7 +272,8 @@ TEST(Corpus, OtherFormatsReadAsTheirPeerReadsThem)
         { QStringLiteral("title"), QStringLiteral("authors"), QStringLiteral("text"), QStringLiteral("chords") });
     QStringList differences;
     const QStringList formats { QStringLiteral("datasoul"), QStringLiteral("easyslides"), QStringLiteral("powerpraise"),
-        QStringLiteral("songbeamer") };
+        QStringLiteral("presentationmanager"), QStringLiteral("songbeamer"), QStringLiteral("worshipassistant"),
+        QStringLiteral("zionworx") };
     for (const QString& format : formats)
         compareOtherFormat(table, format, differences);
     std::cout << table.text().toStdString();

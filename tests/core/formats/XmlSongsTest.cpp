@@ -221,9 +221,17 @@ TEST(XmlSongs, SongBeamerChordsLabelsAndOrder)
         "{start_of_chorus}\nHei[Gm/Bb]lig [A]\n{end_of_chorus}\n\n"
         "[D]Gro\xC3\x9F"
         "er Go[Bm7]tt\nwir loben\n");
-    // Presentation Manager's .sng files are XML
-    EXPECT_NE(songFormatOf(QStringLiteral("Presentation.sng"), "<?xml version=\"1.0\"?><song/>"),
-        SongFormat::SongBeamer);
+    // Presentation Manager's .sng files are XML, in UTF-16 declared as "UNICODE"
+    const QString other = QStringLiteral("<?xml version=\"1.0\" encoding=\"UNICODE\"?>\n<song "
+                                         "xmlns=\"creativelifestyles/song\"><attributes><Title>Grace</Title><author>J. "
+                                         "Newton</author></attributes><verses><verse id=\"Verse 1\">\nAmazing grace\n"
+                                         "</verse></verses></song>");
+    const QByteArray utf16
+        = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(other.utf16()), other.size() * 2);
+    EXPECT_EQ(songFormatOf(QStringLiteral("Presentation.sng"), utf16), SongFormat::PresentationManager);
+    const ImportedSong grace = read(QStringLiteral("Presentation.sng"), utf16);
+    EXPECT_EQ(grace.authors, QStringList { "J. Newton" });
+    EXPECT_TRUE(grace.text.endsWith("\n\nAmazing grace\n")) << grace.text.toStdString();
 }
 
 TEST(XmlSongs, EasySlidesInItsSequence)
@@ -276,4 +284,32 @@ TEST(XmlSongs, DatasoulWithTheChordsItKeeps)
     EXPECT_EQ(song.format, SongFormat::Datasoul);
     EXPECT_EQ(song.chordPro.toStdString(),
         "{title: Grace}\n{artist: John Newton}\n\nA[D]mazing [G]grace\n\nTwas[A7] grace\n");
+}
+
+TEST(XmlSongs, CsvExportsAreARowASong)
+{
+    const QByteArray worship
+        = "\xEF\xBB\xBF\"SongNr\",\"TITLE\",\"AUTHOR\",\"ROADMAP\",\"LYRICS2\",\"COPYRIGHT\"\r\n"
+          "\"1\",\"Free\",\"Jones, Lewis E.\",\"1,C,1\",\"[1]\nWould you be free\n[C]\nPower, \"\"power\"\"\n\","
+          "\"NULL\"\r\n\"2\",\"Other\",\"A / B\",\"\",\"[1]\nla\",\"PD\"\r\n";
+    const QList<ImportedSong> songs = readSongs(SongFormat::WorshipAssistant, QStringLiteral("wa.csv"), worship);
+    EXPECT_EQ(songFormatOf(QStringLiteral("wa.csv"), worship), SongFormat::WorshipAssistant);
+    ASSERT_EQ(songs.size(), 2);
+    EXPECT_EQ(songs[0].authors, QStringList { "Jones, Lewis E." }); // one name, last name first
+    EXPECT_TRUE(body(songs[0].text).endsWith("Would you be free\n\nPower, \"power\"\n\nWould you be free\n"))
+        << songs[0].text.toStdString();
+    EXPECT_EQ(songs[1].authors, (QStringList { "A", "B" }));
+
+    const QByteArray zion = "\"1\",\"Crown Him\",,\"Crown him,\nthe Lamb\n\nCrown Him the Lord\",\"M. Bridges\","
+                            "\"Public Domain\",,\n";
+    EXPECT_EQ(songFormatOf(QStringLiteral("zion.csv"), zion), SongFormat::ZionWorx);
+    const ImportedSong crown = readSong(SongFormat::ZionWorx, QStringLiteral("zion.csv"), zion);
+    EXPECT_EQ(crown.title.toStdString(), "Crown Him");
+    EXPECT_TRUE(body(crown.text).endsWith("Crown him,\nthe Lamb\n\nCrown Him the Lord\n")) << crown.text.toStdString();
+    try {
+        readSong(SongFormat::ZionWorx, QStringLiteral("open.csv"), "\"1\",\"T\",,\"never closed\n");
+        ADD_FAILURE() << "an open quote was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("not closed"))) << e.message().toStdString();
+    }
 }
