@@ -4,8 +4,11 @@
 The program is driven only by the keyboard. Which key presses reach the language box and
 SHOW ALL depends on the window's tab order, so it is found once per build of the program
 (and kept in WORK/keys-<hash>.json): the box's mnemonic Alt+L (or Tab k times) and "e"
-until picking a language makes the program busy, then Tab j times and space until SHOW ALL
-does.
+until picking a language makes the program read the archive's title list, then Tab j
+times and space until SHOW ALL reads the user's folder again. What a key press reads
+tells them from presses that land elsewhere whatever the load and whichever thread does
+the work; the CPU of the window's thread did not (the pick does most of its work on
+workers, and its share of the window's thread came to the threshold's own size).
 
 The program counts as done when its main thread has used no CPU for QUIET seconds; the
 time taken is up to the last moment it was busy.
@@ -26,10 +29,12 @@ build, work, pairs = (sys.argv[1:4] + ["build", "/tmp/melodrix-bench", "3"][len(
 pairs = int(pairs)
 QUIET = 0.6
 BUSY_NS = 3_000_000  # main-thread CPU per poll that counts as work, not a timer tick
-# Main-thread CPU seconds that tell picking the language and SHOW ALL (on 200 000 titles)
-# from key presses that land elsewhere (a check box, the search box, an empty search).
-PICK_CPU = 0.05
-SHOW_ALL_CPU = 0.03
+# Bytes read that tell picking the language and SHOW ALL (on 200 000 titles + 5 000 user
+# lyrics) from key presses that land elsewhere (a check box, the search box, an empty
+# search), which read nothing: the pick reads the archive's directory and title list
+# (about 50 MB), SHOW ALL the user's lyrics again (about 0.8 MB).
+PICK_READ = 4_000_000
+SHOW_ALL_READ = 100_000
 
 
 def main_thread_cpu(pid):
@@ -50,6 +55,15 @@ def process_cpu(pid):
 def children_cpu():
     usage = resource.getrusage(resource.RUSAGE_CHILDREN)
     return usage.ru_utime + usage.ru_stime
+
+
+def bytes_read(pid):
+    """Bytes the process has read so far (files, pipes and sockets alike)."""
+    with open(f"/proc/{pid}/io") as f:
+        for line in f:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    return 0
 
 
 def vm_hwm_mb(pid):
@@ -175,22 +189,24 @@ def find_keys(display, folder, config, binary):
     if os.path.exists(cache):
         return json.load(open(cache))
 
-    def busy(setup, keys, cpu_needed):
+    def reads(setup, keys, bytes_needed):
         program = Program(display, folder, config)
         try:
             if setup:
                 program.step(*setup)
-            return program.step(*keys)[1] > cpu_needed
+            before = bytes_read(program.process.pid)
+            program.step(*keys)
+            return bytes_read(program.process.pid) - before >= bytes_needed
         finally:
             program.close()
 
     # The box's label carries a mnemonic (Alt+L); else count Tabs from the first control.
     candidates = [["alt+l"]] + [["Tab"] * k for k in range(0, 40)]
-    pick = next((c + ["e"] for c in candidates if busy(None, c + ["e"], PICK_CPU)), None)
+    pick = next((c + ["e"] for c in candidates if reads(None, c + ["e"], PICK_READ)), None)
     if pick is None:
         raise RuntimeError("no key presses reach the language box")
-    show_all = next((["Tab"] * j + ["space"] for j in range(1, 40) if busy(pick, ["Tab"] * j + ["space"], SHOW_ALL_CPU)),
-                    None)
+    show_all = next(
+        (["Tab"] * j + ["space"] for j in range(1, 40) if reads(pick, ["Tab"] * j + ["space"], SHOW_ALL_READ)), None)
     if show_all is None:
         raise RuntimeError("no tab count reaches SHOW ALL")
     keys = {"pick": pick, "show_all": show_all}

@@ -471,6 +471,16 @@ namespace {
         {
         }
 
+        // Reads every line but lays out no line of chords and lyric: what it would show is
+        // counted by its most, and a line near the limits is refused (see chordProOutline()).
+        // Without `recalls` ("[^]"), the chords of a line need not be read once the sheet is
+        // known to have chords.
+        void countOnly(bool recalls)
+        {
+            m_countOnly = true;
+            m_recalls = recalls;
+        }
+
         void read(const QStringList& lines, qsizetype first = 0)
         {
             for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -493,6 +503,11 @@ namespace {
 
         void readLine(const QString& line, int number)
         {
+            // Note names put in letters lengthen a chord by two characters at most ("B/B"
+            // is "Bb/Bb"); near the limit the reader that counts only gives up, for a whole
+            // reading to judge.
+            if (m_countOnly && line.size() > chordProMaxLineLength - 2 * chordProMaxChordsPerLine)
+                throw Error(QString());
             if (line.size() > chordProMaxLineLength)
                 throw Error(tr("line %1 is longer than %2 characters").arg(number).arg(chordProMaxLineLength));
             m_number = number;
@@ -542,12 +557,20 @@ namespace {
                 show(shown, false);
                 return;
             }
+            if (m_countOnly && m_sheet.hasChords && !m_recalls) {
+                countLine(line);
+                return;
+            }
             QList<ChordProPiece> pieces = piecesOf(line, number);
             for (ChordProPiece& piece : pieces) {
                 if (piece.chord)
                     piece.text = placedChord(piece.text);
             }
             pieces.removeIf([](const ChordProPiece& p) { return p.chord && p.text.isEmpty(); });
+            if (m_countOnly) {
+                countShown(pieces);
+                return;
+            }
             for (const QString& shown : shownLines(pieces))
                 show(shown, false);
         }
@@ -768,15 +791,53 @@ namespace {
             if (m_titleOnly)
                 return;
             m_length += text.size() + 1;
-            if (m_length > chordProMaxShownLength)
+            if (m_length > shownLimit())
                 throw Error(tr("the sheet would be longer than %1 characters when shown").arg(chordProMaxShownLength));
             if (fixed)
                 m_sheet.fixedLines.append(int(body.size()));
             body.append(text);
         }
 
+        // The most that shownLines() makes of the pieces: the lyric with a fill for each
+        // chord, and the chords over it.
+        void countShown(const QList<ChordProPiece>& pieces)
+        {
+            qsizetype most = 0;
+            for (const ChordProPiece& piece : pieces)
+                most += piece.text.size() + 2;
+            m_length += 3 * most + 2;
+            if (m_length > shownLimit())
+                throw Error(QString()); // maybe: a whole reading judges
+        }
+
+        // Counted from the source as written, the length shown is known only to within what
+        // note names put in letters add, less than as much again.
+        qsizetype shownLimit() const { return m_countOnly ? chordProMaxShownLength / 2 : chordProMaxShownLength; }
+
+        // countShown() of a line's pieces, from the line as written: its chords counted as
+        // piecesOf() counts them, each with room for a name that {transpose} lengthens.
+        void countLine(QStringView line)
+        {
+            int chords = 0;
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                if (line[i] != u'[')
+                    continue;
+                const qsizetype close = line.indexOf(u']', i + 1);
+                if (close < 0)
+                    break;
+                if (close > i + 1 && ++chords > chordProMaxChordsPerLine)
+                    throw Error(QString()); // a whole reading names the line
+                i = close;
+            }
+            m_length += 3 * (line.size() + 6 * qsizetype(chords) + 2) + 2;
+            if (m_length > shownLimit())
+                throw Error(QString());
+        }
+
         ChordProSheet& m_sheet;
         bool m_titleOnly = false;
+        bool m_countOnly = false;
+        bool m_recalls = false;
         bool m_chorusBars = true;
         qsizetype m_lineIndex = 0;
         int m_number = 0;
@@ -1070,6 +1131,27 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, boo
             throw Error(tr("the sheet would be longer than %1 characters when shown").arg(chordProMaxShownLength));
     }
     return sheet;
+}
+
+ChordProOutline chordProOutline(QStringView source)
+{
+    // Read fast where the source's own text tells all; otherwise (note names in other
+    // letters that could move a title, filled-in %{...}, a line or a sheet near the limits)
+    // read whole, which refuses or keeps the sheet exactly as the viewer does.
+    if (!source.contains(QLatin1String("%{"))) {
+        ChordProSheet sheet;
+        SheetReader reader(sheet, false, false);
+        reader.countOnly(source.contains(QLatin1String("[^")));
+        try {
+            reader.read(sourceLines(source));
+            // a title that note names put in letters could touch
+            if (!sheet.title.contains(u'[') && !sheet.title.contains(u'{'))
+                return { sheet.title, sheet.hasChords };
+        } catch (const Error&) {
+        }
+    }
+    const ChordProSheet sheet = readChordPro(source, QString(), false);
+    return { sheet.title, sheet.hasChords };
 }
 
 QString chordProTitle(QStringView source)
