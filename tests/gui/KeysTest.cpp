@@ -253,6 +253,18 @@ private Q_SLOTS:
             QList<QKeySequence>({ QKeySequence(Qt::Key_F11) }));
     }
 
+    // A caption that names keys names the player's own.
+    void theSetsCaptionNamesTheReorderKeys()
+    {
+        Window f;
+        auto* caption = child<QLabel>(f.w->setsPage(), "lblSetEntries");
+        QCOMPARE(caption->text(), "Songs of the set (drag, or Ctrl+Up and Ctrl+Down, to reorder) :");
+        child<QAction>(f.w->setsPage(), "actEntryUp")->setShortcuts({ QKeySequence(Qt::ALT | Qt::Key_U) });
+        QCOMPARE(caption->text(), "Songs of the set (drag, or Alt+U and Ctrl+Down, to reorder) :");
+        child<QAction>(f.w->setsPage(), "actEntryDown")->setShortcuts({});
+        QCOMPARE(caption->text(), "Songs of the set (drag to reorder) :");
+    }
+
     // The list of commands opens tall enough to read a good part of it, within the screen,
     // and a clash named under it takes room from the dialog, not from the list.
     void theKeysDialogShowsAGoodPartOfItsList()
