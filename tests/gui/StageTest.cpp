@@ -698,6 +698,29 @@ private Q_SLOTS:
         QCOMPARE(view.width(), narrow);
     }
 
+    // A pedal turns the page wherever the keyboard focus went: the diagrams' instrument box,
+    // picked with the mouse, does not take Page Down for itself.
+    void aPedalTurnsThePageFromTheInstrumentBox()
+    {
+        const SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 0, 0 };
+        PerformanceView view(
+            { { entry, QString::fromLatin1(bFlatSheet) + numberedLines("more", 80), false, std::nullopt, {} } }, 0);
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::setActiveWindow(&view);
+        auto* box = child<QComboBox>(&view, "cmbInstrument");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->view()->isVisible());
+        box->hidePopup();
+        QTRY_VERIFY(!box->view()->isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QVERIFY(view.firstLineInView() > 0);
+        QCOMPARE(box->currentIndex(), 0);
+    }
+
     // At arm's length: the diagrams grow with the text, the stage shows no scroll bar, and
     // the text keeps off the screen's edges.
     void theStageIsReadableAtArmsLength()

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -179,6 +180,10 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
     // Buttons take no focus, so the pedal's keys always reach the text.
     for (QToolButton* button : findChildren<QToolButton*>())
         button->setFocusPolicy(Qt::NoFocus);
+    // The diagrams' instrument box, picked with the mouse, leaves the focus on the text: the
+    // pedal's Page Down and arrows would change the instrument there. Tab still reaches it.
+    for (QComboBox* box : ui.stageStrip->findChildren<QComboBox*>())
+        box->setFocusPolicy(Qt::TabFocus);
     setStagePalette(true);
     showSong(std::clamp(current, 0, std::max(0, count() - 1)));
 }
