@@ -12,6 +12,25 @@ enum class SongFormat {
     ChordPro,
     OpenLyrics, // the XML lyric format of the free worship and song-projection programs
     OpenSong, // the song files of the OpenSong projection program (XML, often without extension)
+    // the other programs of the field (OtherSongs.h)
+    SongSelect, // CCLI SongSelect's text and .usr downloads
+    SongBeamer,
+    SongPro,
+    Lyrix,
+    SingingTheFaith,
+    EasySlides,
+    PowerPraise,
+    PresentationManager,
+    Datasoul,
+    ProPresenter,
+    VideoPsalm,
+    ZionWorx,
+    WorshipAssistant,
+    // told by name, not read: binary files whose layout is not written down
+    SongShowPlus,
+    WordsOfWorship,
+    SundayPlus,
+    LiveWorship,
 };
 
 QString formatName(SongFormat format);

@@ -5,6 +5,7 @@
 #include "core/formats/ChordPro.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
+#include "core/formats/OtherSongs.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
 #include "core/text/EntryNames.h"
@@ -142,6 +143,8 @@ QString formatName(SongFormat format)
         return QStringLiteral("OpenSong");
     case SongFormat::PlainText:
         break;
+    default:
+        return otherSongFormatName(format);
     }
     return QCoreApplication::translate("SongFile", "text");
 }
@@ -150,6 +153,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
 {
     const QString name = QFileInfo(fileName).fileName();
     const QString suffix = QFileInfo(name).suffix().toLower();
+    if (const auto other = otherSongFormatOf(name, bytes))
+        return other;
     // Text sheets and ChordPro share .txt and .crd: the text tells them apart.
     if (suffix == u"txt" || suffix == u"crd") {
         try {
@@ -188,8 +193,12 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
             songs.append(namedSong(readChordProSong(fileName, source), fileName));
         return songs;
     }
+    if (isOtherSongFormat(format))
+        return { namedSong(readOtherSong(format, bytes, baseName(fileName)), fileName) };
     ImportedSong song;
     switch (format) {
+    default:
+        break;
     case SongFormat::PlainText:
         song = readPlainText(fileName, bytes);
         break;

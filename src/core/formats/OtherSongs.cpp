@@ -1,0 +1,373 @@
+#include "OtherSongs.h"
+
+#include "core/base/Error.h"
+#include "core/formats/OtherSongParts.h"
+#include "core/formats/SongText.h"
+#include "core/formats/SongXml.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace melodrix {
+
+namespace {
+
+    QByteArrayView withoutMark(QByteArrayView bytes)
+    {
+        return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    }
+
+    // The first `count` lines of a text file, read as text only when they are (a picture
+    // or a program is no song of these formats).
+    QStringList leadingLines(QByteArrayView bytes, qsizetype count)
+    {
+        QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), 64 * 1024));
+        try {
+            QStringList lines = textLines(decodeSongText(head));
+            if (lines.size() > count)
+                lines.resize(count);
+            return lines;
+        } catch (const Error&) {
+            return {};
+        }
+    }
+
+    std::optional<SongFormat> xmlFormatOf(QByteArrayView bytes)
+    {
+        const XmlRoot root = xmlRootOf(bytes);
+        if (!root.error.isEmpty())
+            return std::nullopt;
+        if (root.name == u"EasiSlides")
+            return SongFormat::EasySlides;
+        if (root.name == u"ppl")
+            return SongFormat::PowerPraise;
+        if (root.name == u"song" && root.namespaceUri == u"creativelifestyles/song")
+            return SongFormat::PresentationManager;
+        if (root.name == u"Song") // OpenSong writes "song"
+            return SongFormat::Datasoul;
+        if (root.name == u"RVPresentationDocument")
+            return SongFormat::ProPresenter;
+        return std::nullopt;
+    }
+
+    std::optional<SongFormat> textFormatOf(const QString& suffix, QByteArrayView bytes)
+    {
+        const QStringList lines = leadingLines(bytes, 400);
+        if (lines.isEmpty())
+            return std::nullopt;
+        const QString first = lines.first().trimmed();
+        if (first == u"[File]" && lines.value(1).trimmed() == u"Type=SongSelect Import File")
+            return SongFormat::SongSelect;
+        if (first == u"#T" && lines.contains(QStringLiteral("#1")))
+            return SongFormat::SongPro;
+        if (first.startsWith(u'#') && first.contains(u'=')) {
+            static const QRegularExpression header(QStringLiteral("^#(LangCount|Title|Editor|Version)="));
+            if (header.match(first).hasMatch())
+                return SongFormat::SongBeamer;
+        }
+        const auto has = [&lines](const char* start) {
+            return std::any_of(lines.begin(), lines.end(),
+                [start](const QString& line) { return line.startsWith(QLatin1String(start)); });
+        };
+        if (has("CCLI Song #") && has("CCLI License #"))
+            return SongFormat::SongSelect;
+        // Lyrix: a rule, the song's number and its title, a rule
+        qsizetype i = 0;
+        while (i < lines.size() && lines[i].trimmed().isEmpty())
+            ++i;
+        static const QRegularExpression rule(QStringLiteral("^-{10,}\\s*$"));
+        if (i + 3 < lines.size() && rule.match(lines[i]).hasMatch() && rule.match(lines[i + 3]).hasMatch()
+            && !lines[i + 1].trimmed().isEmpty() && !lines[i + 2].trimmed().isEmpty())
+            return SongFormat::Lyrix;
+        // Singing the Faith: verses numbered at the margin, their other lines indented
+        static const QRegularExpression numbered(QStringLiteral("^\\d{1,2} {2,}\\S"));
+        static const QRegularExpression indented(QStringLiteral("^ {4}\\S"));
+        if (suffix == u"txt" && i < lines.size() && numbered.match(lines[i]).hasMatch()
+            && indented.match(lines.value(i + 1)).hasMatch())
+            return SongFormat::SingingTheFaith;
+        if (suffix == u"csv") {
+            const QString upper = first.toUpper();
+            if (upper.contains(QLatin1String("SONGNR")) && upper.contains(QLatin1String("LYRICS")))
+                return SongFormat::WorshipAssistant;
+            static const QRegularExpression zionRow(QStringLiteral("^\"?\\d+\"?,"));
+            if (zionRow.match(first).hasMatch())
+                return SongFormat::ZionWorx;
+        }
+        if (first.startsWith(u'{') && first.contains(QLatin1String("Songs:[")))
+            return SongFormat::VideoPsalm;
+        return std::nullopt;
+    }
+
+    void refuse(SongFormat format)
+    {
+        throw Error(QCoreApplication::translate("OtherSongs", "a %1 song: this format is not read")
+                        .arg(otherSongFormatName(format)));
+    }
+
+} // namespace
+
+std::optional<SongFormat> otherSongFormatOf(const QString& fileName, QByteArrayView bytes)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    const QByteArrayView body = withoutMark(bytes);
+    qsizetype i = 0;
+    while (i < body.size() && QChar::isSpace(uchar(body[i])))
+        ++i;
+    if ((i < body.size() && body[i] == '<') || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        if (const auto format = xmlFormatOf(bytes))
+            return format;
+    }
+    if (const auto format = textFormatOf(suffix, bytes))
+        return format;
+    if (suffix == u"sbsong")
+        return SongFormat::SongShowPlus;
+    if (suffix == u"wow-song" || suffix == u"wsg")
+        return SongFormat::WordsOfWorship;
+    if (suffix == u"ptf")
+        return SongFormat::SundayPlus;
+    if (suffix == u"vdb")
+        return SongFormat::LiveWorship;
+    return std::nullopt;
+}
+
+bool isOtherSongFormat(SongFormat format)
+{
+    return !otherSongFormatName(format).isEmpty();
+}
+
+QString otherSongFormatName(SongFormat format)
+{
+    switch (format) {
+    case SongFormat::PlainText:
+    case SongFormat::ChordPro:
+    case SongFormat::OpenLyrics:
+    case SongFormat::OpenSong:
+        break;
+    case SongFormat::SongSelect:
+        return QStringLiteral("CCLI SongSelect");
+    case SongFormat::SongBeamer:
+        return QStringLiteral("SongBeamer");
+    case SongFormat::SongPro:
+        return QStringLiteral("SongPro");
+    case SongFormat::Lyrix:
+        return QStringLiteral("Lyrix");
+    case SongFormat::SingingTheFaith:
+        return QStringLiteral("Singing the Faith");
+    case SongFormat::EasySlides:
+        return QStringLiteral("EasySlides");
+    case SongFormat::PowerPraise:
+        return QStringLiteral("PowerPraise");
+    case SongFormat::PresentationManager:
+        return QStringLiteral("Presentation Manager");
+    case SongFormat::Datasoul:
+        return QStringLiteral("Datasoul");
+    case SongFormat::ProPresenter:
+        return QStringLiteral("ProPresenter");
+    case SongFormat::VideoPsalm:
+        return QStringLiteral("VideoPsalm");
+    case SongFormat::ZionWorx:
+        return QStringLiteral("ZionWorx");
+    case SongFormat::WorshipAssistant:
+        return QStringLiteral("Worship Assistant");
+    case SongFormat::SongShowPlus:
+        return QStringLiteral("SongShow Plus");
+    case SongFormat::WordsOfWorship:
+        return QStringLiteral("Words of Worship");
+    case SongFormat::SundayPlus:
+        return QStringLiteral("SundayPlus");
+    case SongFormat::LiveWorship:
+        return QStringLiteral("LiveWorship");
+    }
+    return QString();
+}
+
+ImportedSong readOtherSong(SongFormat format, QByteArrayView bytes, const QString& fallbackTitle)
+{
+    SongDraft draft;
+    switch (format) {
+    case SongFormat::PlainText:
+    case SongFormat::ChordPro:
+    case SongFormat::OpenLyrics:
+    case SongFormat::OpenSong:
+    case SongFormat::SongShowPlus:
+    case SongFormat::WordsOfWorship:
+    case SongFormat::SundayPlus:
+    case SongFormat::LiveWorship:
+        refuse(format);
+        break;
+    case SongFormat::SongSelect: {
+        const QString text = otherSongText(bytes);
+        draft = text.startsWith(QLatin1String("[File]")) ? readSongSelectUsr(text) : readSongSelectText(text);
+        break;
+    }
+    case SongFormat::SongBeamer:
+        draft = readSongBeamer(otherSongText(bytes));
+        break;
+    case SongFormat::SongPro:
+        draft = readSongPro(otherSongText(bytes));
+        break;
+    case SongFormat::Lyrix:
+        draft = readLyrix(otherSongText(bytes));
+        break;
+    case SongFormat::SingingTheFaith:
+        draft = readSingingTheFaith(otherSongText(bytes));
+        break;
+    case SongFormat::EasySlides:
+        draft = readEasySlides(bytes);
+        break;
+    case SongFormat::PowerPraise:
+        draft = readPowerPraise(bytes);
+        break;
+    case SongFormat::PresentationManager:
+        draft = readPresentationManager(bytes);
+        break;
+    case SongFormat::Datasoul:
+        draft = readDatasoul(bytes);
+        break;
+    case SongFormat::ProPresenter:
+        draft = readProPresenter(bytes);
+        break;
+    case SongFormat::VideoPsalm:
+        draft = readVideoPsalm(otherSongText(bytes));
+        break;
+    case SongFormat::ZionWorx:
+        draft = readZionWorx(otherSongText(bytes));
+        break;
+    case SongFormat::WorshipAssistant:
+        draft = readWorshipAssistant(otherSongText(bytes));
+        break;
+    }
+    return finishSong(std::move(draft), format, bytes.size(), fallbackTitle);
+}
+
+QString otherSongText(QByteArrayView bytes)
+{
+    return decodeSongText(bytes);
+}
+
+QStringList splitAuthors(const QString& authors)
+{
+    static const QRegularExpression between(QStringLiteral("\\s*(?:[;/|&]|\\band\\b|\\bund\\b)\\s*"));
+    QStringList out;
+    for (const QString& part : authors.split(between)) {
+        const QString name = part.simplified();
+        if (!name.isEmpty() && !out.contains(name))
+            out.append(name);
+    }
+    return out;
+}
+
+namespace {
+
+    // "Verse 1" as "v1", "Chorus" as "c", "c2" as "c2": a label's kind and number.
+    QString labelKey(const QString& label)
+    {
+        static const QRegularExpression parts(QStringLiteral("^\\s*([A-Za-z\\x{00C0}-\\x{024F}-]*)\\s*(\\d*)"));
+        const QRegularExpressionMatch m = parts.match(label);
+        QString kind = m.captured(1).toLower();
+        if (kind == u"refrain" || kind == u"chorus")
+            kind = QStringLiteral("c");
+        return kind.left(1) + m.captured(2);
+    }
+
+    bool isChorusLabel(const QString& label)
+    {
+        const QString key = labelKey(label);
+        return key.startsWith(u'c') || label.trimmed().startsWith(QLatin1String("Refrain"), Qt::CaseInsensitive);
+    }
+
+    QList<ChordProPiece> piecesOf(const QString& line, bool bracketChords)
+    {
+        QList<ChordProPiece> pieces;
+        if (!bracketChords) {
+            pieces.append({ false, line });
+            return pieces;
+        }
+        qsizetype at = 0;
+        while (at < line.size()) {
+            const qsizetype open = line.indexOf(u'[', at);
+            const qsizetype close = open < 0 ? -1 : line.indexOf(u']', open);
+            if (close < 0) {
+                pieces.append({ false, line.sliced(at) });
+                break;
+            }
+            if (open > at)
+                pieces.append({ false, line.sliced(at, open - at) });
+            const QString chord = line.sliced(open + 1, close - open - 1).trimmed();
+            if (!chord.isEmpty())
+                pieces.append({ true, chord });
+            at = close + 1;
+        }
+        return pieces;
+    }
+
+} // namespace
+
+ImportedSong finishSong(SongDraft draft, SongFormat format, qsizetype fileSize, const QString& fallbackTitle)
+{
+    // Lines that end a verse empty say nothing.
+    for (SongDraft::Verse& verse : draft.verses) {
+        while (!verse.lines.isEmpty() && verse.lines.last().trimmed().isEmpty())
+            verse.lines.removeLast();
+        while (!verse.lines.isEmpty() && verse.lines.first().trimmed().isEmpty())
+            verse.lines.removeFirst();
+    }
+    draft.verses.removeIf([](const SongDraft::Verse& verse) { return verse.lines.isEmpty(); });
+    if (draft.verses.isEmpty())
+        throw Error(
+            QCoreApplication::translate("OtherSongs", "the %1 song holds no words").arg(otherSongFormatName(format)));
+
+    QList<qsizetype> sung;
+    for (const QString& name : std::as_const(draft.order)) {
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < draft.verses.size() && found < 0; ++i) {
+            if (draft.verses[i].label.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                found = i;
+        }
+        for (qsizetype i = 0; i < draft.verses.size() && found < 0; ++i) {
+            if (labelKey(draft.verses[i].label) == labelKey(name))
+                found = i;
+        }
+        if (found >= 0)
+            sung.append(found);
+    }
+    if (sung.isEmpty()) {
+        for (qsizetype i = 0; i < draft.verses.size(); ++i)
+            sung.append(i);
+    }
+
+    XmlSong song;
+    song.title = draft.title.simplified().isEmpty() ? fallbackTitle : draft.title.simplified();
+    for (const QString& author : std::as_const(draft.authors)) {
+        const QString name = author.simplified();
+        if (!name.isEmpty() && !song.authors.contains(name))
+            song.authors.append(name);
+    }
+    for (const auto& [label, value] : std::as_const(draft.about)) {
+        if (!value.simplified().isEmpty())
+            song.about.append({ label, value.simplified() });
+    }
+    song.key = draft.key;
+    const qsizetype cap = maxSongLength(fileSize);
+    qsizetype length = 0;
+    for (const qsizetype index : std::as_const(sung)) {
+        const SongDraft::Verse& verse = draft.verses[index];
+        XmlSong::Block block;
+        block.chorus = isChorusLabel(verse.label);
+        for (const QString& line : verse.lines) {
+            block.lines.append(piecesOf(line, draft.bracketChords));
+            song.hasChords = song.hasChords
+                || std::any_of(block.lines.last().begin(), block.lines.last().end(),
+                    [](const ChordProPiece& piece) { return piece.chord; });
+        }
+        length += songLength(block.lines);
+        if (length > cap)
+            throw Error(
+                QCoreApplication::translate("OtherSongs", "its verse order repeats its verses past any song's length"));
+        song.blocks.append(std::move(block));
+    }
+    return importedSong(song, format);
+}
+
+} // namespace melodrix
