@@ -118,6 +118,11 @@ std::optional<SongFormat> otherSongFormatOf(const QString& fileName, QByteArrayV
         if (const auto format = xmlFormatOf(bytes))
             return format;
     }
+    // LiveWorship keeps its songs in a database; what it writes out of one is XML 1.1,
+    // which the XML reader does not take.
+    const QByteArrayView head = body.first(std::min<qsizetype>(body.size(), 4096));
+    if (head.contains("<Database>") && head.contains("<DatabaseDesc"))
+        return SongFormat::LiveWorship;
     if (const auto format = textFormatOf(suffix, bytes))
         return format;
     if (suffix == u"sbsong")

@@ -194,7 +194,9 @@ SongDraft readVideoPsalm(const QString& text)
             } else if (inSong()) {
                 if (key == u"Text")
                     draft.title = value;
-                else if (key == u"Author" || key == u"Composer")
+                else if (key == u"Author")
+                    draft.authors = splitAuthors(value) + draft.authors;
+                else if (key == u"Composer")
                     draft.authors += splitAuthors(value);
                 else if (key == u"Copyright")
                     draft.about.append({ QStringLiteral("Copyright"), value });

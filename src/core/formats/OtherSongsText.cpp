@@ -54,6 +54,15 @@ namespace {
         return { line.first(at).trimmed(), line.sliced(at + 1).trimmed() };
     }
 
+    // "Words: John Newton" as the name alone.
+    QString withoutByline(const QString& author)
+    {
+        static const QRegularExpression byline(
+            QStringLiteral("^(Words|Music|Words and Music|Words & Music|Text|Musik|Text und Musik)\\s*:\\s*"),
+            QRegularExpression::CaseInsensitiveOption);
+        return QString(author).remove(byline);
+    }
+
 } // namespace
 
 SongDraft readSongSelectText(const QString& text)
@@ -246,7 +255,7 @@ SongDraft readSongPro(const QString& text)
         if (field == u"T")
             draft.title = joined.trimmed();
         else if (field == u"A")
-            draft.authors = splitAuthors(rtfToText(joined).simplified());
+            draft.authors = splitAuthors(withoutByline(rtfToText(joined).simplified()));
         else if (field == u"R")
             draft.about.append({ QStringLiteral("Copyright"), rtfToText(joined).simplified() });
         else if (!field.isEmpty() && field[0].isDigit())
@@ -285,14 +294,20 @@ SongDraft readLyrix(const QString& text)
     qsizetype end = i;
     while (end < lines.size() && !rule.match(lines[end]).hasMatch())
         ++end;
-    for (const QStringList& paragraph : paragraphs(lines.mid(i, end - i)))
+    static const QRegularExpression ccli(QStringLiteral("^CCLI no\\.?:\\s*(\\S+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression by(QStringLiteral("^(Words|Music|Words/Music|Words and Music):\\s*(.+)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    // The facts may close the song instead: its last paragraph, when that opens with its
+    // CCLI number.
+    QList<QStringList> song = paragraphs(lines.mid(i, end - i));
+    QStringList facts = lines.mid(end);
+    if (!song.isEmpty() && ccli.match(song.last().first().trimmed()).hasMatch())
+        facts = song.takeLast() + facts;
+    for (const QStringList& paragraph : std::as_const(song))
         draft.verses.append({ QString(), paragraph });
-    for (qsizetype f = end; f < lines.size(); ++f) {
-        const QString line = lines[f].trimmed();
-        static const QRegularExpression ccli(QStringLiteral("^CCLI no\\.?:\\s*(\\S+)"),
-            QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression by(QStringLiteral("^(Words|Music|Words/Music|Words and Music):\\s*(.+)$"),
-            QRegularExpression::CaseInsensitiveOption);
+    for (const QString& fact : std::as_const(facts)) {
+        const QString line = fact.trimmed();
         if (const auto m = ccli.match(line); m.hasMatch())
             draft.about.append({ QStringLiteral("CCLI"), m.captured(1) });
         else if (const auto m2 = by.match(line); m2.hasMatch())

@@ -19,7 +19,10 @@ namespace {
     // Walks the document's elements in order. `visit` gets the reader on each start element
     // with the names of the elements around it, and returns true when it read the element
     // to its end (with elementText()).
-    void walkXml(QByteArrayView bytes, const std::function<bool(QXmlStreamReader&, const QStringList&)>& visit)
+    // With `cutShortIsWhole`, a document that ends before its root element closes is read as
+    // far as it goes.
+    void walkXml(QByteArrayView bytes, const std::function<bool(QXmlStreamReader&, const QStringList&)>& visit,
+        bool cutShortIsWhole = false)
     {
         QXmlStreamReader xml;
         startXml(xml, bytes);
@@ -36,7 +39,8 @@ namespace {
                 path.removeLast();
             }
         }
-        checkXml(xml);
+        if (!(cutShortIsWhole && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError))
+            checkXml(xml);
     }
 
     QStringList lyricLines(const QString& text)
@@ -150,27 +154,31 @@ SongDraft readPowerPraise(QByteArrayView bytes)
 SongDraft readPresentationManager(QByteArrayView bytes)
 {
     SongDraft draft;
-    walkXml(bytes, [&](QXmlStreamReader& xml, const QStringList& path) {
-        const QString name = xml.name().toString().toLower();
-        if (path.endsWith(QStringLiteral("attributes"))) {
-            const QString text = elementText(xml).trimmed();
-            if (name == u"title")
-                draft.title = text;
-            else if (name == u"author")
-                draft.authors = splitAuthors(text);
-            else if (name == u"copyright")
-                draft.about.append({ QStringLiteral("Copyright"), text });
-            else if (name == u"ccli_number")
-                draft.about.append({ QStringLiteral("CCLI"), text });
-            return true;
-        }
-        if (name == u"verse" && path.endsWith(QStringLiteral("verses"))) {
-            const QString label = xml.attributes().value(QLatin1String("id")).toString();
-            draft.verses.append({ label, lyricLines(elementText(xml)) });
-            return true;
-        }
-        return false;
-    });
+    walkXml(
+        bytes,
+        [&](QXmlStreamReader& xml, const QStringList& path) {
+            const QString name = xml.name().toString().toLower();
+            if (path.endsWith(QStringLiteral("attributes"))) {
+                const QString text = elementText(xml).trimmed();
+                if (name == u"title")
+                    draft.title = text;
+                else if (name == u"author")
+                    draft.authors = splitAuthors(text);
+                else if (name == u"copyright")
+                    draft.about.append({ QStringLiteral("Copyright"), text });
+                else if (name == u"ccli_number")
+                    draft.about.append({ QStringLiteral("CCLI"), text });
+                return true;
+            }
+            if (name == u"verse" && path.endsWith(QStringLiteral("verses"))) {
+                const QString label = xml.attributes().value(QLatin1String("id")).toString();
+                draft.verses.append({ label, lyricLines(elementText(xml)) });
+                return true;
+            }
+            return false;
+        },
+        // Presentation Manager files are met without their closing tags; what stands is whole.
+        true);
     return draft;
 }
 
