@@ -426,6 +426,65 @@ def formats():
     ]))
 
 
+def other_songs():
+    """Song files of the field's other programs; the first byte names the file (see
+    other_songs.cpp: 0 .txt, 1 .usr, 2 .sng, 3 .xml, 4 .ppl, 5 .song, 6 .pro6, 7 .json,
+    8 .csv, 9 .sbsong, 10 no extension)."""
+    def named(index, text):
+        return bytes([index]) + (text.encode('utf-8') if isinstance(text, str) else text)
+
+    seed('other_songs', 'songselect-text', named(0, 'Song\n\nVerse 1\nLine one\nLine two\n\nChorus\nSing\n\n'
+                                              'Ann | Bob\nCCLI Song # 123\n\u00a9 2020 Someone\nCCLI License # 1\n'))
+    seed('other_songs', 'songselect-usr', named(1, '[File]\nType=SongSelect Import File\n[S A123]\nTitle=T\n'
+                                            'Author=A | B\nFields=Verse 1/tChorus\nWords=a/nb/tc/nd/t\n'))
+    chords = '0,0,D\r5.5,0,G\r99,1,A\r-1,0,E\r3,9999,C\rx,y,z\r'
+    import base64
+    seed('other_songs', 'songbeamer-chords', named(2, '#LangCount=1\n#Title=T\n#Chords=' + base64.b64encode(
+        chords.encode()).decode() + '\n#VerseOrder=Verse 1,Refrain,Verse 1\n---\nVerse 1\nA [word] here\nTwo\n'
+        '--\nThree\n---\nRefrain\nSing\n'))
+    seed('other_songs', 'songbeamer-long-order', named(2, '#Title=T\n#VerseOrder=' + 'Verse 1,' * 3000 + '\n---\n'
+                                                   'Verse 1\n' + 'la ' * 200 + '\n'))
+    seed('other_songs', 'songpro-rtf', named(0, '#T\nTitle\n#A\nWords: Ann\n#1\n{\\rtf1{\\fonttbl{\\f0 Arial;}}'
+                                         '\\f0 One\\par Tw\\\'f6\\u8217?o{\\*\\hidden x}\\par }\n#2\n'
+                                         + '{' * 5000 + 'deep' + '}' * 10 + '\n'))
+    seed('other_songs', 'lyrix', named(0, '\n----------\nA01\nTITLE\n----------\n\n1. ONE\nTWO\n\n'
+                                    'CCLI no.: 1\nWords/Music: Ann, Bob\nPublic Domain\n'))
+    seed('other_songs', 'singing-the-faith', named(0, '\n1   First line\n    second\n\n        Chorus line\n\n'
+                                                'Ann (1900)\n\nA note\n'))
+    seed('other_songs', 'easyslides', named(3, '<EasiSlides><Item><Title1>T</Title1><Writer>Ann</Writer><Contents>[1]\n'
+                                        'a\n[chorus]\nb\n[2]\nc</Contents><Sequence>1,c,2,c</Sequence></Item>'
+                                        '</EasiSlides>'))
+    seed('other_songs', 'powerpraise', named(4, '<ppl><general><title>T</title></general><songtext><part caption="A">'
+                                         '<slide><line>a</line><translation>x</translation></slide></part><part '
+                                         'caption="B"><slide><line>b</line></slide></part></songtext><order><item>'
+                                         'B</item><item>A</item></order><information><copyright><text><line>Text: '
+                                         'Ann</line></text></copyright></information></ppl>'))
+    seed('other_songs', 'presentation-manager-cut-short', named(3, utf16(
+        '<?xml version="1.0" encoding="UNICODE"?>\r\n<song xmlns="creativelifestyles/song"><attributes><title>T'
+        '</title><author>Ann</author></attributes><verses><verse id="Verse 1">\r\na\r\nb\r\n</verse>')))
+    seed('other_songs', 'datasoul', named(5, '<Song><Title>T</Title><SongAuthor>Ann</SongAuthor><Text>a\nb\n===\nc\n'
+                                      '==\nd</Text></Song>'))
+    rtf = base64.b64encode(b'{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0 Line one'
+                           b'\\par Line two}').decode()
+    seed('other_songs', 'propresenter6', named(6, '<RVPresentationDocument CCLISongTitle="T" CCLIArtistCredits="Ann">'
+                                           '<array><RVSlideGrouping><array><RVDisplaySlide><array><RVTextElement>'
+                                           '<NSString rvXMLIvarName="RTFData">' + rtf + '</NSString></RVTextElement>'
+                                           '</array></RVDisplaySlide></array></RVSlideGrouping></array>'
+                                           '</RVPresentationDocument>'))
+    seed('other_songs', 'propresenter4', named(3, '<RVPresentationDocument CCLISongTitle="T" artist="Ann"><slides>'
+                                           '<RVDisplaySlide><displayElements><RVTextElement RTFData="' + rtf + '"/>'
+                                           '</displayElements></RVDisplaySlide></slides></RVPresentationDocument>'))
+    seed('other_songs', 'videopsalm', named(7, '\ufeff{Abbreviation:"B",Songs:[{ID:1,Author:"Ann",Composer:"Bob",'
+                                        'Verses:[{Text:"a \\"quoted\\"\nb"},{ID:2,Text:"c"}],Text:"Title"},'
+                                        '{Text:"Second"}]}'))
+    seed('other_songs', 'videopsalm-unclosed', named(7, '{Songs:[{Verses:[{Text:"a' + '[' * 3000))
+    seed('other_songs', 'zionworx', named(8, '"1","Title",,"a\nb\n\nc ""quoted""","Ann","Public Domain",,\n'
+                                      '"2","Other",,"x",,,,\n'))
+    seed('other_songs', 'worship-assistant', named(8, 'SONGNR,TITLE,AUTHOR,COPYRIGHT,ROADMAP,LYRICS,LYRICS2\n'
+                                               '"1","T","Ann","PD","1,C,1",".G   C\n a line\n","[1]\na\n[C]\nb"\n'))
+    seed('other_songs', 'songshowplus-name', named(9, b'\x01\x00\x00\x00\x0cAmazing'))
+
+
 if __name__ == '__main__':
     archives()
     texts()
@@ -434,4 +493,5 @@ if __name__ == '__main__':
     zip_index()
     text_match()
     chord_transpose()
+    other_songs()
     sys.exit(0)

@@ -25,8 +25,13 @@ struct SongDraft {
     };
     QList<Verse> verses;
     QStringList order; // labels as the file gives its order; empty: the verses as they stand
-    bool bracketChords = false; // the lines hold chords in brackets, "[D]Amazing"
+    bool markedChords = false; // the lines hold chords between chordOpen and chordClose
 };
+
+// The marks around a chord in a draft's line: characters no lyric holds (of Unicode's
+// private use), so that a lyric's own brackets stay words.
+inline constexpr QChar chordOpen { 0xE000 };
+inline constexpr QChar chordClose { 0xE001 };
 
 // The song in the program's forms: the verses in the draft's order (labels matched without
 // regard to case, then by their letter and number, "V1" for "Verse 1"; the file's order when

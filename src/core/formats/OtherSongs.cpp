@@ -282,17 +282,17 @@ namespace {
         return key.startsWith(u'c') || label.trimmed().startsWith(QLatin1String("Refrain"), Qt::CaseInsensitive);
     }
 
-    QList<ChordProPiece> piecesOf(const QString& line, bool bracketChords)
+    QList<ChordProPiece> piecesOf(const QString& line, bool markedChords)
     {
         QList<ChordProPiece> pieces;
-        if (!bracketChords) {
+        if (!markedChords) {
             pieces.append({ false, line });
             return pieces;
         }
         qsizetype at = 0;
         while (at < line.size()) {
-            const qsizetype open = line.indexOf(u'[', at);
-            const qsizetype close = open < 0 ? -1 : line.indexOf(u']', open);
+            const qsizetype open = line.indexOf(chordOpen, at);
+            const qsizetype close = open < 0 ? -1 : line.indexOf(chordClose, open);
             if (close < 0) {
                 pieces.append({ false, line.sliced(at) });
                 break;
@@ -361,7 +361,7 @@ ImportedSong finishSong(SongDraft draft, SongFormat format, qsizetype fileSize, 
         XmlSong::Block block;
         block.chorus = isChorusLabel(verse.label);
         for (const QString& line : verse.lines) {
-            block.lines.append(piecesOf(line, draft.bracketChords));
+            block.lines.append(piecesOf(line, draft.markedChords));
             song.hasChords = song.hasChords
                 || std::any_of(block.lines.last().begin(), block.lines.last().end(),
                     [](const ChordProPiece& piece) { return piece.chord; });

@@ -196,7 +196,7 @@ SongDraft readSongBeamer(const QString& text)
             const qsizetype line = parts[1].toLongLong(&okLine);
             const QString chord = QString::fromUtf8(parts.mid(2).join(',')).trimmed();
             if (!okAt || !okLine || line < 0 || line >= body.size() || !std::isfinite(at) || at < 0 || chord.isEmpty()
-                || chord.contains(u'[') || chord.contains(u']'))
+                || chord.contains(chordOpen) || chord.contains(chordClose))
                 continue;
             // A position past the line's end stands just after it; none may grow the song
             // past what the file could hold.
@@ -207,18 +207,24 @@ SongDraft readSongBeamer(const QString& text)
             if (byLine[l].isEmpty())
                 continue;
             std::stable_sort(byLine[l].begin(), byLine[l].end(),
-                [](const auto& a, const auto& b) { return a.first > b.first; });
-            QString line = body[l];
-            // lyric brackets would read as chords
-            line.replace(u'[', u'(').replace(u']', u')');
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+            const QString& words = body[l];
+            QString line;
+            qsizetype from = 0;
             for (const auto& [column, chord] : std::as_const(byLine[l])) {
-                if (column > line.size())
-                    line += QString(column - line.size(), u' ');
-                line.insert(column, u'[' + chord + u']');
+                if (column > from) {
+                    line += QStringView(words).sliced(from, std::min(column, words.size()) - from);
+                    from = column;
+                }
+                if (column > words.size() && line.size() < column)
+                    line += u' '; // a chord after the line's last word
+                line += chordOpen + chord + chordClose;
             }
+            if (from < words.size())
+                line += QStringView(words).sliced(from);
             body[l] = line;
         }
-        draft.bracketChords = true;
+        draft.markedChords = true;
     }
 
     SongDraft::Verse verse;
