@@ -63,6 +63,32 @@ namespace {
         return QString(author).remove(byline);
     }
 
+    // A line with the chords marked in it, without them; its chords alone.
+    QString withoutChords(const QString& line)
+    {
+        QString out;
+        bool inChord = false;
+        for (const QChar c : line) {
+            inChord = c == chordOpen ? true : c == chordClose ? false : inChord;
+            if (!inChord && c != chordClose)
+                out += c;
+        }
+        return out;
+    }
+
+    QString chordsOf(const QString& line)
+    {
+        QString out;
+        bool inChord = false;
+        for (const QChar c : line) {
+            inChord = c == chordOpen ? true : inChord;
+            if (inChord)
+                out += c;
+            inChord = c == chordClose ? false : inChord;
+        }
+        return out;
+    }
+
 } // namespace
 
 SongDraft readSongSelectText(const QString& text)
@@ -186,6 +212,7 @@ SongDraft readSongBeamer(const QString& text)
     // after the header, the position a character in it (halves round up).
     if (!chords.isEmpty()) {
         QList<QList<std::pair<qsizetype, QString>>> byLine(body.size());
+        qsizetype padding = text.size();
         for (const QByteArray& entry : chords.split('\r')) {
             const QList<QByteArray> parts = entry.trimmed().split(',');
             if (parts.size() < 3)
@@ -200,7 +227,15 @@ SongDraft readSongBeamer(const QString& text)
                 continue;
             // A position past the line's end stands just after it; none may grow the song
             // past what the file could hold.
-            const qsizetype column = std::min<qsizetype>(qsizetype(std::floor(at + 0.5)), body[line].size() + 1);
+            // A chord past the line's end stands that far after it (chords over an empty
+            // line keep their spacing), as long as the blanks that takes stay within the
+            // file's own size; then just after it.
+            qsizetype column = qsizetype(std::min(std::floor(at + 0.5), 1e6));
+            if (column > body[line].size()) {
+                const qsizetype blanks = column - body[line].size();
+                column = blanks <= padding ? column : body[line].size() + 1;
+                padding -= std::min(blanks, padding);
+            }
             byLine[line].append({ column, chord });
         }
         for (qsizetype l = 0; l < body.size(); ++l) {
@@ -211,13 +246,16 @@ SongDraft readSongBeamer(const QString& text)
             const QString& words = body[l];
             QString line;
             qsizetype from = 0;
+            qsizetype chordsLength = 0; // of the marked chords in `line`
             for (const auto& [column, chord] : std::as_const(byLine[l])) {
                 if (column > from) {
                     line += QStringView(words).sliced(from, std::min(column, words.size()) - from);
                     from = column;
                 }
-                if (column > words.size() && line.size() < column)
-                    line += u' '; // a chord after the line's last word
+                if (column > words.size() && line.size() - chordsLength < column) {
+                    line += QString(column - (line.size() - chordsLength), u' ');
+                }
+                chordsLength += chord.size() + 2;
                 line += chordOpen + chord + chordClose;
             }
             if (from < words.size())
@@ -228,6 +266,7 @@ SongDraft readSongBeamer(const QString& text)
     }
 
     SongDraft::Verse verse;
+    QString labelChords;
     const auto flush = [&draft, &verse] {
         if (!verse.lines.isEmpty())
             draft.verses.append(verse);
@@ -239,10 +278,13 @@ SongDraft readSongBeamer(const QString& text)
             flush();
         } else if (trimmed == u"--" || trimmed.startsWith(QLatin1String("#"))) {
             // a slide break within the verse; a comment
-        } else if (verse.lines.isEmpty() && verse.label.isEmpty() && isSectionName(trimmed)) {
-            verse.label = trimmed;
+        } else if (verse.lines.isEmpty() && verse.label.isEmpty() && isSectionName(withoutChords(trimmed))) {
+            // chords over a section's name open its first line
+            verse.label = withoutChords(trimmed);
+            labelChords = chordsOf(trimmed);
         } else {
-            verse.lines.append(line);
+            verse.lines.append(labelChords + line);
+            labelChords.clear();
         }
     }
     flush();

@@ -1,8 +1,8 @@
 // The corpus's song files of the field's other programs (../shared/corpus/files/other/
 // openlp/<format>/), read as an import reads them and compared with what OpenLP's importers
 // make of each (the JSON of its tests beside them): the title, the authors, and the lines of
-// every verse in the song's order. Prints a table per format and fails when a file that read
-// right when the baseline was written reads wrong now.
+// every verse in the song's order, and the chords on their syllables where the file has any. Prints a table per format
+// and fails when a file that read right when the baseline was written reads wrong now.
 #include "core/base/Error.h"
 #include "core/formats/SongFile.h"
 #include "support/Corpus.h"
@@ -106,7 +106,8 @@ TEST(Corpus, OtherProgramsSongsReadAsTheirPeerReadsThem)
         GTEST_SKIP() << "no interop corpus beside the project (../shared/corpus): nothing to compare";
     const QDir corpus(corpusDir());
     const QString root = QStringLiteral("files/other/openlp");
-    CorpusTable table({ QStringLiteral("title"), QStringLiteral("authors"), QStringLiteral("text") });
+    CorpusTable table(
+        { QStringLiteral("title"), QStringLiteral("authors"), QStringLiteral("text"), QStringLiteral("chords") });
     QStringList differences;
     QStringList formats = QDir(corpus.filePath(root)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& format : std::as_const(formats)) {
@@ -160,6 +161,12 @@ TEST(Corpus, OtherProgramsSongsReadAsTheirPeerReadsThem)
                     + QStringLiteral(": line %1 \"%2\", peer \"%3\"")
                           .arg(i + 1)
                           .arg(ours.value(i, QStringLiteral("(none)")), theirs.value(i, QStringLiteral("(none)"))));
+            }
+            if (hasChords(expected)) {
+                const bool chordsRight = sameChords(shown, expected);
+                table.judge(format, path, QStringLiteral("chords"), chordsRight);
+                if (!chordsRight)
+                    differences.append(path + QStringLiteral(": chords differ"));
             }
         }
     }
