@@ -520,9 +520,10 @@ int buildIndexOnce(int count)
 // `--cold-search N INDEXED EXACT QUERY`: the first search of a run, as after a reboot: the
 // catalogue is open and its titles listed (the pick), then the pages of the catalogue,
 // the index and its record are dropped from the cache, and the search runs in the list's
-// order (SEARCH_BENCH_WARM set: nothing dropped, for the same search warm). Prints the milliseconds to the first
-// screenful of finds (30, or all there are), to the last find in the list, the finds and whether the index narrowed the
-// search.
+// order (SEARCH_BENCH_WARM set: nothing dropped, for the same search warm;
+// SEARCH_BENCH_PARTS set: the index's two look-ups timed on their own first). Prints the
+// milliseconds to the first screenful of finds (30, or all there are), to the last find
+// in the list, the finds and whether the index narrowed the search.
 int coldSearch(int count, bool indexed, bool exact, int query)
 {
     IndexedCatalogue c(count);

@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const int count = QByteArray(argv[2]).toInt();
-    QList<ShownSheet> sheets;
+    QList<PrintSheet> sheets;
     const QFont fixed = SheetViewer::fixedPitchFont();
     for (const QString& name : folder.entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name)) {
         if (sheets.size() == count)

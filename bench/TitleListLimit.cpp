@@ -2,7 +2,10 @@
 // process: read the archive's central directory (every record, as any reader that
 // indexes the archive must), find the title list in it, inflate it with zlib, split it
 // into lines and sort them with letters A to Z compared without case. Plain C++ and
-// zlib, no Qt. Prints the number of titles and the first and last one.
+// zlib, no Qt. The sort is the one a careful plain program writes: each title's first
+// 24 bytes, folded, as three numbers beside it, so that most comparisons are of numbers in
+// one array and only equal heads reach the rest of the titles' bytes. Prints the number
+// of titles and the first and last one.
 // usage: titlelist_limit ARCHIVE ENTRY
 
 #include <algorithm>
@@ -58,6 +61,38 @@ bool caselessLess(std::string_view a, std::string_view b)
             return x < y;
     }
     return a.size() < b.size();
+}
+
+// A title and its first 24 bytes folded, big-endian, zero-padded: numbers in the order
+// of the titles' heads.
+constexpr size_t headWords = 3;
+struct Keyed {
+    uint64_t head[headWords];
+    std::string_view title;
+};
+
+Keyed keyOf(std::string_view title)
+{
+    Keyed keyed { {}, title };
+    for (size_t w = 0; w < headWords; ++w) {
+        for (size_t i = w * 8; i < w * 8 + 8; ++i)
+            keyed.head[w] = keyed.head[w] << 8 | (i < title.size() ? lower(static_cast<unsigned char>(title[i])) : 0);
+    }
+    return keyed;
+}
+
+bool keyedLess(const Keyed& a, const Keyed& b)
+{
+    for (size_t w = 0; w < headWords; ++w) {
+        if (a.head[w] != b.head[w])
+            return a.head[w] < b.head[w];
+    }
+    // Equal heads: the rest of the titles decides (a title of fewer bytes than the head
+    // comes before a longer one with the same head, as caselessLess says).
+    constexpr size_t skip = headWords * 8;
+    if (a.title.size() <= skip || b.title.size() <= skip)
+        return a.title.size() < b.title.size();
+    return caselessLess(a.title.substr(skip), b.title.substr(skip));
 }
 
 } // namespace
@@ -135,8 +170,12 @@ int main(int argc, char** argv)
     }
     if (start < text.size())
         titles.emplace_back(text.data() + start, text.size() - start);
-    std::sort(titles.begin(), titles.end(), caselessLess);
-    std::printf("%zu titles: %.*s ... %.*s\n", titles.size(), int(titles.front().size()), titles.front().data(),
-        int(titles.back().size()), titles.back().data());
+    std::vector<Keyed> keyed;
+    keyed.reserve(titles.size());
+    for (const std::string_view title : titles)
+        keyed.push_back(keyOf(title));
+    std::sort(keyed.begin(), keyed.end(), keyedLess);
+    std::printf("%zu titles: %.*s ... %.*s\n", keyed.size(), int(keyed.front().title.size()),
+        keyed.front().title.data(), int(keyed.back().title.size()), keyed.back().title.data());
     return 0;
 }

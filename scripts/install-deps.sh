@@ -4,7 +4,7 @@
 # Usage: scripts/install-deps.sh [--bench] [--fuzz] [--screenshots] [--tidy]
 #   --bench adds what the benchmarks need, --fuzz clang and its libFuzzer and sanitizer runtimes,
 #   --screenshots the desktop theme that scripts/screenshots.sh takes its palettes from,
-#   --tidy clang-tidy for the static-analysis pass.
+#   --tidy clang-tidy and clazy for the static-analysis pass.
 set -euo pipefail
 
 packages=(
@@ -27,7 +27,7 @@ for option in "$@"; do
     --bench) packages+=(libbenchmark-dev ghostscript) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --screenshots) packages+=(qt6ct openbox) ;;
-    --tidy) packages+=(clang-tidy) ;;
+    --tidy) packages+=(clang-tidy clazy) ;;
     *) echo "unknown option $option" >&2; exit 2 ;;
     esac
 done

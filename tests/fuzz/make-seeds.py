@@ -348,6 +348,11 @@ def formats():
          '[E]lo\n{ns}\n\n{ns}\n').encode())
     seed('chord_pro', 'substitution-nest', b'\x00' + ('{artist: ' + 'a' * 900 + '}\n{c: ' + '%{artist|' * 40
          + '%{}' + '}' * 40 + '}\n{title: ' + '%{artist}' * 100 + '}\n').encode())
+    # both branches of every substitution nested as deep as they may go, on many lines
+    def branches(n):
+        return 'x' if n == 0 else '%{artist|' + branches(n - 1) + '|' + branches(n - 1) + '}'
+    seed('chord_pro', 'substitution-branches', b'\x00' + ('{artist: a}\n' + ('{c: ' + branches(9) + '}\n') * 4)
+         .encode())
     seed('chord_pro', 'chorus-inside-chorus', b'\x00' + ('{soc}\n[C]a\n{chorus}\n{eoc}\n{chorus}\n{soc}\n{chorus}\n'
          '{eoc}\n' + '{chorus}\n' * 50).encode())
     seed('chord_pro', 'binary', b'\x00' + b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR')
@@ -401,6 +406,52 @@ def formats():
          .encode())
     seed('open_song', 'no-lyrics', b'<song><title>Only a title</title></song>')
 
+    import base64
+    chords = base64.b64encode(b'0,1,D\r10,1,D7\r15.5,2,B=m7\r3,2,Gm/B<\r9999,1,E\r1,99999,A\r-1,1,x\r').decode()
+    seed('song_beamer', 'chords', ('#LangCount=1\r\n#Title=Amazing grace\r\n#Author=John Newton / Ignaz\r\n'
+         '#Melody=Trad.\r\n#Chords=' + chords + '\r\n#VerseOrder=Verse 1,Refrain,Verse 1\r\n---\r\nVerse 1\r\n'
+         'Amazing grace how sweet\r\n--\r\nThat saved a wretch\r\n---\r\nRefrain\r\n##second language\r\n'
+         '      ---\r\nno name\r\n').encode('cp1252'))
+    seed('song_beamer', 'order-repeats', ('#Title=T\n#VerseOrder=' + 'Verse 1,' * 1000 + '\n---\nVerse 1\n'
+         + 'a' * 200000 + '\n').encode())
+    seed('song_beamer', 'bad-chords', b'#Title=T\n#Chords=!!!not base64\xff\n---\nla\n')
+
+    seed('xml_formats', 'easyslides-sequence', ('<?xml version="1.0" encoding="utf-8"?><EasiSlides><Item><Title1>A</Title1>'
+         '<Title2 /><Contents>[1]\none\n[chorus]\nrefrain\n[chorus 2]\nx\n</Contents><Sequence>1,c,t,q,9</Sequence>'
+         '<Writer>W</Writer><Capo>-1</Capo><SongNumber>12</SongNumber></Item></EasiSlides>').encode())
+    seed('xml_formats', 'easyslides-sequence-repeats', ('<EasiSlides><Item><Title1>T</Title1><Contents>[1]\n' + 'a' * 200000
+         + '</Contents><Sequence>' + '1,' * 1000 + '</Sequence></Item></EasiSlides>').encode())
+    seed('xml_formats', 'easyslides-two-items', b'<EasiSlides><Item><Title1>A</Title1></Item><Item/></EasiSlides>')
+
+    seed('xml_formats', 'powerpraise-translations', ('<?xml version="1.0" encoding="ISO-8859-1"?><ppl version="3.0"><general>'
+         '<title>N\xe4her</title></general><songtext><part caption="Strophe 1"><slide><line>one</line><line>two</line>'
+         '<translation>eins</translation><translation>zwei</translation></slide></part><part caption="Refrain"><slide>'
+         '<line>r</line><translation>x</translation><translation>y</translation></slide></part></songtext><order>'
+         '<item>Strophe 1</item><item>Refrain</item><item>Missing</item></order><information><copyright><text>'
+         '<line>c</line></text></copyright></information></ppl>').encode('latin-1'))
+    seed('xml_formats', 'powerpraise-order-repeats', ('<ppl><songtext><part caption="a"><slide><line>' + 'a' * 200000
+         + '</line></slide></part></songtext><order>' + '<item>a</item>' * 1000 + '</order></ppl>').encode())
+
+    seed('xml_formats', 'datasoul-chords', ('<?xml version="1.0" encoding="ISO-8859-1"?><Song><Title>A</Title><Text>one\n===\ntwo'
+         '</Text><SongAuthor>J, K</SongAuthor><ChordsComplete> D      G\nAmazing grace\n==\n===\n  A7\nme</ChordsComplete>'
+         '<Copyright>PD</Copyright></Song>').encode('latin-1'))
+
+    seed('csv_songs', 'worship-assistant', ('\ufeff"SongNr","TITLE","AUTHOR","ROADMAP","LYRICS2","LYRICS"\r\n'
+         '"1","Free","Jones, L.","1,C,1,9","[1]\nfree\n[C]\n""power""\n","NULL"\r\n"2","","","","NULL",".G\n la\n\n b"\r\n')
+         .encode('utf-8'))
+    seed('csv_songs', 'zion-worx', b'"1","Crown","","Crown him\n\nCrown Him the Lord","M. Bridges","PD",,\n'
+         b'"2","T",,"\xe8 latin",,\n')
+    seed('csv_songs', 'roadmap-repeats', ('"TITLE","ROADMAP","LYRICS2"\n"T","' + '1,' * 1000 + '","[1]\n'
+         + 'a' * 200000 + '"\n').encode())
+    seed('csv_songs', 'open-quote', b'"1","T",,"never closed\n')
+
+    seed('xml_formats', 'presentation-manager-unicode', b'\xff\xfe' + ('<?xml version="1.0" encoding="UNICODE"?>\r\n<song '
+         'xmlns="creativelifestyles/song"><attributes><Title>A</Title><author>J, K</author><ccli_number>1</ccli_number>'
+         '</attributes><verses><verse id="Verse 1">\r\none\r\n</verse><verse id="Chorus">\r\nx\r\n</verse>')
+         .encode('utf-16-le'))
+    seed('xml_formats', 'presentation-manager-utf8', ('<?xml version="1.0" encoding="UTF-8"?><song xmlns="creativelifestyles/song">'
+         '<attributes><Title>B</Title></attributes><verses><verse id="Verse 1">two</verse></verses></song>').encode())
+
     backup_lyric = b'=' * 57 + b'\r\nHello\r\n' + b'=' * 57 + b'\r\n\r\nla\r\n'
     seed('song_backup', 'backup.zip', real_zip([
         ('MyLyric/English/Hello.txt', backup_lyric, True),
@@ -428,8 +479,9 @@ def formats():
 
 def other_songs():
     """Song files of the field's other programs; the first byte names the file (see
-    other_songs.cpp: 0 .txt, 1 .usr, 2 .sng, 3 .xml, 4 .ppl, 5 .song, 6 .pro6, 7 .json,
-    8 .csv, 9 .sbsong, 10 no extension)."""
+    other_songs.cpp: 0 .txt, 1 .usr, 2 .pro4, 3 .xml, 4 .pro5, 5 .pro6, 6 .json, 7 .sbsong,
+    8 no extension)."""
+    import base64
     def named(index, text):
         return bytes([index]) + (text.encode('utf-8') if isinstance(text, str) else text)
 
@@ -437,13 +489,7 @@ def other_songs():
                                               'Ann | Bob\nCCLI Song # 123\n\u00a9 2020 Someone\nCCLI License # 1\n'))
     seed('other_songs', 'songselect-usr', named(1, '[File]\nType=SongSelect Import File\n[S A123]\nTitle=T\n'
                                             'Author=A | B\nFields=Verse 1/tChorus\nWords=a/nb/tc/nd/t\n'))
-    chords = '0,0,D\r5.5,0,G\r99,1,A\r-1,0,E\r3,9999,C\rx,y,z\r'
     import base64
-    seed('other_songs', 'songbeamer-chords', named(2, '#LangCount=1\n#Title=T\n#Chords=' + base64.b64encode(
-        chords.encode()).decode() + '\n#VerseOrder=Verse 1,Refrain,Verse 1\n---\nVerse 1\nA [word] here\nTwo\n'
-        '--\nThree\n---\nRefrain\nSing\n'))
-    seed('other_songs', 'songbeamer-long-order', named(2, '#Title=T\n#VerseOrder=' + 'Verse 1,' * 3000 + '\n---\n'
-                                                   'Verse 1\n' + 'la ' * 200 + '\n'))
     seed('other_songs', 'songpro-rtf', named(0, '#T\nTitle\n#A\nWords: Ann\n#1\n{\\rtf1{\\fonttbl{\\f0 Arial;}}'
                                          '\\f0 One\\par Tw\\\'f6\\u8217?o{\\*\\hidden x}\\par }\n#2\n'
                                          + '{' * 5000 + 'deep' + '}' * 10 + '\n'))
@@ -451,38 +497,21 @@ def other_songs():
                                     'CCLI no.: 1\nWords/Music: Ann, Bob\nPublic Domain\n'))
     seed('other_songs', 'singing-the-faith', named(0, '\n1   First line\n    second\n\n        Chorus line\n\n'
                                                 'Ann (1900)\n\nA note\n'))
-    seed('other_songs', 'easyslides', named(3, '<EasiSlides><Item><Title1>T</Title1><Writer>Ann</Writer><Contents>[1]\n'
-                                        'a\n[chorus]\nb\n[2]\nc</Contents><Sequence>1,c,2,c</Sequence></Item>'
-                                        '</EasiSlides>'))
-    seed('other_songs', 'powerpraise', named(4, '<ppl><general><title>T</title></general><songtext><part caption="A">'
-                                         '<slide><line>a</line><translation>x</translation></slide></part><part '
-                                         'caption="B"><slide><line>b</line></slide></part></songtext><order><item>'
-                                         'B</item><item>A</item></order><information><copyright><text><line>Text: '
-                                         'Ann</line></text></copyright></information></ppl>'))
-    seed('other_songs', 'presentation-manager-cut-short', named(3, utf16(
-        '<?xml version="1.0" encoding="UNICODE"?>\r\n<song xmlns="creativelifestyles/song"><attributes><title>T'
-        '</title><author>Ann</author></attributes><verses><verse id="Verse 1">\r\na\r\nb\r\n</verse>')))
-    seed('other_songs', 'datasoul', named(5, '<Song><Title>T</Title><SongAuthor>Ann</SongAuthor><Text>a\nb\n===\nc\n'
-                                      '==\nd</Text></Song>'))
     rtf = base64.b64encode(b'{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0 Line one'
                            b'\\par Line two}').decode()
-    seed('other_songs', 'propresenter6', named(6, '<RVPresentationDocument CCLISongTitle="T" CCLIArtistCredits="Ann">'
+    seed('other_songs', 'propresenter6', named(5, '<RVPresentationDocument CCLISongTitle="T" CCLIArtistCredits="Ann">'
                                            '<array><RVSlideGrouping><array><RVDisplaySlide><array><RVTextElement>'
                                            '<NSString rvXMLIvarName="RTFData">' + rtf + '</NSString></RVTextElement>'
                                            '</array></RVDisplaySlide></array></RVSlideGrouping></array>'
                                            '</RVPresentationDocument>'))
-    seed('other_songs', 'propresenter4', named(3, '<RVPresentationDocument CCLISongTitle="T" artist="Ann"><slides>'
+    seed('other_songs', 'propresenter4', named(2, '<RVPresentationDocument CCLISongTitle="T" artist="Ann"><slides>'
                                            '<RVDisplaySlide><displayElements><RVTextElement RTFData="' + rtf + '"/>'
                                            '</displayElements></RVDisplaySlide></slides></RVPresentationDocument>'))
-    seed('other_songs', 'videopsalm', named(7, '\ufeff{Abbreviation:"B",Songs:[{ID:1,Author:"Ann",Composer:"Bob",'
+    seed('other_songs', 'videopsalm', named(6, '\ufeff{Abbreviation:"B",Songs:[{ID:1,Author:"Ann",Composer:"Bob",'
                                         'Verses:[{Text:"a \\"quoted\\"\nb"},{ID:2,Text:"c"}],Text:"Title"},'
                                         '{Text:"Second"}]}'))
-    seed('other_songs', 'videopsalm-unclosed', named(7, '{Songs:[{Verses:[{Text:"a' + '[' * 3000))
-    seed('other_songs', 'zionworx', named(8, '"1","Title",,"a\nb\n\nc ""quoted""","Ann","Public Domain",,\n'
-                                      '"2","Other",,"x",,,,\n'))
-    seed('other_songs', 'worship-assistant', named(8, 'SONGNR,TITLE,AUTHOR,COPYRIGHT,ROADMAP,LYRICS,LYRICS2\n'
-                                               '"1","T","Ann","PD","1,C,1",".G   C\n a line\n","[1]\na\n[C]\nb"\n'))
-    seed('other_songs', 'songshowplus-name', named(9, b'\x01\x00\x00\x00\x0cAmazing'))
+    seed('other_songs', 'videopsalm-unclosed', named(6, '{Songs:[{Verses:[{Text:"a' + '[' * 3000))
+    seed('other_songs', 'songshowplus-name', named(7, b'\x01\x00\x00\x00\x0cAmazing'))
 
 
 if __name__ == '__main__':

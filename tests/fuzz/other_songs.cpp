@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace melodrix;
     if (size == 0)
         return 0;
-    static const char* const names[] = { "Song.txt", "Song.usr", "Song.sng", "Song.xml", "Song.ppl", "Song.song",
-        "Song.pro6", "Song.json", "Song.csv", "Song.sbsong", "Song" };
+    static const char* const names[] = { "Song.txt", "Song.usr", "Song.pro4", "Song.xml", "Song.pro5", "Song.pro6",
+        "Song.json", "Song.sbsong", "Song" };
     const QString name = QString::fromLatin1(names[data[0] % std::size(names)]);
     const QByteArrayView bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     if (const auto format = songFormatOf(name, bytes))
         check(*format, name, bytes);
     const int first = int(SongFormat::SongSelect);
-    const int last = int(SongFormat::WorshipAssistant);
+    const int last = int(SongFormat::VideoPsalm);
     check(SongFormat(first + data[0] % (last - first + 1)), name, bytes);
     return 0;
 }

@@ -307,6 +307,7 @@ private Q_SLOTS:
     // has is dropped, nothing readable leaves the defaults; clashes count only where keys meet.
     void storedKeysAreReadWithCareAndClashesCountWhereKeysMeet()
     {
+        ActionTable::use(TMyLibFrm::actionTables());
         TestPlatform p;
         p.settings.setValue("Keys/actZoomIn", "Ctrl+Q; Frobnicate+Key");
         p.settings.setValue("Keys/actStageClose", "none");

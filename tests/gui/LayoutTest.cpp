@@ -431,6 +431,19 @@ void forEachDialog(TMyLibFrm& w, const std::function<void(QDialog*, const QStrin
         settle();
     }
     Dialogs::setDialogHandler({});
+    // The Keys dialog opens beside the window, not in a loop of its own.
+    if (!triggerAction(&w, "actKeys"))
+        return;
+    auto* keys = w.findChild<QDialog*>(QStringLiteral("KeysDialog"));
+    if (!keys || !QTest::qWaitForWindowExposed(keys)) {
+        qWarning("the Keys dialog was not shown");
+        return;
+    }
+    settle();
+    check(keys, QStringLiteral("Keys dialog"));
+    keys->close();
+    if (!QTest::qWaitFor([&w] { return !w.findChild<QDialog*>(QStringLiteral("KeysDialog")); }))
+        qWarning("the Keys dialog stayed");
 }
 
 } // namespace

@@ -45,7 +45,7 @@ public:
         return text == texts.constEnd() ? std::nullopt : std::optional(*text);
     }
     SheetMover sheetMover(const Language&, const QString&) override { return {}; }
-    std::optional<TextFinder::Search> searchMarks() const override { return std::nullopt; }
+    std::optional<TextMarks::Search> searchMarks() const override { return std::nullopt; }
 
     std::optional<ShownSheet> shown;
 };

@@ -424,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(user.headline, "Imported: 3. Skipped: 0. Failed: 0.");
         QCOMPARE(filesUnder(f.folder.path()), before);
         // Titles as the user reads them, in the list and in the summary.
-        writeFile(here.file("What? Now.txt"), "words");
+        writeFile(here.file("What? Now.txt"), "Title: What? Now\nwords\n");
         ImportUser again;
         QStringList listed;
         driver.setBody([&](QDialog* dialog) {

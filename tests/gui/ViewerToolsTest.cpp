@@ -243,6 +243,13 @@ private Q_SLOTS:
             d.click("ChoClipboard");
             QCOMPARE(QGuiApplication::clipboard()->text(), transposeSheet(original, -3));
             QTRY_COMPARE(f.w->chordPage()->chordStrip().diagrams().value(0).name, "E");
+            // Paper shows what the viewer shows.
+            QTemporaryDir out;
+            Dialogs::setNextSaveFileName(out.filePath("dual"));
+            d.click("btnExportPdf");
+            Dialogs::takeShown();
+            const QString pdf = pdfText(out.filePath("dual.pdf"));
+            QVERIFY2(pdf.contains("E (G)   A (C)"), qPrintable(pdf));
             pick(2);
         }
         // The next start shows the same names.

@@ -2,6 +2,7 @@
 
 #include "core/formats/ChordPro.h"
 #include "core/formats/SongText.h"
+#include "core/formats/SongXml.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -83,26 +84,6 @@ namespace {
         return line;
     }
 
-    // "[C]Hello [G]world" as pieces; an unclosed bracket is text.
-    QList<ChordProPiece> inlinePieces(QStringView text)
-    {
-        QList<ChordProPiece> pieces;
-        qsizetype i = 0;
-        while (i < text.size()) {
-            const qsizetype open = text.indexOf(u'[', i);
-            const qsizetype close = open < 0 ? -1 : text.indexOf(u']', open);
-            if (close < 0) {
-                pieces.append({ false, text.sliced(i).toString() });
-                break;
-            }
-            if (open > i)
-                pieces.append({ false, text.sliced(i, open - i).toString() });
-            pieces.append({ true, text.sliced(open + 1, close - open - 1).trimmed().toString() });
-            i = close + 1;
-        }
-        return pieces;
-    }
-
 } // namespace
 
 QList<CorpusLine> inlineChordLines(const QString& text)
@@ -116,7 +97,7 @@ QList<CorpusLine> inlineChordLines(const QString& text)
         const QString trimmed = raw.trimmed();
         if (trimmed.isEmpty() || trimmed == u"[---]")
             continue;
-        CorpusLine line = corpusLine(inlinePieces(trimmed));
+        CorpusLine line = corpusLine(chordProPieces(trimmed));
         if (!line.words.isEmpty() || !line.chords.isEmpty())
             lines.append(line);
     }
@@ -326,7 +307,8 @@ QStringList corpusRegressions(const CorpusTable& table, const QString& format)
     }
     const QSet<QString> now(right.begin(), right.end());
     QStringList lost;
-    for (const QString& entry : readBaseline(format)) {
+    const QSet<QString> baseline = readBaseline(format);
+    for (const QString& entry : baseline) {
         if (!now.contains(entry))
             lost.append(entry);
     }

@@ -270,6 +270,14 @@ void shootDialogs(TMyLibFrm& w, const Camera& camera)
     }
     Dialogs::setDialogHandler({});
     shootImport(w, camera);
+    // The Keys dialog opens beside the window, not in a loop of its own.
+    if (triggerAction(&w, "actKeys")) {
+        if (auto* keys = w.findChild<QDialog*>(QStringLiteral("KeysDialog"));
+            keys && QTest::qWaitForWindowExposed(keys)) {
+            camera.shoot(keys, QStringLiteral("page-dialog-keys"));
+            keys->close();
+        }
+    }
 }
 
 // One control of each kind, on its page.

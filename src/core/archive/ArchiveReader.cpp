@@ -192,9 +192,9 @@ namespace {
         if (qint64(m_entry.size) > cap)
             throw Error(
                 QCoreApplication::translate("ArchiveReader", "Entry \"%1\" is too large (%2 bytes, at most %3 allowed)")
-                    .arg(m_name)
-                    .arg(m_entry.size == 0xFFFFFFFFu ? QCoreApplication::translate("ArchiveReader", "4 GiB or more")
-                                                     : QString::number(m_entry.size))
+                    .arg(m_name,
+                        m_entry.size == 0xFFFFFFFFu ? QCoreApplication::translate("ArchiveReader", "4 GiB or more")
+                                                    : QString::number(m_entry.size))
                     .arg(cap));
     }
 

@@ -15,7 +15,6 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
-#include <ranges>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -632,9 +631,11 @@ TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogu
     // Each user title goes after every catalogue title not greater than it.
     qsizetype done = 0;
     for (const TitleList::Ref ref : std::as_const(sortedUser.m_refs)) {
-        const auto after = std::ranges::upper_bound(catalogueOrder.cbegin() + done, catalogueOrder.cbegin() + arenaSize,
-            all.bytesOf(ref), titleBefore,
-            [&](TitleList::Ref catalogueRef) { return all.m_catalogue->bytes(catalogueRef); });
+        const QByteArrayView title = all.bytesOf(ref);
+        const auto after = std::upper_bound(catalogueOrder.cbegin() + done, catalogueOrder.cbegin() + arenaSize, title,
+            [&](QByteArrayView wanted, TitleList::Ref other) {
+                return titleBefore(wanted, all.m_catalogue->bytes(other));
+            });
         const qsizetype low = after - catalogueOrder.cbegin();
         copy(done, low);
         refs.append(ref);
@@ -646,22 +647,20 @@ TitleList sortedWith(const TitleList& all, const QList<TitleList::Ref>& catalogu
 
 qsizetype sortedInsertPosition(const TitleList& sorted, QByteArrayView title)
 {
-    const auto indices = std::views::iota(qsizetype(0), sorted.size());
-    const auto after
-        = std::ranges::upper_bound(indices, title, titleBefore, [&](qsizetype i) { return sorted.bytes(i); });
-    return std::ranges::distance(indices.begin(), after);
+    const QList<TitleList::Ref>& refs = sorted.refs();
+    const auto after = std::upper_bound(refs.cbegin(), refs.cend(), title,
+        [&](QByteArrayView wanted, TitleList::Ref ref) { return titleBefore(wanted, sorted.bytesOf(ref)); });
+    return after - refs.cbegin();
 }
 
 qsizetype indexOfSortedTitle(const TitleList& sorted, QStringView title)
 {
     // Titles with equal keys lie together, ahead of their greater keys.
     const QByteArray wanted = toCesu8(title);
-    const auto indices = std::views::iota(qsizetype(0), sorted.size());
-    const auto first = std::ranges::lower_bound(
-        indices, QByteArrayView(wanted),
-        [](QByteArrayView a, QByteArrayView b) { return compareTitleKeyBytes(a, b) < 0; },
-        [&](qsizetype i) { return sorted.bytes(i); });
-    const qsizetype at = std::ranges::distance(indices.begin(), first);
+    const QList<TitleList::Ref>& refs = sorted.refs();
+    const auto first = std::lower_bound(refs.cbegin(), refs.cend(), QByteArrayView(wanted),
+        [&](TitleList::Ref ref, QByteArrayView key) { return compareTitleKeyBytes(sorted.bytesOf(ref), key) < 0; });
+    const qsizetype at = first - refs.cbegin();
     return at < sorted.size() && sameTitleBytes(sorted.bytes(at), wanted) ? at : -1;
 }
 

@@ -195,10 +195,16 @@ namespace {
                 applyDegree(d, std::exchange(m_majorNext, false), inParentheses);
                 return true;
             }
+            return wordElement() || markElement(first);
+        }
+
+        // maj, dim, aug, sus and add, each with the degree after it.
+        bool wordElement()
+        {
             for (QStringView word : { u"maj", u"Maj", u"MAJ", u"M" }) {
                 if (startsWith(word)) {
                     m_i += word.size();
-                    at = m_i;
+                    qsizetype at = m_i;
                     if (const int d = degree(at); d >= 0) {
                         m_i = at;
                         applyDegree(d, true, false);
@@ -215,7 +221,7 @@ namespace {
                 else
                     m_fifth = Fifth::Sharp;
                 m_shaped = true;
-                at = m_i;
+                qsizetype at = m_i;
                 if (const int d = degree(at); d >= 0) {
                     m_i = at;
                     applyDegree(d, false, false);
@@ -234,7 +240,7 @@ namespace {
                 }
                 return true;
             }
-            at = m_i + 3;
+            qsizetype at = m_i + 3;
             if (startsWith(u"add")) {
                 if (const int d = degree(at); d >= 0) {
                     m_i = at;
@@ -242,8 +248,14 @@ namespace {
                     return true;
                 }
             }
+            return false;
+        }
+
+        // A sign before a degree (#, b, +, -, /), °, ø, or degrees in parentheses.
+        bool markElement(bool first)
+        {
             const char16_t c = m_s[m_i].unicode();
-            at = m_i + 1;
+            qsizetype at = m_i + 1;
             if (c == u'#' || c == u'b' || c == u'+' || c == u'-' || c == u'/') {
                 const int d = degree(at);
                 if (d < 0)

@@ -119,10 +119,16 @@ namespace {
     // The number of the first header line "<name>: <number>…", or 0.
     int headerNumber(QStringView sheet, const char* name)
     {
-        const QRegularExpression line(QStringLiteral("^\\s*%1\\s*:\\s*(\\d{1,3})\\b").arg(QLatin1String(name)),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-        const auto match = line.match(sheet.toString());
-        return match.hasMatch() ? match.captured(1).toInt() : 0;
+        // "Name: 3" on a line of its own, any header's name; the first of this name counts.
+        static const QRegularExpression line(QStringLiteral("^\\s*([A-Za-z]+)\\s*:\\s*(\\d{1,3})\\b"),
+            QRegularExpression::MultilineOption);
+        auto matches = line.globalMatch(sheet.toString());
+        while (matches.hasNext()) {
+            const auto match = matches.next();
+            if (match.capturedView(1).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return match.captured(2).toInt();
+        }
+        return 0;
     }
 
 } // namespace

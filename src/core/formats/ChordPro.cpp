@@ -329,26 +329,31 @@ namespace {
         QString expand(QStringView text)
         {
             qsizetype at = 0;
-            return part(text, at, QString(), false, 0);
+            return part(text, at, QString(), false, 0, false);
         }
 
     private:
-        // Text up to the end or, inside a substitution, up to its "|" or "}".
-        QString part(QStringView text, qsizetype& at, const QString& current, bool inside, int depth)
+        // Text up to the end or, inside a substitution, up to its "|" or "}". With `skip`,
+        // only passed over: the branch not taken costs no more than reading it.
+        QString part(QStringView text, qsizetype& at, const QString& current, bool inside, int depth, bool skip)
         {
             QString out;
             while (at < text.size()) {
                 const QChar c = text[at];
                 if (c == u'\\' && at + 1 < text.size() && QStringView(u"\\{}|%").contains(text[at + 1])) {
-                    out += text[at + 1];
+                    if (!skip)
+                        out += text[at + 1];
                     at += 2;
                 } else if (inside && (c == u'|' || c == u'}')) {
                     break;
                 } else if (c == u'%' && at + 1 < text.size() && text[at + 1] == u'{' && depth < 8) {
                     at += 2;
-                    out += substitution(text, at, current, depth + 1);
+                    const QString filled = substitution(text, at, current, depth + 1, skip);
+                    if (!skip)
+                        out += filled;
                 } else {
-                    out += c;
+                    if (!skip)
+                        out += c;
                     ++at;
                 }
                 if (out.size() > chordProMaxLineLength)
@@ -359,36 +364,39 @@ namespace {
             return out;
         }
 
-        QString substitution(QStringView text, qsizetype& at, const QString& current, int depth)
+        QString substitution(QStringView text, qsizetype& at, const QString& current, int depth, bool skip)
         {
             qsizetype end = at;
             while (end < text.size() && !QStringView(u"|}=").contains(text[end]))
                 ++end;
             const QStringView name = text.sliced(at, end - at).trimmed();
-            const QString value = name.isEmpty() ? current : metaValue(m_meta, name);
+            const QString value = skip ? QString() : name.isEmpty() ? current : metaValue(m_meta, name);
             at = end;
             bool holds = isTrue(value);
             if (at < text.size() && text[at] == u'=') {
                 ++at;
-                holds = part(text, at, current, true, depth) == value;
+                holds = part(text, at, current, true, depth, skip) == value;
             }
             if (at < text.size() && text[at] == u'}') {
                 ++at;
                 return value;
             }
-            QString then;
-            QString otherwise;
+            QString filled;
             if (at < text.size() && text[at] == u'|') {
                 ++at;
-                then = part(text, at, value, true, depth);
+                const QString then = part(text, at, value, true, depth, skip || !holds);
+                if (holds)
+                    filled = then;
                 if (at < text.size() && text[at] == u'|') {
                     ++at;
-                    otherwise = part(text, at, value, true, depth);
+                    const QString otherwise = part(text, at, value, true, depth, skip || holds);
+                    if (!holds)
+                        filled = otherwise;
                 }
             }
             if (at < text.size() && text[at] == u'}')
                 ++at;
-            return holds ? then : otherwise;
+            return filled;
         }
 
         const MetaItems& m_meta;

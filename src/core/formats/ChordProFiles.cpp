@@ -69,14 +69,15 @@ namespace {
     // The title of the file `name` in the folder open as `folder` (or of the path `name`
     // with AT_FDCWD), read with the system's own calls, one open and a read or two:
     // listing a folder of thousands of sheets costs little more than opening each.
-    QString titleAt(int folder, const QByteArray& name, const QString& path)
+    // `head` is room for the bytes read, kept from file to file.
+    QString titleAt(int folder, const char* name, const QString& path, QByteArray& head)
     {
         const auto whole = [&] { return chordProTitle(decodeSongText(readTextFile(path, songFileCap))); };
-        const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             return whole(); // which says why not
         const auto closing = qScopeGuard([fd] { ::close(fd); });
-        QByteArray head;
+        head.resize(0);
         // One read at a time, as much again as was read: most titles stand in the first.
         for (qsizetype want = 4096;; want = std::max<qsizetype>(want, head.size())) {
             if (head.size() >= songFileCap)
@@ -140,7 +141,8 @@ namespace {
 
 QString chordProFileTitle(const QString& path)
 {
-    return titleAt(AT_FDCWD, QFile::encodeName(path), path);
+    QByteArray head;
+    return titleAt(AT_FDCWD, QFile::encodeName(path).constData(), path, head);
 }
 
 void listChordProSheets(const QString& folder, TitleArena& list, QHash<QString, QString>& files)
@@ -165,7 +167,10 @@ void listChordProSheets(const QString& folder, TitleArena& list, QHash<QString, 
         return;
     }
     const auto closing = qScopeGuard([entries] { ::closedir(entries); });
-    const QDir base(trimmed);
+    // each path as QDir::filePath() writes it
+    const QString folderPath = QDir(trimmed).path();
+    const QString base = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
+    QByteArray head;
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArrayView entryName(entry->d_name);
         if (entryName == "." || entryName == ".." || !hasChordProSuffix(entryName))
@@ -178,12 +183,12 @@ void listChordProSheets(const QString& folder, TitleArena& list, QHash<QString, 
                 continue;
         }
         const QString name = QFile::decodeName(entry->d_name);
-        const QString path = base.filePath(name);
+        const QString path = base + name;
         if (listed.contains(path))
             continue;
         QString title;
         try {
-            title = EncodeEntryName(titleAt(dir, QByteArray(entry->d_name), path));
+            title = EncodeEntryName(titleAt(dir, entry->d_name, path, head));
         } catch (const Error&) {
             // listed by its name; showing it tells what is wrong
         }

@@ -12,20 +12,20 @@ enum class SongFormat {
     ChordPro,
     OpenLyrics, // the XML lyric format of the free worship and song-projection programs
     OpenSong, // the song files of the OpenSong projection program (XML, often without extension)
-    // the other programs of the field (OtherSongs.h)
+    SongBeamer, // the text song files (.sng) of the SongBeamer projection program
+    EasySlides, // the XML song files of the EasySlides projection program
+    PowerPraise, // the XML song files (.ppl) of the PowerPraise projection program
+    Datasoul, // the XML song files (.song) of the Datasoul projection program
+    WorshipAssistant, // the CSV exports of the Worship Assistant projection program
+    PresentationManager, // the XML song files (.sng) of the Presentation Manager projection program
+    ZionWorx, // the CSV exports of the Zion Worx projection program
+    // more of the field's programs (OtherSongs.h)
     SongSelect, // CCLI SongSelect's text and .usr downloads
-    SongBeamer,
     SongPro,
     Lyrix,
-    SingingTheFaith,
-    EasySlides,
-    PowerPraise,
-    PresentationManager,
-    Datasoul,
-    ProPresenter,
-    VideoPsalm,
-    ZionWorx,
-    WorshipAssistant,
+    SingingTheFaith, // the text files of the Singing the Faith hymn book's words edition
+    ProPresenter, // versions 4 to 6, XML with each slide's words in RTF
+    VideoPsalm, // its song books (.json, a script's object rather than JSON)
     // told by name, not read: binary files whose layout is not written down
     SongShowPlus,
     WordsOfWorship,

@@ -33,38 +33,6 @@ namespace {
         QList<qsizetype> order; // blocks by index, a repeated chorus again
     };
 
-    // ChordPro's \uXXXX escapes, which chordProLine() writes for brackets and braces.
-    QString unescaped(QString text)
-    {
-        static const QRegularExpression escape(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
-        QRegularExpressionMatch m;
-        qsizetype from = 0;
-        while ((m = escape.match(text, from)).hasMatch()) {
-            text.replace(m.capturedStart(), m.capturedLength(), QChar(char16_t(m.captured(1).toUShort(nullptr, 16))));
-            from = m.capturedStart() + 1;
-        }
-        return text;
-    }
-
-    Line piecesOf(QStringView line)
-    {
-        Line pieces;
-        qsizetype i = 0;
-        while (i < line.size()) {
-            const qsizetype open = line.indexOf(u'[', i);
-            const qsizetype close = open < 0 ? -1 : line.indexOf(u']', open);
-            if (close < 0) {
-                pieces.append({ false, unescaped(line.sliced(i).toString()) });
-                break;
-            }
-            if (open > i)
-                pieces.append({ false, unescaped(line.sliced(i, open - i).toString()) });
-            pieces.append({ true, line.sliced(open + 1, close - open - 1).trimmed().toString() });
-            i = close + 1;
-        }
-        return pieces;
-    }
-
     QStringList listOf(const QString& value)
     {
         QStringList items;
@@ -185,7 +153,7 @@ namespace {
                 endBlock();
                 continue;
             }
-            current.lines.append(piecesOf(line));
+            current.lines.append(chordProPieces(line));
         }
         endBlock();
         return song;

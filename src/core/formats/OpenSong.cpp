@@ -270,14 +270,7 @@ ImportedSong readOpenSong(QByteArrayView bytes, const QString& fallbackTitle)
     startXml(xml, bytes);
     if (xml.name() != u"song" || !xml.namespaceUri().isEmpty())
         throw Error(tr("it is no OpenSong song (its root element is not <song>)"));
-    QHash<QString, QString> fields;
-    while (xml.readNextStartElement()) {
-        const QString name = xml.name().toString();
-        const QString text = elementText(xml);
-        if (!fields.contains(name))
-            fields.insert(name, text);
-    }
-    checkXml(xml);
+    const QHash<QString, QString> fields = childTexts(xml);
     const auto field = [&fields](const char* name) { return fields.value(QString::fromLatin1(name)).simplified(); };
 
     XmlSong song;

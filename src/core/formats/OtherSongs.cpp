@@ -38,14 +38,6 @@ namespace {
         const XmlRoot root = xmlRootOf(bytes);
         if (!root.error.isEmpty())
             return std::nullopt;
-        if (root.name == u"EasiSlides")
-            return SongFormat::EasySlides;
-        if (root.name == u"ppl")
-            return SongFormat::PowerPraise;
-        if (root.name == u"song" && root.namespaceUri == u"creativelifestyles/song")
-            return SongFormat::PresentationManager;
-        if (root.name == u"Song") // OpenSong writes "song"
-            return SongFormat::Datasoul;
         if (root.name == u"RVPresentationDocument")
             return SongFormat::ProPresenter;
         return std::nullopt;
@@ -61,11 +53,6 @@ namespace {
             return SongFormat::SongSelect;
         if (first == u"#T" && lines.contains(QStringLiteral("#1")))
             return SongFormat::SongPro;
-        if (first.startsWith(u'#') && first.contains(u'=')) {
-            static const QRegularExpression header(QStringLiteral("^#(LangCount|Title|Editor|Version)="));
-            if (header.match(first).hasMatch())
-                return SongFormat::SongBeamer;
-        }
         const auto has = [&lines](const char* start) {
             return std::any_of(lines.begin(), lines.end(),
                 [start](const QString& line) { return line.startsWith(QLatin1String(start)); });
@@ -86,14 +73,6 @@ namespace {
         if (suffix == u"txt" && i < lines.size() && numbered.match(lines[i]).hasMatch()
             && indented.match(lines.value(i + 1)).hasMatch())
             return SongFormat::SingingTheFaith;
-        if (suffix == u"csv") {
-            const QString upper = first.toUpper();
-            if (upper.contains(QLatin1String("SONGNR")) && upper.contains(QLatin1String("LYRICS")))
-                return SongFormat::WorshipAssistant;
-            static const QRegularExpression zionRow(QStringLiteral("^\"?\\d+\"?,"));
-            if (zionRow.match(first).hasMatch())
-                return SongFormat::ZionWorx;
-        }
         if (first.startsWith(u'{') && first.contains(QLatin1String("Songs:[")))
             return SongFormat::VideoPsalm;
         return std::nullopt;
@@ -148,33 +127,26 @@ QString otherSongFormatName(SongFormat format)
     case SongFormat::ChordPro:
     case SongFormat::OpenLyrics:
     case SongFormat::OpenSong:
+    case SongFormat::SongBeamer:
+    case SongFormat::EasySlides:
+    case SongFormat::PowerPraise:
+    case SongFormat::PresentationManager:
+    case SongFormat::Datasoul:
+    case SongFormat::ZionWorx:
+    case SongFormat::WorshipAssistant:
         break;
     case SongFormat::SongSelect:
         return QStringLiteral("CCLI SongSelect");
-    case SongFormat::SongBeamer:
-        return QStringLiteral("SongBeamer");
     case SongFormat::SongPro:
         return QStringLiteral("SongPro");
     case SongFormat::Lyrix:
         return QStringLiteral("Lyrix");
     case SongFormat::SingingTheFaith:
         return QStringLiteral("Singing the Faith");
-    case SongFormat::EasySlides:
-        return QStringLiteral("EasySlides");
-    case SongFormat::PowerPraise:
-        return QStringLiteral("PowerPraise");
-    case SongFormat::PresentationManager:
-        return QStringLiteral("Presentation Manager");
-    case SongFormat::Datasoul:
-        return QStringLiteral("Datasoul");
     case SongFormat::ProPresenter:
         return QStringLiteral("ProPresenter");
     case SongFormat::VideoPsalm:
         return QStringLiteral("VideoPsalm");
-    case SongFormat::ZionWorx:
-        return QStringLiteral("ZionWorx");
-    case SongFormat::WorshipAssistant:
-        return QStringLiteral("Worship Assistant");
     case SongFormat::SongShowPlus:
         return QStringLiteral("SongShow Plus");
     case SongFormat::WordsOfWorship:
@@ -195,6 +167,13 @@ ImportedSong readOtherSong(SongFormat format, QByteArrayView bytes, const QStrin
     case SongFormat::ChordPro:
     case SongFormat::OpenLyrics:
     case SongFormat::OpenSong:
+    case SongFormat::SongBeamer:
+    case SongFormat::EasySlides:
+    case SongFormat::PowerPraise:
+    case SongFormat::PresentationManager:
+    case SongFormat::Datasoul:
+    case SongFormat::ZionWorx:
+    case SongFormat::WorshipAssistant:
     case SongFormat::SongShowPlus:
     case SongFormat::WordsOfWorship:
     case SongFormat::SundayPlus:
@@ -206,9 +185,6 @@ ImportedSong readOtherSong(SongFormat format, QByteArrayView bytes, const QStrin
         draft = text.startsWith(QLatin1String("[File]")) ? readSongSelectUsr(text) : readSongSelectText(text);
         break;
     }
-    case SongFormat::SongBeamer:
-        draft = readSongBeamer(otherSongText(bytes));
-        break;
     case SongFormat::SongPro:
         draft = readSongPro(otherSongText(bytes));
         break;
@@ -218,29 +194,11 @@ ImportedSong readOtherSong(SongFormat format, QByteArrayView bytes, const QStrin
     case SongFormat::SingingTheFaith:
         draft = readSingingTheFaith(otherSongText(bytes));
         break;
-    case SongFormat::EasySlides:
-        draft = readEasySlides(bytes);
-        break;
-    case SongFormat::PowerPraise:
-        draft = readPowerPraise(bytes);
-        break;
-    case SongFormat::PresentationManager:
-        draft = readPresentationManager(bytes);
-        break;
-    case SongFormat::Datasoul:
-        draft = readDatasoul(bytes);
-        break;
     case SongFormat::ProPresenter:
         draft = readProPresenter(bytes);
         break;
     case SongFormat::VideoPsalm:
         draft = readVideoPsalm(otherSongText(bytes));
-        break;
-    case SongFormat::ZionWorx:
-        draft = readZionWorx(otherSongText(bytes));
-        break;
-    case SongFormat::WorshipAssistant:
-        draft = readWorshipAssistant(otherSongText(bytes));
         break;
     }
     return finishSong(std::move(draft), format, bytes.size(), fallbackTitle);
@@ -282,31 +240,6 @@ namespace {
         return key.startsWith(u'c') || label.trimmed().startsWith(QLatin1String("Refrain"), Qt::CaseInsensitive);
     }
 
-    QList<ChordProPiece> piecesOf(const QString& line, bool markedChords)
-    {
-        QList<ChordProPiece> pieces;
-        if (!markedChords) {
-            pieces.append({ false, line });
-            return pieces;
-        }
-        qsizetype at = 0;
-        while (at < line.size()) {
-            const qsizetype open = line.indexOf(chordOpen, at);
-            const qsizetype close = open < 0 ? -1 : line.indexOf(chordClose, open);
-            if (close < 0) {
-                pieces.append({ false, line.sliced(at) });
-                break;
-            }
-            if (open > at)
-                pieces.append({ false, line.sliced(at, open - at) });
-            const QString chord = line.sliced(open + 1, close - open - 1).trimmed();
-            if (!chord.isEmpty())
-                pieces.append({ true, chord });
-            at = close + 1;
-        }
-        return pieces;
-    }
-
 } // namespace
 
 ImportedSong finishSong(SongDraft draft, SongFormat format, qsizetype fileSize, const QString& fallbackTitle)
@@ -323,25 +256,6 @@ ImportedSong finishSong(SongDraft draft, SongFormat format, qsizetype fileSize, 
         throw Error(
             QCoreApplication::translate("OtherSongs", "the %1 song holds no words").arg(otherSongFormatName(format)));
 
-    QList<qsizetype> sung;
-    for (const QString& name : std::as_const(draft.order)) {
-        qsizetype found = -1;
-        for (qsizetype i = 0; i < draft.verses.size() && found < 0; ++i) {
-            if (draft.verses[i].label.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-                found = i;
-        }
-        for (qsizetype i = 0; i < draft.verses.size() && found < 0; ++i) {
-            if (labelKey(draft.verses[i].label) == labelKey(name))
-                found = i;
-        }
-        if (found >= 0)
-            sung.append(found);
-    }
-    if (sung.isEmpty()) {
-        for (qsizetype i = 0; i < draft.verses.size(); ++i)
-            sung.append(i);
-    }
-
     XmlSong song;
     song.title = draft.title.simplified().isEmpty() ? fallbackTitle : draft.title.simplified();
     for (const QString& author : std::as_const(draft.authors)) {
@@ -356,20 +270,15 @@ ImportedSong finishSong(SongDraft draft, SongFormat format, qsizetype fileSize, 
     song.key = draft.key;
     const qsizetype cap = maxSongLength(fileSize);
     qsizetype length = 0;
-    for (const qsizetype index : std::as_const(sung)) {
-        const SongDraft::Verse& verse = draft.verses[index];
+    for (const SongDraft::Verse& verse : std::as_const(draft.verses)) {
         XmlSong::Block block;
         block.chorus = isChorusLabel(verse.label);
         for (const QString& line : verse.lines) {
-            block.lines.append(piecesOf(line, draft.markedChords));
-            song.hasChords = song.hasChords
-                || std::any_of(block.lines.last().begin(), block.lines.last().end(),
-                    [](const ChordProPiece& piece) { return piece.chord; });
+            block.lines.append({ ChordProPiece { false, line } });
         }
         length += songLength(block.lines);
-        if (length > cap)
-            throw Error(
-                QCoreApplication::translate("OtherSongs", "its verse order repeats its verses past any song's length"));
+        if (length > cap) // no reader repeats a verse, but a song's size is checked where it is made
+            throw Error(QCoreApplication::translate("OtherSongs", "the song is longer than its file can hold"));
         song.blocks.append(std::move(block));
     }
     return importedSong(song, format);

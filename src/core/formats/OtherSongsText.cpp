@@ -1,5 +1,5 @@
 // The text formats of the field's other programs: CCLI SongSelect's text and .usr
-// downloads, SongBeamer, SongPro, Lyrix and Singing the Faith.
+// downloads, SongPro, Lyrix and Singing the Faith.
 #include "core/base/Error.h"
 #include "core/formats/OtherSongParts.h"
 #include "core/formats/RtfText.h"
@@ -7,8 +7,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-
-#include <cmath>
 
 namespace melodrix {
 
@@ -61,32 +59,6 @@ namespace {
             QStringLiteral("^(Words|Music|Words and Music|Words & Music|Text|Musik|Text und Musik)\\s*:\\s*"),
             QRegularExpression::CaseInsensitiveOption);
         return QString(author).remove(byline);
-    }
-
-    // A line with the chords marked in it, without them; its chords alone.
-    QString withoutChords(const QString& line)
-    {
-        QString out;
-        bool inChord = false;
-        for (const QChar c : line) {
-            inChord = c == chordOpen ? true : c == chordClose ? false : inChord;
-            if (!inChord && c != chordClose)
-                out += c;
-        }
-        return out;
-    }
-
-    QString chordsOf(const QString& line)
-    {
-        QString out;
-        bool inChord = false;
-        for (const QChar c : line) {
-            inChord = c == chordOpen ? true : inChord;
-            if (inChord)
-                out += c;
-            inChord = c == chordClose ? false : inChord;
-        }
-        return out;
     }
 
 } // namespace
@@ -172,122 +144,6 @@ SongDraft readSongSelectUsr(const QString& text)
         verse.lines = verses[v].split(QLatin1String("/n"));
         draft.verses.append(verse);
     }
-    return draft;
-}
-
-SongDraft readSongBeamer(const QString& text)
-{
-    const QStringList lines = textLines(text);
-    SongDraft draft;
-    qsizetype i = 0;
-    QByteArray chords;
-    QString melody;
-    for (; i < lines.size() && lines[i].trimmed() != u"---"; ++i) {
-        if (!lines[i].startsWith(u'#'))
-            continue;
-        const auto [key, value] = keyValue(lines[i].sliced(1));
-        if (key == u"Title")
-            draft.title = value;
-        else if (key == u"Author")
-            draft.authors = splitAuthors(value);
-        else if (key == u"Melody")
-            melody = value;
-        else if (key == u"(c)")
-            draft.about.append({ QStringLiteral("Copyright"), value });
-        else if (key == u"CCLI")
-            draft.about.append({ QStringLiteral("CCLI"), value });
-        else if (key == u"Songbook")
-            draft.about.append({ QStringLiteral("Songbook"), value });
-        else if (key == u"Key")
-            draft.key = value;
-        else if (key == u"VerseOrder")
-            draft.order = value.split(u',', Qt::SkipEmptyParts);
-        else if (key == u"Chords")
-            chords = QByteArray::fromBase64(value.toLatin1());
-    }
-    draft.authors += splitAuthors(melody);
-    QStringList body = lines.mid(i + 1);
-
-    // The chords stand apart: "position,line,chord" a line, the line counted from the first
-    // after the header, the position a character in it (halves round up).
-    if (!chords.isEmpty()) {
-        QList<QList<std::pair<qsizetype, QString>>> byLine(body.size());
-        qsizetype padding = text.size();
-        for (const QByteArray& entry : chords.split('\r')) {
-            const QList<QByteArray> parts = entry.trimmed().split(',');
-            if (parts.size() < 3)
-                continue;
-            bool okAt = false;
-            bool okLine = false;
-            const double at = parts[0].toDouble(&okAt);
-            const qsizetype line = parts[1].toLongLong(&okLine);
-            const QString chord = QString::fromUtf8(parts.mid(2).join(',')).trimmed();
-            if (!okAt || !okLine || line < 0 || line >= body.size() || !std::isfinite(at) || at < 0 || chord.isEmpty()
-                || chord.contains(chordOpen) || chord.contains(chordClose))
-                continue;
-            // A position past the line's end stands just after it; none may grow the song
-            // past what the file could hold.
-            // A chord past the line's end stands that far after it (chords over an empty
-            // line keep their spacing), as long as the blanks that takes stay within the
-            // file's own size; then just after it.
-            qsizetype column = qsizetype(std::min(std::floor(at + 0.5), 1e6));
-            if (column > body[line].size()) {
-                const qsizetype blanks = column - body[line].size();
-                column = blanks <= padding ? column : body[line].size() + 1;
-                padding -= std::min(blanks, padding);
-            }
-            byLine[line].append({ column, chord });
-        }
-        for (qsizetype l = 0; l < body.size(); ++l) {
-            if (byLine[l].isEmpty())
-                continue;
-            std::stable_sort(byLine[l].begin(), byLine[l].end(),
-                [](const auto& a, const auto& b) { return a.first < b.first; });
-            const QString& words = body[l];
-            QString line;
-            qsizetype from = 0;
-            qsizetype chordsLength = 0; // of the marked chords in `line`
-            for (const auto& [column, chord] : std::as_const(byLine[l])) {
-                if (column > from) {
-                    line += QStringView(words).sliced(from, std::min(column, words.size()) - from);
-                    from = column;
-                }
-                if (column > words.size() && line.size() - chordsLength < column) {
-                    line += QString(column - (line.size() - chordsLength), u' ');
-                }
-                chordsLength += chord.size() + 2;
-                line += chordOpen + chord + chordClose;
-            }
-            if (from < words.size())
-                line += QStringView(words).sliced(from);
-            body[l] = line;
-        }
-        draft.markedChords = true;
-    }
-
-    SongDraft::Verse verse;
-    QString labelChords;
-    const auto flush = [&draft, &verse] {
-        if (!verse.lines.isEmpty())
-            draft.verses.append(verse);
-        verse = {};
-    };
-    for (const QString& line : std::as_const(body)) {
-        const QString trimmed = line.trimmed();
-        if (trimmed == u"---") {
-            flush();
-        } else if (trimmed == u"--" || trimmed.startsWith(QLatin1String("#"))) {
-            // a slide break within the verse; a comment
-        } else if (verse.lines.isEmpty() && verse.label.isEmpty() && isSectionName(withoutChords(trimmed))) {
-            // chords over a section's name open its first line
-            verse.label = withoutChords(trimmed);
-            labelChords = chordsOf(trimmed);
-        } else {
-            verse.lines.append(labelChords + line);
-            labelChords.clear();
-        }
-    }
-    flush();
     return draft;
 }
 

@@ -21,11 +21,11 @@ namespace melodrix {
 
 namespace {
 
-    const QString lyricFolder = QStringLiteral("MyLyric");
-    const QString chordFolder = QStringLiteral("MyChord");
-    const QString songFolder = QStringLiteral("MySong");
+    constexpr QLatin1StringView lyricFolder("MyLyric");
+    constexpr QLatin1StringView chordFolder("MyChord");
+    constexpr QLatin1StringView songFolder("MySong");
     // Each sheet again as an OpenLyrics song, for other programs; a restore passes over them.
-    const QString openLyricsFolder = QStringLiteral("OpenLyrics");
+    constexpr QLatin1StringView openLyricsFolder("OpenLyrics");
 
     QString tr(const char* text)
     {

@@ -3,9 +3,15 @@
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
 #include "core/formats/ChordPro.h"
+#include "core/formats/CsvSongs.h"
+#include "core/formats/Datasoul.h"
+#include "core/formats/EasySlides.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
 #include "core/formats/OtherSongs.h"
+#include "core/formats/PowerPraise.h"
+#include "core/formats/PresentationManager.h"
+#include "core/formats/SongBeamer.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
 #include "core/text/EntryNames.h"
@@ -141,6 +147,20 @@ QString formatName(SongFormat format)
         return QStringLiteral("OpenLyrics");
     case SongFormat::OpenSong:
         return QStringLiteral("OpenSong");
+    case SongFormat::SongBeamer:
+        return QStringLiteral("SongBeamer");
+    case SongFormat::EasySlides:
+        return QStringLiteral("EasySlides");
+    case SongFormat::PowerPraise:
+        return QStringLiteral("PowerPraise");
+    case SongFormat::Datasoul:
+        return QStringLiteral("Datasoul");
+    case SongFormat::WorshipAssistant:
+        return QStringLiteral("Worship Assistant");
+    case SongFormat::PresentationManager:
+        return QStringLiteral("Presentation Manager");
+    case SongFormat::ZionWorx:
+        return QStringLiteral("Zion Worx");
     case SongFormat::PlainText:
         break;
     default:
@@ -165,6 +185,11 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
     }
     if (isChordProFileName(name))
         return SongFormat::ChordPro;
+    // Two programs write .sng: SongBeamer text, Presentation Manager XML.
+    if (suffix == u"sng")
+        return looksLikeSongBeamer(bytes) ? SongFormat::SongBeamer : SongFormat::PresentationManager;
+    if (suffix == u"csv")
+        return looksLikeWorshipAssistant(bytes) ? SongFormat::WorshipAssistant : SongFormat::ZionWorx;
     // OpenSong keeps its songs in files without extension, and a title with a dot in it
     // ("Mr. Blue Sky", "Y.M.C.A") looks like a name with one: such a file is told by its
     // content.
@@ -174,8 +199,16 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
             return SongFormat::OpenLyrics; // read, to say why not
         if (!root.error.isEmpty())
             return suffix.isEmpty() ? std::optional(SongFormat::OpenSong) : std::nullopt;
+        if (root.name == u"song" && root.namespaceUri == presentationManagerNamespace)
+            return SongFormat::PresentationManager;
         if (root.name == u"song")
             return root.namespaceUri == openLyricsNamespace ? SongFormat::OpenLyrics : SongFormat::OpenSong;
+        if (root.name == u"EasiSlides")
+            return SongFormat::EasySlides;
+        if (root.name == u"ppl")
+            return SongFormat::PowerPraise;
+        if (root.name == u"Song" && root.namespaceUri.isEmpty())
+            return SongFormat::Datasoul;
     }
     return std::nullopt;
 }
@@ -191,6 +224,19 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
         QList<ImportedSong> songs;
         for (const QString& source : chordProSongs(decodeSongText(bytes)))
             songs.append(namedSong(readChordProSong(fileName, source), fileName));
+        return songs;
+    }
+    if (format == SongFormat::WorshipAssistant || format == SongFormat::ZionWorx) {
+        QList<ImportedSong> songs;
+        for (ImportedSong& song : format == SongFormat::ZionWorx ? readZionWorx(bytes, baseName(fileName))
+                                                                 : readWorshipAssistant(bytes, baseName(fileName)))
+            songs.append(namedSong(std::move(song), fileName));
+        return songs;
+    }
+    if (format == SongFormat::EasySlides) {
+        QList<ImportedSong> songs;
+        for (ImportedSong& song : readEasySlides(bytes, baseName(fileName)))
+            songs.append(namedSong(std::move(song), fileName));
         return songs;
     }
     if (isOtherSongFormat(format))
@@ -210,6 +256,22 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
     case SongFormat::OpenSong:
         song = readOpenSong(bytes, baseName(fileName));
         break;
+    case SongFormat::SongBeamer:
+        song = readSongBeamer(bytes, baseName(fileName));
+        break;
+    case SongFormat::EasySlides:
+    case SongFormat::WorshipAssistant:
+    case SongFormat::ZionWorx:
+        break;
+    case SongFormat::PowerPraise:
+        song = readPowerPraise(bytes, baseName(fileName));
+        break;
+    case SongFormat::Datasoul:
+        song = readDatasoul(bytes, baseName(fileName));
+        break;
+    case SongFormat::PresentationManager:
+        song = readPresentationManager(bytes, baseName(fileName));
+        break;
     }
     return { namedSong(std::move(song), fileName) };
 }
@@ -220,7 +282,7 @@ namespace {
     {
         // A title names a file and heads a sheet: one line, no control characters.
         QString title;
-        for (QChar c : song.title)
+        for (QChar c : std::as_const(song.title))
             title += c.unicode() < 0x20 || c.unicode() == 0x7F ? u' ' : c;
         title = title.simplified();
         if (title.isEmpty())

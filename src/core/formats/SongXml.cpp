@@ -4,8 +4,26 @@
 #include "core/formats/SongText.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace melodrix {
+
+namespace {
+
+    // ChordPro's \uXXXX escapes, which chordProLine() writes for brackets and braces.
+    QString unescaped(QString text)
+    {
+        static const QRegularExpression escape(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
+        QRegularExpressionMatch m;
+        qsizetype from = 0;
+        while ((m = escape.match(text, from)).hasMatch()) {
+            text.replace(m.capturedStart(), m.capturedLength(), QChar(char16_t(m.captured(1).toUShort(nullptr, 16))));
+            from = m.capturedStart() + 1;
+        }
+        return text;
+    }
+
+} // namespace
 
 void startXml(QXmlStreamReader& xml, QByteArrayView bytes)
 {
@@ -69,6 +87,19 @@ QString elementText(QXmlStreamReader& xml)
     return text;
 }
 
+QHash<QString, QString> childTexts(QXmlStreamReader& xml)
+{
+    QHash<QString, QString> texts;
+    while (xml.readNextStartElement()) {
+        const QString name = xml.name().toString();
+        const QString text = elementText(xml);
+        if (!texts.contains(name))
+            texts.insert(name, text);
+    }
+    checkXml(xml);
+    return texts;
+}
+
 qsizetype maxSongLength(qsizetype fileSize)
 {
     // A song's order sings its chorus after each verse and a verse again at the end: its
@@ -81,6 +112,25 @@ qsizetype maxSongLength(qsizetype fileSize)
     constexpr qsizetype factor = 16;
     constexpr qsizetype floor = 256 * 1024;
     return std::max(floor, fileSize * factor);
+}
+
+QList<ChordProPiece> chordProPieces(QStringView line)
+{
+    QList<ChordProPiece> pieces;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        const qsizetype open = line.indexOf(u'[', i);
+        const qsizetype close = open < 0 ? -1 : line.indexOf(u']', open);
+        if (close < 0) {
+            pieces.append({ false, unescaped(line.sliced(i).toString()) });
+            break;
+        }
+        if (open > i)
+            pieces.append({ false, unescaped(line.sliced(i, open - i).toString()) });
+        pieces.append({ true, line.sliced(open + 1, close - open - 1).trimmed().toString() });
+        i = close + 1;
+    }
+    return pieces;
 }
 
 qsizetype songLength(const QList<QList<ChordProPiece>>& lines)

@@ -4,6 +4,7 @@
 #include "core/formats/ImportedSong.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QXmlStreamReader>
@@ -37,15 +38,22 @@ XmlRoot xmlRootOf(QByteArrayView bytes);
 // that elements nested a million deep take no stack. The reader ends on its end element.
 QString elementText(QXmlStreamReader& xml);
 
+// The texts of the children of the element the reader stands on, by element name (the
+// first of a name), read to its end; throws Error when the XML is not well-formed.
+QHash<QString, QString> childTexts(QXmlStreamReader& xml);
+
 // The most characters of lyrics and chords that a song read from a file of `fileSize`
 // bytes may come to once its verse order is followed.
 qsizetype maxSongLength(qsizetype fileSize);
 
+// A line of ChordPro ("[C]Hello [G]world") as pieces, ChordPro's \uXXXX escapes read.
+QList<ChordProPiece> chordProPieces(QStringView line);
+
 // The characters and line breaks of lines of lyrics and chords.
 qsizetype songLength(const QList<QList<ChordProPiece>>& lines);
 
-// A song of an XML format as its reader found it, in the order it is sung, for the forms
-// the program keeps.
+// A song of another program's format (OpenLyrics, OpenSong, SongBeamer) as its reader found
+// it, in the order it is sung, for the forms the program keeps.
 struct XmlSong {
     QString title;
     QStringList authors;

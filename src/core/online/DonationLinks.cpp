@@ -10,13 +10,13 @@ namespace {
 
     // The provider's fixed texts, sent exactly so: the blanks of the description go
     // unencoded, the rest of the text is escaped the way the provider documents it.
-    const QString skrillTail = QStringLiteral(
+    constexpr QLatin1StringView skrillTail(
         "&currency=USD&detail1_description=Donation for Zentaro&detail1_text=Your%20donation%20are%20greatly"
         "%20appreciated%20%26%20It%20will%20Keep%20our%20Software%20Development%20going%2C%20Help%20Our"
         "%20Company%20to%20Grow%20%26%20Save%20it%20from%20Collapse%21");
-    const QString coinPaymentsItem
-        = QStringLiteral("&item_name=Donation%20for%20%22Zentaro%20Software%22%20Development&currency=USD");
-    const QString coinPaymentsTail = QStringLiteral("&allow_amount=1&want_shipping=0&allow_extra=1");
+    constexpr QLatin1StringView coinPaymentsItem(
+        "&item_name=Donation%20for%20%22Zentaro%20Software%22%20Development&currency=USD");
+    constexpr QLatin1StringView coinPaymentsTail("&allow_amount=1&want_shipping=0&allow_extra=1");
 
 } // namespace
 

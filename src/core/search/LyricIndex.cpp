@@ -361,7 +361,11 @@ namespace {
 
     // The states of index files found sound in this run, so that a file is not looked
     // at again at every search.
-    QMutex verifiedLock;
+    QMutex& verifiedLock()
+    {
+        static QMutex lock;
+        return lock;
+    }
     QSet<QString>& verifiedFiles()
     {
         static QSet<QString> files;
@@ -373,7 +377,7 @@ namespace {
     bool knownSound(const QString& path, const QString& state)
     {
         {
-            QMutexLocker locker(&verifiedLock);
+            QMutexLocker locker(&verifiedLock());
             if (verifiedFiles().contains(state))
                 return true;
         }
@@ -383,7 +387,7 @@ namespace {
         const std::optional<quint32> head = headChecksum(path);
         if (!head || record.read(4096) != (checkedHeader + state + u'\n' + QString::number(*head) + u'\n').toUtf8())
             return false;
-        QMutexLocker locker(&verifiedLock);
+        QMutexLocker locker(&verifiedLock());
         verifiedFiles().insert(state);
         return true;
     }
@@ -392,7 +396,7 @@ namespace {
     void rememberSound(const QString& path, const QString& state)
     {
         {
-            QMutexLocker locker(&verifiedLock);
+            QMutexLocker locker(&verifiedLock());
             verifiedFiles().insert(state);
         }
         const std::optional<quint32> head = headChecksum(path);
@@ -467,14 +471,19 @@ namespace {
     // SQLite's own check of every page and index, then the full-text index's check of its
     // structure, then the checksum of its data (which neither looks at). False when any
     // fails, or when `goOn` said no before they were through.
+    //
+    // `stopped` is also set when the file could not be checked at all (it cannot be opened
+    // for the check, or another program holds a lock on it): that says nothing of it.
     bool checkWhole(const QString& path, const Meta& meta, const std::function<bool()>& goOn, bool& stopped)
     {
         // The full-text check is a command written as an insert: it asks for a handle
         // that may write, and writes nothing.
         stopped = !goOn();
         const Db db = stopped ? nullptr : openDb(path, Access::ReadWrite);
-        if (!db)
+        if (!db) {
+            stopped = true;
             return false;
+        }
         const Interruptible interrupt(db.get(), goOn);
         bool sound = false;
         {
@@ -486,7 +495,8 @@ namespace {
             && exec(db.get(), "INSERT INTO words(words) VALUES('integrity-check')")
             && exec(db.get(), "INSERT INTO pairs(pairs) VALUES('integrity-check')")
             && contentChecksum(db.get()) == meta.checksum;
-        stopped = interrupt.stopped();
+        const int last = sqlite3_errcode(db.get()) & 0xFF;
+        stopped = interrupt.stopped() || (!sound && (last == SQLITE_BUSY || last == SQLITE_LOCKED));
         return sound && !stopped;
     }
 
@@ -689,7 +699,7 @@ LyricIndex::State LyricIndex::prepare(const Source& source, const Reader& read, 
 
 void LyricIndex::forgetSoundFiles()
 {
-    QMutexLocker locker(&verifiedLock);
+    QMutexLocker locker(&verifiedLock());
     verifiedFiles().clear();
 }
 

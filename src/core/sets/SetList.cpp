@@ -17,8 +17,8 @@ namespace melodrix {
 
 namespace {
 
-    const QString header = QStringLiteral("# Melodrix set list: page, language, title, shift, capo, duration");
-    const QString extension = QStringLiteral(".set");
+    constexpr QLatin1StringView header("# Melodrix set list: page, language, title, shift, capo, duration");
+    constexpr QLatin1StringView extension(".set");
     constexpr int largestCapo = 11;
 
     QString tr(const char* text)

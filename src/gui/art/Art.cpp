@@ -19,7 +19,7 @@ namespace melodrix {
 
 namespace {
 
-    const QByteArray ink = QByteArrayLiteral("#28559c");
+    constexpr QByteArrayView ink("#28559c");
 
     qreal screenDensity()
     {

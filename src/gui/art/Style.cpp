@@ -181,8 +181,11 @@ QLabel[link="true"] { color: #0000ee; text-decoration: underline; }
 
     // Forms and style sheets name Tahoma; where it is missing, the nearest sans-serif font
     // stands in (narrow ones first, so that texts laid out for Tahoma still fit).
-    const QStringList tahomaStandIns = { QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-        QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans") };
+    QStringList tahomaStandIns()
+    {
+        return { QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+            QStringLiteral("DejaVu Sans") };
+    }
 
 } // namespace
 
@@ -191,7 +194,7 @@ void applyStyle(QApplication& app)
     // The desktop's font, family and size, as the user has set it: the layouts take their
     // room from it.
     app.setStyle(new FocusFrameStyle);
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), tahomaStandIns);
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), tahomaStandIns());
     QApplication::setPalette(flatBluePalette());
     static QPointer<CueColour> cueColour;
     if (!cueColour) {
@@ -204,7 +207,7 @@ void applyStyle(QApplication& app)
 QFont tahomaFont(int pixels, bool bold)
 {
     QFont f;
-    f.setFamilies(QStringList { QStringLiteral("Tahoma") } + tahomaStandIns);
+    f.setFamilies(QStringList { QStringLiteral("Tahoma") } + tahomaStandIns());
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;

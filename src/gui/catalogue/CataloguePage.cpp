@@ -50,18 +50,22 @@ namespace {
     constexpr int separatorWidth = 57;
 
 #define PAGE_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
-    const ActionTable catalogueActions("CataloguePage", PAGE_TEXT("Lyric and chord pages: search and editing"),
-        "main/catalogue",
-        {
-            { "actSearch", PAGE_TEXT("Search"), { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) },
-                Qt::WidgetShortcut, "search" },
-            { "actClearSearch", PAGE_TEXT("Empty the search box"), { QKeySequence(Qt::Key_Escape) }, Qt::WidgetShortcut,
-                "search" },
-            { "actSaveEdit", PAGE_TEXT("Save the edited text"), { QKeySequence(Qt::CTRL | Qt::Key_S) },
-                Qt::WidgetWithChildrenShortcut, "viewer" },
-            { "actCancelEdit", PAGE_TEXT("Cancel editing"), { QKeySequence(Qt::Key_Escape) },
-                Qt::WidgetWithChildrenShortcut, "viewer" },
-        });
+    const ActionTable& catalogueActions()
+    {
+        static const ActionTable table("CataloguePage", PAGE_TEXT("Lyric and chord pages: search and editing"),
+            "main/catalogue",
+            {
+                { "actSearch", PAGE_TEXT("Search"), { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) },
+                    Qt::WidgetShortcut, "search" },
+                { "actClearSearch", PAGE_TEXT("Empty the search box"), { QKeySequence(Qt::Key_Escape) },
+                    Qt::WidgetShortcut, "search" },
+                { "actSaveEdit", PAGE_TEXT("Save the edited text"), { QKeySequence(Qt::CTRL | Qt::Key_S) },
+                    Qt::WidgetWithChildrenShortcut, "viewer" },
+                { "actCancelEdit", PAGE_TEXT("Cancel editing"), { QKeySequence(Qt::Key_Escape) },
+                    Qt::WidgetWithChildrenShortcut, "viewer" },
+            });
+        return table;
+    }
 #undef PAGE_TEXT
 
 } // namespace
@@ -160,13 +164,18 @@ void CataloguePage::setUpViewer()
     m_ui->viewer->setFont(SheetViewer::fixedPitchFont());
 }
 
+const ActionTable& CataloguePage::actionTable()
+{
+    return catalogueActions();
+}
+
 // Save and Cancel of the editor (Ctrl+S, Escape) work while the viewer is the editor; the
 // search box runs the search on Enter and empties on Escape. The buttons run the page's
 // own handlers.
 void CataloguePage::setUpEditKeys()
 {
     const Ui::CataloguePage& ui = *m_ui;
-    const Actions actions = catalogueActions.create(*this,
+    const Actions actions = catalogueActions().create(*this,
         { { QStringLiteral("viewer"), ui.viewer }, { QStringLiteral("search"), ui.searchBox } });
     bindButton(actions["actSaveEdit"], ui.acceptButton, ButtonHint::Own);
     bindButton(actions["actCancelEdit"], ui.cancelButton, ButtonHint::Own);
@@ -654,9 +663,9 @@ int CataloguePage::autoScrollSpeed() const
     return m_tools->autoScroller().speed();
 }
 
-std::optional<TextFinder::Search> CataloguePage::searchMarks() const
+std::optional<TextMarks::Search> CataloguePage::searchMarks() const
 {
-    return m_tools->finder().search();
+    return m_tools->marks().search();
 }
 
 CataloguePage::SheetText CataloguePage::readShownText(const QString& title)

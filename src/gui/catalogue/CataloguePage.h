@@ -4,7 +4,7 @@
 #include "core/chords/ChordSheet.h"
 #include "gui/catalogue/CatalogueLookup.h"
 #include "gui/catalogue/SheetSource.h"
-#include "gui/viewer/TextFinder.h"
+#include "gui/viewer/TextMarks.h"
 
 #include <QSet>
 #include <QWidget>
@@ -24,6 +24,7 @@ class CataloguePage;
 
 namespace melodrix {
 
+class ActionTable;
 class Desktop;
 class ListHint;
 class SettingsStore;
@@ -68,6 +69,9 @@ public:
     CataloguePage(CataloguePageTraits traits, const DataPaths& paths, Desktop& desktop, QWidget* parent = nullptr);
     ~CataloguePage() override;
 
+    // The page's search and editing commands and their default keys.
+    static const ActionTable& actionTable();
+
     const CataloguePageTraits& traits() const { return m_traits; }
     // The page's title lists, to read.
     const Catalogue& catalogue() const { return m_catalogue; }
@@ -99,7 +103,7 @@ public:
     // moveSheet()): as the page's viewer moves it.
     SheetMover sheetMover(const Language& language, const QString& title) override;
     // What the viewer marks of the last search, for other views of the page's texts.
-    std::optional<TextFinder::Search> searchMarks() const override;
+    std::optional<TextMarks::Search> searchMarks() const override;
     int autoScrollSpeed() const override;
 
     // A tool that the window composes into the page: in the row under the viewer, before

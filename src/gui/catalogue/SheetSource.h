@@ -2,7 +2,7 @@
 
 #include "core/catalogue/Language.h"
 #include "core/chords/ChordSheet.h"
-#include "gui/viewer/TextFinder.h"
+#include "gui/viewer/TextMarks.h"
 
 #include <QString>
 
@@ -35,7 +35,7 @@ public:
     // How that text moves to another key where its chord lines alone do not tell.
     virtual SheetMover sheetMover(const Language& language, const QString& title) = 0;
     // What the viewer marks of the last search, for other views of the page's texts.
-    virtual std::optional<TextFinder::Search> searchMarks() const = 0;
+    virtual std::optional<TextMarks::Search> searchMarks() const = 0;
     // The page's autoscroll step, for other views of its texts; 0 when it has none.
     virtual int autoScrollSpeed() const { return 0; }
 

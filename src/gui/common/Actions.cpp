@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ namespace {
     }
 
     // A stored value that is not empty and names no key: the user took every key away.
-    const QString noKeys = QStringLiteral("none");
+    constexpr QLatin1StringView noKeys("none");
 
     void applyKeys(QAction& action, const ActionSpec& spec)
     {
@@ -107,11 +108,19 @@ ActionTable::ActionTable(const char* id, const char* title, const char* area, st
     , m_area(area)
     , m_specs(specs)
 {
-    for (const ActionSpec& spec : m_specs) {
-        if (find(QString::fromLatin1(spec.name)).first)
-            qFatal("the action %s is in two tables", spec.name);
+}
+
+void ActionTable::use(const QList<const ActionTable*>& list)
+{
+    QSet<QLatin1StringView> names;
+    for (const ActionTable* table : list) {
+        for (const ActionSpec& spec : table->m_specs) {
+            if (names.contains(QLatin1StringView(spec.name)))
+                qFatal("the action %s is in two tables", spec.name);
+            names.insert(QLatin1StringView(spec.name));
+        }
     }
-    tables().append(this);
+    tables() = list;
 }
 
 Actions ActionTable::create(QWidget& owner, const QHash<QString, QWidget*>& parts) const
@@ -132,9 +141,7 @@ Actions ActionTable::create(QWidget& owner, const QHash<QString, QWidget*>& part
         liveActions().append(action);
         made.m_all.append(action);
     }
-    auto& live = liveActions();
-    live.erase(std::remove_if(live.begin(), live.end(), [](const QPointer<QAction>& a) { return a.isNull(); }),
-        live.end());
+    liveActions().removeIf([](const QPointer<QAction>& a) { return a.isNull(); });
     return made;
 }
 

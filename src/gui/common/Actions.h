@@ -34,9 +34,10 @@ class SettingsStore;
 //   connectGuarded(actions["actSetUndo"], &QAction::triggered, this, &SetsPage::undo);
 //
 // The action's object name is its name (tests trigger it by that name, the settings keep
-// the user's keys under it); names are unique across all tables. Tables live at namespace
-// scope in the owner's source file: each joins the list that the Keys dialog shows when the
-// program starts.
+// the user's keys under it); names are unique across all tables. A table lives in its
+// owner's source file, made on first use (a function-local static), and the owner's class
+// hands it out (PerformanceView::actionTable()); the main window lists every table once
+// (TMyLibFrm::actionTables()): a new table joins that list to reach the Keys dialog.
 //
 // Where keys may clash: a table's `area` is a path. The keys of two tables can reach the
 // same key press when one area is the other or lies inside it ("main" holds the whole main
@@ -87,7 +88,8 @@ public:
     const QList<ActionSpec>& specs() const { return m_specs; }
     static QString text(const ActionSpec& spec) { return tr(spec.text); }
 
-    // Every table of the program, in the order they were made.
+    // The program's tables, handed over once by the main window before any action is made.
+    static void use(const QList<const ActionTable*>& tables);
     static const QList<const ActionTable*>& all();
     // The row of that name, with its table; {nullptr, nullptr} when there is none.
     static std::pair<const ActionTable*, const ActionSpec*> find(const QString& name);

@@ -240,24 +240,36 @@ int ReflowLayout::balancedBreak(const QList<QLayoutItem*>& parts, int width) con
 QList<ReflowLayout::Placed> ReflowLayout::arrange(int width, int* height) const
 {
     const QList<QLayoutItem*> parts = shown();
+    return m_uniform ? arrangeCells(parts, width, height) : arrangeRows(parts, width, height);
+}
+
+// Every part in a cell of one size, as many columns as fit.
+QList<ReflowLayout::Placed> ReflowLayout::arrangeCells(const QList<QLayoutItem*>& parts, int width, int* height) const
+{
     const int hs = horizontalSpacing();
     const int vs = verticalSpacing();
     QList<Placed> placed;
     int y = 0;
-    if (m_uniform) {
-        const QSize cell = cellSize();
-        const int columns = std::clamp((width + hs) / std::max(1, cell.width() + hs), 1,
-            std::max(1, std::min(m_maxColumns, int(parts.size()))));
-        const int cellWidth = std::max(cell.width(), (width - (columns - 1) * hs) / columns);
-        for (int i = 0; i < parts.size(); ++i) {
-            const int column = i % columns;
-            if (column == 0 && i > 0)
-                y += cell.height() + vs;
-            placed.append({ parts[i], QRect(column * (cellWidth + hs), y, cellWidth, cell.height()) });
-        }
-        *height = parts.isEmpty() ? 0 : y + cell.height();
-        return placed;
+    const QSize cell = cellSize();
+    const int columns = std::clamp((width + hs) / std::max(1, cell.width() + hs), 1,
+        std::max(1, std::min(m_maxColumns, int(parts.size()))));
+    const int cellWidth = std::max(cell.width(), (width - (columns - 1) * hs) / columns);
+    for (int i = 0; i < parts.size(); ++i) {
+        const int column = i % columns;
+        if (column == 0 && i > 0)
+            y += cell.height() + vs;
+        placed.append({ parts[i], QRect(column * (cellWidth + hs), y, cellWidth, cell.height()) });
     }
+    *height = parts.isEmpty() ? 0 : y + cell.height();
+    return placed;
+}
+
+QList<ReflowLayout::Placed> ReflowLayout::arrangeRows(const QList<QLayoutItem*>& parts, int width, int* height) const
+{
+    const int hs = horizontalSpacing();
+    const int vs = verticalSpacing();
+    QList<Placed> placed;
+    int y = 0;
     // Each part at its own width; a stretching spacer takes no room of its own but gets
     // the room its row has left, pushing the parts after it to the right.
     const int breakAt = balancedBreak(parts, width);

@@ -61,6 +61,8 @@ private:
     };
     // Where each shown part goes in a row area of the given width, and the height used.
     QList<Placed> arrange(int width, int* height) const;
+    QList<Placed> arrangeCells(const QList<QLayoutItem*>& parts, int width, int* height) const;
+    QList<Placed> arrangeRows(const QList<QLayoutItem*>& parts, int width, int* height) const;
     // How many rows the parts take when a row may be `breakAt` wide, and the narrowest
     // such width that takes no more rows than `width` does.
     int rowsAt(const QList<QLayoutItem*>& parts, int breakAt) const;

@@ -46,6 +46,10 @@ KeysDialog::KeysDialog(SettingsStore& store, QWidget* parent)
     ui.treeKeys->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui.treeKeys->header()->setStretchLastSection(true);
     fillTree();
+    // Room for a page's commands at a time, and for the longest of them beside its keys.
+    const QFontMetrics metrics(ui.treeKeys->font());
+    ui.treeKeys->setMinimumSize(metrics.averageCharWidth() * 72, metrics.lineSpacing() * 20);
+    ui.lblKeyLearn->hide();
     ui.lblLastKey->setText(tr("Last key received: none yet"));
     connectGuarded(ui.btnKeyAdd, &QPushButton::clicked, this, [this] { learn(Learning::Add); });
     connectGuarded(ui.btnKeyChange, &QPushButton::clicked, this, [this] { learn(Learning::Replace); });
@@ -146,6 +150,7 @@ void KeysDialog::learn(Learning how)
         return;
     m_learning = how;
     m_ui->lblKeyLearn->setText(tr("Press a key, or a pedal, for \u201C%1\u201D.").arg(commandText(chosen())));
+    m_ui->lblKeyLearn->show();
 }
 
 void KeysDialog::take(const QKeySequence& key)
@@ -153,6 +158,7 @@ void KeysDialog::take(const QKeySequence& key)
     const Learning how = m_learning;
     m_learning = Learning::Off;
     m_ui->lblKeyLearn->clear();
+    m_ui->lblKeyLearn->hide();
     const QString name = chosen();
     QList<QKeySequence> keys = how == Learning::Add ? m_keys.value(name) : QList<QKeySequence>();
     if (!keys.contains(key))

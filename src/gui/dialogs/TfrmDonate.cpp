@@ -117,24 +117,24 @@ void TfrmDonate::Button1Click()
     reject();
 }
 
-void TfrmDonate::open(QObject* sender)
+void TfrmDonate::openAddressOf(QObject* sender)
 {
     m_platform.desktop.openUrl(helpKeyword(sender));
 }
 
 void TfrmDonate::Button2Click()
 {
-    open(m_ui->Button2);
+    openAddressOf(m_ui->Button2);
 }
 
 void TfrmDonate::imgPaypalClick(QObject* sender)
 {
-    open(sender);
+    openAddressOf(sender);
 }
 
 void TfrmDonate::BClick(QObject* sender)
 {
-    open(sender);
+    openAddressOf(sender);
 }
 
 void TfrmDonate::Image4Click()

@@ -45,7 +45,7 @@ protected:
 private:
     void fillAddresses();
     void connectHandlers();
-    void open(QObject* sender);
+    void openAddressOf(QObject* sender); // its "HelpKeyword"
 
     Platform& m_platform;
     std::unique_ptr<Ui::TfrmDonate> m_ui;

@@ -23,8 +23,10 @@
 #include "gui/online/SupportPage.h"
 #include "gui/shell/WindowPlacement.h"
 #include "gui/songs/SongPage.h"
+#include "gui/stage/PerformanceView.h"
 #include "gui/stage/SetsButton.h"
 #include "gui/stage/SetsPage.h"
+#include "gui/viewer/ViewerTools.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "ui_TMyLibFrm.h"
@@ -56,16 +58,24 @@ namespace {
     const QColor headerColour(40, 85, 156);
 
 #define WINDOW_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
-    const ActionTable windowActions("MainWindow", WINDOW_TEXT("Main window"), "main",
-        {
-            { "actShowSets", WINDOW_TEXT("Set lists"), { QKeySequence(Qt::CTRL | Qt::Key_L) }, Qt::WindowShortcut },
-            { "actKeys", WINDOW_TEXT("Keys…"), {}, Qt::WindowShortcut },
-        });
+    const ActionTable& windowActions()
+    {
+        static const ActionTable table("MainWindow", WINDOW_TEXT("Main window"), "main",
+            {
+                { "actShowSets", WINDOW_TEXT("Set lists"), { QKeySequence(Qt::CTRL | Qt::Key_L) }, Qt::WindowShortcut },
+                { "actKeys", WINDOW_TEXT("Keys…"), {}, Qt::WindowShortcut },
+            });
+        return table;
+    }
     // Made on each catalogue page, where its keys work.
-    const ActionTable shownSheetActions("PrintSheet", WINDOW_TEXT("Lyric and chord pages"), "main/catalogue",
-        {
-            { "actPerformShown", WINDOW_TEXT("Perform"), { QKeySequence(Qt::Key_F11) } },
-        });
+    const ActionTable& shownSheetActions()
+    {
+        static const ActionTable table("PrintSheet", WINDOW_TEXT("Lyric and chord pages"), "main/catalogue",
+            {
+                { "actPerformShown", WINDOW_TEXT("Perform"), { QKeySequence(Qt::Key_F11) } },
+            });
+        return table;
+    }
 #undef WINDOW_TEXT
 
     // The status figures keep their width while they change: the room of their widest
@@ -133,9 +143,10 @@ TMyLibFrm::TMyLibFrm(Platform& platform, const DataPaths& paths, QWidget* parent
     , m_ui(std::make_unique<Ui::TMyLibFrm>())
 {
     m_ui->setupUi(this);
+    ActionTable::use(actionTables());
     UserKeys::load(m_platform.settings);
     // The set lists open from any page; the keys open from the sets button's menu.
-    const Actions actions = windowActions.create(*this);
+    const Actions actions = windowActions().create(*this);
     m_showSets = actions["actShowSets"];
     m_keys = actions["actKeys"];
     connectGuarded(m_showSets, &QAction::triggered, this, [this] { showPage(SidePage::Sets); });
@@ -182,6 +193,12 @@ void TMyLibFrm::fitMinimumSize()
 TMyLibFrm::~TMyLibFrm()
 {
     disconnect(m_focusWatch);
+}
+
+QList<const ActionTable*> TMyLibFrm::actionTables()
+{
+    return { &windowActions(), &shownSheetActions(), &CataloguePage::actionTable(), &ViewerTools::actionTable(),
+        &SetsPage::actionTable(), &PerformanceView::actionTable() };
 }
 
 QTabWidget* TMyLibFrm::pages() const
@@ -338,7 +355,7 @@ void TMyLibFrm::addSongTransfer(CataloguePage* page, const QString& importName, 
 // plays the page's shown sheet on the whole screen.
 void TMyLibFrm::addStageTools(CataloguePage& page, SheetKind kind)
 {
-    QAction* perform = shownSheetActions.create(page)["actPerformShown"];
+    QAction* perform = shownSheetActions().create(page)["actPerformShown"];
     connectGuarded(perform, &QAction::triggered, this, [this, kind] { setsPage()->performSheet(kind); });
     auto* button = new SetsButton([this]() -> SetsPage& { return *setsPage(); }, kind,
         SetsButton::Commands { m_showSets, perform, m_keys }, &page);

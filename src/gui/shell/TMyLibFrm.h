@@ -19,6 +19,7 @@ class TMyLibFrm;
 namespace melodrix {
 
 struct Platform;
+class ActionTable;
 class CataloguePage;
 class ChordPage;
 class ElidedLabel;
@@ -54,6 +55,8 @@ public:
     SongPage* songPage();
     SetsPage* setsPage();
     QTabWidget* pages() const;
+    // The commands of the window and of every page and view, table by table.
+    static QList<const ActionTable*> actionTables();
 
     // Side navigation: shows the page of the tag (SidePage); any other tag does nothing.
     void spdLLClick(int tag);

@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -34,56 +33,65 @@ namespace {
     constexpr int smallestPixels = 10;
     constexpr int largestPixels = 160;
     constexpr int sizeStep = 2; // pixels a step
-    const QColor stageInk(0xF2, 0xF2, 0xF2);
-    const QColor stagePaper(Qt::black);
-    const QColor stageChrome(0x20, 0x20, 0x20);
-    const QColor dayInk(Qt::black);
-    const QColor dayPaper(0xFF, 0xFD, 0xF5);
-    const QColor dayChrome(0xE8, 0xE4, 0xD8);
+    constexpr QRgb stageInk = qRgb(0xF2, 0xF2, 0xF2);
+    constexpr QRgb stagePaper = qRgb(0, 0, 0);
+    constexpr QRgb stageChrome = qRgb(0x20, 0x20, 0x20);
+    constexpr QRgb dayInk = qRgb(0, 0, 0);
+    constexpr QRgb dayPaper = qRgb(0xFF, 0xFD, 0xF5);
+    constexpr QRgb dayChrome = qRgb(0xE8, 0xE4, 0xD8);
 
 #define STAGE_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
     // Page turning stays in the view's own key handler, so that a held pedal turns once.
-    const ActionTable stageActions("PerformanceView", STAGE_TEXT("Performance view"), "stage",
-        {
-            { "actStageNextPage", STAGE_TEXT("Next page"),
-                { QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Down), QKeySequence(Qt::Key_Right),
-                    QKeySequence(Qt::Key_Space) },
-                Qt::WidgetShortcut, nullptr, true },
-            { "actStagePreviousPage", STAGE_TEXT("Previous page"),
-                { QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Left) },
-                Qt::WidgetShortcut, nullptr, true },
-            { "actStageClose", STAGE_TEXT("Leave the performance view"),
-                { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F11) }, Qt::WindowShortcut },
-            { "actStageFindNext", STAGE_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) }, Qt::WindowShortcut },
-            { "actStageFindPrevious", STAGE_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) },
-                Qt::WindowShortcut },
-            { "actStageLarger", STAGE_TEXT("Larger text"),
-                { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) }, Qt::WindowShortcut },
-            { "actStageSmaller", STAGE_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) },
-                Qt::WindowShortcut },
-            { "actStageAutoScroll", STAGE_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_A) },
-                Qt::WindowShortcut },
-            { "actStagePalette", STAGE_TEXT("Day or stage colours"), { QKeySequence(Qt::Key_P) }, Qt::WindowShortcut },
-            { "actStageHalfPage", STAGE_TEXT("Turn half a page at a time"), { QKeySequence(Qt::Key_H) },
-                Qt::WindowShortcut },
-            { "actStageDiagrams", STAGE_TEXT("Show or hide the chord diagrams"), { QKeySequence(Qt::Key_D) },
-                Qt::WindowShortcut },
-            { "actStageTransposeDown", STAGE_TEXT("Down a semitone"), {}, Qt::WindowShortcut },
-            { "actStageTransposeUp", STAGE_TEXT("Up a semitone"), {}, Qt::WindowShortcut },
-            { "actStageSlower", STAGE_TEXT("Slower autoscroll"), { QKeySequence(Qt::Key_Minus) }, Qt::WindowShortcut },
-            { "actStageFaster", STAGE_TEXT("Faster autoscroll"),
-                { QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal) }, Qt::WindowShortcut },
-            { "actStageNotation", STAGE_TEXT("Next chord notation"), { QKeySequence(Qt::Key_N) }, Qt::WindowShortcut },
-            { "actStageSoundingChords", STAGE_TEXT("Sounding chords beside the shapes under a capo"),
-                { QKeySequence(Qt::Key_C) }, Qt::WindowShortcut },
-            { "actStageMetronome", STAGE_TEXT("Show or hide the beat"), { QKeySequence(Qt::Key_M) },
-                Qt::WindowShortcut },
-        });
+    const ActionTable& stageActions()
+    {
+        static const ActionTable table("PerformanceView", STAGE_TEXT("Performance view"), "stage",
+            {
+                { "actStageNextPage", STAGE_TEXT("Next page"),
+                    { QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Down), QKeySequence(Qt::Key_Right),
+                        QKeySequence(Qt::Key_Space) },
+                    Qt::WidgetShortcut, nullptr, true },
+                { "actStagePreviousPage", STAGE_TEXT("Previous page"),
+                    { QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Left) },
+                    Qt::WidgetShortcut, nullptr, true },
+                { "actStageClose", STAGE_TEXT("Leave the performance view"),
+                    { QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F11) }, Qt::WindowShortcut },
+                { "actStageFindNext", STAGE_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) },
+                    Qt::WindowShortcut },
+                { "actStageFindPrevious", STAGE_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) },
+                    Qt::WindowShortcut },
+                { "actStageLarger", STAGE_TEXT("Larger text"),
+                    { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) },
+                    Qt::WindowShortcut },
+                { "actStageSmaller", STAGE_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) },
+                    Qt::WindowShortcut },
+                { "actStageAutoScroll", STAGE_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_A) },
+                    Qt::WindowShortcut },
+                { "actStagePalette", STAGE_TEXT("Day or stage colours"), { QKeySequence(Qt::Key_P) },
+                    Qt::WindowShortcut },
+                { "actStageHalfPage", STAGE_TEXT("Turn half a page at a time"), { QKeySequence(Qt::Key_H) },
+                    Qt::WindowShortcut },
+                { "actStageDiagrams", STAGE_TEXT("Show or hide the chord diagrams"), { QKeySequence(Qt::Key_D) },
+                    Qt::WindowShortcut },
+                { "actStageTransposeDown", STAGE_TEXT("Down a semitone"), {}, Qt::WindowShortcut },
+                { "actStageTransposeUp", STAGE_TEXT("Up a semitone"), {}, Qt::WindowShortcut },
+                { "actStageSlower", STAGE_TEXT("Slower autoscroll"), { QKeySequence(Qt::Key_Minus) },
+                    Qt::WindowShortcut },
+                { "actStageFaster", STAGE_TEXT("Faster autoscroll"),
+                    { QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal) }, Qt::WindowShortcut },
+                { "actStageNotation", STAGE_TEXT("Next chord notation"), { QKeySequence(Qt::Key_N) },
+                    Qt::WindowShortcut },
+                { "actStageSoundingChords", STAGE_TEXT("Sounding chords beside the shapes under a capo"),
+                    { QKeySequence(Qt::Key_C) }, Qt::WindowShortcut },
+                { "actStageMetronome", STAGE_TEXT("Show or hide the beat"), { QKeySequence(Qt::Key_M) },
+                    Qt::WindowShortcut },
+            });
+        return table;
+    }
 #undef STAGE_TEXT
 
     constexpr int beatsInABar = 4;
     // The group of the view's own values among the pages' ("PerformanceView/AutoScrollSpeed").
-    const QString stageGroup = QStringLiteral("PerformanceView");
+    constexpr QLatin1StringView stageGroup("PerformanceView");
     constexpr int flashMs = 120;
 
     // Screen readers read a label's text as its name; a change of it is told to them.
@@ -116,13 +124,8 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
     m_scroller = new AutoScroller(*viewer, this);
     // Where in the song the view stands, for a screen reader (the scroll bar is hidden).
     connectGuarded(viewer->verticalScrollBar(), &QScrollBar::valueChanged, this, &PerformanceView::describePlace);
-    // The marks of the last search; the find bar itself stays hidden here.
-    auto* bar = new QWidget(this);
-    bar->hide();
-    auto* box = new QLineEdit(bar);
-    auto* hits = new QLabel(bar);
-    m_finder = new TextFinder(*viewer,
-        { bar, box, hits, new QToolButton(bar), new QToolButton(bar), new QToolButton(bar) }, this);
+    // The marks of the last search made on the song's page.
+    m_marks = new TextMarks(*viewer, this);
 
     const Ui::PerformanceView& ui = *m_ui;
     // The beat and the autoscroll step, beside the song's place and the autoscroll button.
@@ -205,9 +208,14 @@ void PerformanceView::usePreferences(SettingsStore& store)
     showSong(m_current);
 }
 
+const ActionTable& PerformanceView::actionTable()
+{
+    return stageActions();
+}
+
 void PerformanceView::setUpActions()
 {
-    const Actions actions = stageActions.create(*this);
+    const Actions actions = stageActions().create(*this);
     const Ui::PerformanceView& ui = *m_ui;
     m_nextPage = actions["actStageNextPage"];
     m_previousPage = actions["actStagePreviousPage"];
@@ -222,8 +230,8 @@ void PerformanceView::setUpActions()
     bindButton(actions["actStageDiagrams"], ui.btnStageDiagrams);
     bindButton(actions["actStageTransposeDown"], ui.btnStageTransposeDown);
     bindButton(actions["actStageTransposeUp"], ui.btnStageTransposeUp);
-    connectGuarded(actions["actStageFindNext"], &QAction::triggered, this, [this] { m_finder->findNext(false); });
-    connectGuarded(actions["actStageFindPrevious"], &QAction::triggered, this, [this] { m_finder->findNext(true); });
+    connectGuarded(actions["actStageFindNext"], &QAction::triggered, this, [this] { m_marks->findNext(false); });
+    connectGuarded(actions["actStageFindPrevious"], &QAction::triggered, this, [this] { m_marks->findNext(true); });
     connectGuarded(actions["actStageSlower"], &QAction::triggered, this, [this] { changeSpeed(-1); });
     connectGuarded(actions["actStageFaster"], &QAction::triggered, this, [this] { changeSpeed(1); });
     connectGuarded(actions["actStageNotation"], &QAction::triggered, this, [this] {
@@ -381,11 +389,11 @@ void PerformanceView::showSong(int index, bool atEnd)
     showSpeed();
     const QString text = shownText();
     m_ui->stageViewer->setPlainText(text);
-    m_finder->setUserText(false);
+    m_marks->setUserText(false);
     if (const auto& marks = m_songs[m_current].marks)
-        m_finder->setSearch(marks->query, marks->mode, marks->folding);
+        m_marks->setSearch(marks->query, marks->mode, marks->folding);
     else
-        m_finder->clearSearch();
+        m_marks->clearSearch();
     const bool chords = m_songs[m_current].entry.kind == SheetKind::Chord && !m_songs[m_current].missing;
     m_ui->btnStageTransposeDown->setEnabled(chords);
     m_ui->btnStageTransposeUp->setEnabled(chords);

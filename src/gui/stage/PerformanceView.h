@@ -3,7 +3,7 @@
 #include "core/chords/ChordNotation.h"
 #include "core/chords/ChordSheet.h"
 #include "core/sets/SetList.h"
-#include "gui/viewer/TextFinder.h"
+#include "gui/viewer/TextMarks.h"
 #include "platform/Settings.h"
 
 #include <QKeySequence>
@@ -23,6 +23,7 @@ class PerformanceView;
 
 namespace melodrix {
 
+class ActionTable;
 class AutoScroller;
 class SettingsStore;
 
@@ -33,7 +34,7 @@ struct SetSong {
     QString text; // lines ending with "\n"
     bool missing = false; // the title is gone from the catalogue and the user's files
     // The last search of the song's page, marked in its text (F3 and Shift+F3 move between).
-    std::optional<TextFinder::Search> marks;
+    std::optional<TextMarks::Search> marks;
     // How the text moves to another key, as the song's page moves it (see moveSheet()).
     SheetMover mover;
     // The autoscroll step of the song's page; 0: the view's own remembered step.
@@ -65,6 +66,9 @@ public:
     // The songs, from `current`; `startDelay` seconds before a timed autoscroll starts.
     PerformanceView(QList<SetSong> songs, int current, int startDelay = 0, QWidget* parent = nullptr);
     ~PerformanceView() override;
+
+    // The view's commands and their default keys.
+    static const ActionTable& actionTable();
 
     int current() const { return m_current; }
     int count() const { return int(m_songs.size()); }
@@ -99,7 +103,7 @@ Q_SIGNALS:
     // The view is closing; the song it showed last.
     void left(int current);
     // The shift of a song changed here.
-    void entryChanged(int index, const SetEntry& entry);
+    void entryChanged(int index, const melodrix::SetEntry& entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -141,7 +145,7 @@ private:
     int m_sizeSteps = 0; // the user's steps from the fitted size
     bool m_stage = true;
     AutoScroller* m_scroller = nullptr;
-    TextFinder* m_finder = nullptr;
+    TextMarks* m_marks = nullptr;
     std::optional<Settings> m_settings;
     QAction* m_nextPage = nullptr;
     QAction* m_previousPage = nullptr;

@@ -389,7 +389,7 @@ void SetEditor::writeSet(const SetList& set)
         throw Error(tr("A set named \"%1\" exists already").arg(set.name));
     const SetStamp stamp = m_folder.save(set);
     m_model.showSet(nullptr);
-    const auto at = std::lower_bound(m_sets.begin(), m_sets.end(), set, byName);
+    const auto at = std::lower_bound(m_sets.cbegin(), m_sets.cend(), set, byName);
     m_sets.insert(at, set);
     m_stamps.insert(m_folder.filePath(set.name), stamp);
     watch();
@@ -456,7 +456,7 @@ void SetEditor::moveSet(const QString& from, const QString& to)
     m_model.showSet(nullptr);
     m_stamps.remove(m_folder.filePath(from));
     m_sets.removeAt(i);
-    const auto at = std::lower_bound(m_sets.begin(), m_sets.end(), set, byName);
+    const auto at = std::lower_bound(m_sets.cbegin(), m_sets.cend(), set, byName);
     m_sets.insert(at, set);
     m_stamps.insert(m_folder.filePath(set.name), m_folder.stampNow(set.name));
     watch();

@@ -71,28 +71,37 @@ namespace {
 
 #define SETS_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
     // Undo and Redo work anywhere on the page, the songs' keys in the list of the set's songs.
-    const ActionTable setsActions("SetsPage", SETS_TEXT("Set lists"), "main/sets",
-        {
-            { "actSetUndo", SETS_TEXT("Undo"), { QKeySequence(Qt::CTRL | Qt::Key_Z) } },
-            { "actSetRedo", SETS_TEXT("Redo"), { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) } },
-            { "actEntryUp", SETS_TEXT("Move the song up"), { QKeySequence(Qt::CTRL | Qt::Key_Up) },
-                Qt::WidgetWithChildrenShortcut, "entries" },
-            { "actEntryDown", SETS_TEXT("Move the song down"), { QKeySequence(Qt::CTRL | Qt::Key_Down) },
-                Qt::WidgetWithChildrenShortcut, "entries" },
-            { "actEntryRemove", SETS_TEXT("Remove the song from the set"), { QKeySequence(Qt::Key_Delete) },
-                Qt::WidgetWithChildrenShortcut, "entries" },
-            { "actPerformSet", SETS_TEXT("Perform the set"), { QKeySequence(Qt::Key_F11) },
-                Qt::WidgetWithChildrenShortcut, "entries" },
-        });
+    const ActionTable& setsActions()
+    {
+        static const ActionTable table("SetsPage", SETS_TEXT("Set lists"), "main/sets",
+            {
+                { "actSetUndo", SETS_TEXT("Undo"), { QKeySequence(Qt::CTRL | Qt::Key_Z) } },
+                { "actSetRedo", SETS_TEXT("Redo"), { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) } },
+                { "actEntryUp", SETS_TEXT("Move the song up"), { QKeySequence(Qt::CTRL | Qt::Key_Up) },
+                    Qt::WidgetWithChildrenShortcut, "entries" },
+                { "actEntryDown", SETS_TEXT("Move the song down"), { QKeySequence(Qt::CTRL | Qt::Key_Down) },
+                    Qt::WidgetWithChildrenShortcut, "entries" },
+                { "actEntryRemove", SETS_TEXT("Remove the song from the set"), { QKeySequence(Qt::Key_Delete) },
+                    Qt::WidgetWithChildrenShortcut, "entries" },
+                { "actPerformSet", SETS_TEXT("Perform the set"), { QKeySequence(Qt::Key_F11) },
+                    Qt::WidgetWithChildrenShortcut, "entries" },
+            });
+        return table;
+    }
 #undef SETS_TEXT
 
 } // namespace
+
+const ActionTable& SetsPage::actionTable()
+{
+    return setsActions();
+}
 
 // The page's commands that have no button: each a named action with its keys, which the
 // lists' menus show with them.
 void SetsPage::makeActions()
 {
-    const Actions actions = setsActions.create(*this, { { QStringLiteral("entries"), m_ui->lstSetEntries } });
+    const Actions actions = setsActions().create(*this, { { QStringLiteral("entries"), m_ui->lstSetEntries } });
     QUndoStack& undo = m_editor->undoStack();
     QAction* undoAction = actions["actSetUndo"];
     QAction* redoAction = actions["actSetRedo"];

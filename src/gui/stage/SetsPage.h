@@ -14,6 +14,7 @@ class SetsPage;
 
 namespace melodrix {
 
+class ActionTable;
 class SettingsStore;
 class SetEditor;
 class SheetSource;
@@ -34,6 +35,9 @@ public:
     // Sets live in `folder`; the sheets come from the two catalogue pages.
     SetsPage(const QString& folder, SheetSource& lyrics, SheetSource& chords, QWidget* parent = nullptr);
     ~SetsPage() override;
+
+    // The page's commands and their default keys.
+    static const ActionTable& actionTable();
 
     const QList<SetList>& sets() const;
     SetEditor& editor() const { return *m_editor; }

@@ -4,11 +4,92 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <utility>
+
 namespace melodrix {
 
 namespace {
 
     constexpr int rows = 4;
+
+    // Where a diagram's grid lies in its box.
+    struct Grid {
+        qreal left; // the lowest string
+        qreal top; // the nut
+        qreal marks; // the row of x and o above the nut
+        qreal markHeight;
+        qreal cell;
+        qreal width;
+        qreal thin; // a line's width
+        int strings;
+        int base; // the fret at the top row
+    };
+
+    // The strings, the frets and the nut, or the number of the fret at the top.
+    void drawGrid(QPainter& painter, const QColor& ink, const Grid& g, const QRectF& box)
+    {
+        painter.setPen(QPen(ink, g.thin));
+        for (int s = 0; s < g.strings; ++s)
+            painter.drawLine(QPointF(g.left + s * g.cell, g.top), QPointF(g.left + s * g.cell, g.top + rows * g.cell));
+        for (int r = 0; r <= rows; ++r)
+            painter.drawLine(QPointF(g.left, g.top + r * g.cell), QPointF(g.left + g.width, g.top + r * g.cell));
+        if (g.base == 1) {
+            painter.setPen(QPen(ink, g.thin * 3.5, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QPointF(g.left, g.top), QPointF(g.left + g.width, g.top));
+            painter.setPen(QPen(ink, g.thin));
+        } else {
+            painter.drawText(QRectF(box.left(), g.top, g.left - box.left() - g.cell * 0.3, g.cell),
+                Qt::AlignRight | Qt::AlignVCenter, QString::number(g.base));
+        }
+    }
+
+    // A barre: the first finger on one fret across several strings, from string to string;
+    // {-1, -1} when there is none.
+    std::pair<int, int> barreOf(const ChordDiagram& diagram, int strings)
+    {
+        for (int s = 0; s < strings && s < diagram.fingers.size(); ++s) {
+            const int lowest = diagram.frets[s];
+            if (diagram.fingers[s] != 1 || lowest <= 0)
+                continue;
+            for (int t = strings - 1; t > s; --t) {
+                if (t < diagram.fingers.size() && diagram.fingers[t] == 1 && diagram.frets[t] == lowest)
+                    return { s, t };
+            }
+            break;
+        }
+        return { -1, -1 };
+    }
+
+    // The dots on the frets, x and o over muted and open strings, and the barre.
+    void drawFingers(QPainter& painter, const QColor& ink, const Grid& g, const ChordDiagram& diagram)
+    {
+        const qreal dot = g.cell * 0.62;
+        painter.setBrush(ink);
+        for (int s = 0; s < g.strings && s < diagram.frets.size(); ++s) {
+            const int fret = diagram.frets[s];
+            const qreal x = g.left + s * g.cell;
+            if (fret <= 0) {
+                painter.setBrush(Qt::NoBrush);
+                const QRectF mark(x - dot / 2, g.marks + (g.markHeight - dot) / 2, dot, dot);
+                if (fret == 0) {
+                    painter.drawEllipse(mark);
+                } else {
+                    painter.drawLine(mark.topLeft(), mark.bottomRight());
+                    painter.drawLine(mark.topRight(), mark.bottomLeft());
+                }
+                painter.setBrush(ink);
+                continue;
+            }
+            const qreal y = g.top + (fret - g.base + 0.5) * g.cell;
+            painter.drawEllipse(QPointF(x, y), dot / 2, dot / 2);
+        }
+        if (const auto [first, last] = barreOf(diagram, g.strings); first >= 0) {
+            const qreal y = g.top + (diagram.frets[first] - g.base + 0.5) * g.cell;
+            painter.drawRoundedRect(
+                QRectF(g.left + first * g.cell - dot / 2, y - dot / 2, (last - first) * g.cell + dot, dot), dot / 2,
+                dot / 2);
+        }
+    }
 
 } // namespace
 
@@ -45,71 +126,16 @@ void DiagramPainter::paint(QPainter& painter, const QRectF& box, const QString& 
     painter.setFont(m_font);
 
     const qreal gridWidth = cell * (strings - 1);
-    const qreal left = box.left() + (box.width() - gridWidth) / 2 + cell * 0.3;
     const qreal marks = box.top() + metrics.height() * 1.15; // x and o above the nut
-    const qreal top = marks + metrics.height();
-    const qreal thin = std::max<qreal>(1.0, cell / 14);
-    painter.setPen(QPen(m_ink, thin));
-    for (int s = 0; s < strings; ++s)
-        painter.drawLine(QPointF(left + s * cell, top), QPointF(left + s * cell, top + rows * cell));
-    const int base = diagram ? diagram->baseFret(rows) : 1;
-    for (int r = 0; r <= rows; ++r)
-        painter.drawLine(QPointF(left, top + r * cell), QPointF(left + gridWidth, top + r * cell));
-    if (base == 1) {
-        painter.setPen(QPen(m_ink, thin * 3.5, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(QPointF(left, top), QPointF(left + gridWidth, top));
-        painter.setPen(QPen(m_ink, thin));
-    } else {
-        const QString fret = QString::number(base);
-        painter.drawText(QRectF(box.left(), top, left - box.left() - cell * 0.3, cell),
-            Qt::AlignRight | Qt::AlignVCenter, fret);
-    }
-    if (!diagram) {
-        painter.drawText(QRectF(left, top, gridWidth, rows * cell), Qt::AlignCenter, QStringLiteral("\u2013"));
-        painter.restore();
-        return;
-    }
-    const qreal dot = cell * 0.62;
-    // A barre: the first finger on one fret across several strings.
-    int barreFirst = -1, barreLast = -1;
-    for (int s = 0; s < strings && s < diagram->fingers.size(); ++s) {
-        const int lowest = diagram->frets[s];
-        if (diagram->fingers[s] != 1 || lowest <= 0)
-            continue;
-        for (int t = strings - 1; t > s; --t) {
-            if (t < diagram->fingers.size() && diagram->fingers[t] == 1 && diagram->frets[t] == lowest) {
-                barreFirst = s;
-                barreLast = t;
-                break;
-            }
-        }
-        break;
-    }
-    painter.setBrush(m_ink);
-    for (int s = 0; s < strings && s < diagram->frets.size(); ++s) {
-        const int fret = diagram->frets[s];
-        const qreal x = left + s * cell;
-        if (fret <= 0) {
-            painter.setBrush(Qt::NoBrush);
-            const QRectF mark(x - dot / 2, marks + (metrics.height() - dot) / 2, dot, dot);
-            if (fret == 0) {
-                painter.drawEllipse(mark);
-            } else {
-                painter.drawLine(mark.topLeft(), mark.bottomRight());
-                painter.drawLine(mark.topRight(), mark.bottomLeft());
-            }
-            painter.setBrush(m_ink);
-            continue;
-        }
-        const qreal y = top + (fret - base + 0.5) * cell;
-        painter.drawEllipse(QPointF(x, y), dot / 2, dot / 2);
-    }
-    if (barreFirst >= 0) {
-        const qreal y = top + (diagram->frets[barreFirst] - base + 0.5) * cell;
-        painter.drawRoundedRect(
-            QRectF(left + barreFirst * cell - dot / 2, y - dot / 2, (barreLast - barreFirst) * cell + dot, dot),
-            dot / 2, dot / 2);
-    }
+    const Grid grid { box.left() + (box.width() - gridWidth) / 2 + cell * 0.3, marks + metrics.height(), marks,
+        metrics.height(), cell, gridWidth, std::max<qreal>(1.0, cell / 14), strings,
+        diagram ? diagram->baseFret(rows) : 1 };
+    drawGrid(painter, m_ink, grid, box);
+    if (diagram)
+        drawFingers(painter, m_ink, grid, *diagram);
+    else
+        painter.drawText(QRectF(grid.left, grid.top, gridWidth, rows * cell), Qt::AlignCenter,
+            QStringLiteral("\u2013"));
     painter.restore();
 }
 

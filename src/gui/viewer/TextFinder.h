@@ -1,22 +1,21 @@
 #pragma once
 
-#include "core/search/TextHits.h"
-
 #include <QObject>
-
-#include <optional>
 
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace melodrix {
 
 class SheetViewer;
+class TextMarks;
 
-// Marks in a viewer where the last search's words or phrase occur, under that search's
-// own rules, and runs the find bar, whose hits replace those marks while it is open and
-// holds text. F3 and Shift+F3 (findNext) select the next or previous mark.
+// The find bar of a viewer: the text typed in its box is marked in the viewer (TextMarks)
+// in place of the last search while the bar is open, and the bar counts the hits and moves
+// between them. Its keys (Enter, Shift+Enter, Escape in the box) are actions of the
+// viewer's table.
 class TextFinder final : public QObject {
     Q_OBJECT
 
@@ -30,45 +29,19 @@ public:
         QAbstractButton* close;
     };
 
-    TextFinder(SheetViewer& viewer, Controls controls, QObject* parent = nullptr);
-
-    struct Search {
-        QString query;
-        TextQuery::Mode mode;
-        Folding folding;
-    };
-    // The search marked now, if any.
-    const std::optional<Search>& search() const { return m_search; }
-
-    // The search to mark from now on.
-    void setSearch(const QString& query, TextQuery::Mode mode, Folding folding);
-    void clearSearch();
-    // Whether the shown text is the user's own; a lyric search matches those word by word
-    // in either mode, and so are they marked.
-    void setUserText(bool user);
+    TextFinder(SheetViewer& viewer, TextMarks& marks, Controls controls, QObject* parent = nullptr);
 
     void openBar();
     void closeBar();
-    // Selects the next mark after the selection, or the one before it, wrapping around.
-    void findNext(bool backward = false);
-
-    const QList<TextRange>& hits() const { return m_hits; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool isOpen() const;
 
 private:
-    bool findBarActive() const;
-    void refresh();
     void typed();
-    void select(qsizetype hit);
     void showCount();
 
     SheetViewer& m_viewer;
+    TextMarks& m_marks;
     Controls m_controls;
-    std::optional<Search> m_search;
-    bool m_userText = false;
-    QList<TextRange> m_hits;
 };
 
 } // namespace melodrix

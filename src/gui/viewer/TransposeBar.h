@@ -57,7 +57,7 @@ public:
     void setMover(Mover mover) { m_mover = std::move(mover); }
 
 Q_SIGNALS:
-    void notationChanged(ChordNotation notation, bool soundingChords);
+    void notationChanged(melodrix::ChordNotation notation, bool soundingChords);
 
 private:
     void sourceChanged();

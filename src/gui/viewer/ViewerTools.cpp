@@ -7,11 +7,13 @@
 #include "gui/viewer/SheetPrint.h"
 #include "gui/viewer/SheetViewer.h"
 #include "gui/viewer/TextFinder.h"
+#include "gui/viewer/TextMarks.h"
 #include "gui/viewer/TransposeBar.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include <algorithm>
@@ -23,22 +25,34 @@ namespace {
 #define VIEWER_TEXT(text) QT_TRANSLATE_NOOP("melodrix::ActionTable", text)
     // Made on each catalogue page. Space works in the viewer while it only shows: an editor
     // takes it as typing, ahead of any shortcut.
-    const ActionTable viewerActions("ViewerTools", VIEWER_TEXT("Viewer of the lyric and chord pages"), "main/catalogue",
-        {
-            { "actAutoScroll", VIEWER_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_Space) },
-                Qt::WidgetShortcut, "viewer" },
-            { "actScrollSlower", VIEWER_TEXT("Scroll slower") },
-            { "actScrollFaster", VIEWER_TEXT("Scroll faster") },
-            { "actFind", VIEWER_TEXT("Find in the text"), { QKeySequence(Qt::CTRL | Qt::Key_F) } },
-            { "actFindNext", VIEWER_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) } },
-            { "actFindPrevious", VIEWER_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) } },
-            { "actZoomIn", VIEWER_TEXT("Larger text"),
-                { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) } },
-            { "actZoomOut", VIEWER_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) } },
-            { "actZoomReset", VIEWER_TEXT("Text at its own size"), { QKeySequence(Qt::CTRL | Qt::Key_0) } },
-            { "actPrint", VIEWER_TEXT("Print") },
-            { "actExportPdf", VIEWER_TEXT("Export as PDF") },
-        });
+    const ActionTable& viewerActions()
+    {
+        static const ActionTable table("ViewerTools", VIEWER_TEXT("Viewer of the lyric and chord pages"),
+            "main/catalogue",
+            {
+                { "actAutoScroll", VIEWER_TEXT("Start or stop autoscroll"), { QKeySequence(Qt::Key_Space) },
+                    Qt::WidgetShortcut, "viewer" },
+                { "actScrollSlower", VIEWER_TEXT("Scroll slower") },
+                { "actScrollFaster", VIEWER_TEXT("Scroll faster") },
+                { "actFind", VIEWER_TEXT("Find in the text"), { QKeySequence(Qt::CTRL | Qt::Key_F) } },
+                { "actFindNext", VIEWER_TEXT("Next search mark"), { QKeySequence(Qt::Key_F3) } },
+                { "actFindPrevious", VIEWER_TEXT("Search mark before"), { QKeySequence(Qt::SHIFT | Qt::Key_F3) } },
+                { "actZoomIn", VIEWER_TEXT("Larger text"),
+                    { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) } },
+                { "actZoomOut", VIEWER_TEXT("Smaller text"), { QKeySequence(Qt::CTRL | Qt::Key_Minus) } },
+                { "actZoomReset", VIEWER_TEXT("Text at its own size"), { QKeySequence(Qt::CTRL | Qt::Key_0) } },
+                { "actFindBarNext", VIEWER_TEXT("Next find in the find bar"),
+                    { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }, Qt::WidgetShortcut, "find" },
+                { "actFindBarPrevious", VIEWER_TEXT("Find before in the find bar"),
+                    { QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter) },
+                    Qt::WidgetShortcut, "find" },
+                { "actFindBarClose", VIEWER_TEXT("Close the find bar"), { QKeySequence(Qt::Key_Escape) },
+                    Qt::WidgetShortcut, "find" },
+                { "actPrint", VIEWER_TEXT("Print") },
+                { "actExportPdf", VIEWER_TEXT("Export as PDF") },
+            });
+        return table;
+    }
 #undef VIEWER_TEXT
 
 } // namespace
@@ -50,7 +64,8 @@ ViewerTools::ViewerTools(Controls controls, QWidget& page, std::function<QString
     , m_title(std::move(title))
 {
     m_scroller = new AutoScroller(*controls.viewer, this);
-    m_finder = new TextFinder(*controls.viewer, controls.find, this);
+    m_marks = new TextMarks(*controls.viewer, this);
+    m_finder = new TextFinder(*controls.viewer, *m_marks, controls.find, this);
     m_scroller->setSpeed(PageSettings::defaultValue(PageSettings::AutoScrollSpeed));
     setUpPictures();
     connectControls();
@@ -86,9 +101,16 @@ void ViewerTools::connectControls()
         [this](bool on) { remember(PageSettings::IgnoreAccents, on ? 1 : 0); });
 }
 
+const ActionTable& ViewerTools::actionTable()
+{
+    return viewerActions();
+}
+
 void ViewerTools::addActions()
 {
-    const Actions actions = viewerActions.create(m_page, { { QStringLiteral("viewer"), m_controls.viewer } });
+    const Actions actions = viewerActions().create(m_page,
+        { { QStringLiteral("viewer"), m_controls.viewer },
+            { QStringLiteral("find"), static_cast<QWidget*>(m_controls.find.box) } });
     m_autoScroll = actions["actAutoScroll"];
     bindButton(m_autoScroll, m_controls.autoScroll, ButtonHint::Own);
     connectGuarded(m_autoScroll, &QAction::changed, this, [this] { showRunning(m_scroller->isRunning()); });
@@ -98,8 +120,11 @@ void ViewerTools::addActions()
     bindButton(actions["actExportPdf"], m_controls.pdf);
     const std::pair<const char*, std::function<void()>> commands[] = {
         { "actFind", [this] { m_finder->openBar(); } },
-        { "actFindNext", [this] { m_finder->findNext(false); } },
-        { "actFindPrevious", [this] { m_finder->findNext(true); } },
+        { "actFindNext", [this] { m_marks->findNext(false); } },
+        { "actFindPrevious", [this] { m_marks->findNext(true); } },
+        { "actFindBarNext", [this] { m_marks->findNext(false); } },
+        { "actFindBarPrevious", [this] { m_marks->findNext(true); } },
+        { "actFindBarClose", [this] { m_finder->closeBar(); } },
         { "actZoomIn", [this] { zoom(1); } },
         { "actZoomOut", [this] { zoom(-1); } },
         { "actZoomReset", [this] { resetZoom(); } },
@@ -150,17 +175,17 @@ Folding ViewerTools::folding() const
 
 void ViewerTools::searched(const QString& query, TextQuery::Mode mode)
 {
-    m_finder->setSearch(query, mode, folding());
+    m_marks->setSearch(query, mode, folding());
 }
 
 void ViewerTools::forgetSearch()
 {
-    m_finder->clearSearch();
+    m_marks->clearSearch();
 }
 
 void ViewerTools::shown(bool userText)
 {
-    m_finder->setUserText(userText);
+    m_marks->setUserText(userText);
 }
 
 void ViewerTools::setEditing(bool editing)

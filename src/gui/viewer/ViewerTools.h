@@ -2,6 +2,7 @@
 
 #include "core/search/TextMatch.h"
 #include "gui/viewer/TextFinder.h"
+#include "gui/viewer/TextMarks.h"
 #include "platform/PageSettings.h"
 
 #include <QObject>
@@ -17,6 +18,7 @@ class QToolButton;
 
 namespace melodrix {
 
+class ActionTable;
 class AutoScroller;
 class SettingsStore;
 class SheetViewer;
@@ -50,6 +52,9 @@ public:
     ViewerTools(Controls controls, QWidget& page, std::function<QString()> title);
     ~ViewerTools() override;
 
+    // The viewer's commands and their default keys.
+    static const ActionTable& actionTable();
+
     // Takes the page's remembered settings from the store, and keeps them there from now on.
     void usePreferences(SettingsStore& store, const QString& group);
 
@@ -64,6 +69,7 @@ public:
 
     AutoScroller& autoScroller() const { return *m_scroller; }
     TextFinder& finder() const { return *m_finder; }
+    TextMarks& marks() const { return *m_marks; }
     // The page's transpose bar, which editing moves back to the sheet as it came; none
     // by default.
     void setTransposeBar(TransposeBar* bar);
@@ -92,6 +98,7 @@ private:
     QWidget& m_page;
     std::function<QString()> m_title;
     AutoScroller* m_scroller = nullptr;
+    TextMarks* m_marks = nullptr;
     TextFinder* m_finder = nullptr;
     TransposeBar* m_transpose = nullptr;
     QAction* m_autoScroll = nullptr;

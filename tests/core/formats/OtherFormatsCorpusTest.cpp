@@ -100,7 +100,7 @@ QStringList peerAuthors(const QJsonObject& peer)
 
 } // namespace
 
-TEST(Corpus, OtherProgramsSongsReadAsTheirPeerReadsThem)
+TEST(Corpus, MoreProgramsSongsReadAsTheirPeerReadsThem)
 {
     if (corpusDir().isEmpty())
         GTEST_SKIP() << "no interop corpus beside the project (../shared/corpus): nothing to compare";
@@ -109,7 +109,11 @@ TEST(Corpus, OtherProgramsSongsReadAsTheirPeerReadsThem)
     CorpusTable table(
         { QStringLiteral("title"), QStringLiteral("authors"), QStringLiteral("text"), QStringLiteral("chords") });
     QStringList differences;
-    QStringList formats = QDir(corpus.filePath(root)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // the formats that Corpus.OtherFormatsReadAsTheirPeerReadsThem does not compare
+    const QStringList formats { QStringLiteral("liveworship"), QStringLiteral("lyrix"), QStringLiteral("opspro"),
+        QStringLiteral("propresenter"), QStringLiteral("singingthefaith"), QStringLiteral("songpro"),
+        QStringLiteral("songselect"), QStringLiteral("songshowplus"), QStringLiteral("sundayplus"),
+        QStringLiteral("videopsalm"), QStringLiteral("wordsofworship") };
     for (const QString& format : std::as_const(formats)) {
         for (const QString& path : corpusFiles(root + u'/' + format)) {
             const QString relative = path.mid(root.size() + 1);

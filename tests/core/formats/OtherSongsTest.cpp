@@ -1,6 +1,6 @@
 // The song files of the field's other programs, in small files that show what matters:
-// telling them apart from the program's own formats, SongBeamer's chords placed by
-// position, RTF's hidden parts, and hostile files refused with a reason.
+// telling them apart from the program's own formats and each other, SongSelect's facts,
+// RTF's hidden parts, and damaged files refused with a reason.
 #include "core/base/Error.h"
 #include "core/formats/RtfText.h"
 #include "core/formats/SongFile.h"
@@ -46,10 +46,13 @@ TEST(OtherSongs, AreToldByWhatTheyHoldBeforeTheirName)
         { "Song.sng", "<song xmlns=\"creativelifestyles/song\"><verses/></song>", SongFormat::PresentationManager },
         { "Song.song", "<Song><Title>T</Title><Text>La</Text></Song>", SongFormat::Datasoul },
         { "Song", "<song><title>T</title><lyrics>[V1]\n la</lyrics></song>", SongFormat::OpenSong },
-        { "Song.xml", "<EasiSlides><Item/></EasiSlides>", SongFormat::EasySlides },
-        { "Song.csv", "SONGNR,TITLE,LYRICS\n\"1\",\"T\",\"la\"\n", SongFormat::WorshipAssistant },
+        { "Song.txt", "\n-------------\nA01\nTITLE\n-------------\n\n1. ONE\n", SongFormat::Lyrix },
+        { "H1.txt", "\n1   First line\n    second\n", SongFormat::SingingTheFaith },
+        { "Song.pro5", "<RVPresentationDocument/>", SongFormat::ProPresenter },
+        { "Song.json", "\xef\xbb\xbf{Abbreviation:\"B\",Songs:[]}", SongFormat::VideoPsalm },
+        { "Song.json", "{\"a\": 1}", std::nullopt },
         { "Song.csv", "\"1\",\"T\",,\"la\"\n", SongFormat::ZionWorx },
-        { "Song.csv", "a;b\n", std::nullopt },
+        { "Dump.xml", "<?xml version=\"1.1\"?>\n<Database>\n<DatabaseDesc Name=\"x\"/>", SongFormat::LiveWorship },
         { "Song.sbsong", QByteArray("\x00\x01\x02", 3), SongFormat::SongShowPlus },
     };
     for (const auto& c : cases)
@@ -64,31 +67,25 @@ TEST(OtherSongs, BinaryFormatsAreRefusedByName)
         QStringLiteral("a Words of Worship song: this format is not read"));
 }
 
-TEST(OtherSongs, SongBeamerPlacesItsChordsByPositionAndKeepsTheLyricsBrackets)
+TEST(OtherSongs, SongSelectFilesGiveTheirFactsAndVerses)
 {
-    // "position,line,chord" entries, the line counted from the first after the header;
-    // a position past the line's end stands after it; entries that make no sense are left out.
-    const QByteArray chords = QByteArray("0,1,D\r5.5,1,G\r14,1,A7\r2,2,Em\r-1,1,E\r3,999,C\rx,y\r");
-    const QByteArray file = "#Title=Song\n#Author=Ann / Bob\n#Chords=" + chords.toBase64()
-        + "\n#VerseOrder=Verse 1,Refrain,Verse 1\n---\nVerse 1\nAmazing grace\nA [sic] line\n---\nRefrain\nSing\n";
-    const ImportedSong song = read(QStringLiteral("Song.sng"), file);
-    EXPECT_EQ(song.title, u"Song");
-    EXPECT_EQ(song.authors, QStringList({ QStringLiteral("Ann"), QStringLiteral("Bob") }));
-    EXPECT_TRUE(song.hasChords);
-    EXPECT_EQ(song.chordPro.count(QStringLiteral("[D]Amazin[G]g grace [A7]")), 2) << song.chordPro.toStdString();
-    EXPECT_TRUE(song.chordPro.contains(QStringLiteral("A [Em]\\u005Bsic\\u005D line"))) << song.chordPro.toStdString();
-    EXPECT_TRUE(song.chordPro.contains(QStringLiteral("{start_of_chorus}\nSing\n{end_of_chorus}")));
-}
-
-TEST(OtherSongs, AnOrderThatRepeatsASongPastItsFileIsRefused)
-{
-    const QByteArray verse = QByteArray("la ").repeated(2000);
-    const QByteArray file
-        = "#Title=T\n#VerseOrder=" + QByteArray("Verse 1,").repeated(5000) + "\n---\nVerse 1\n" + verse + "\n";
-    EXPECT_EQ(errorOf(QStringLiteral("Song.sng"), file),
-        QStringLiteral("its verse order repeats its verses past any song's length"));
-    EXPECT_EQ(errorOf(QStringLiteral("Song.sng"), "#Title=T\n---\n---\n"),
-        QStringLiteral("the SongBeamer song holds no words"));
+    // its text download: the authors' line before or after the number, a section's name
+    // alone on its line
+    const ImportedSong text = read(QStringLiteral("Song.txt"),
+        "Song\n\n\nVerse 1\nOne\nTwo\n\nChorus\nSing\n\nAnn, Bob\nCCLI Song #123\n\xc2\xa9 2020 Someone\n"
+        "CCLI License #1\n");
+    EXPECT_EQ(text.title, u"Song");
+    EXPECT_EQ(text.authors, QStringList({ QStringLiteral("Ann"), QStringLiteral("Bob") }));
+    EXPECT_TRUE(text.text.contains(QStringLiteral("CCLI: 123\nCopyright: \u00a9 2020 Someone\n\nOne\nTwo\n\nSing\n")))
+        << text.text.toStdString();
+    // its .usr file: "/t" parts the verses, "/n" the lines
+    const ImportedSong usr = read(QStringLiteral("Song.usr"),
+        "[File]\nType=SongSelect Import File\n[S A123]\nTitle=T\nAuthor=A | B\nFields=Verse 1/tChorus\n"
+        "Words=a/nb/n/tc/t\n");
+    EXPECT_EQ(usr.authors, QStringList({ QStringLiteral("A"), QStringLiteral("B") }));
+    EXPECT_TRUE(usr.text.endsWith(QStringLiteral("CCLI: 123\n\na\nb\n\nc\n"))) << usr.text.toStdString();
+    EXPECT_EQ(errorOf(QStringLiteral("Song.usr"), "[File]\nType=SongSelect Import File\nTitle=T\n"),
+        QStringLiteral("the CCLI SongSelect song holds no words"));
 }
 
 TEST(OtherSongs, RtfGivesItsWordsWithoutItsHiddenParts)
@@ -119,11 +116,9 @@ TEST(OtherSongs, DamagedFilesGetAReason)
     } cases[] = {
         { "Song.json", "{Songs:[{Verses:[{Text:\"a\"" + QByteArray(3000, '['), "the song book ends inside a song" },
         { "Song.json", "{Songs:[{Text:\"T\"}]}]]", "the VideoPsalm song holds no words" },
-        { "Song.csv", "SONGNR,TITLE,LYRICS\n", nullptr },
-        { "Song.xml", "<EasiSlides><Item><Title1>A</Title1></Item><Item/></EasiSlides>",
-            "it holds several songs; only files of one song are read" },
-        { "Song.ppl", "<ppl><general><title>T</title></general><songtext><part caption=\"A\"><slide><line>a",
+        { "Song.pro6", "<RVPresentationDocument CCLISongTitle=\"T\"><RVDisplaySlide>",
             "it is no well-formed XML (line 1: Premature end of document.)" },
+        { "Song.pro6", "<RVPresentationDocument CCLISongTitle=\"T\"/>", "the ProPresenter song holds no words" },
     };
     for (const auto& c : cases) {
         const QString error = errorOf(QString::fromLatin1(c.name), c.bytes);

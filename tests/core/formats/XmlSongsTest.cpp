@@ -196,3 +196,120 @@ TEST(XmlSongs, RefusesOrdersThatRepeatFarBeyondTheFile)
         }
     }
 }
+
+TEST(XmlSongs, SongBeamerChordsLabelsAndOrder)
+{
+    // column, line (counted from the first line after the header), chord; a column between
+    // two characters rounds up, "=" is a natural and "<" a flat
+    const QByteArray chords = QByteArray("0,1,D\r8.5,1,B=m7\r3,6,Gm/B<\r40,6,A\r").toBase64();
+    const QByteArray file = "#LangCount=1\r\n#Title=Gro\xDF"
+                            "er Gott\r\n#Author=Ignaz Franz / Anon\r\n#Melody=Trad\r\n"
+                            "#(c)=Public Domain\r\n#Chords="
+        + chords
+        + "\r\n#VerseOrder=Vers 1,Refrain,Vers 1\r\n---\r\nVers 1\r\nGro\xDF"
+          "er Gott\r\n--\r\nwir loben\r\n"
+          "---\r\nRefrain\r\nHeilig\r\n   ---\r\nlast\r\n";
+    const ImportedSong song = read(QStringLiteral("song.sng"), file); // cp1252, as old files are
+    EXPECT_EQ(song.format, SongFormat::SongBeamer);
+    EXPECT_EQ(song.title, QStringLiteral(u"Gro\u00DFer Gott"));
+    EXPECT_EQ(song.authors, (QStringList { "Ignaz Franz", "Anon", "Trad" }));
+    EXPECT_EQ(song.chordPro.toStdString(),
+        "{title: Gro\xC3\x9F"
+        "er Gott}\n{subtitle: Copyright: Public Domain}\n{artist: Ignaz Franz, Anon, Trad}\n\n"
+        "[D]Gro\xC3\x9F"
+        "er Go[Bm7]tt\nwir loben\n\n"
+        "{start_of_chorus}\nHei[Gm/Bb]lig [A]\n{end_of_chorus}\n\n"
+        "[D]Gro\xC3\x9F"
+        "er Go[Bm7]tt\nwir loben\n");
+    // Presentation Manager's .sng files are XML, in UTF-16 declared as "UNICODE"
+    const QString other = QStringLiteral("<?xml version=\"1.0\" encoding=\"UNICODE\"?>\n<song "
+                                         "xmlns=\"creativelifestyles/song\"><attributes><Title>Grace</Title><author>J. "
+                                         "Newton</author></attributes><verses><verse id=\"Verse 1\">\nAmazing grace\n"
+                                         "</verse></verses></song>");
+    const QByteArray utf16
+        = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(other.utf16()), other.size() * 2);
+    EXPECT_EQ(songFormatOf(QStringLiteral("Presentation.sng"), utf16), SongFormat::PresentationManager);
+    const ImportedSong grace = read(QStringLiteral("Presentation.sng"), utf16);
+    EXPECT_EQ(grace.authors, QStringList { "J. Newton" });
+    EXPECT_TRUE(grace.text.endsWith("\n\nAmazing grace\n")) << grace.text.toStdString();
+}
+
+TEST(XmlSongs, EasySlidesInItsSequence)
+{
+    const QByteArray item = "<Item><Title1>Grace</Title1><Title2>Amazing</Title2><Writer>J. Newton</Writer>"
+                            "<Contents>[1]\none\n[chorus]\nrefrain\n[2]\ntwo\n[chorus 2]\nother\n</Contents>"
+                            "<Sequence>1,c,2,c,t</Sequence><Capo>-1</Capo><LicenceAdmin1>Public Domain</LicenceAdmin1>"
+                            "<BookReference>SF19</BookReference></Item>";
+    const ImportedSong song
+        = read(QStringLiteral("grace.xml"), "<?xml version=\"1.0\"?><EasiSlides>" + item + "</EasiSlides>");
+    EXPECT_EQ(song.format, SongFormat::EasySlides);
+    EXPECT_EQ(song.authors, QStringList { "J. Newton" });
+    const QString separator = sheetSeparator();
+    EXPECT_EQ(song.text.toStdString(),
+        (separator + "\nGrace\n" + separator).toStdString()
+            + "\nArtist: J. Newton\nOther titles: Amazing\nLicence: Public Domain\nSongbook: SF19\n\n"
+              "one\n\nrefrain\n\ntwo\n\nrefrain\n\nother\n");
+    // an export of several songs gives each
+    const QByteArray other = QByteArray(item).replace("Grace", "Other");
+    const QList<ImportedSong> songs
+        = readSongs(SongFormat::EasySlides, QStringLiteral("two.xml"), "<EasiSlides>" + item + other + "</EasiSlides>");
+    ASSERT_EQ(songs.size(), 2);
+    EXPECT_EQ(songs[1].title.toStdString(), "Other");
+}
+
+TEST(XmlSongs, PowerPraiseKeepsItsTranslations)
+{
+    const QByteArray file
+        = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ppl version=\"3.0\"><general><title>N\xE4her"
+          "</title></general><songtext><part caption=\"Strophe 1\"><slide><line>one</line><line>two</line>"
+          "<translation>eins</translation><translation>zwei</translation></slide></part>"
+          "<part caption=\"Refrain\"><slide><line>sing</line></slide></part></songtext><order>"
+          "<item>Strophe 1</item><item>Refrain</item><item>Strophe 1</item></order><information>"
+          "<copyright><text><line>Public Domain</line></text></copyright></information></ppl>";
+    const ImportedSong song = read(QStringLiteral("N\u00e4her.ppl"), file);
+    EXPECT_EQ(song.format, SongFormat::PowerPraise);
+    const QString separator = sheetSeparator();
+    EXPECT_EQ(song.text.toStdString(),
+        (separator + QStringLiteral(u"\nN\u00e4her\n") + separator).toStdString()
+            + "\nCopyright: Public Domain\n\none\neins\ntwo\nzwei\n\nsing\n\none\neins\ntwo\nzwei\n");
+}
+
+TEST(XmlSongs, DatasoulWithTheChordsItKeeps)
+{
+    const QByteArray file
+        = "<?xml version=\"1.0\"?><Song><Title>Grace</Title><Text>Amazing grace\n===\nTwas grace</Text>"
+          "<SongAuthor>John Newton</SongAuthor><ChordsComplete> D      G\nAmazing grace\n===\n"
+          "    A7\nTwas grace</ChordsComplete></Song>";
+    const ImportedSong song = read(QStringLiteral("Grace.song"), file);
+    EXPECT_EQ(song.format, SongFormat::Datasoul);
+    EXPECT_EQ(song.chordPro.toStdString(),
+        "{title: Grace}\n{artist: John Newton}\n\nA[D]mazing [G]grace\n\nTwas[A7] grace\n");
+}
+
+TEST(XmlSongs, CsvExportsAreARowASong)
+{
+    const QByteArray worship
+        = "\xEF\xBB\xBF\"SongNr\",\"TITLE\",\"AUTHOR\",\"ROADMAP\",\"LYRICS2\",\"COPYRIGHT\"\r\n"
+          "\"1\",\"Free\",\"Jones, Lewis E.\",\"1,C,1\",\"[1]\nWould you be free\n[C]\nPower, \"\"power\"\"\n\","
+          "\"NULL\"\r\n\"2\",\"Other\",\"A / B\",\"\",\"[1]\nla\",\"PD\"\r\n";
+    const QList<ImportedSong> songs = readSongs(SongFormat::WorshipAssistant, QStringLiteral("wa.csv"), worship);
+    EXPECT_EQ(songFormatOf(QStringLiteral("wa.csv"), worship), SongFormat::WorshipAssistant);
+    ASSERT_EQ(songs.size(), 2);
+    EXPECT_EQ(songs[0].authors, QStringList { "Jones, Lewis E." }); // one name, last name first
+    EXPECT_TRUE(body(songs[0].text).endsWith("Would you be free\n\nPower, \"power\"\n\nWould you be free\n"))
+        << songs[0].text.toStdString();
+    EXPECT_EQ(songs[1].authors, (QStringList { "A", "B" }));
+
+    const QByteArray zion = "\"1\",\"Crown Him\",,\"Crown him,\nthe Lamb\n\nCrown Him the Lord\",\"M. Bridges\","
+                            "\"Public Domain\",,\n";
+    EXPECT_EQ(songFormatOf(QStringLiteral("zion.csv"), zion), SongFormat::ZionWorx);
+    const ImportedSong crown = readSong(SongFormat::ZionWorx, QStringLiteral("zion.csv"), zion);
+    EXPECT_EQ(crown.title.toStdString(), "Crown Him");
+    EXPECT_TRUE(body(crown.text).endsWith("Crown him,\nthe Lamb\n\nCrown Him the Lord\n")) << crown.text.toStdString();
+    try {
+        readSong(SongFormat::ZionWorx, QStringLiteral("open.csv"), "\"1\",\"T\",,\"never closed\n");
+        ADD_FAILURE() << "an open quote was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("not closed"))) << e.message().toStdString();
+    }
+}

@@ -275,6 +275,19 @@ TEST_F(LyricIndexTest, ALockedIndexIsPassedBy)
     EXPECT_EQ(found(s), found(search(u"love you"_s, true, Folding::AsciiCase, nullptr)));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+
+    // A check that meets another's lock (a writer's, which readers pass) says nothing of
+    // the file: it stays, to be checked later.
+    const QString path = index.path(u"English"_s);
+    writeFile(path, readFile(path));
+    LyricIndex::forgetSoundFiles();
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(index.verify(source(), [] { return true; }), LyricIndex::State::Unchecked);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(index.verify(source(), [] { return true; }), LyricIndex::State::Ready);
 }
 
 TEST_F(LyricIndexTest, AnUnwritableCacheFolderLeavesTheSearchToReading)
