@@ -163,21 +163,7 @@ ImportedSong readOtherSong(SongFormat format, QByteArrayView bytes, const QStrin
 {
     SongDraft draft;
     switch (format) {
-    case SongFormat::PlainText:
-    case SongFormat::ChordPro:
-    case SongFormat::OpenLyrics:
-    case SongFormat::OpenSong:
-    case SongFormat::SongBeamer:
-    case SongFormat::EasySlides:
-    case SongFormat::PowerPraise:
-    case SongFormat::PresentationManager:
-    case SongFormat::Datasoul:
-    case SongFormat::ZionWorx:
-    case SongFormat::WorshipAssistant:
-    case SongFormat::SongShowPlus:
-    case SongFormat::WordsOfWorship:
-    case SongFormat::SundayPlus:
-    case SongFormat::LiveWorship:
+    default: // the binary formats, and those read elsewhere
         refuse(format);
         break;
     case SongFormat::SongSelect: {

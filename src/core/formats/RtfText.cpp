@@ -138,24 +138,15 @@ QString rtfToText(const QString& rtf)
             continue;
         }
         flushBytes();
-        if (word == u"par" || word == u"line" || word == u"sect" || word == u"row")
-            out += u'\n';
-        else if (word == u"tab")
-            out += u'\t';
-        else if (word == u"emdash")
-            out += u'—';
-        else if (word == u"endash")
-            out += u'–';
-        else if (word == u"lquote")
-            out += u'‘';
-        else if (word == u"rquote")
-            out += u'’';
-        else if (word == u"ldblquote")
-            out += u'“';
-        else if (word == u"rdblquote")
-            out += u'”';
-        else if (word == u"bullet")
-            out += u'•';
+        static const std::pair<const char*, char16_t> symbols[] = { { "par", u'\n' }, { "line", u'\n' },
+            { "sect", u'\n' }, { "row", u'\n' }, { "tab", u'\t' }, { "emdash", u'—' }, { "endash", u'–' },
+            { "lquote", u'‘' }, { "rquote", u'’' }, { "ldblquote", u'“' }, { "rdblquote", u'”' }, { "bullet", u'•' } };
+        for (const auto& [name, symbol] : symbols) {
+            if (word == QLatin1String(name)) {
+                out += QChar(symbol);
+                break;
+            }
+        }
     }
     flushBytes();
     return out;
