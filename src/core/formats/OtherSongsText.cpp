@@ -52,6 +52,13 @@ namespace {
         return { line.first(at).trimmed(), line.sliced(at + 1).trimmed() };
     }
 
+    // Between the names of a list of authors: "Ann | Bob", "Ann, Bob".
+    const QRegularExpression& namesBetween()
+    {
+        static const QRegularExpression between(QStringLiteral("\\s*[|,]\\s*"));
+        return between;
+    }
+
     // "Words: John Newton" as the name alone.
     QString withoutByline(const QString& author)
     {
@@ -97,7 +104,7 @@ SongDraft readSongSelectText(const QString& text)
             || trimmed.startsWith(QLatin1String("Copyright"), Qt::CaseInsensitive))
             draft.about.append({ QStringLiteral("Copyright"), trimmed });
         else if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1String("CCLI")))
-            draft.authors = trimmed.split(QRegularExpression(QStringLiteral("\\s*[|,]\\s*")), Qt::SkipEmptyParts);
+            draft.authors = trimmed.split(namesBetween(), Qt::SkipEmptyParts);
     }
     for (const QStringList& paragraph : paragraphs(lines.mid(i, songEnd - i))) {
         SongDraft::Verse verse;
@@ -122,7 +129,7 @@ SongDraft readSongSelectUsr(const QString& text)
         if (key == u"Title")
             draft.title = value;
         else if (key == u"Author")
-            draft.authors = value.split(QRegularExpression(QStringLiteral("\\s*\\|\\s*")), Qt::SkipEmptyParts);
+            draft.authors = value.split(namesBetween(), Qt::SkipEmptyParts);
         else if (key == u"Copyright")
             draft.about.append({ QStringLiteral("Copyright"), value });
         else if (key == u"Keys")
@@ -215,7 +222,7 @@ SongDraft readLyrix(const QString& text)
         if (const auto m = ccli.match(line); m.hasMatch())
             draft.about.append({ QStringLiteral("CCLI"), m.captured(1) });
         else if (const auto m2 = by.match(line); m2.hasMatch())
-            draft.authors += m2.captured(2).split(QRegularExpression(QStringLiteral("\\s*,\\s*")), Qt::SkipEmptyParts);
+            draft.authors += m2.captured(2).split(namesBetween(), Qt::SkipEmptyParts);
         else if (line.contains(QLatin1String("Public Domain"), Qt::CaseInsensitive) || line.startsWith(u'©'))
             draft.about.append({ QStringLiteral("Copyright"), line });
     }

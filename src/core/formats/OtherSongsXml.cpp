@@ -52,7 +52,6 @@ SongDraft readProPresenter(QByteArrayView bytes)
     // A slide a verse; its words as RTF, in base64, in an attribute (versions 4 and 5) or an
     // element (version 6) of its text element.
     SongDraft draft;
-    QString artist;
     walkXml(bytes, [&](QXmlStreamReader& xml, const QStringList& path) {
         const QStringView name = xml.name();
         const QXmlStreamAttributes attributes = xml.attributes();
