@@ -511,7 +511,18 @@ def other_songs():
                                         'Verses:[{Text:"a \\"quoted\\"\nb"},{ID:2,Text:"c"}],Text:"Title"},'
                                         '{Text:"Second"}]}'))
     seed('other_songs', 'videopsalm-unclosed', named(6, '{Songs:[{Verses:[{Text:"a' + '[' * 3000))
-    seed('other_songs', 'songshowplus-name', named(7, b'\x01\x00\x00\x00\x0cAmazing'))
+    def block(key, data):
+        return struct.pack('<II', key, len(data)) + data
+
+    def text(value, long=False):
+        data = value.encode('cp1252')
+        return (b'\x0c' + struct.pack('<I', len(data)) if long else b'\x06' + bytes([len(data)])) + data
+
+    seed('other_songs', 'songshowplus-cut-short', named(7, b'\x01\x00\x00\x00\x0cAmazing'))
+    seed('other_songs', 'songshowplus', named(7, block(1, text('Title')) + block(2, text('Newton, John / Ann'))
+                                          + block(12, b'\x02\x01' + text('One\r\nTwo')) + block(20, b'\x02\x01' + text('Sing'))
+                                          + block(37, text('Verse 2') + text('La ' * 100, long=True))
+                                          + block(12, b'\x02\x02' + b'\x06\xff' + b'short')))
 
 
 if __name__ == '__main__':

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto format = songFormatOf(name, bytes))
         check(*format, name, bytes);
     const int first = int(SongFormat::SongSelect);
-    const int last = int(SongFormat::VideoPsalm);
+    const int last = int(SongFormat::SongShowPlus);
     check(SongFormat(first + data[0] % (last - first + 1)), name, bytes);
     return 0;
 }

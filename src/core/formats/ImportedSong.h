@@ -26,8 +26,8 @@ enum class SongFormat {
     SingingTheFaith, // the text files of the Singing the Faith hymn book's words edition
     ProPresenter, // versions 4 to 6, XML with each slide's words in RTF
     VideoPsalm, // its song books (.json, a script's object rather than JSON)
+    SongShowPlus, // binary blocks of key, length and data (.sbsong)
     // told by name, not read: binary files whose layout is not written down
-    SongShowPlus,
     WordsOfWorship,
     SundayPlus,
     LiveWorship,

@@ -48,4 +48,6 @@ SongDraft readProPresenter(QByteArrayView bytes);
 
 SongDraft readVideoPsalm(const QString& text);
 
+SongDraft readSongShowPlus(QByteArrayView bytes);
+
 } // namespace melodrix

@@ -186,6 +186,9 @@ ImportedSong readOtherSong(SongFormat format, QByteArrayView bytes, const QStrin
     case SongFormat::VideoPsalm:
         draft = readVideoPsalm(otherSongText(bytes));
         break;
+    case SongFormat::SongShowPlus:
+        draft = readSongShowPlus(bytes);
+        break;
     }
     return finishSong(std::move(draft), format, bytes.size(), fallbackTitle);
 }

@@ -61,8 +61,8 @@ TEST(OtherSongs, AreToldByWhatTheyHoldBeforeTheirName)
 
 TEST(OtherSongs, BinaryFormatsAreRefusedByName)
 {
-    EXPECT_EQ(errorOf(QStringLiteral("Song.sbsong"), QByteArray("\x00\x01", 2)),
-        QStringLiteral("a SongShow Plus song: this format is not read"));
+    EXPECT_EQ(errorOf(QStringLiteral("Song.ptf"), "[#title: \"T\"]"),
+        QStringLiteral("a SundayPlus song: this format is not read"));
     EXPECT_EQ(errorOf(QStringLiteral("Song.wow-song"), QByteArray("WoW File\n\x00", 10)),
         QStringLiteral("a Words of Worship song: this format is not read"));
 }
@@ -119,6 +119,8 @@ TEST(OtherSongs, DamagedFilesGetAReason)
         { "Song.pro6", "<RVPresentationDocument CCLISongTitle=\"T\"><RVDisplaySlide>",
             "it is no well-formed XML (line 1: Premature end of document.)" },
         { "Song.pro6", "<RVPresentationDocument CCLISongTitle=\"T\"/>", "the ProPresenter song holds no words" },
+        { "Song.sbsong", QByteArray("\x01\x00\x00\x00\xff\x00\x00\x00\x06\x05Title", 15),
+            "it holds no SongShow Plus blocks of a title or verses" },
     };
     for (const auto& c : cases) {
         const QString error = errorOf(QString::fromLatin1(c.name), c.bytes);
