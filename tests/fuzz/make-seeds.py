@@ -480,7 +480,7 @@ def formats():
 def other_songs():
     """Song files of the field's other programs; the first byte names the file (see
     other_songs.cpp: 0 .txt, 1 .usr, 2 .pro4, 3 .xml, 4 .pro5, 5 .pro6, 6 .json, 7 .sbsong,
-    8 no extension)."""
+    8 no extension, 9 .wsg)."""
     import base64
     def named(index, text):
         return bytes([index]) + (text.encode('utf-8') if isinstance(text, str) else text)
@@ -518,6 +518,25 @@ def other_songs():
         data = value.encode('cp1252')
         return (b'\x0c' + struct.pack('<I', len(data)) if long else b'\x06' + bytes([len(data)])) + data
 
+    def wow_text(value):
+        data = value.encode('cp1252')
+        return (bytes([len(data)]) if len(data) < 255 else b'\xff' + struct.pack('<H', len(data))) + data
+
+    def wow(version, blocks):
+        out = b'WoW File\nSong Words\n' + struct.pack('<IIIIIIIII', 2, version, 2, 2, 6, 0, 5, 0, 1)
+        out += struct.pack('<I', len(blocks))
+        for index, (kind, lines) in enumerate(blocks):
+            out += b'\xff\xff\x02\x00\x10\x00CSongDoc::CBlock' if index == 0 else b'\x01\x80'
+            out += struct.pack('<I', len(lines))
+            for line in lines:
+                out += wow_text(line) + (b'\x00' if version else b'')
+            out += struct.pack('<I', kind)
+        return out + wow_text('Words: Ann. Music: Bob') + wow_text('Public Domain')
+
+    seed('other_songs', 'words-of-worship', named(9, wow(1, [(0, ['One', 'Two']), (1, ['Sing ' * 60]), (2, ['Br'])])))
+    seed('other_songs', 'words-of-worship-2.0', named(9, wow(0, [(0, ['One', 'Two'])])))
+    seed('other_songs', 'words-of-worship-many-lines', named(9, wow(1, [(0, ['x'])])[:-40]
+                                                             + b'\xff\xff\xff\x7f'))
     seed('other_songs', 'songshowplus-cut-short', named(7, b'\x01\x00\x00\x00\x0cAmazing'))
     seed('other_songs', 'songshowplus', named(7, block(1, text('Title')) + block(2, text('Newton, John / Ann'))
                                           + block(12, b'\x02\x01' + text('One\r\nTwo')) + block(20, b'\x02\x01' + text('Sing'))

@@ -27,8 +27,8 @@ enum class SongFormat {
     ProPresenter, // versions 4 to 6, XML with each slide's words in RTF
     VideoPsalm, // its song books (.json, a script's object rather than JSON)
     SongShowPlus, // binary blocks of key, length and data (.sbsong)
+    WordsOfWorship, // MFC-serialised blocks of lines (.wsg, .wow-song)
     // told by name, not read: binary files whose layout is not written down
-    WordsOfWorship,
     SundayPlus,
     LiveWorship,
 };

@@ -49,5 +49,6 @@ SongDraft readProPresenter(QByteArrayView bytes);
 SongDraft readVideoPsalm(const QString& text);
 
 SongDraft readSongShowPlus(QByteArrayView bytes);
+SongDraft readWordsOfWorship(QByteArrayView bytes);
 
 } // namespace melodrix

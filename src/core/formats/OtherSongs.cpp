@@ -189,6 +189,9 @@ ImportedSong readOtherSong(SongFormat format, QByteArrayView bytes, const QStrin
     case SongFormat::SongShowPlus:
         draft = readSongShowPlus(bytes);
         break;
+    case SongFormat::WordsOfWorship:
+        draft = readWordsOfWorship(bytes);
+        break;
     }
     return finishSong(std::move(draft), format, bytes.size(), fallbackTitle);
 }

@@ -1,7 +1,17 @@
+// The binary song files of SongShow Plus and Words of Worship.
+//
 // SongShow Plus songs (.sbsong): a run of blocks, each a 32-bit little-endian key, a 32-bit
 // length and that many bytes. A text block holds a string (0x06, a byte's length, the text;
 // a longer text has another mark byte and a 32-bit length); a verse block opens with its
 // number (0x02, a byte), a block of a section of its own name with that name as a string.
+//
+// Words of Worship songs (.wsg, .wow-song): "WoW File\nSong Words\n", the file's version
+// among the numbers after it, then the count of its blocks and the blocks as the MFC library
+// writes objects of a class "CSongDoc::CBlock" (a class tag, 0xFFFF with the class's name the
+// first time, 0x8001 after): each its lines' count, its lines (a string each, and from
+// version 1 a byte that marks a line sung low), and its kind (0 a verse, 1 a chorus, 2 a
+// bridge). The author and the copyright follow as strings. A string is a byte's length
+// (0xFF: a 16-bit one follows, 0xFFFF: a 32-bit one) and the text.
 #include "core/base/Error.h"
 #include "core/formats/OtherSongParts.h"
 #include "core/text/CodePage.h"
@@ -67,7 +77,95 @@ namespace {
         return parts.size() == 2 ? parts[1].trimmed() + u' ' + parts[0].trimmed() : name.trimmed();
     }
 
+    // Reads Words of Worship's parts in order, each bounded by the file.
+    class WowReader {
+    public:
+        explicit WowReader(QByteArrayView bytes, qsizetype at)
+            : m_bytes(bytes)
+            , m_at(at)
+        {
+        }
+        quint32 number(int size)
+        {
+            need(size);
+            quint32 value = 0;
+            for (int i = size - 1; i >= 0; --i)
+                value = value << 8 | uchar(m_bytes[m_at + i]);
+            m_at += size;
+            return value;
+        }
+        QString text()
+        {
+            qsizetype length = number(1);
+            if (length == 0xFF) {
+                length = number(2);
+                if (length == 0xFFFF)
+                    length = number(4);
+            }
+            need(length);
+            const QString value = decoded(m_bytes.sliced(m_at, length));
+            m_at += length;
+            return value;
+        }
+        void skip(qsizetype count)
+        {
+            need(count);
+            m_at += count;
+        }
+        bool atEnd() const { return m_at >= m_bytes.size(); }
+
+    private:
+        void need(qsizetype count) const
+        {
+            if (count > m_bytes.size() - m_at)
+                throw Error(QCoreApplication::translate("OtherSongs", "the Words of Worship song ends inside a block"));
+        }
+        QByteArrayView m_bytes;
+        qsizetype m_at;
+    };
+
 } // namespace
+
+SongDraft readWordsOfWorship(QByteArrayView bytes)
+{
+    static constexpr QByteArrayView magic("WoW File\nSong Words\n");
+    if (!bytes.startsWith(magic) || bytes.size() < magic.size() + 8)
+        throw Error(QCoreApplication::translate("OtherSongs", "it does not open as a Words of Worship song does"));
+    const bool lowMarks = WowReader(bytes, magic.size() + 4).number(4) >= 1;
+    // The blocks' count stands before the first class tag (its schema number differs
+    // between versions, its name does not).
+    const qsizetype name = bytes.indexOf(QByteArrayView("CSongDoc::CBlock"));
+    const qsizetype tag = name - 10;
+    if (name < 0 || tag < magic.size())
+        throw Error(QCoreApplication::translate("OtherSongs", "it holds no Words of Worship verses"));
+    WowReader reader(bytes, tag);
+    const quint32 blocks = reader.number(4);
+    SongDraft draft;
+    for (quint32 b = 0; b < blocks && !reader.atEnd(); ++b) {
+        if (reader.number(2) == 0xFFFF)
+            reader.skip(4 + 16); // schema, the name's length and the name
+        const quint32 lines = reader.number(4);
+        SongDraft::Verse verse;
+        for (quint32 l = 0; l < lines; ++l) {
+            verse.lines.append(reader.text());
+            if (lowMarks)
+                reader.skip(1);
+        }
+        const quint32 kind = reader.number(4);
+        verse.label = kind == 1 ? QStringLiteral("c") : kind == 2 ? QStringLiteral("b") : QStringLiteral("v");
+        draft.verses.append(verse);
+    }
+    if (!reader.atEnd()) {
+        // "Words: Ann (1900). Music: Bob"
+        static const QRegularExpression byline(QStringLiteral("(?:^|\\.\\s+)(?:Words and Music|Words|Music)\\s*:\\s*"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const QString& part : reader.text().split(byline, Qt::SkipEmptyParts))
+            draft.authors += splitAuthors(part);
+    }
+    if (!reader.atEnd())
+        draft.about.append({ QStringLiteral("Copyright"), reader.text() });
+    return draft;
+}
 
 SongDraft readSongShowPlus(QByteArrayView bytes)
 {

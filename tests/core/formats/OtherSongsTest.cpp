@@ -63,8 +63,8 @@ TEST(OtherSongs, BinaryFormatsAreRefusedByName)
 {
     EXPECT_EQ(errorOf(QStringLiteral("Song.ptf"), "[#title: \"T\"]"),
         QStringLiteral("a SundayPlus song: this format is not read"));
-    EXPECT_EQ(errorOf(QStringLiteral("Song.wow-song"), QByteArray("WoW File\n\x00", 10)),
-        QStringLiteral("a Words of Worship song: this format is not read"));
+    EXPECT_EQ(errorOf(QStringLiteral("Songs.vdb"), QByteArray("\x00\x01", 2)),
+        QStringLiteral("a LiveWorship song: this format is not read"));
 }
 
 TEST(OtherSongs, SongSelectFilesGiveTheirFactsAndVerses)
@@ -119,6 +119,14 @@ TEST(OtherSongs, DamagedFilesGetAReason)
         { "Song.pro6", "<RVPresentationDocument CCLISongTitle=\"T\"><RVDisplaySlide>",
             "it is no well-formed XML (line 1: Premature end of document.)" },
         { "Song.pro6", "<RVPresentationDocument CCLISongTitle=\"T\"/>", "the ProPresenter song holds no words" },
+        { "Song.wsg",
+            QByteArray("WoW File\nSong Words\n\x00\x00\x00\x00\x00\x00\x00\x00\x05\x00\x00\x00\xff\xff\x01\x00"
+                       "\x10\x00"
+                       "CSongDoc::CBlock\x09\x00\x00\x00\x03"
+                       "abc",
+                62),
+            "the Words of Worship song ends inside a block" },
+        { "Song.wsg", QByteArray("WoW File\n\x00", 10), "it does not open as a Words of Worship song does" },
         { "Song.sbsong", QByteArray("\x01\x00\x00\x00\xff\x00\x00\x00\x06\x05Title", 15),
             "it holds no SongShow Plus blocks of a title or verses" },
     };
