@@ -480,7 +480,7 @@ def formats():
 def other_songs():
     """Song files of the field's other programs; the first byte names the file (see
     other_songs.cpp: 0 .txt, 1 .usr, 2 .pro4, 3 .xml, 4 .pro5, 5 .pro6, 6 .json, 7 .sbsong,
-    8 no extension, 9 .wsg)."""
+    8 no extension, 9 .wsg, 10 .ptf)."""
     import base64
     def named(index, text):
         return bytes([index]) + (text.encode('utf-8') if isinstance(text, str) else text)
@@ -537,6 +537,9 @@ def other_songs():
     seed('other_songs', 'words-of-worship-2.0', named(9, wow(0, [(0, ['One', 'Two'])])))
     seed('other_songs', 'words-of-worship-many-lines', named(9, wow(1, [(0, ['x'])])[:-40]
                                                              + b'\xff\xff\xff\x7f'))
+    seed('other_songs', 'sundayplus', named(10, '[#FILE_TYPE: "Song", #title: "T", #Author: "Ann", #Cell1: [#rtf: '
+                                        '"{\\rtf1{\\fonttbl{\\f0 A;}}\\f0 It\\^92s one\\par two\\par}", #Hotkey: "1"], '
+                                        '#Cell2: [#rtf: "{\\rtf1 unclosed'))
     seed('other_songs', 'songshowplus-cut-short', named(7, b'\x01\x00\x00\x00\x0cAmazing'))
     seed('other_songs', 'songshowplus', named(7, block(1, text('Title')) + block(2, text('Newton, John / Ann'))
                                           + block(12, b'\x02\x01' + text('One\r\nTwo')) + block(20, b'\x02\x01' + text('Sing'))

@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     static const char* const names[] = { "Song.txt", "Song.usr", "Song.pro4", "Song.xml", "Song.pro5", "Song.pro6",
-        "Song.json", "Song.sbsong", "Song", "Song.wsg" };
+        "Song.json", "Song.sbsong", "Song", "Song.wsg", "Song.ptf" };
     const QString name = QString::fromLatin1(names[data[0] % std::size(names)]);
     const QByteArrayView bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     if (const auto format = songFormatOf(name, bytes))
         check(*format, name, bytes);
     const int first = int(SongFormat::SongSelect);
-    const int last = int(SongFormat::WordsOfWorship);
+    const int last = int(SongFormat::SundayPlus);
     check(SongFormat(first + data[0] % (last - first + 1)), name, bytes);
     return 0;
 }

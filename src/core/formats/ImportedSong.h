@@ -28,8 +28,8 @@ enum class SongFormat {
     VideoPsalm, // its song books (.json, a script's object rather than JSON)
     SongShowPlus, // binary blocks of key, length and data (.sbsong)
     WordsOfWorship, // MFC-serialised blocks of lines (.wsg, .wow-song)
+    SundayPlus, // Lingo property lists with each slide's words in RTF (.ptf)
     // told by name, not read: binary files whose layout is not written down
-    SundayPlus,
     LiveWorship,
 };
 

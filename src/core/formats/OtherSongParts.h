@@ -43,6 +43,7 @@ SongDraft readSongSelectUsr(const QString& text);
 SongDraft readSongPro(const QString& text);
 SongDraft readLyrix(const QString& text);
 SongDraft readSingingTheFaith(const QString& text);
+SongDraft readSundayPlus(const QString& text);
 
 SongDraft readProPresenter(QByteArrayView bytes);
 

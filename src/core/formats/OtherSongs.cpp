@@ -192,6 +192,9 @@ ImportedSong readOtherSong(SongFormat format, QByteArrayView bytes, const QStrin
     case SongFormat::WordsOfWorship:
         draft = readWordsOfWorship(bytes);
         break;
+    case SongFormat::SundayPlus:
+        draft = readSundayPlus(otherSongText(bytes));
+        break;
     }
     return finishSong(std::move(draft), format, bytes.size(), fallbackTitle);
 }

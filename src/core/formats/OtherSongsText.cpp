@@ -270,4 +270,40 @@ SongDraft readSingingTheFaith(const QString& text)
     return draft;
 }
 
+SongDraft readSundayPlus(const QString& text)
+{
+    // A Lingo property list: "#Name: value" pairs in brackets, a string value in double
+    // quotes; each slide a "#CellN" list whose "#rtf" string holds its words, with "\^92" for
+    // the byte RTF writes as "\'92".
+    SongDraft draft;
+    static const QRegularExpression property(QStringLiteral("#(\\w+):\\s*\""));
+    qsizetype at = 0;
+    QRegularExpressionMatch m;
+    while ((m = property.match(text, at)).hasMatch()) {
+        const qsizetype start = m.capturedEnd();
+        const qsizetype end = text.indexOf(u'"', start);
+        if (end < 0)
+            break;
+        const QString name = m.captured(1).toLower();
+        const QString value = text.sliced(start, end - start);
+        at = end + 1;
+        if (name == u"title")
+            draft.title = value;
+        else if (name == u"author")
+            draft.authors = splitAuthors(value);
+        else if (name == u"copyright")
+            draft.about.append({ QStringLiteral("Copyright"), value });
+        else if (name == u"ccli")
+            draft.about.append({ QStringLiteral("CCLI"), value });
+        else if (name == u"rtf")
+            draft.verses.append({ QString(),
+                textLines(rtfToText(QString(value).replace(QLatin1String("\\^"), QLatin1String("\\'")))) });
+    }
+    for (SongDraft::Verse& verse : draft.verses) {
+        for (QString& line : verse.lines)
+            line = line.trimmed();
+    }
+    return draft;
+}
+
 } // namespace melodrix

@@ -59,10 +59,8 @@ TEST(OtherSongs, AreToldByWhatTheyHoldBeforeTheirName)
         EXPECT_EQ(songFormatOf(QString::fromLatin1(c.name), c.bytes), c.format) << c.name << ": " << c.bytes.data();
 }
 
-TEST(OtherSongs, BinaryFormatsAreRefusedByName)
+TEST(OtherSongs, LiveWorshipIsRefusedByName)
 {
-    EXPECT_EQ(errorOf(QStringLiteral("Song.ptf"), "[#title: \"T\"]"),
-        QStringLiteral("a SundayPlus song: this format is not read"));
     EXPECT_EQ(errorOf(QStringLiteral("Songs.vdb"), QByteArray("\x00\x01", 2)),
         QStringLiteral("a LiveWorship song: this format is not read"));
 }
@@ -126,6 +124,7 @@ TEST(OtherSongs, DamagedFilesGetAReason)
                        "abc",
                 62),
             "the Words of Worship song ends inside a block" },
+        { "Song.ptf", "[#title: \"T\", #Cell1: [#rtf: \"{\\rtf1 unclosed", "the SundayPlus song holds no words" },
         { "Song.wsg", QByteArray("WoW File\n\x00", 10), "it does not open as a Words of Worship song does" },
         { "Song.sbsong", QByteArray("\x01\x00\x00\x00\xff\x00\x00\x00\x06\x05Title", 15),
             "it holds no SongShow Plus blocks of a title or verses" },
