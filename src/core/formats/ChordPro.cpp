@@ -201,8 +201,10 @@ namespace {
     QStringList sourceLines(QStringView source)
     {
         QString text = source.toString();
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(u'\r', u'\n');
+        if (text.contains(u'\r')) {
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            text.replace(u'\r', u'\n');
+        }
         return textLines(text);
     }
 
@@ -1133,15 +1135,31 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, boo
     return sheet;
 }
 
+namespace {
+
+    // Whether `first` stands right before `second` somewhere in `text`: a search by the
+    // first character, which is fast, where a search for the pair is not.
+    bool holdsPair(QStringView text, char16_t first, char16_t second)
+    {
+        for (qsizetype at = text.indexOf(QChar(first)); at >= 0 && at + 1 < text.size();
+             at = text.indexOf(QChar(first), at + 1)) {
+            if (text[at + 1] == QChar(second))
+                return true;
+        }
+        return false;
+    }
+
+} // namespace
+
 ChordProOutline chordProOutline(QStringView source)
 {
     // Read fast where the source's own text tells all; otherwise (note names in other
     // letters that could move a title, filled-in %{...}, a line or a sheet near the limits)
     // read whole, which refuses or keeps the sheet exactly as the viewer does.
-    if (!source.contains(QLatin1String("%{"))) {
+    if (!holdsPair(source, u'%', u'{')) {
         ChordProSheet sheet;
         SheetReader reader(sheet, false, false);
-        reader.countOnly(source.contains(QLatin1String("[^")));
+        reader.countOnly(holdsPair(source, u'[', u'^'));
         try {
             reader.read(sourceLines(source));
             // a title that note names put in letters could touch
@@ -1173,6 +1191,17 @@ QString withChordProTitle(QStringView source, const QString& title)
 
 QStringList chordProSongs(QStringView source)
 {
+    // A source with no directive whose name begins with "n" is one song, known without
+    // splitting it into lines.
+    bool mayHoldMore = false;
+    for (qsizetype at = source.indexOf(u'{'); at >= 0 && !mayHoldMore; at = source.indexOf(u'{', at + 1)) {
+        qsizetype name = at + 1;
+        while (name < source.size() && source[name].isSpace())
+            ++name;
+        mayHoldMore = name < source.size() && (source[name] == u'n' || source[name] == u'N');
+    }
+    if (!mayHoldMore)
+        return { source.toString() };
     const QStringList lines = sourceLines(source);
     QList<qsizetype> starts = songStarts(lines);
     if (starts.size() == 1)
