@@ -474,14 +474,8 @@ namespace {
         }
 
         // Reads every line but lays out no line of chords and lyric: what it would show is
-        // counted by its most, and a line near the limits is refused (see chordProOutline()).
-        // Without `recalls` ("[^]"), the chords of a line need not be read once the sheet is
-        // known to have chords.
-        void countOnly(bool recalls)
-        {
-            m_countOnly = true;
-            m_recalls = recalls;
-        }
+        // counted by its most, and what it cannot judge so is refused (see chordProOutline()).
+        void countOnly() { m_countOnly = true; }
 
         void read(const QStringList& lines, qsizetype first = 0)
         {
@@ -559,7 +553,8 @@ namespace {
                 show(shown, false);
                 return;
             }
-            if (m_countOnly && m_sheet.hasChords && !m_recalls) {
+            // once the sheet is known to have chords, a line's chords need only be counted
+            if (m_countOnly && m_sheet.hasChords) {
                 countLine(line);
                 return;
             }
@@ -702,6 +697,9 @@ namespace {
         {
             if (!value.contains(QLatin1String("%{")))
                 return value;
+            // filled in from values that note names put in letters may lengthen
+            if (m_countOnly)
+                throw Error(QString());
             return Substitution(meta, m_number).expand(value);
         }
 
@@ -827,8 +825,9 @@ namespace {
                 const qsizetype close = line.indexOf(u']', i + 1);
                 if (close < 0)
                     break;
-                if (close > i + 1 && ++chords > chordProMaxChordsPerLine)
-                    throw Error(QString()); // a whole reading names the line
+                // a whole reading names the line; "[^]" recalls chords not kept here
+                if (close > i + 1 && (++chords > chordProMaxChordsPerLine || line[i + 1] == u'^'))
+                    throw Error(QString());
                 i = close;
             }
             m_length += 3 * (line.size() + 6 * qsizetype(chords) + 2) + 2;
@@ -839,7 +838,6 @@ namespace {
         ChordProSheet& m_sheet;
         bool m_titleOnly = false;
         bool m_countOnly = false;
-        bool m_recalls = false;
         bool m_chorusBars = true;
         qsizetype m_lineIndex = 0;
         int m_number = 0;
@@ -1135,41 +1133,23 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, boo
     return sheet;
 }
 
-namespace {
-
-    // Whether `first` stands right before `second` somewhere in `text`: a search by the
-    // first character, which is fast, where a search for the pair is not.
-    bool holdsPair(QStringView text, char16_t first, char16_t second)
-    {
-        for (qsizetype at = text.indexOf(QChar(first)); at >= 0 && at + 1 < text.size();
-             at = text.indexOf(QChar(first), at + 1)) {
-            if (text[at + 1] == QChar(second))
-                return true;
-        }
-        return false;
-    }
-
-} // namespace
-
 ChordProOutline chordProOutline(QStringView source)
 {
     // Read fast where the source's own text tells all; otherwise (note names in other
-    // letters that could move a title, filled-in %{...}, a line or a sheet near the limits)
-    // read whole, which refuses or keeps the sheet exactly as the viewer does.
-    if (!holdsPair(source, u'%', u'{')) {
-        ChordProSheet sheet;
-        SheetReader reader(sheet, false, false);
-        reader.countOnly(holdsPair(source, u'[', u'^'));
-        try {
-            reader.read(sourceLines(source));
-            // a title that note names put in letters could touch
-            if (!sheet.title.contains(u'[') && !sheet.title.contains(u'{'))
-                return { sheet.title, sheet.hasChords };
-        } catch (const Error&) {
-        }
+    // letters that could move a title, filled-in %{...}, "[^]", a line or a sheet near the
+    // limits) read whole, which refuses or keeps the sheet exactly as the viewer does.
+    ChordProSheet sheet;
+    SheetReader reader(sheet, false, false);
+    reader.countOnly();
+    try {
+        reader.read(sourceLines(source));
+        // a title that note names put in letters could touch
+        if (!sheet.title.contains(u'[') && !sheet.title.contains(u'{'))
+            return { sheet.title, sheet.hasChords };
+    } catch (const Error&) {
     }
-    const ChordProSheet sheet = readChordPro(source, QString(), false);
-    return { sheet.title, sheet.hasChords };
+    const ChordProSheet whole = readChordPro(source, QString(), false);
+    return { whole.title, whole.hasChords };
 }
 
 QString chordProTitle(QStringView source)
