@@ -192,6 +192,23 @@ def texts():
                         ('utf8', 'Frère Jacques – さくら')]:
         seed('entry_names', name, title.encode('utf-8'))
 
+    # Request heads a follower's browser sends the band view, and some it never would.
+    token = 'abcdefghijklmnopqrstuvwxyz012345'
+    for name, head in [('page', f'GET /{token}/ HTTP/1.1\r\nHost: x\r\n\r\n'),
+                       ('song', f'GET /{token}/song?v=1&n=0&shift=-3&spell=flats HTTP/1.1\r\n\r\n'),
+                       ('live', f'GET /{token}/live HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n'),
+                       ('traversal', f'GET /{token}/../../etc/passwd HTTP/1.1\r\n\r\n'),
+                       ('wrong-token', 'GET /abcdefghijklmnopqrstuvwxyz01234X/ HTTP/1.1\r\n\r\n'),
+                       ('song-repeated', f'GET /{token}/song?v=1&n=1&shift=24&spell=auto&v=2 HTTP/1.1\r\n\r\n')]:
+        seed('share_request', name, head.encode())
+    # And what a following program reads from a leader.
+    seed('share_request', 'leader-state', '{"type":"state","seq":3,"set":2,"name":"Gig","songs":[{"title":"A",'
+         '"chords":true}],"song":0,"line":4,"shift":-2}')
+    # A number past any integer (once cast to one).
+    seed('share_request', 'leader-huge-line', '{"type":"move","seq":3,"set":2,"song":0,"line":' + '4' * 95 + ',"shift":0}')
+    seed('share_request', 'leader-song', '{"title":"A","chords":true,"lines":["G  C","Amazing grace"],'
+         '"chordLines":[0],"key":{"root":7,"minor":false}}')
+
 
 # --- the directory index, built from fields ------------------------------------------
 
