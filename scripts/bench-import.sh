@@ -34,10 +34,15 @@ fill(os.path.join(work, "songs-500x500k"), 500, 500_000)
 PY
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
-# Wall time of a command in ms, the best of five.
+# The interpreter itself: a version manager's shim (pyenv) would add its own start, a
+# tenth of a second, to every whole-process figure of the peer.
+py=$(command -v /usr/bin/python3 || command -v python3)
+# Wall time of a command in microseconds, the best of five, each into an empty work folder.
 best_of_five() {
     local best="" ms start
     for run in 1 2 3 4 5; do
+        rm -rf "$work/runs"
+        mkdir -p "$work/runs"
         start=$(date +%s%N)
         "$@" >/dev/null
         ms=$(( ($(date +%s%N) - start) / 1000 ))
@@ -53,6 +58,7 @@ echo "core import:    $core"
 cat > "$work/import.py" <<'PY'
 import ctypes, os, sys, time
 folder, target, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+keep = sys.argv[4:] == ["keep"]
 libc = ctypes.CDLL(None, use_errno=True)
 best = None
 for run in range(runs):
@@ -81,14 +87,16 @@ for run in range(runs):
         os.rename(temp, final)
     took = (time.perf_counter() - start) * 1000
     best = took if best is None else min(best, took)
+    if keep:
+        continue
     for name in os.listdir(out):
         os.unlink(os.path.join(out, name))
     os.rmdir(out)
 print("%.1f" % best)
 PY
-python_import=$(python3 "$work/import.py" "$work/songs-2000" "$work/runs" 5)
+python_import=$("$py" "$work/import.py" "$work/songs-2000" "$work/runs" 5)
 echo "python import:  $python_import ms (in-process, best of five: read, title, write aside, one sync, rename)"
-python=$(python3 - "$work/songs-2000" <<'PY'
+python=$("$py" - "$work/songs-2000" <<'PY'
 import os, sys, time
 folder = sys.argv[1]
 best = None
@@ -108,24 +116,18 @@ print("%.1f" % best)
 PY
 )
 echo "python reader:  $python ms (in-process, best of five)"
-reader_whole=$(best_of_five python3 -c '
+reader_whole=$(best_of_five "$py" -c '
 import os, sys
 folder = sys.argv[1]
 for name in sorted(os.listdir(folder)):
     with open(os.path.join(folder, name), "rb") as f:
         f.read().decode("utf-8")' "$work/songs-2000")
 echo "python reader:  $(( reader_whole / 1000 )) ms (whole process, with the start of Python, best of five)"
-best_whole=""
-for run in 1 2 3 4 5; do
-    rm -rf "$work/runs/run-0"
-    start=$(date +%s%N)
-    "$bench" "$work/songs-2000" "$work/runs" 1 keep >/dev/null
-    us=$(( ($(date +%s%N) - start) / 1000 ))
-    [[ -z $best_whole || $us -lt $best_whole ]] && best_whole=$us
-done
-rm -rf "$work/runs/run-0"
-core_whole=$best_whole
+core_whole=$(best_of_five "$bench" "$work/songs-2000" "$work/runs" 1 keep)
 echo "core import:    $(( core_whole / 1000 )) ms (whole process, one import, with the start of the program, best of five)"
+pyimport_whole=$(best_of_five "$py" "$work/import.py" "$work/songs-2000" "$work/runs" 1 keep)
+echo "python import:  $(( pyimport_whole / 1000 )) ms (whole process, one import, with the start of Python, best of five)"
+rm -rf "$work/runs"
 best_cp=""
 for run in 1 2 3 4 5; do
     rm -rf "$work/copy"
@@ -135,11 +137,12 @@ for run in 1 2 3 4 5; do
     [[ -z $best_cp || $ms -lt $best_cp ]] && best_cp=$ms
 done
 rm -rf "$work/copy"
-python3 -c "import sys; c, pi, k, cw, pw = float(sys.argv[1].split()[0]), float(sys.argv[2]), int(sys.argv[3]) / 1000, \
-int(sys.argv[4]) / 1000, int(sys.argv[5]) / 1000; \
+"$py" -c "import sys; c, pi, k, cw, piw, pw = float(sys.argv[1].split()[0]), float(sys.argv[2]), \
+int(sys.argv[3]) / 1000, int(sys.argv[4]) / 1000, int(sys.argv[5]) / 1000, int(sys.argv[6]) / 1000; \
 print('cp -r:          %.1f ms' % k); \
-print('core / python import: %.2f x   core / cp -r: %.2f x   core whole process / python reader whole process: %.2f x' \
-% (c / pi, c / k, cw / pw))" "$core" "$python_import" "$best_cp" "$core_whole" "$reader_whole"
+print('core / python import: %.2f x in-process, %.2f x whole process;  core / cp -r: %.2f x;' % (c / pi, cw / piw, c / k)); \
+print('core whole process / python reader whole process: %.2f x' % (cw / pw))" \
+    "$core" "$python_import" "$best_cp" "$core_whole" "$pyimport_whole" "$reader_whole"
 echo "(load: $(load))"
 [[ ${MELODRIX_BENCH_CORE_ONLY:-} == 1 ]] && exit 0
 
