@@ -116,12 +116,19 @@ namespace {
     }
 
     // A ChordPro song. Its text is the song as a lyric holds it: the program's header with
-    // the empty line after it, no chorus bars.
-    ImportedSong readChordProSong(const QString& fileName, const QString& source)
+    // the empty line after it, no chorus bars; only when asked, as laying a sheet out takes
+    // longer than all else that reading it does.
+    ImportedSong readChordProSong(const QString& fileName, const QString& source, ChordProReading reading)
     {
         ImportedSong song;
         song.format = SongFormat::ChordPro;
         song.chordPro = source;
+        if (reading == ChordProReading::SourceOnly) {
+            const ChordProOutline outline = chordProOutline(song.chordPro);
+            song.title = outline.title.isEmpty() ? baseName(fileName) : outline.title;
+            song.hasChords = outline.hasChords;
+            return song;
+        }
         const ChordProSheet sheet = readChordPro(song.chordPro, baseName(fileName), false);
         song.title = sheet.title.isEmpty() ? baseName(fileName) : sheet.title;
         song.authors = sheet.authors;
@@ -213,12 +220,17 @@ ImportedSong readSong(SongFormat format, const QString& fileName, QByteArrayView
     return readSongs(format, fileName, bytes).value(0);
 }
 
-QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteArrayView bytes)
+QString chordProLyricText(const QString& source, const QString& fileName)
+{
+    return readChordProSong(fileName, source, ChordProReading::WithText).text;
+}
+
+QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteArrayView bytes, ChordProReading reading)
 {
     if (format == SongFormat::ChordPro) {
         QList<ImportedSong> songs;
         for (const QString& source : chordProSongs(decodeSongText(bytes)))
-            songs.append(namedSong(readChordProSong(fileName, source), fileName));
+            songs.append(namedSong(readChordProSong(fileName, source, reading), fileName));
         return songs;
     }
     if (format == SongFormat::WorshipAssistant || format == SongFormat::ZionWorx) {
@@ -280,7 +292,8 @@ namespace {
             title = baseName(fileName).simplified();
         if (title != song.title) {
             song.title = title;
-            song.text = withSheetTitle(song.text, title);
+            if (!song.text.isEmpty())
+                song.text = withSheetTitle(song.text, title);
             if (!song.chordPro.isEmpty())
                 song.chordPro = withChordProTitle(song.chordPro, title);
         }
