@@ -66,6 +66,18 @@ def bytes_read(pid):
     return 0
 
 
+def all_threads_cpu_ns(pid):
+    """CPU nanoseconds of the threads the process has now."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:  # the thread ended meanwhile
+            pass
+    return total
+
+
 def vm_hwm_mb(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -165,6 +177,24 @@ class Program:
         elapsed, cpu = wait_idle(pid, start)
         return elapsed, cpu, vm_hwm_mb(pid), process_cpu(pid) - before
 
+    def press_timed(self, key, quiet=0.1):
+        """Presses one key; returns (seconds from the press until no thread of the program
+        has worked for `quiet` seconds, CPU seconds of all its threads). Sampled every
+        half millisecond: the title search is shared out to workers, so the window's
+        thread alone does not show when it ends. `quiet` stays below half the cursor's blink
+        period: the search box's blink is work of the window's thread too."""
+        pid = self.process.pid
+        first = last = all_threads_cpu_ns(pid)
+        start = busy = time.perf_counter()
+        self.keys(key)
+        while time.perf_counter() - busy < quiet:
+            time.sleep(0.0005)
+            now = all_threads_cpu_ns(pid)
+            if now - last > 200_000:
+                busy = time.perf_counter()
+            last = now
+        return busy - start, (last - first) / 1e9
+
     def close(self):
         self.process.send_signal(signal.SIGTERM)
         try:
@@ -212,6 +242,54 @@ def find_keys(display, folder, config, binary):
     keys = {"pick": pick, "show_all": show_all}
     json.dump(keys, open(cache, "w"))
     return keys
+
+
+def find_search_box(display, folder, config, keys):
+    """Shift+Tab presses from SHOW ALL to the search box: the ones after which "love" and
+    Return make the program search the million titles (more than 8 ms of CPU)."""
+    for j in range(1, 12):
+        program = Program(display, folder, config)
+        try:
+            program.step(*keys["pick"])
+            program.step(*keys["show_all"])
+            program.keys(*["shift+Tab"] * j, *"love")
+            wait_idle(program.process.pid, time.perf_counter())
+            if program.press_timed("Return")[1] > 0.008:
+                return ["shift+Tab"] * j
+        finally:
+            program.close()
+    raise RuntimeError("no tab count reaches the search box")
+
+
+def title_search(display, folder, config, keys, pairs):
+    """Return in the search box with "love" to the finds listed, in the real program at a
+    million titles, with and without "Ignore accents", beside grep -c -i -F love on the
+    same titles."""
+    to_box = find_search_box(display, folder, config, keys)
+    titles = os.path.join(work, "1m-titles.txt")
+    subprocess.run(f"unzip -p Lyric.db English.txt > '{titles}'", shell=True, cwd=folder, check=True)
+    for accents in (False, True):
+        with open(os.path.join(config, "Zentaro.conf"), "w") as f:
+            f.write("[Support]\n10=0\n" + ("[LyricPage]\nIgnoreAccents=1\n" if accents else ""))
+        row = Row(f"Real program, 1M: title search \"love\", Return to the finds listed"
+                  f"{', ignoring accents' if accents else ''}", "grep -c -i -F love")
+        program = Program(display, folder, config)
+        try:
+            program.step(*keys["pick"])
+            program.step(*keys["show_all"])
+            program.keys(*to_box, *"love")
+            wait_idle(program.process.pid, time.perf_counter())
+            program.press_timed("Return")  # the first search folds the accented titles once
+            for _ in range(pairs):
+                before = load()
+                ours, ours_cpu = program.press_timed("Return")
+                theirs, theirs_cpu, _ = timed(f"grep -c -i -F love '{titles}'", folder)
+                row.add(before, ours, ours_cpu, theirs, theirs_cpu)
+        finally:
+            program.close()
+        row.print()
+    with open(os.path.join(config, "Zentaro.conf"), "w") as f:
+        f.write("[Support]\n10=0\n")
 
 
 def timed(command, cwd):
@@ -317,7 +395,7 @@ def start_up(display, folder, config, pairs):
 
 def wanted(part):
     """Whether MELODRIX_BENCH_ONLY (a comma-separated list of pick, pick-200k, pick-1m,
-    startup, titles, fulltext; every part when unset) asks for this part."""
+    startup, search, titles, fulltext; every part when unset) asks for this part."""
     only = os.environ.get("MELODRIX_BENCH_ONLY", "")
     if not only:
         return True
@@ -343,6 +421,9 @@ def main():
                     pick_and_show_all(display, folder, config, keys, pairs, size)
         if wanted("startup"):
             start_up(display, folders["200k + 5k user lyrics"], config, pairs)
+        if wanted("search"):
+            keys = find_keys(display, folders["200k + 5k user lyrics"], config, binary)
+            title_search(display, folders["1M"], config, keys, max(pairs, 7))
 
         search = os.environ["SEARCH_BENCH_DIR"]
         for name, bench in (("Title search, 1M titles, into the sorted list", "BM_TitleSearchIntoSortedList"),

@@ -201,8 +201,10 @@ namespace {
     QStringList sourceLines(QStringView source)
     {
         QString text = source.toString();
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(u'\r', u'\n');
+        if (text.contains(u'\r')) {
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            text.replace(u'\r', u'\n');
+        }
         return textLines(text);
     }
 
@@ -472,14 +474,8 @@ namespace {
         }
 
         // Reads every line but lays out no line of chords and lyric: what it would show is
-        // counted by its most, and a line near the limits is refused (see chordProOutline()).
-        // Without `recalls` ("[^]"), the chords of a line need not be read once the sheet is
-        // known to have chords.
-        void countOnly(bool recalls)
-        {
-            m_countOnly = true;
-            m_recalls = recalls;
-        }
+        // counted by its most, and what it cannot judge so is refused (see chordProOutline()).
+        void countOnly() { m_countOnly = true; }
 
         void read(const QStringList& lines, qsizetype first = 0)
         {
@@ -557,7 +553,8 @@ namespace {
                 show(shown, false);
                 return;
             }
-            if (m_countOnly && m_sheet.hasChords && !m_recalls) {
+            // once the sheet is known to have chords, a line's chords need only be counted
+            if (m_countOnly && m_sheet.hasChords) {
                 countLine(line);
                 return;
             }
@@ -700,6 +697,9 @@ namespace {
         {
             if (!value.contains(QLatin1String("%{")))
                 return value;
+            // filled in from values that note names put in letters may lengthen
+            if (m_countOnly)
+                throw Error(QString());
             return Substitution(meta, m_number).expand(value);
         }
 
@@ -825,8 +825,9 @@ namespace {
                 const qsizetype close = line.indexOf(u']', i + 1);
                 if (close < 0)
                     break;
-                if (close > i + 1 && ++chords > chordProMaxChordsPerLine)
-                    throw Error(QString()); // a whole reading names the line
+                // a whole reading names the line; "[^]" recalls chords not kept here
+                if (close > i + 1 && (++chords > chordProMaxChordsPerLine || line[i + 1] == u'^'))
+                    throw Error(QString());
                 i = close;
             }
             m_length += 3 * (line.size() + 6 * qsizetype(chords) + 2) + 2;
@@ -837,7 +838,6 @@ namespace {
         ChordProSheet& m_sheet;
         bool m_titleOnly = false;
         bool m_countOnly = false;
-        bool m_recalls = false;
         bool m_chorusBars = true;
         qsizetype m_lineIndex = 0;
         int m_number = 0;
@@ -1136,22 +1136,20 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, boo
 ChordProOutline chordProOutline(QStringView source)
 {
     // Read fast where the source's own text tells all; otherwise (note names in other
-    // letters that could move a title, filled-in %{...}, a line or a sheet near the limits)
-    // read whole, which refuses or keeps the sheet exactly as the viewer does.
-    if (!source.contains(QLatin1String("%{"))) {
-        ChordProSheet sheet;
-        SheetReader reader(sheet, false, false);
-        reader.countOnly(source.contains(QLatin1String("[^")));
-        try {
-            reader.read(sourceLines(source));
-            // a title that note names put in letters could touch
-            if (!sheet.title.contains(u'[') && !sheet.title.contains(u'{'))
-                return { sheet.title, sheet.hasChords };
-        } catch (const Error&) {
-        }
+    // letters that could move a title, filled-in %{...}, "[^]", a line or a sheet near the
+    // limits) read whole, which refuses or keeps the sheet exactly as the viewer does.
+    ChordProSheet sheet;
+    SheetReader reader(sheet, false, false);
+    reader.countOnly();
+    try {
+        reader.read(sourceLines(source));
+        // a title that note names put in letters could touch
+        if (!sheet.title.contains(u'[') && !sheet.title.contains(u'{'))
+            return { sheet.title, sheet.hasChords };
+    } catch (const Error&) {
     }
-    const ChordProSheet sheet = readChordPro(source, QString(), false);
-    return { sheet.title, sheet.hasChords };
+    const ChordProSheet whole = readChordPro(source, QString(), false);
+    return { whole.title, whole.hasChords };
 }
 
 QString chordProTitle(QStringView source)
@@ -1173,6 +1171,17 @@ QString withChordProTitle(QStringView source, const QString& title)
 
 QStringList chordProSongs(QStringView source)
 {
+    // A source with no directive whose name begins with "n" is one song, known without
+    // splitting it into lines.
+    bool mayHoldMore = false;
+    for (qsizetype at = source.indexOf(u'{'); at >= 0 && !mayHoldMore; at = source.indexOf(u'{', at + 1)) {
+        qsizetype name = at + 1;
+        while (name < source.size() && source[name].isSpace())
+            ++name;
+        mayHoldMore = name < source.size() && (source[name] == u'n' || source[name] == u'N');
+    }
+    if (!mayHoldMore)
+        return { source.toString() };
     const QStringList lines = sourceLines(source);
     QList<qsizetype> starts = songStarts(lines);
     if (starts.size() == 1)

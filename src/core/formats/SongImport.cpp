@@ -56,7 +56,8 @@ namespace {
 
     QByteArray chordProBytes(QString text)
     {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (text.contains(u'\r'))
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         return text.toUtf8();
     }
 
