@@ -8,6 +8,7 @@
 #include "core/formats/EasySlides.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
+#include "core/formats/OtherSongs.h"
 #include "core/formats/PowerPraise.h"
 #include "core/formats/PresentationManager.h"
 #include "core/formats/SongBeamer.h"
@@ -169,6 +170,8 @@ QString formatName(SongFormat format)
         return QStringLiteral("Zion Worx");
     case SongFormat::PlainText:
         break;
+    default:
+        return otherSongFormatName(format);
     }
     return QCoreApplication::translate("SongFile", "text");
 }
@@ -177,6 +180,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
 {
     const QString name = QFileInfo(fileName).fileName();
     const QString suffix = QFileInfo(name).suffix().toLower();
+    if (const auto other = otherSongFormatOf(name, bytes))
+        return other;
     // Text sheets and ChordPro share .txt and .crd: the text tells them apart.
     if (suffix == u"txt" || suffix == u"crd") {
         try {
@@ -246,8 +251,12 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
             songs.append(namedSong(std::move(song), fileName));
         return songs;
     }
+    if (isOtherSongFormat(format))
+        return { namedSong(readOtherSong(format, bytes, baseName(fileName)), fileName) };
     ImportedSong song;
     switch (format) {
+    default:
+        break;
     case SongFormat::PlainText:
         song = readPlainText(fileName, bytes);
         break;

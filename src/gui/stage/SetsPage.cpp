@@ -117,6 +117,19 @@ void SetsPage::makeActions()
     connectGuarded(redoAction, &QAction::triggered, this, [&undo] { undo.redo(); });
     connectGuarded(actions["actEntryUp"], &QAction::triggered, this, [this] { moveEntry(-1); });
     connectGuarded(actions["actEntryDown"], &QAction::triggered, this, [this] { moveEntry(1); });
+    // The list's caption names the keys that reorder as the player has set them.
+    const auto nameReorderKeys = [this, up = actions["actEntryUp"], down = actions["actEntryDown"]] {
+        if (up->shortcuts().isEmpty() || down->shortcuts().isEmpty()) {
+            m_ui->lblSetEntries->setText(tr("Songs of the set (drag to reorder) :"));
+            return;
+        }
+        m_ui->lblSetEntries->setText(tr("Songs of the set (drag, or %1 and %2, to reorder) :")
+                                         .arg(up->shortcuts().constFirst().toString(QKeySequence::NativeText),
+                                             down->shortcuts().constFirst().toString(QKeySequence::NativeText)));
+    };
+    nameReorderKeys();
+    connectGuarded(actions["actEntryUp"], &QAction::changed, this, nameReorderKeys);
+    connectGuarded(actions["actEntryDown"], &QAction::changed, this, nameReorderKeys);
     connectGuarded(actions["actEntryRemove"], &QAction::triggered, this, &SetsPage::removeEntry);
     connectGuarded(actions["actPerformSet"], &QAction::triggered, this, &SetsPage::perform);
     // The band view's button sits in the row of Perform.
