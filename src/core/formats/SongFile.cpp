@@ -301,7 +301,8 @@ namespace {
             title = baseName(fileName).simplified();
         if (title != song.title) {
             song.title = title;
-            if (!song.text.isEmpty())
+            // a ChordPro song read for its source alone has no text yet
+            if (song.format != SongFormat::ChordPro || !song.text.isEmpty())
                 song.text = withSheetTitle(song.text, title);
             if (!song.chordPro.isEmpty())
                 song.chordPro = withChordProTitle(song.chordPro, title);
