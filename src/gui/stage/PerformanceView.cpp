@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -176,6 +177,10 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
     // Buttons take no focus, so the pedal's keys always reach the text.
     for (QToolButton* button : findChildren<QToolButton*>())
         button->setFocusPolicy(Qt::NoFocus);
+    // The diagrams' instrument box, picked with the mouse, leaves the focus on the text: the
+    // pedal's Page Down and arrows would change the instrument there. Tab still reaches it.
+    for (QComboBox* box : ui.stageStrip->findChildren<QComboBox*>())
+        box->setFocusPolicy(Qt::TabFocus);
     setStagePalette(true);
     showSong(std::clamp(current, 0, std::max(0, count() - 1)));
 }
@@ -201,9 +206,17 @@ void PerformanceView::usePreferences(SettingsStore& store)
         [this](Instrument::Kind kind) { m_settings->setNumber(Settings::StageInstrument, kind); });
     m_ownSpeed = settings.number(Settings::AutoScrollSpeed, stageGroup);
     m_metronome = settings.flag(Settings::StageMetronome);
-    m_display.notation = ChordNotation(settings.number(Settings::ChordNotation, stageGroup));
-    m_display.soundingChords = settings.flag(Settings::SoundingChords, stageGroup);
+    m_display = chosenDisplay(store);
     showSong(m_current);
+}
+
+ChordDisplay PerformanceView::chosenDisplay(SettingsStore& store)
+{
+    const Settings settings(store);
+    ChordDisplay display;
+    display.notation = ChordNotation(settings.number(Settings::ChordNotation, stageGroup));
+    display.soundingChords = settings.flag(Settings::SoundingChords, stageGroup);
+    return display;
 }
 
 const ActionTable& PerformanceView::actionTable()
@@ -409,11 +422,7 @@ QString PerformanceView::shownText() const
     // Moved as the song's page moves it: a ChordPro sheet's tablature stays as written.
     // The header names the song: its own title block is left out.
     const QString played = withoutTitleBlock(playedSheet(song.entry, song.text, song.mover).text, song.entry.title);
-    if (song.entry.kind != SheetKind::Chord)
-        return played;
-    ChordDisplay display = m_display;
-    display.capo = song.entry.capo > 0 ? song.entry.capo : declaredCapo(song.text);
-    return displayedSheet(played, display);
+    return displayedPlayedSheet(song.entry, song.text, played, m_display);
 }
 
 void PerformanceView::showSong(int index, bool atEnd)
@@ -495,14 +504,18 @@ void PerformanceView::arrangeHeader()
     const Ui::PerformanceView& ui = *m_ui;
     auto* grid = static_cast<QGridLayout*>(ui.stageHeader->layout());
     const QFontMetrics title(ui.lblStageTitle->font());
-    const int titleRoom = std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth());
-    const int gap = std::max(0, ui.headerTextLayout->spacing());
-    const int key = ui.lblStageKey->text().isEmpty() ? 0 : ui.lblStageKey->sizeHint().width() + gap;
-    const int beat = m_beatLabel->isVisibleTo(this) ? m_beatLabel->sizeHint().width() + gap : 0;
-    const int text = titleRoom + gap + key + beat + ui.lblStagePosition->sizeHint().width();
+    // The title gives way down to a dozen letters (cut short with "…"): its text, cut at a
+    // wider header before, must not hold the window wider than its screen.
+    ui.lblStageTitle->setMinimumWidth(std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth()));
+    // All the header's texts, the beat included, as their layout counts them.
+    const int text = ui.headerText->minimumSizeHint().width();
     const QMargins margins = grid->contentsMargins();
-    const int oneRow = margins.left() + text + std::max(0, grid->horizontalSpacing())
-        + ui.headerButtons->sizeHint().width() + margins.right();
+    const int buttons = ui.headerButtons->sizeHint().width();
+    const int oneRow = margins.left() + text + std::max(0, grid->horizontalSpacing()) + buttons + margins.right();
+    // The header never holds the window wider than two rows need: a longer key or title
+    // that shows before the buttons move would otherwise widen the window past its screen,
+    // and at that width one row would seem to fit.
+    ui.stageHeader->setMinimumWidth(margins.left() + std::max(text, buttons) + margins.right());
     const bool twoRows = oneRow > width();
     int row = 0;
     int column = 0;

@@ -92,6 +92,9 @@ public:
     // instrument, autoscroll step, chord names, sounding chords, the beat) from the store and
     // keeps them there from now on.
     void usePreferences(SettingsStore& store);
+    // The chord names and sounding chords the player last chose here, which the set's PDF
+    // takes too.
+    static ChordDisplay chosenDisplay(SettingsStore& store);
 
     // What the view says in place of a song that is gone.
     static QString missingText(const SetEntry& entry);

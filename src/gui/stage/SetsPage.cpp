@@ -50,7 +50,11 @@ SetsPage::SetsPage(const QString& folder, SheetSource& lyrics, SheetSource& chor
     // fields, rather than scrolling sideways.
     replaceLayout(std::exchange(m_ui->setsLayout, nullptr), new ColumnsLayout);
     wrapRow(std::exchange(m_ui->entryButtons, nullptr));
-    wrapRow(std::exchange(m_ui->entryFields, nullptr));
+    ReflowLayout* fields = wrapRow(std::exchange(m_ui->entryFields, nullptr));
+    // Each field wraps with its label, never apart from it.
+    for (QWidget* field : { static_cast<QWidget*>(ui.spnEntryTranspose), static_cast<QWidget*>(ui.spnEntryCapo),
+             static_cast<QWidget*>(ui.txtEntryDuration), static_cast<QWidget*>(ui.spnEntryTempo) })
+        fields->keepWithPrevious(field);
     m_playRow = wrapRow(std::exchange(m_ui->playRow, nullptr));
     m_editor->setQuestion([this](const QString& text) {
         return Dialogs::message(this, QMessageBox::Warning, tr("Set lists"), text, QMessageBox::Yes | QMessageBox::No,
@@ -113,6 +117,19 @@ void SetsPage::makeActions()
     connectGuarded(redoAction, &QAction::triggered, this, [&undo] { undo.redo(); });
     connectGuarded(actions["actEntryUp"], &QAction::triggered, this, [this] { moveEntry(-1); });
     connectGuarded(actions["actEntryDown"], &QAction::triggered, this, [this] { moveEntry(1); });
+    // The list's caption names the keys that reorder as the player has set them.
+    const auto nameReorderKeys = [this, up = actions["actEntryUp"], down = actions["actEntryDown"]] {
+        if (up->shortcuts().isEmpty() || down->shortcuts().isEmpty()) {
+            m_ui->lblSetEntries->setText(tr("Songs of the set (drag to reorder) :"));
+            return;
+        }
+        m_ui->lblSetEntries->setText(tr("Songs of the set (drag, or %1 and %2, to reorder) :")
+                                         .arg(up->shortcuts().constFirst().toString(QKeySequence::NativeText),
+                                             down->shortcuts().constFirst().toString(QKeySequence::NativeText)));
+    };
+    nameReorderKeys();
+    connectGuarded(actions["actEntryUp"], &QAction::changed, this, nameReorderKeys);
+    connectGuarded(actions["actEntryDown"], &QAction::changed, this, nameReorderKeys);
     connectGuarded(actions["actEntryRemove"], &QAction::triggered, this, &SetsPage::removeEntry);
     connectGuarded(actions["actPerformSet"], &QAction::triggered, this, &SetsPage::perform);
     // The band view's button sits in the row of Perform.
@@ -439,17 +456,21 @@ void SetsPage::exportPdf()
     QList<PrintSheet> sheets;
     const QFont fixed = SheetViewer::fixedPitchFont();
     const int diagrams = m_ui->cmbSetPdfDiagrams->currentIndex(); // none, guitar, ukulele
+    // The chords named as the performance view names them.
+    const ChordDisplay display = m_preferences ? PerformanceView::chosenDisplay(*m_preferences) : ChordDisplay();
     for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         if (!text)
             continue;
         const PlayedSheet played = playedSheet(entry, *text, moverOf(entry));
-        PrintSheet sheet { entry.title, played.text, fixed, {}, Instrument::Guitar, QString(), {} };
+        PrintSheet sheet { entry.title, displayedPlayedSheet(entry, *text, played.text, display), fixed, {},
+            Instrument::Guitar, QString(), {} };
         if (entry.kind == SheetKind::Chord) {
             // The shapes played, as the performance view shows them.
             if (diagrams != 0) {
                 sheet.instrument = diagrams == 2 ? Instrument::Ukulele : Instrument::Guitar;
-                sheet.diagrams = sheetDiagrams(sheet.text, {}, Instrument::of(sheet.instrument));
+                sheet.diagrams = sheetDiagrams(played.text, {}, Instrument::of(sheet.instrument));
+                nameDiagrams(sheet.diagrams, played.text, display.notation);
             }
             if (!played.key.isEmpty())
                 sheet.note = tr("Key %1").arg(played.key);
