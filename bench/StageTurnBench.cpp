@@ -5,7 +5,6 @@
 // largest) and a chord sheet with a tempo (chords over words, diagrams below).
 //
 // Usage: stage_turn_bench [TURNS] [WIDTH HEIGHT]   (QT_QPA_PLATFORM=offscreen)
-#include "gui/art/Style.h"
 #include "gui/stage/PerformanceView.h"
 #include "gui/viewer/SheetViewer.h"
 
@@ -88,8 +87,6 @@ struct Case {
 
 int main(int argc, char** argv)
 {
-    // As the program does (QT_MAX_CACHED_GLYPH_SIZE=64 in the environment: as Qt does).
-    keepLargeGlyphs();
     QApplication app(argc, argv);
     const int turns = argc > 1 ? std::max(2, atoi(argv[1])) : 100;
     const int width = argc > 3 ? atoi(argv[2]) : 1280;

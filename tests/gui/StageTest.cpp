@@ -672,6 +672,29 @@ private Q_SLOTS:
         QTRY_VERIFY(!beat->isVisible()); // the beat was off: only the count-in showed
     }
 
+    // The text at its largest size is drawn: the letters of a few short lines, well past
+    // the sizes Qt keeps ready-made, show as ink on the screen after a page turn.
+    void theLargestTextIsDrawn()
+    {
+        const SetEntry entry { SheetKind::Lyric, lyricLanguages().first(), "Long", 0, 0, 0 };
+        PerformanceView view(
+            { { entry, QString::fromLatin1(numberedLines("road", 60)).remove(u'\r'), false, std::nullopt, {} } }, 0);
+        view.resize(1280, 1024);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* text = child<SheetViewer>(&view, "stageViewer");
+        QVERIFY2(text->fontPixelSize() > 100, qPrintable(QString::number(text->fontPixelSize())));
+        view.nextPage();
+        const QImage shown = text->viewport()->grab().toImage();
+        qsizetype ink = 0;
+        for (int y = 0; y < shown.height(); y += 2) {
+            for (int x = 0; x < shown.width(); x += 2)
+                ink += qGray(shown.pixel(x, y)) > 128 ? 1 : 0;
+        }
+        // Light letters on black: a good part of the screen, not a blank page.
+        QVERIFY2(ink * 4 * 20 > qsizetype(shown.width()) * shown.height(), qPrintable(QString::number(ink)));
+    }
+
     // Page turns and the beat only move the text and light the beat: the sheet is not set
     // or laid out again, and the text, the header and the diagrams are not restyled (each
     // of which repaints the whole screen and, on a stage-sized text, costs a frame).

@@ -213,11 +213,4 @@ QFont tahomaFont(int pixels, bool bold)
     return f;
 }
 
-void keepLargeGlyphs()
-{
-    constexpr const char* limit = "QT_MAX_CACHED_GLYPH_SIZE";
-    if (!qEnvironmentVariableIsSet(limit))
-        qputenv(limit, "320");
-}
-
 } // namespace melodrix
