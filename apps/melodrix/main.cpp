@@ -122,6 +122,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> status = readCommandLine(argc, argv, dataOption))
         return *status;
 
+    melodrix::keepLargeGlyphs();
     QApplication app(argc, argv);
     installTranslators(app);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(melodrix::build::appId));

@@ -672,6 +672,47 @@ private Q_SLOTS:
         QTRY_VERIFY(!beat->isVisible()); // the beat was off: only the count-in showed
     }
 
+    // Page turns and the beat only move the text and light the beat: the sheet is not set
+    // or laid out again, and the text, the header and the diagrams are not restyled (each
+    // of which repaints the whole screen and, on a stage-sized text, costs a frame).
+    void turnsAndBeatsLeaveTheSheetAsLaidOut()
+    {
+        SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 0, 0 };
+        entry.tempo = 400; // a beat every 150 ms
+        PerformanceView view(
+            { { entry, QString::fromLatin1(bFlatSheet) + numberedLines("more", 60), false, std::nullopt, {} } }, 0);
+        view.resize(1280, 1024);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* text = child<SheetViewer>(&view, "stageViewer");
+        auto* beat = child<QLabel>(&view, "lblStageBeat");
+        QTRY_VERIFY(beat->property("lit").toBool());
+        QTRY_VERIFY(!beat->property("lit").toBool());
+        struct Counter : QObject {
+            QMap<QString, int> events;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+                    ++events[watched->objectName()];
+                return false;
+            }
+        } counter;
+        for (const char* name : { "stageViewer", "stageHeader", "stageStrip", "chordDiagrams", "lblStageTitle" })
+            child<QWidget>(&view, name)->installEventFilter(&counter);
+        int changes = 0;
+        connect(text->document(), &QTextDocument::contentsChange, &counter, [&] { ++changes; });
+        const int lines = text->verticalScrollBar()->value();
+        for (int turn = 0; turn < 4; ++turn) {
+            QTest::keyClick(text, turn % 2 == 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+            QVERIFY(text->verticalScrollBar()->value() != lines || turn % 2 == 1);
+            QTRY_VERIFY(beat->property("lit").toBool());
+            QTRY_VERIFY(!beat->property("lit").toBool());
+        }
+        QCOMPARE(text->verticalScrollBar()->value(), lines);
+        QCOMPARE(changes, 0);
+        QVERIFY2(counter.events.isEmpty(), qPrintable(QStringList(counter.events.keys()).join(u' ')));
+    }
+
     // A header too wide for one row moves its buttons below the texts, however wide the
     // view was before: a view shown wide (on a larger screen) can be made narrow again,
     // and a song with a longer header does not widen it past its screen.

@@ -465,6 +465,7 @@ int main(int argc, char* argv[])
 {
     // The screen a scale factor of 2 is meant for: 1280 x 1024 pixels.
     useOffscreenScreenOf(1280, 1024);
+    keepLargeGlyphs();
     QApplication app(argc, argv);
     const bool designed = argc == 3 && qstrcmp(argv[1], "--designed") == 0;
     if (argc != 2 && !designed) {

@@ -213,4 +213,11 @@ QFont tahomaFont(int pixels, bool bold)
     return f;
 }
 
+void keepLargeGlyphs()
+{
+    constexpr const char* limit = "QT_MAX_CACHED_GLYPH_SIZE";
+    if (!qEnvironmentVariableIsSet(limit))
+        qputenv(limit, "320");
+}
+
 } // namespace melodrix

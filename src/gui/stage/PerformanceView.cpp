@@ -144,10 +144,7 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
     m_unlight.setInterval(flashMs);
     m_countInStart.setSingleShot(true);
     connectGuarded(&m_beat, &QTimer::timeout, this, &PerformanceView::beat);
-    connectGuarded(&m_unlight, &QTimer::timeout, this, [this] {
-        m_beatLabel->setProperty("lit", false);
-        applyPalette();
-    });
+    connectGuarded(&m_unlight, &QTimer::timeout, this, [this] { lightBeat(false); });
     connectGuarded(&m_countInStart, &QTimer::timeout, this, [this] {
         m_countIn = beatsInABar;
         m_beat.start();
@@ -401,8 +398,7 @@ void PerformanceView::beat()
         }
     }
     announce(m_beatLabel);
-    m_beatLabel->setProperty("lit", true);
-    applyPalette();
+    lightBeat(true);
     m_unlight.start();
 }
 
@@ -568,7 +564,14 @@ void PerformanceView::applyPalette()
                        " padding: 1px 6px; } QToolButton:checked { background: %3; }")
             .arg(chrome.name(), ink.name(), m_stage ? QStringLiteral("#555555") : QStringLiteral("#a09a88")));
     m_ui->stageStrip->setColours(ink, paper);
-    const bool lit = m_beatLabel->property("lit").toBool();
+    lightBeat(m_beatLabel->property("lit").toBool());
+}
+
+// A beat restyles its own label only: the text, the header and the diagrams stay as they
+// are, since restyling them lays them out anew, several times a second.
+void PerformanceView::lightBeat(bool lit)
+{
+    m_beatLabel->setProperty("lit", lit);
     m_beatLabel->setStyleSheet(
         QStringLiteral("color: %1;")
             .arg(lit ? (m_stage ? QStringLiteral("#ffd84a") : QStringLiteral("#c0392b")) : QStringLiteral("#6b6b6b")));

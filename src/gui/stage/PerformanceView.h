@@ -132,6 +132,7 @@ private:
     bool turnPage(const QKeyEvent& event);
     void fitText();
     void applyPalette();
+    void lightBeat(bool lit);
     void showHeader();
     void showTitle();
     void arrangeHeader();
