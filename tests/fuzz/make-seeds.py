@@ -355,6 +355,17 @@ def formats():
          .encode())
     seed('chord_pro', 'chorus-inside-chorus', b'\x00' + ('{soc}\n[C]a\n{chorus}\n{eoc}\n{chorus}\n{soc}\n{chorus}\n'
          '{eoc}\n' + '{chorus}\n' * 50).encode())
+    # short lines that fill in a long item, kept for the header; a chorus of lines that show
+    # nothing, read again and again; a long item tested many times on a line; a stack of
+    # transpositions over many chords; many songs in one file
+    item = '{meta a ' + 'x' * 4999 + '}\n'
+    seed('chord_pro', 'substitution-doubles', b'\x00' + (item + '{meta x %{a.1}%{a.1}}\n' * 2000).encode())
+    seed('chord_pro', 'silent-chorus', b'\x00' + ('{soc}\n' + '{x}\n' * 3000 + '{eoc}\n' + '{chorus}\n' * 3000).encode())
+    seed('chord_pro', 'long-item-tested', b'\x00' + (item + '{meta x %{a.1}%{a.1}}\n' * 300
+         + '{c %{x|}%{x|}%{x|}%{x|}%{x|}%{x|}%{x|}%{x|}}\n' * 2000).encode())
+    seed('chord_pro', 'transpose-stack', b'\x00' + ('{transpose: 1}\n' * 10000 + '[C][D][E][F][G][A][B][C][D][E]\n'
+         * 10000).encode())
+    seed('chord_pro', 'many-songs', b'\x00' + ('{title: T}\n' + 'la\n{ns}\n' * 50000).encode())
     seed('chord_pro', 'binary', b'\x00' + b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR')
     sheet = '\n'.join(['Key: G', '', '      G            G7        C        G', 'Amazing grace! How sweet the sound',
                        'Intro: C | G x2 N.C.', '(Am)  |C  G|  [D]', '  # [Chorus] {x} \\u0041', '\tG\tD', ' Em',
