@@ -426,6 +426,9 @@ def formats():
     seed('song_beamer', 'order-repeats', ('#Title=T\n#VerseOrder=' + 'Verse 1,' * 1000 + '\n---\nVerse 1\n'
          + 'a' * 200000 + '\n').encode())
     seed('song_beamer', 'bad-chords', b'#Title=T\n#Chords=!!!not base64\xff\n---\nla\n')
+    # one place named by every chord of a long list
+    seed('song_beamer', 'chords-in-one-place', '#Title=T\n#Chords=' + base64.b64encode(b'5,0,Am7\r' * 80000).decode()
+         + '\n---\nline one\n')
 
     seed('xml_formats', 'easyslides-sequence', ('<?xml version="1.0" encoding="utf-8"?><EasiSlides><Item><Title1>A</Title1>'
          '<Title2 /><Contents>[1]\none\n[chorus]\nrefrain\n[chorus 2]\nx\n</Contents><Sequence>1,c,t,q,9</Sequence>'

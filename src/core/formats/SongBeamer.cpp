@@ -65,8 +65,11 @@ namespace {
             const QString chord = chordName(parts.mid(2).join(u','));
             if (!columnOk || !lineOk || line < 0 || column < 0 || column > 10000 || chord.isEmpty())
                 continue;
+            // appended in place: a list may name one place many times
             QString& at = chords[line][int(std::lround(column))];
-            at = at.isEmpty() ? chord : at + u' ' + chord;
+            if (!at.isEmpty())
+                at += u' ';
+            at += chord;
         }
         return chords;
     }
