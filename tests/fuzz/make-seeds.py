@@ -429,6 +429,18 @@ def formats():
     # one place named by every chord of a long list
     seed('song_beamer', 'chords-in-one-place', '#Title=T\n#Chords=' + base64.b64encode(b'5,0,Am7\r' * 80000).decode()
          + '\n---\nline one\n')
+    # thousands of names: titles, authors, verses, languages and orders, each once looked up
+    # by a walk through all that came before it
+    seed('open_lyrics', 'many-names', ns.replace('0.9', '0.8') + '<properties><titles>'
+         + ''.join('<title>t%d</title>' % i for i in range(5000)) + '</titles><authors>'
+         + ''.join('<author>a%d</author>' % i for i in range(5000)) + '</authors></properties><lyrics>'
+         + ''.join('<verse name="v%d"><lines>a</lines></verse>' % i for i in range(4000))
+         + ''.join('<verse name="v" lang="l%d"><lines>a</lines></verse>' % i for i in range(4000)) + '</lyrics></song>')
+    seed('open_song', 'many-authors', '<song><title>T</title><author>' + ', '.join('a%d' % i for i in range(40000))
+         + '</author><lyrics>[V1]\n la\n</lyrics></song>')
+    seed('song_beamer', 'many-names', '#Title=T\n#Author=' + ','.join('a%d' % i for i in range(20000)) + '\n#Melody='
+         + ','.join('m%d' % i for i in range(20000)) + '\n#VerseOrder=' + 'Verse 9,' * 20000 + '\n'
+         + ''.join('---\nVerse %d\nla\n' % (i % 5 + 100) for i in range(8000)))
 
     seed('xml_formats', 'easyslides-sequence', ('<?xml version="1.0" encoding="utf-8"?><EasiSlides><Item><Title1>A</Title1>'
          '<Title2 /><Contents>[1]\none\n[chorus]\nrefrain\n[chorus 2]\nx\n</Contents><Sequence>1,c,t,q,9</Sequence>'

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -156,8 +157,9 @@ ImportedSong readSongBeamer(QByteArrayView bytes, const QString& fallbackTitle)
         if (!author.simplified().isEmpty())
             song.authors.append(author.simplified());
     }
+    const QSet<QString> authors(song.authors.begin(), song.authors.end()); // a line may name thousands
     for (const QString& author : fields.value(QStringLiteral("melody")).split(nameBreaks)) {
-        if (!author.simplified().isEmpty() && !song.authors.contains(author.simplified()))
+        if (!author.simplified().isEmpty() && !authors.contains(author.simplified()))
             song.authors.append(author.simplified());
     }
     song.key = fields.value(QStringLiteral("key"));
@@ -170,18 +172,21 @@ ImportedSong readSongBeamer(QByteArrayView bytes, const QString& fallbackTitle)
     }
 
     // In the verse order when it names the verses, else as they stand.
+    // The first verse of each name, looked up by key: an order may name thousands.
+    QHash<QString, const Verse*> byName;
+    for (const Verse& verse : verses) {
+        if (!byName.contains(verse.name.toCaseFolded()))
+            byName.insert(verse.name.toCaseFolded(), &verse);
+    }
     QList<const Verse*> ordered;
     qsizetype orderedLength = 0;
     for (const QString& name : fields.value(QStringLiteral("verseorder")).split(u',', Qt::SkipEmptyParts)) {
-        for (const Verse& verse : verses) {
-            if (verse.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
-                orderedLength += songLength(verse.lines);
-                if (orderedLength > maxSongLength(bytes.size()))
-                    throw Error(tr("its verse order repeats its verses to more than %1 characters")
-                                    .arg(maxSongLength(bytes.size())));
-                ordered.append(&verse);
-                break;
-            }
+        if (const Verse* verse = byName.value(name.trimmed().toCaseFolded())) {
+            orderedLength += songLength(verse->lines);
+            if (orderedLength > maxSongLength(bytes.size()))
+                throw Error(tr("its verse order repeats its verses to more than %1 characters")
+                                .arg(maxSongLength(bytes.size())));
+            ordered.append(verse);
         }
     }
     if (ordered.isEmpty()) {
