@@ -70,6 +70,7 @@ bench:
 	scripts/bench-hostile.sh $(BUILD_DIR)
 	scripts/bench-import.sh $(BUILD_DIR)
 	scripts/bench-sets.sh $(BUILD_DIR)
+	/usr/bin/python3 bench/band_bench.py $(BUILD_DIR)/bin
 
 # Every fuzz target for FUZZ_SECONDS each, built with clang in a build folder of its own.
 FUZZ_SECONDS ?= 60

@@ -2,9 +2,10 @@
 // every file, write each beside its place, one sync, rename each into place.
 // scripts/bench-import.sh runs it beside a Python reader of the same files and `cp -r`.
 //
-// Usage: import_bench SONG_FOLDER WORK_FOLDER [RUNS]
+// Usage: import_bench SONG_FOLDER WORK_FOLDER [RUNS [keep]]
 // Prints the best wall time of RUNS imports (each into an empty user folder) in ms, and
-// how it divides between reading and writing.
+// how it divides between reading and writing. With `keep`, the songs written stay, so that
+// a timing of the whole process times no clearing up.
 #include "core/catalogue/Language.h"
 #include "core/formats/SongImport.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int runs = args.size() > 3 ? args[3].toInt() : 5;
+    const bool keep = args.size() > 4 && args[4] == QLatin1String("keep");
     double best = std::numeric_limits<double>::max();
     double bestRead = 0;
     int imported = 0;
@@ -45,7 +47,8 @@ int main(int argc, char** argv)
             bestRead = read;
         }
         imported = int(summary.imported.size());
-        user.removeRecursively();
+        if (!keep)
+            user.removeRecursively();
     }
     std::printf("%.1f ms, %d songs (reading %.1f ms, writing %.1f ms)\n", best, imported, bestRead, best - bestRead);
     return 0;

@@ -4,11 +4,12 @@
 # (+ 5 000 user lyrics) and 1 000 000 titles; wall time until the list is shown and peak
 # memory (VmHWM), beside the peers of the same run, in interleaved pairs:
 #   switch + SHOW ALL         vs  unzip -p Lyric.db English.txt | sort -f
-#   title search into list    vs  grep -c -i -F love (1 000 000 titles)
+#   title search, Return to the finds listed, in the real program and in-process
+#                             vs  grep -c -i -F love (1 000 000 titles)
 #   full-text search          vs  inflate_limit: zlib + A-Z fold + memmem, one core
 # Prints every pair's ratio (ours / peer) and the medians.
 # Usage: scripts/bench-program.sh [BUILD_DIR] [PAIRS]
-# MELODRIX_BENCH_ONLY=startup (or pick, pick-200k, pick-1m, titles, fulltext; a comma-separated
+# MELODRIX_BENCH_ONLY=startup (or pick, pick-200k, pick-1m, search, titles, fulltext; a comma-separated
 # list) runs only those parts.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)

@@ -4,8 +4,11 @@
 The program is driven only by the keyboard. Which key presses reach the language box and
 SHOW ALL depends on the window's tab order, so it is found once per build of the program
 (and kept in WORK/keys-<hash>.json): the box's mnemonic Alt+L (or Tab k times) and "e"
-until picking a language makes the program busy, then Tab j times and space until SHOW ALL
-does.
+until picking a language makes the program read the archive's title list, then Tab j
+times and space until SHOW ALL reads the user's folder again. What a key press reads
+tells them from presses that land elsewhere whatever the load and whichever thread does
+the work; the CPU of the window's thread did not (the pick does most of its work on
+workers, and its share of the window's thread came to the threshold's own size).
 
 The program counts as done when its main thread has used no CPU for QUIET seconds; the
 time taken is up to the last moment it was busy.
@@ -26,10 +29,12 @@ build, work, pairs = (sys.argv[1:4] + ["build", "/tmp/melodrix-bench", "3"][len(
 pairs = int(pairs)
 QUIET = 0.6
 BUSY_NS = 3_000_000  # main-thread CPU per poll that counts as work, not a timer tick
-# Main-thread CPU seconds that tell picking the language and SHOW ALL (on 200 000 titles)
-# from key presses that land elsewhere (a check box, the search box, an empty search).
-PICK_CPU = 0.05
-SHOW_ALL_CPU = 0.03
+# Bytes read that tell picking the language and SHOW ALL (on 200 000 titles + 5 000 user
+# lyrics) from key presses that land elsewhere (a check box, the search box, an empty
+# search), which read nothing: the pick reads the archive's directory and title list
+# (about 50 MB), SHOW ALL the user's lyrics again (about 0.8 MB).
+PICK_READ = 4_000_000
+SHOW_ALL_READ = 100_000
 
 
 def main_thread_cpu(pid):
@@ -50,6 +55,27 @@ def process_cpu(pid):
 def children_cpu():
     usage = resource.getrusage(resource.RUSAGE_CHILDREN)
     return usage.ru_utime + usage.ru_stime
+
+
+def bytes_read(pid):
+    """Bytes the process has read so far (files, pipes and sockets alike)."""
+    with open(f"/proc/{pid}/io") as f:
+        for line in f:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    return 0
+
+
+def all_threads_cpu_ns(pid):
+    """CPU nanoseconds of the threads the process has now."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:  # the thread ended meanwhile
+            pass
+    return total
 
 
 def vm_hwm_mb(pid):
@@ -151,6 +177,24 @@ class Program:
         elapsed, cpu = wait_idle(pid, start)
         return elapsed, cpu, vm_hwm_mb(pid), process_cpu(pid) - before
 
+    def press_timed(self, key, quiet=0.1):
+        """Presses one key; returns (seconds from the press until no thread of the program
+        has worked for `quiet` seconds, CPU seconds of all its threads). Sampled every
+        half millisecond: the title search is shared out to workers, so the window's
+        thread alone does not show when it ends. `quiet` stays below half the cursor's blink
+        period: the search box's blink is work of the window's thread too."""
+        pid = self.process.pid
+        first = last = all_threads_cpu_ns(pid)
+        start = busy = time.perf_counter()
+        self.keys(key)
+        while time.perf_counter() - busy < quiet:
+            time.sleep(0.0005)
+            now = all_threads_cpu_ns(pid)
+            if now - last > 200_000:
+                busy = time.perf_counter()
+            last = now
+        return busy - start, (last - first) / 1e9
+
     def close(self):
         self.process.send_signal(signal.SIGTERM)
         try:
@@ -175,27 +219,77 @@ def find_keys(display, folder, config, binary):
     if os.path.exists(cache):
         return json.load(open(cache))
 
-    def busy(setup, keys, cpu_needed):
+    def reads(setup, keys, bytes_needed):
         program = Program(display, folder, config)
         try:
             if setup:
                 program.step(*setup)
-            return program.step(*keys)[1] > cpu_needed
+            before = bytes_read(program.process.pid)
+            program.step(*keys)
+            return bytes_read(program.process.pid) - before >= bytes_needed
         finally:
             program.close()
 
     # The box's label carries a mnemonic (Alt+L); else count Tabs from the first control.
     candidates = [["alt+l"]] + [["Tab"] * k for k in range(0, 40)]
-    pick = next((c + ["e"] for c in candidates if busy(None, c + ["e"], PICK_CPU)), None)
+    pick = next((c + ["e"] for c in candidates if reads(None, c + ["e"], PICK_READ)), None)
     if pick is None:
         raise RuntimeError("no key presses reach the language box")
-    show_all = next((["Tab"] * j + ["space"] for j in range(1, 40) if busy(pick, ["Tab"] * j + ["space"], SHOW_ALL_CPU)),
-                    None)
+    show_all = next(
+        (["Tab"] * j + ["space"] for j in range(1, 40) if reads(pick, ["Tab"] * j + ["space"], SHOW_ALL_READ)), None)
     if show_all is None:
         raise RuntimeError("no tab count reaches SHOW ALL")
     keys = {"pick": pick, "show_all": show_all}
     json.dump(keys, open(cache, "w"))
     return keys
+
+
+def find_search_box(display, folder, config, keys):
+    """Shift+Tab presses from SHOW ALL to the search box: the ones after which "love" and
+    Return make the program search the million titles (more than 8 ms of CPU)."""
+    for j in range(1, 12):
+        program = Program(display, folder, config)
+        try:
+            program.step(*keys["pick"])
+            program.step(*keys["show_all"])
+            program.keys(*["shift+Tab"] * j, *"love")
+            wait_idle(program.process.pid, time.perf_counter())
+            if program.press_timed("Return")[1] > 0.008:
+                return ["shift+Tab"] * j
+        finally:
+            program.close()
+    raise RuntimeError("no tab count reaches the search box")
+
+
+def title_search(display, folder, config, keys, pairs):
+    """Return in the search box with "love" to the finds listed, in the real program at a
+    million titles, with and without "Ignore accents", beside grep -c -i -F love on the
+    same titles."""
+    to_box = find_search_box(display, folder, config, keys)
+    titles = os.path.join(work, "1m-titles.txt")
+    subprocess.run(f"unzip -p Lyric.db English.txt > '{titles}'", shell=True, cwd=folder, check=True)
+    for accents in (False, True):
+        with open(os.path.join(config, "Zentaro.conf"), "w") as f:
+            f.write("[Support]\n10=0\n" + ("[LyricPage]\nIgnoreAccents=1\n" if accents else ""))
+        row = Row(f"Real program, 1M: title search \"love\", Return to the finds listed"
+                  f"{', ignoring accents' if accents else ''}", "grep -c -i -F love")
+        program = Program(display, folder, config)
+        try:
+            program.step(*keys["pick"])
+            program.step(*keys["show_all"])
+            program.keys(*to_box, *"love")
+            wait_idle(program.process.pid, time.perf_counter())
+            program.press_timed("Return")  # the first search folds the accented titles once
+            for _ in range(pairs):
+                before = load()
+                ours, ours_cpu = program.press_timed("Return")
+                theirs, theirs_cpu, _ = timed(f"grep -c -i -F love '{titles}'", folder)
+                row.add(before, ours, ours_cpu, theirs, theirs_cpu)
+        finally:
+            program.close()
+        row.print()
+    with open(os.path.join(config, "Zentaro.conf"), "w") as f:
+        f.write("[Support]\n10=0\n")
 
 
 def timed(command, cwd):
@@ -301,7 +395,7 @@ def start_up(display, folder, config, pairs):
 
 def wanted(part):
     """Whether MELODRIX_BENCH_ONLY (a comma-separated list of pick, pick-200k, pick-1m,
-    startup, titles, fulltext; every part when unset) asks for this part."""
+    startup, search, titles, fulltext; every part when unset) asks for this part."""
     only = os.environ.get("MELODRIX_BENCH_ONLY", "")
     if not only:
         return True
@@ -327,6 +421,9 @@ def main():
                     pick_and_show_all(display, folder, config, keys, pairs, size)
         if wanted("startup"):
             start_up(display, folders["200k + 5k user lyrics"], config, pairs)
+        if wanted("search"):
+            keys = find_keys(display, folders["200k + 5k user lyrics"], config, binary)
+            title_search(display, folders["1M"], config, keys, max(pairs, 7))
 
         search = os.environ["SEARCH_BENCH_DIR"]
         for name, bench in (("Title search, 1M titles, into the sorted list", "BM_TitleSearchIntoSortedList"),

@@ -7,7 +7,7 @@ Floors, each including only from the floors below it:
   src/gui shared folders        in this order: common, art, viewer, catalogue
   src/platform                  core
   src/core folders              in this order: base, text, archive, catalogue, search,
-                                chords, sets, songs, online, status (a folder includes only
+                                chords, sets, songs, online, status, share (a folder includes only
                                 from the folders before it)
 Within one folder, files may include each other, but not in a loop.
 A form's generated header (ui_X.h) belongs to the folder of X.ui.
@@ -18,7 +18,7 @@ import re
 import subprocess
 import sys
 
-CORE = ["base", "text", "archive", "catalogue", "search", "chords", "sets", "songs", "formats", "online", "status"]
+CORE = ["base", "text", "archive", "catalogue", "search", "chords", "sets", "songs", "formats", "online", "status", "share"]
 GUI_SHARED = ["common", "art", "viewer", "catalogue"]
 
 root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))

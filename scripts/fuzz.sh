@@ -14,8 +14,8 @@ seconds=${2:?seconds per target}
 shift 2
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(archive_reader chord_pro chord_transpose csv_songs entry_names open_lyrics open_song pack song_backup
-        song_beamer table_text text_match title_list update_file user_text xml_formats zip_index)
+    targets=(archive_reader chord_pro chord_transpose csv_songs entry_names open_lyrics open_song other_songs pack
+        share_request song_backup song_beamer table_text text_match title_list update_file user_text xml_formats zip_index)
 fi
 
 if [[ ! -f $build/CMakeCache.txt ]]; then

@@ -11,10 +11,14 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6dbus6 qt6-qpa-plugins libgl-dev qt6-svg-dev libqt6svg6
     libzip-dev zlib1g-dev libsqlite3-dev
+    # the band view: its server, its live channel and its QR code
+    qt6-websockets-dev libqt6websockets6 libqrencode-dev
     libgtest-dev libgmock-dev
     zip unzip python3 poppler-utils chordii libxml2-utils
     # the real-input tests: a virtual X server, X events, the accessibility bus, a desktop theme
     xvfb xdotool python3-pyatspi at-spi2-core dbus qt6ct
+    # the band view's tests: real browsers driven through WebDriver
+    chromium chromium-driver python3-selenium
     clang-format
     qt6-tools-dev qt6-l10n-tools
     dpkg-dev file desktop-file-utils appstream groff-base

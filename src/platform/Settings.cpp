@@ -39,6 +39,7 @@ namespace {
         { K::StageInstrument, "PerformanceView/Instrument", Kind::Number, 0, 0, 1 },
         { K::StageMetronome, "PerformanceView/Metronome", Kind::Flag, 1, 0, 1 },
         { K::ActionKeys, "Keys/%1", Kind::Text },
+        { K::ShareAddress, "Share/Address", Kind::Text },
     };
     static_assert(std::size(table) == Settings::KeyCount);
 

@@ -31,6 +31,7 @@ public:
         StageInstrument, // Instrument::Kind of the diagrams
         StageMetronome, // the beat flashing in the header
         ActionKeys, // the user's keys of an action, "none" for none (see UserKeys)
+        ShareAddress, // the address the band view listens on; empty: the first local network
         KeyCount
     };
     enum class Kind { Text, Number, Flag };

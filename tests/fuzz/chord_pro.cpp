@@ -5,6 +5,8 @@
 #include "core/formats/SongText.h"
 #include "FuzzSupport.h"
 
+#include <optional>
+
 namespace {
 
 using namespace melodrix;
@@ -16,6 +18,22 @@ void readAsFile(QByteArrayView bytes)
         source = decodeSongText(bytes);
     } catch (const Error&) {
         return;
+    }
+    // An import that keeps the source refuses and sorts each song as the viewer does.
+    for (const QString& song : chordProSongs(source)) {
+        std::optional<ChordProSheet> whole;
+        std::optional<ChordProOutline> outline;
+        try {
+            whole = readChordPro(song, QString(), false);
+        } catch (const Error&) {
+        }
+        try {
+            outline = chordProOutline(song);
+        } catch (const Error&) {
+        }
+        if (whole.has_value() != outline.has_value()
+            || (whole && (whole->title != outline->title || whole->hasChords != outline->hasChords)))
+            fuzz::fail(QStringLiteral("the outline of a song is not what reading it whole finds"));
     }
     try {
         const ChordProSheet sheet = readChordPro(source, QStringLiteral("File"));

@@ -192,6 +192,23 @@ def texts():
                         ('utf8', 'Frère Jacques – さくら')]:
         seed('entry_names', name, title.encode('utf-8'))
 
+    # Request heads a follower's browser sends the band view, and some it never would.
+    token = 'abcdefghijklmnopqrstuvwxyz012345'
+    for name, head in [('page', f'GET /{token}/ HTTP/1.1\r\nHost: x\r\n\r\n'),
+                       ('song', f'GET /{token}/song?v=1&n=0&shift=-3&spell=flats HTTP/1.1\r\n\r\n'),
+                       ('live', f'GET /{token}/live HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n'),
+                       ('traversal', f'GET /{token}/../../etc/passwd HTTP/1.1\r\n\r\n'),
+                       ('wrong-token', 'GET /abcdefghijklmnopqrstuvwxyz01234X/ HTTP/1.1\r\n\r\n'),
+                       ('song-repeated', f'GET /{token}/song?v=1&n=1&shift=24&spell=auto&v=2 HTTP/1.1\r\n\r\n')]:
+        seed('share_request', name, head.encode())
+    # And what a following program reads from a leader.
+    seed('share_request', 'leader-state', '{"type":"state","seq":3,"set":2,"name":"Gig","songs":[{"title":"A",'
+         '"chords":true}],"song":0,"line":4,"shift":-2}')
+    # A number past any integer (once cast to one).
+    seed('share_request', 'leader-huge-line', '{"type":"move","seq":3,"set":2,"song":0,"line":' + '4' * 95 + ',"shift":0}')
+    seed('share_request', 'leader-song', '{"title":"A","chords":true,"lines":["G  C","Amazing grace"],'
+         '"chordLines":[0],"key":{"root":7,"minor":false}}')
+
 
 # --- the directory index, built from fields ------------------------------------------
 
@@ -503,6 +520,76 @@ def formats():
     ]))
 
 
+def other_songs():
+    """Song files of the field's other programs; the first byte names the file (see
+    other_songs.cpp: 0 .txt, 1 .usr, 2 .pro4, 3 .xml, 4 .pro5, 5 .pro6, 6 .json, 7 .sbsong,
+    8 no extension, 9 .wsg, 10 .ptf)."""
+    import base64
+    def named(index, text):
+        return bytes([index]) + (text.encode('utf-8') if isinstance(text, str) else text)
+
+    seed('other_songs', 'songselect-text', named(0, 'Song\n\nVerse 1\nLine one\nLine two\n\nChorus\nSing\n\n'
+                                              'Ann | Bob\nCCLI Song # 123\n\u00a9 2020 Someone\nCCLI License # 1\n'))
+    seed('other_songs', 'songselect-usr', named(1, '[File]\nType=SongSelect Import File\n[S A123]\nTitle=T\n'
+                                            'Author=A | B\nFields=Verse 1/tChorus\nWords=a/nb/tc/nd/t\n'))
+    import base64
+    seed('other_songs', 'songpro-rtf', named(0, '#T\nTitle\n#A\nWords: Ann\n#1\n{\\rtf1{\\fonttbl{\\f0 Arial;}}'
+                                         '\\f0 One\\par Tw\\\'f6\\u8217?o{\\*\\hidden x}\\par }\n#2\n'
+                                         + '{' * 5000 + 'deep' + '}' * 10 + '\n'))
+    seed('other_songs', 'lyrix', named(0, '\n----------\nA01\nTITLE\n----------\n\n1. ONE\nTWO\n\n'
+                                    'CCLI no.: 1\nWords/Music: Ann, Bob\nPublic Domain\n'))
+    seed('other_songs', 'singing-the-faith', named(0, '\n1   First line\n    second\n\n        Chorus line\n\n'
+                                                'Ann (1900)\n\nA note\n'))
+    rtf = base64.b64encode(b'{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0 Line one'
+                           b'\\par Line two}').decode()
+    seed('other_songs', 'propresenter6', named(5, '<RVPresentationDocument CCLISongTitle="T" CCLIArtistCredits="Ann">'
+                                           '<array><RVSlideGrouping><array><RVDisplaySlide><array><RVTextElement>'
+                                           '<NSString rvXMLIvarName="RTFData">' + rtf + '</NSString></RVTextElement>'
+                                           '</array></RVDisplaySlide></array></RVSlideGrouping></array>'
+                                           '</RVPresentationDocument>'))
+    seed('other_songs', 'propresenter4', named(2, '<RVPresentationDocument CCLISongTitle="T" artist="Ann"><slides>'
+                                           '<RVDisplaySlide><displayElements><RVTextElement RTFData="' + rtf + '"/>'
+                                           '</displayElements></RVDisplaySlide></slides></RVPresentationDocument>'))
+    seed('other_songs', 'videopsalm', named(6, '\ufeff{Abbreviation:"B",Songs:[{ID:1,Author:"Ann",Composer:"Bob",'
+                                        'Verses:[{Text:"a \\"quoted\\"\nb"},{ID:2,Text:"c"}],Text:"Title"},'
+                                        '{Text:"Second"}]}'))
+    seed('other_songs', 'videopsalm-unclosed', named(6, '{Songs:[{Verses:[{Text:"a' + '[' * 3000))
+    def block(key, data):
+        return struct.pack('<II', key, len(data)) + data
+
+    def text(value, long=False):
+        data = value.encode('cp1252')
+        return (b'\x0c' + struct.pack('<I', len(data)) if long else b'\x06' + bytes([len(data)])) + data
+
+    def wow_text(value):
+        data = value.encode('cp1252')
+        return (bytes([len(data)]) if len(data) < 255 else b'\xff' + struct.pack('<H', len(data))) + data
+
+    def wow(version, blocks):
+        out = b'WoW File\nSong Words\n' + struct.pack('<IIIIIIIII', 2, version, 2, 2, 6, 0, 5, 0, 1)
+        out += struct.pack('<I', len(blocks))
+        for index, (kind, lines) in enumerate(blocks):
+            out += b'\xff\xff\x02\x00\x10\x00CSongDoc::CBlock' if index == 0 else b'\x01\x80'
+            out += struct.pack('<I', len(lines))
+            for line in lines:
+                out += wow_text(line) + (b'\x00' if version else b'')
+            out += struct.pack('<I', kind)
+        return out + wow_text('Words: Ann. Music: Bob') + wow_text('Public Domain')
+
+    seed('other_songs', 'words-of-worship', named(9, wow(1, [(0, ['One', 'Two']), (1, ['Sing ' * 60]), (2, ['Br'])])))
+    seed('other_songs', 'words-of-worship-2.0', named(9, wow(0, [(0, ['One', 'Two'])])))
+    seed('other_songs', 'words-of-worship-many-lines', named(9, wow(1, [(0, ['x'])])[:-40]
+                                                             + b'\xff\xff\xff\x7f'))
+    seed('other_songs', 'sundayplus', named(10, '[#FILE_TYPE: "Song", #title: "T", #Author: "Ann", #Cell1: [#rtf: '
+                                        '"{\\rtf1{\\fonttbl{\\f0 A;}}\\f0 It\\^92s one\\par two\\par}", #Hotkey: "1"], '
+                                        '#Cell2: [#rtf: "{\\rtf1 unclosed'))
+    seed('other_songs', 'songshowplus-cut-short', named(7, b'\x01\x00\x00\x00\x0cAmazing'))
+    seed('other_songs', 'songshowplus', named(7, block(1, text('Title')) + block(2, text('Newton, John / Ann'))
+                                          + block(12, b'\x02\x01' + text('One\r\nTwo')) + block(20, b'\x02\x01' + text('Sing'))
+                                          + block(37, text('Verse 2') + text('La ' * 100, long=True))
+                                          + block(12, b'\x02\x02' + b'\x06\xff' + b'short')))
+
+
 if __name__ == '__main__':
     archives()
     texts()
@@ -511,4 +598,5 @@ if __name__ == '__main__':
     zip_index()
     text_match()
     chord_transpose()
+    other_songs()
     sys.exit(0)

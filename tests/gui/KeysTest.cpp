@@ -253,6 +253,46 @@ private Q_SLOTS:
             QList<QKeySequence>({ QKeySequence(Qt::Key_F11) }));
     }
 
+    // A caption or hint that names keys names the player's own.
+    void captionsAndHintsNameThePlayersKeys()
+    {
+        Window f;
+        auto* caption = child<QLabel>(f.w->setsPage(), "lblSetEntries");
+        QCOMPARE(caption->text(), "Songs of the set (drag, or Ctrl+Up and Ctrl+Down, to reorder) :");
+        child<QAction>(f.w->setsPage(), "actEntryUp")->setShortcuts({ QKeySequence(Qt::ALT | Qt::Key_U) });
+        QCOMPARE(caption->text(), "Songs of the set (drag, or Alt+U and Ctrl+Down, to reorder) :");
+        child<QAction>(f.w->setsPage(), "actEntryDown")->setShortcuts({});
+        QCOMPARE(caption->text(), "Songs of the set (drag to reorder) :");
+        // The find bar's arrows, as the search mark keys.
+        auto* next = child<QAbstractButton>(f.w->lyricPage(), "btnFindNext");
+        QCOMPARE(next->toolTip(), "Next (F3)");
+        child<QAction>(f.w->lyricPage(), "actFindNext")->setShortcuts({ QKeySequence(Qt::Key_F4) });
+        QCOMPARE(next->toolTip(), "Next (F4)");
+        QCOMPARE(next->accessibleName(), "Next (F4)");
+    }
+
+    // The list of commands opens tall enough to read a good part of it, within the screen,
+    // and a clash named under it takes room from the dialog, not from the list.
+    void theKeysDialogShowsAGoodPartOfItsList()
+    {
+        Window f;
+        f.showLyric();
+        KeysDialog* dialog = f.openKeys();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* tree = child<QTreeWidget>(dialog, "treeKeys");
+        const auto rowsInView
+            = [&] { return tree->viewport()->height() / tree->visualItemRect(tree->topLevelItem(0)).height(); };
+        QVERIFY2(rowsInView() >= 12, qPrintable(QString::number(rowsInView())));
+        QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+        tree->setCurrentItem(itemOf(tree, "actFind"));
+        clickOn(dialog, "btnKeyAdd");
+        pressKey(tree, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(child<QLabel>(dialog, "lblKeyClashes")->isVisibleTo(dialog));
+        QTRY_VERIFY2(rowsInView() >= 12, qPrintable(QString::number(rowsInView())));
+        dialog->reject();
+    }
+
     // The pedal and clicker profile: the media keys and Enter turn pages; a held key, which
     // repeats, turns one page.
     void aPedalProfileTurnsPagesAndAHeldKeyTurnsOnce()

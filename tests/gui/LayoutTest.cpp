@@ -267,6 +267,30 @@ void checkOverlaps(QWidget* top, const QString& place, Findings& findings, const
     }
 }
 
+// A label stays with the field it names: beside it on its row, or over it. A row that
+// wraps between the two leaves the label at one row's end and its field at the next's start.
+void checkLabelsWithFields(QWidget* top, const QString& place, Findings& findings, const QWidget* skip = nullptr)
+{
+    for (QWidget* w : shownBelow(top, skip)) {
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const QWidget* field = label ? label->buddy() : nullptr;
+        if (!field || !field->isVisible())
+            continue;
+        const QRect l(label->mapTo(top, QPoint()), label->size());
+        const QRect f(field->mapTo(top, QPoint()), field->size());
+        const bool beside = l.top() < f.bottom() && f.top() < l.bottom() && f.left() >= l.left();
+        const bool over = l.bottom() <= f.top() && l.left() < f.right() && f.left() < l.right();
+        if (!beside && !over)
+            findings.add(QStringLiteral("%1 %2 at %3,%4 is apart from its field %5 at %6,%7")
+                             .arg(place, pathOf(label, top))
+                             .arg(l.x())
+                             .arg(l.y())
+                             .arg(pathOf(field, top))
+                             .arg(f.x())
+                             .arg(f.y()));
+    }
+}
+
 // At the window's minimum size every enabled control lies inside the window from left to
 // right; only the page area may scroll, and only up and down.
 void checkReach(TMyLibFrm& w, QWidget* root, const QString& place, Findings& findings, const QWidget* skip = nullptr)
@@ -495,11 +519,13 @@ private Q_SLOTS:
         forEachPage(w, [&](const QString& page) {
             checkTexts(w.pages()->currentWidget(), page, findings);
             checkOverlaps(w.pages()->currentWidget(), page, findings);
+            checkLabelsWithFields(w.pages()->currentWidget(), page, findings);
             checkPopups(w.pages()->currentWidget(), page, findings);
         });
         forEachDialog(w, [&](QDialog* dialog, const QString& name) {
             checkTexts(dialog, name, findings);
             checkOverlaps(dialog, name, findings);
+            checkLabelsWithFields(dialog, name, findings);
             checkPopups(dialog, name, findings);
         });
 
@@ -512,6 +538,7 @@ private Q_SLOTS:
             checkReach(w, w.pages()->currentWidget(), page + smallest, findings);
             checkTexts(w.pages()->currentWidget(), page + smallest, findings);
             checkOverlaps(w.pages()->currentWidget(), page + smallest, findings);
+            checkLabelsWithFields(w.pages()->currentWidget(), page + smallest, findings);
         });
 
         QVERIFY2(findings.isEmpty(), findings.report().constData());
@@ -543,6 +570,7 @@ private Q_SLOTS:
                                  .arg(over)
                                  .arg(sizeText(designed)));
             checkLoneButtons(w.pages()->currentWidget(), page, findings);
+            checkLabelsWithFields(w.pages()->currentWidget(), page, findings);
         });
         QVERIFY2(findings.isEmpty(), findings.report().constData());
     }

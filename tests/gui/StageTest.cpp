@@ -672,6 +672,55 @@ private Q_SLOTS:
         QTRY_VERIFY(!beat->isVisible()); // the beat was off: only the count-in showed
     }
 
+    // A header too wide for one row moves its buttons below the texts, however wide the
+    // view was before: a view shown wide (on a larger screen) can be made narrow again,
+    // and a song with a longer header does not widen it past its screen.
+    void theHeaderWrapsRatherThanWidenTheView()
+    {
+        const SetEntry lyric { SheetKind::Lyric, lyricLanguages().first(), "Scarborough Fair", 0, 0, 0 };
+        const SetEntry chords { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 3, 0 };
+        PerformanceView view({ { lyric, "la\n", false, std::nullopt, {} },
+                                 { chords, QString::fromLatin1(bFlatSheet), false, std::nullopt, {} } },
+            1);
+        view.resize(1600, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int buttons = child<QWidget>(&view, "headerButtons")->sizeHint().width();
+        const int texts = child<QWidget>(&view, "headerText")->minimumSizeHint().width();
+        // Room for two rows, not for one.
+        const int narrow = std::max(buttons, texts) + 40;
+        QVERIFY(narrow < buttons + texts);
+        view.resize(narrow, 600);
+        QTRY_COMPARE(view.width(), narrow);
+        view.showSong(0);
+        view.showSong(1);
+        QTest::qWait(20);
+        QCOMPARE(view.width(), narrow);
+    }
+
+    // A pedal turns the page wherever the keyboard focus went: the diagrams' instrument box,
+    // picked with the mouse, does not take Page Down for itself.
+    void aPedalTurnsThePageFromTheInstrumentBox()
+    {
+        const SetEntry entry { SheetKind::Chord, chordLanguages().first(), "Bb Song", 0, 0, 0 };
+        PerformanceView view(
+            { { entry, QString::fromLatin1(bFlatSheet) + numberedLines("more", 80), false, std::nullopt, {} } }, 0);
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::setActiveWindow(&view);
+        auto* box = child<QComboBox>(&view, "cmbInstrument");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->view()->isVisible());
+        box->hidePopup();
+        QTRY_VERIFY(!box->view()->isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QVERIFY(view.firstLineInView() > 0);
+        QCOMPARE(box->currentIndex(), 0);
+    }
+
     // At arm's length: the diagrams grow with the text, the stage shows no scroll bar, and
     // the text keeps off the screen's edges.
     void theStageIsReadableAtArmsLength()
@@ -783,6 +832,31 @@ private Q_SLOTS:
         Dialogs::setNextSaveFileName(here.file("set-ukulele.pdf"));
         sets.click("btnSetPdf");
         QCOMPARE(pdfImages(here.file("set-ukulele.pdf")), 1);
+
+        // The chords named as the player last chose on stage (German, sounding beside the
+        // shapes under the entry's capo), as the chord page's print follows its page.
+        chooseRow(sets.get<QListView>("lstSetEntries"), 0);
+        auto* capo = sets.get<QSpinBox>("spnEntryCapo");
+        capo->setValue(3);
+        Q_EMIT capo->editingFinished();
+        QTRY_VERIFY(readFile(f.setFile("Print me")).contains("Bb Song\t0\t3\t"));
+        sets.click("btnPlaySet");
+        PerformanceView* view = f.w->setsPage()->performanceView();
+        QVERIFY(view);
+        QApplication::setActiveWindow(view);
+        auto* stage = child<SheetViewer>(view, "stageViewer");
+        QTest::keyClick(stage, Qt::Key_N);
+        QTest::keyClick(stage, Qt::Key_C);
+        QVERIFY2(stage->content().startsWith(QStringLiteral("B (Des) Es (Ges) F (As)\n")),
+            qPrintable(stage->content()));
+        pressKey(stage, Qt::Key_Escape);
+        QTRY_VERIFY(!f.w->setsPage()->performanceView());
+        sets.pick("cmbSetPdfDiagrams", 1);
+        Dialogs::setNextSaveFileName(here.file("set-german.pdf"));
+        sets.click("btnSetPdf");
+        const QString german = pdfText(here.file("set-german.pdf"));
+        QVERIFY2(german.contains(QStringLiteral("B (Des) Es (Ges) F (As)")), qPrintable(german));
+        QVERIFY2(german.contains(QStringLiteral("Key B♭")), qPrintable(german)); // the key line in letters
     }
 
     // A small set's PDF, page for page and word for word as it was written when the

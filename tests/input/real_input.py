@@ -72,13 +72,15 @@ def wait_for(what, probe, timeout=TIMEOUT):
 class Display:
     """A private Xvfb server; the X server itself picks a display number that is free."""
 
-    def __init__(self, large=False):
+    def __init__(self, large=False, screens=1):
         # Scaled windows are looked at on a screen that has room for them; whether a window
-        # fits a small screen is for the widget tests.
+        # fits a small screen is for the widget tests. More screens are X screens of one
+        # display (:N.0, :N.1), as a second monitor or a projector can be.
         size = "2560x1600x24" if large else "1280x1024x24"
+        monitors = [arg for n in range(screens) for arg in ("-screen", str(n), size)]
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write), *monitors, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
         os.close(write)
         number = b""
@@ -107,14 +109,15 @@ class Display:
 class Program:
     """One start of the real program in a portable folder of its own."""
 
-    def __init__(self, display, source, work, lyrics=(), desktop=None, files=(), folder=None):
-        """With `folder`, a second start on the program folder of another one."""
+    def __init__(self, display, source, work, lyrics=(), desktop=None, files=(), folder=None, settings=""):
+        """With `folder`, a second start on the program folder of another one; `settings`
+        is more for the settings file."""
         os.makedirs(work, exist_ok=True)
         self.folder = folder or os.path.join(work, "program")
         target = os.path.join(self.folder, "melodrix")
         if folder is None:
             self._make_folder(source, target, lyrics, files)
-        self._start(display, work, desktop, target)
+        self._start(display, work, desktop, target, settings)
 
     def _make_folder(self, source, target, lyrics, files):
         os.makedirs(self.folder)
@@ -139,13 +142,13 @@ class Program:
             with open(path, "wb") as f:
                 f.write(data)
 
-    def _start(self, display, work, desktop, target):
+    def _start(self, display, work, desktop, target, settings=""):
         config = os.path.join(work, "config")
         runtime = os.path.join(work, "runtime")
         os.makedirs(config)
         os.makedirs(runtime, mode=0o700)
         with open(os.path.join(config, "Zentaro.conf"), "w") as f:
-            f.write("[Support]\n10=0\n")  # no donation prompt before the window
+            f.write("[Support]\n10=0\n" + settings)  # no donation prompt before the window
         self.env = dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config,
                         XDG_RUNTIME_DIR=runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
         for name in ("QT_SCALE_FACTOR", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_FONT_DPI"):
@@ -314,19 +317,22 @@ class Desktop:
 class Run:
     """A display, a temporary folder and one start of the program, all gone afterwards."""
 
-    def __init__(self, source, lyrics=(), desktop=None, files=()):
+    def __init__(self, source, lyrics=(), desktop=None, files=(), settings="", screens=1):
         self.source = source
         self.lyrics = lyrics
         self.desktop = desktop
         self.files = files
+        self.settings = settings
+        self.screens = screens
 
     def __enter__(self):
         self.work = tempfile.mkdtemp(prefix="melodrix-input-", dir=os.environ.get("REAL_INPUT_WORK"))
         self.display = None
         self.program = None
         try:
-            self.display = Display(large=self.desktop is not None and self.desktop.scale > 1)
-            self.program = Program(self.display, self.source, self.work, self.lyrics, self.desktop, self.files)
+            self.display = Display(large=self.desktop is not None and self.desktop.scale > 1, screens=self.screens)
+            self.program = Program(self.display, self.source, self.work, self.lyrics, self.desktop, self.files,
+                                   settings=self.settings)
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -563,11 +569,17 @@ SET_SONGS = [("Lyric", LONG_SONG), ("Chord", "Amazing Grace"), ("Lyric", "Auld L
 
 def set_run(source):
     """A run whose user has a set "Gig" of SET_SONGS."""
+    return set_run_with(source)
+
+
+def set_run_with(source, settings="", screens=1):
+    """set_run() with more in the settings file, on more monitors."""
     lines = "".join(f"{LONG_SONG} line {n}\r\n" for n in range(1, 61))
     text = "=" * 57 + "\r\n" + LONG_SONG + "\r\n" + "=" * 57 + "\r\n\r\n" + lines
     entries = "".join(f"{kind}\tEnglish\t{title}\t0\t0\t\n" for kind, title in SET_SONGS)
     set_file = ("# Melodrix set list\nName\tGig\n" + entries).encode()
-    return Run(source, lyrics=[("English", LONG_SONG, text)], files=[("Sets/Gig.set", set_file)])
+    return Run(source, lyrics=[("English", LONG_SONG, text)], files=[("Sets/Gig.set", set_file)], settings=settings,
+               screens=screens)
 
 
 def set_file_titles(program):
@@ -965,7 +977,7 @@ CASES = {f.__name__: f for f in (every_language_by_mouse, every_spelling_by_mous
                                  closing_during_a_lyric_search_ends_the_program)}
 
 
-def in_private_session():
+def in_private_session(script=__file__):
     """Runs this script again inside a D-Bus session of its own, with a runtime folder of
     its own: the accessibility bus keeps its socket there, and two runs side by side must
     not share it. Returns the exit status."""
@@ -973,7 +985,7 @@ def in_private_session():
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime, REAL_INPUT_SESSION="1")
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     env.pop("AT_SPI_BUS_ADDRESS", None)
-    session = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), *sys.argv[1:]],
+    session = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(script), *sys.argv[1:]],
                                env=env, preexec_fn=die_with_parent)
 
     def stop(number, frame):
@@ -986,23 +998,25 @@ def in_private_session():
         shutil.rmtree(runtime, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in CASES:
-        print(__doc__, file=sys.stderr)
-        print("cases: " + ", ".join(CASES), file=sys.stderr)
+def main(cases=None, doc=__doc__, script=__file__, tools=()):
+    """Runs the case named on the command line, inside a D-Bus session of its own."""
+    cases = cases or CASES
+    if len(sys.argv) < 3 or sys.argv[2] not in cases:
+        print(doc, file=sys.stderr)
+        print("cases: " + ", ".join(cases), file=sys.stderr)
         return 2
     source = os.path.abspath(sys.argv[1])
     starts = int(sys.argv[3]) if len(sys.argv) > 3 else 3
-    for tool in ("Xvfb", "xdotool", "dbus-run-session"):
+    for tool in ("Xvfb", "xdotool", "dbus-run-session", *tools):
         if shutil.which(tool) is None:
             print(f"{tool} is needed: scripts/install-deps.sh", file=sys.stderr)
             return 1
     if os.environ.get("REAL_INPUT_SESSION") != "1":
-        return in_private_session()
+        return in_private_session(script)
     # A test run that is stopped (ctest's time limit) still cleans up after itself.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(f"stopped by signal {number}"))
     try:
-        CASES[sys.argv[2]](source, starts)
+        cases[sys.argv[2]](source, starts)
     except Failure as failure:
         print(f"FAIL {sys.argv[2]}: {failure}", file=sys.stderr)
         return 1

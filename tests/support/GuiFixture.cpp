@@ -43,6 +43,9 @@ void prepareGuiTest()
     static QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
     Dialogs::setTestMode(true);
+    // A test that shares the set (the band view's keys among every key pressed) shares it
+    // on this machine alone.
+    presetSetting(QStringLiteral("Share/Address"), QStringLiteral("127.0.0.1"));
 }
 
 void presetSetting(const QString& key, const QString& value)

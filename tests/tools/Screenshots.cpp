@@ -15,7 +15,8 @@
 //                  song in the performance view on a 1280 x 1024 screen in the stage
 //                  colours, one in the day colours, with the sounding chords, in Nashville
 //                  numbers and one with the ukulele, the set's PDF
-//                  with guitar diagrams (stage-pdf-N.png, by pdftoppm)
+//                  with guitar diagrams (stage-pdf-N.png, by pdftoppm), and the band view's
+//                  window (stage-share.png)
 //
 // Usage: screenshots [--designed] OUTPUT_FOLDER
 
@@ -28,6 +29,7 @@
 #include "gui/songs/SongPage.h"
 #include "gui/stage/PerformanceView.h"
 #include "gui/stage/SetsPage.h"
+#include "gui/stage/SharePanel.h"
 #include "gui/viewer/ChordStrip.h"
 #include "support/Controls.h"
 #include "support/Fixtures.h"
@@ -437,6 +439,13 @@ void shootStage(TMyLibFrm& w, const Camera& camera)
     camera.shoot(view, QStringLiteral("stage-ukulele"));
     view->resize(view->size() / 2);
     camera.shoot(view, QStringLiteral("stage-narrow"));
+    // The band view's window, sharing on this computer only.
+    presetSetting(QStringLiteral("Share/Address"), QStringLiteral("127.0.0.1"));
+    sets.toggleShare();
+    if (SharePanel* panel = sets.sharePanel()) {
+        camera.shoot(panel, QStringLiteral("stage-share"));
+        sets.toggleShare();
+    }
     view->close();
 
     const QString pdf = camera.file(QStringLiteral("stage-set.pdf"));

@@ -210,6 +210,22 @@ qsizetype TitleArena::titleAt(qsizetype offset) const
     return qsizetype(it - m_starts.begin()) - 1;
 }
 
+qsizetype TitleArena::titleAt(qsizetype offset, qsizetype from) const
+{
+    const auto target = quint32(offset);
+    size_t low = size_t(from);
+    size_t high = low + 1;
+    size_t step = 1;
+    while (high < m_starts.size() && m_starts[high] <= target) {
+        low = high;
+        high += step;
+        step *= 2;
+    }
+    high = std::min(high, m_starts.size());
+    const auto it = std::upper_bound(m_starts.begin() + qsizetype(low), m_starts.begin() + qsizetype(high), target);
+    return qsizetype(it - m_starts.begin()) - 1;
+}
+
 qsizetype TitleArena::indexOf(QStringView title) const
 {
     const TitleMatcher matcher(title);

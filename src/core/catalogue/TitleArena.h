@@ -41,6 +41,10 @@ public:
     qsizetype start(qsizetype i) const { return m_starts[size_t(i)]; }
     // The title whose bytes or line feed hold `offset` of text().
     qsizetype titleAt(qsizetype offset) const;
+    // The same for an offset at or after the start of title `from`: a scan's finds come in
+    // order, most of them a few titles after the last, so the search steps out from there
+    // rather than through the whole table of starts (a cache miss a step at a million).
+    qsizetype titleAt(qsizetype offset, qsizetype from) const;
 
     void append(QByteArrayView title); // in CESU-8
     void appendTitle(QStringView title) { append(toCesu8(title)); }

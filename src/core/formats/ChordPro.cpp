@@ -201,8 +201,10 @@ namespace {
     QStringList sourceLines(QStringView source)
     {
         QString text = source.toString();
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(u'\r', u'\n');
+        if (text.contains(u'\r')) {
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            text.replace(u'\r', u'\n');
+        }
         return textLines(text);
     }
 
@@ -495,6 +497,10 @@ namespace {
         {
         }
 
+        // Reads every line but lays out no line of chords and lyric: what it would show is
+        // counted by its most, and what it cannot judge so is refused (see chordProOutline()).
+        void countOnly() { m_countOnly = true; }
+
         void read(const QStringList& lines, qsizetype first = 0)
         {
             for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -517,6 +523,11 @@ namespace {
 
         void readLine(const QString& line, int number)
         {
+            // Note names put in letters lengthen a chord by two characters at most ("B/B"
+            // is "Bb/Bb"); near the limit the reader that counts only gives up, for a whole
+            // reading to judge.
+            if (m_countOnly && line.size() > chordProMaxLineLength - 2 * chordProMaxChordsPerLine)
+                throw Error(QString());
             if (line.size() > chordProMaxLineLength)
                 throw Error(tr("line %1 is longer than %2 characters").arg(number).arg(chordProMaxLineLength));
             m_number = number;
@@ -566,12 +577,21 @@ namespace {
                 show(shown, false);
                 return;
             }
+            // once the sheet is known to have chords, a line's chords need only be counted
+            if (m_countOnly && m_sheet.hasChords) {
+                countLine(line);
+                return;
+            }
             QList<ChordProPiece> pieces = piecesOf(line, number);
             for (ChordProPiece& piece : pieces) {
                 if (piece.chord)
                     piece.text = placedChord(piece.text);
             }
             pieces.removeIf([](const ChordProPiece& p) { return p.chord && p.text.isEmpty(); });
+            if (m_countOnly) {
+                countShown(pieces);
+                return;
+            }
             for (const QString& shown : shownLines(pieces))
                 show(shown, false);
         }
@@ -698,6 +718,9 @@ namespace {
         {
             if (!value.contains(QLatin1String("%{")))
                 return value;
+            // filled in from values that note names put in letters may lengthen
+            if (m_countOnly)
+                throw Error(QString());
             return Substitution(meta, m_number).expand(value);
         }
 
@@ -802,12 +825,50 @@ namespace {
         void charge(qsizetype characters)
         {
             m_length += characters;
-            if (m_length > chordProMaxShownLength)
+            if (m_length > shownLimit())
                 throw Error(tr("the sheet would be longer than %1 characters when shown").arg(chordProMaxShownLength));
+        }
+
+        // The most that shownLines() makes of the pieces: the lyric with a fill for each
+        // chord, and the chords over it.
+        void countShown(const QList<ChordProPiece>& pieces)
+        {
+            qsizetype most = 0;
+            for (const ChordProPiece& piece : pieces)
+                most += piece.text.size() + 2;
+            m_length += 3 * most + 2;
+            if (m_length > shownLimit())
+                throw Error(QString()); // maybe: a whole reading judges
+        }
+
+        // Counted from the source as written, the length shown is known only to within what
+        // note names put in letters add, less than as much again.
+        qsizetype shownLimit() const { return m_countOnly ? chordProMaxShownLength / 2 : chordProMaxShownLength; }
+
+        // countShown() of a line's pieces, from the line as written: its chords counted as
+        // piecesOf() counts them, each with room for a name that {transpose} lengthens.
+        void countLine(QStringView line)
+        {
+            int chords = 0;
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                if (line[i] != u'[')
+                    continue;
+                const qsizetype close = line.indexOf(u']', i + 1);
+                if (close < 0)
+                    break;
+                // a whole reading names the line; "[^]" recalls chords not kept here
+                if (close > i + 1 && (++chords > chordProMaxChordsPerLine || line[i + 1] == u'^'))
+                    throw Error(QString());
+                i = close;
+            }
+            m_length += 3 * (line.size() + 6 * qsizetype(chords) + 2) + 2;
+            if (m_length > shownLimit())
+                throw Error(QString());
         }
 
         ChordProSheet& m_sheet;
         bool m_titleOnly = false;
+        bool m_countOnly = false;
         bool m_chorusBars = true;
         qsizetype m_lineIndex = 0;
         int m_number = 0;
@@ -1107,6 +1168,25 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, boo
     return sheet;
 }
 
+ChordProOutline chordProOutline(QStringView source)
+{
+    // Read fast where the source's own text tells all; otherwise (note names in other
+    // letters that could move a title, filled-in %{...}, "[^]", a line or a sheet near the
+    // limits) read whole, which refuses or keeps the sheet exactly as the viewer does.
+    ChordProSheet sheet;
+    SheetReader reader(sheet, false, false);
+    reader.countOnly();
+    try {
+        reader.read(sourceLines(source));
+        // a title that note names put in letters could touch
+        if (!sheet.title.contains(u'[') && !sheet.title.contains(u'{'))
+            return { sheet.title, sheet.hasChords };
+    } catch (const Error&) {
+    }
+    const ChordProSheet whole = readChordPro(source, QString(), false);
+    return { whole.title, whole.hasChords };
+}
+
 QString chordProTitle(QStringView source)
 {
     return titleOf(sourceLines(source)).first;
@@ -1126,6 +1206,17 @@ QString withChordProTitle(QStringView source, const QString& title)
 
 QStringList chordProSongs(QStringView source)
 {
+    // A source with no directive whose name begins with "n" is one song, known without
+    // splitting it into lines.
+    bool mayHoldMore = false;
+    for (qsizetype at = source.indexOf(u'{'); at >= 0 && !mayHoldMore; at = source.indexOf(u'{', at + 1)) {
+        qsizetype name = at + 1;
+        while (name < source.size() && source[name].isSpace())
+            ++name;
+        mayHoldMore = name < source.size() && (source[name] == u'n' || source[name] == u'N');
+    }
+    if (!mayHoldMore)
+        return { source.toString() };
     const QStringList lines = sourceLines(source);
     QList<qsizetype> starts = songStarts(lines);
     if (starts.size() == 1)

@@ -72,6 +72,15 @@ struct ChordProSheet {
 // Without `chorusBars`, a chorus is shown without its bars, as a lyric holds it.
 ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, bool chorusBars = true);
 
+// What an import that keeps a sheet's source needs of it, without laying it out: the
+// title and whether it has chords, as readChordPro() finds them in a source of one song
+// (see chordProSongs()). Throws Error where readChordPro() would.
+struct ChordProOutline {
+    QString title; // empty when the sheet has none
+    bool hasChords = false;
+};
+ChordProOutline chordProOutline(QStringView source);
+
 // The shapes of a sheet's {define} directives (ChordProSheet::defines) for the chord
 // diagrams: six-string shapes for the guitar, four-string ones for the ukulele; what
 // defines no shape is left out.

@@ -19,6 +19,18 @@ enum class SongFormat {
     WorshipAssistant, // the CSV exports of the Worship Assistant projection program
     PresentationManager, // the XML song files (.sng) of the Presentation Manager projection program
     ZionWorx, // the CSV exports of the Zion Worx projection program
+    // more of the field's programs (OtherSongs.h)
+    SongSelect, // CCLI SongSelect's text and .usr downloads
+    SongPro,
+    Lyrix,
+    SingingTheFaith, // the text files of the Singing the Faith hymn book's words edition
+    ProPresenter, // versions 4 to 6, XML with each slide's words in RTF
+    VideoPsalm, // its song books (.json, a script's object rather than JSON)
+    SongShowPlus, // binary blocks of key, length and data (.sbsong)
+    WordsOfWorship, // MFC-serialised blocks of lines (.wsg, .wow-song)
+    SundayPlus, // Lingo property lists with each slide's words in RTF (.ptf)
+    // told by name, not read: binary files whose layout is not written down
+    LiveWorship,
 };
 
 QString formatName(SongFormat format);

@@ -8,6 +8,7 @@
 #include "core/formats/EasySlides.h"
 #include "core/formats/OpenLyrics.h"
 #include "core/formats/OpenSong.h"
+#include "core/formats/OtherSongs.h"
 #include "core/formats/PowerPraise.h"
 #include "core/formats/PresentationManager.h"
 #include "core/formats/SongBeamer.h"
@@ -116,12 +117,19 @@ namespace {
     }
 
     // A ChordPro song. Its text is the song as a lyric holds it: the program's header with
-    // the empty line after it, no chorus bars.
-    ImportedSong readChordProSong(const QString& fileName, const QString& source)
+    // the empty line after it, no chorus bars; only when asked, as laying a sheet out takes
+    // longer than all else that reading it does.
+    ImportedSong readChordProSong(const QString& fileName, const QString& source, ChordProReading reading)
     {
         ImportedSong song;
         song.format = SongFormat::ChordPro;
         song.chordPro = source;
+        if (reading == ChordProReading::SourceOnly) {
+            const ChordProOutline outline = chordProOutline(song.chordPro);
+            song.title = outline.title.isEmpty() ? baseName(fileName) : outline.title;
+            song.hasChords = outline.hasChords;
+            return song;
+        }
         const ChordProSheet sheet = readChordPro(song.chordPro, baseName(fileName), false);
         song.title = sheet.title.isEmpty() ? baseName(fileName) : sheet.title;
         song.authors = sheet.authors;
@@ -162,6 +170,8 @@ QString formatName(SongFormat format)
         return QStringLiteral("Zion Worx");
     case SongFormat::PlainText:
         break;
+    default:
+        return otherSongFormatName(format);
     }
     return QCoreApplication::translate("SongFile", "text");
 }
@@ -170,6 +180,8 @@ std::optional<SongFormat> songFormatOf(const QString& fileName, QByteArrayView b
 {
     const QString name = QFileInfo(fileName).fileName();
     const QString suffix = QFileInfo(name).suffix().toLower();
+    if (const auto other = otherSongFormatOf(name, bytes))
+        return other;
     // Text sheets and ChordPro share .txt and .crd: the text tells them apart.
     if (suffix == u"txt" || suffix == u"crd") {
         try {
@@ -213,12 +225,17 @@ ImportedSong readSong(SongFormat format, const QString& fileName, QByteArrayView
     return readSongs(format, fileName, bytes).value(0);
 }
 
-QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteArrayView bytes)
+QString chordProLyricText(const QString& source, const QString& fileName)
+{
+    return readChordProSong(fileName, source, ChordProReading::WithText).text;
+}
+
+QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteArrayView bytes, ChordProReading reading)
 {
     if (format == SongFormat::ChordPro) {
         QList<ImportedSong> songs;
         for (const QString& source : chordProSongs(decodeSongText(bytes)))
-            songs.append(namedSong(readChordProSong(fileName, source), fileName));
+            songs.append(namedSong(readChordProSong(fileName, source, reading), fileName));
         return songs;
     }
     if (format == SongFormat::WorshipAssistant || format == SongFormat::ZionWorx) {
@@ -234,8 +251,12 @@ QList<ImportedSong> readSongs(SongFormat format, const QString& fileName, QByteA
             songs.append(namedSong(std::move(song), fileName));
         return songs;
     }
+    if (isOtherSongFormat(format))
+        return { namedSong(readOtherSong(format, bytes, baseName(fileName)), fileName) };
     ImportedSong song;
     switch (format) {
+    default:
+        break;
     case SongFormat::PlainText:
         song = readPlainText(fileName, bytes);
         break;
@@ -280,7 +301,9 @@ namespace {
             title = baseName(fileName).simplified();
         if (title != song.title) {
             song.title = title;
-            song.text = withSheetTitle(song.text, title);
+            // a ChordPro song read for its source alone has no text yet
+            if (song.format != SongFormat::ChordPro || !song.text.isEmpty())
+                song.text = withSheetTitle(song.text, title);
             if (!song.chordPro.isEmpty())
                 song.chordPro = withChordProTitle(song.chordPro, title);
         }

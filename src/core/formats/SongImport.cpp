@@ -56,7 +56,8 @@ namespace {
 
     QByteArray chordProBytes(QString text)
     {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (text.contains(u'\r'))
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         return text.toUtf8();
     }
 
@@ -156,29 +157,50 @@ namespace {
 
     QString writeTemp(const QString& folder, QByteArrayView bytes)
     {
+        static const qint64 pid = ::getpid();
         for (int attempt = 0;; ++attempt) {
-            const QString temp = QDir(folder).filePath(tempPrefix
-                + QStringLiteral("%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate64(), 0, 36));
-            QFile file(temp);
-            // A new file of our own: nothing that is there, a link included, is opened.
-            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-                if (attempt < 8 && taken(temp))
+            const QString temp = QDir(folder).filePath(
+                tempPrefix + QStringLiteral("%1-%2").arg(pid).arg(QRandomGenerator::global()->generate64(), 0, 36));
+            const QByteArray name = QFile::encodeName(temp);
+            // A new file of our own: nothing that is there, a link included, is opened. An
+            // open, a write and a close, as a copy of the file costs.
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                const int why = errno;
+                if (attempt < 8 && why == EEXIST)
                     continue;
-                throw Error(tr("Cannot write in the folder \"%1\": %2").arg(shown(folder), file.errorString()));
+                throw Error(tr("Cannot write in the folder \"%1\": %2")
+                                .arg(shown(folder), QString::fromLocal8Bit(std::strerror(why))));
             }
             for (qsizetype done = 0; done < bytes.size();) {
-                const qint64 wrote = file.write(bytes.data() + done, bytes.size() - done);
+                const ssize_t wrote = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+                if (wrote < 0 && errno == EINTR)
+                    continue;
                 if (wrote <= 0) {
-                    const QString why
-                        = file.error() != QFileDevice::NoError ? file.errorString() : tr("the disk is full");
-                    file.close();
-                    QFile::remove(temp);
+                    const QString why = wrote < 0 && errno != ENOSPC ? QString::fromLocal8Bit(std::strerror(errno))
+                                                                     : tr("the disk is full");
+                    ::close(fd);
+                    ::unlink(name.constData());
                     throw Error(tr("Cannot write in the folder \"%1\": %2").arg(shown(folder), why));
                 }
                 done += wrote;
             }
+            if (::close(fd) != 0 && errno != EINTR) {
+                const QString why = QString::fromLocal8Bit(std::strerror(errno));
+                ::unlink(name.constData());
+                throw Error(tr("Cannot write in the folder \"%1\": %2").arg(shown(folder), why));
+            }
             return temp;
         }
+    }
+
+    // The names a folder holds, read once: a file, a folder, or a link (one that leads
+    // nowhere too), as taken() finds each.
+    QSet<QString> namesIn(const QString& folder)
+    {
+        const QStringList names
+            = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QSet<QString>(names.begin(), names.end());
     }
 
     // Makes the disk hold everything written in these folders: one sync of each file
@@ -371,7 +393,7 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
         }
         QList<ImportedSong> songs;
         try {
-            songs = readSongs(*format, info.fileName(), bytes);
+            songs = readSongs(*format, info.fileName(), bytes, ChordProReading::SourceOnly);
         } catch (const Error&) {
             // A file that is no text at all is named for what it is.
             const QString kind = binaryKindOf(bytes.first(std::min<qsizetype>(bytes.size(), 256)));
@@ -438,7 +460,8 @@ void SongImport::load(ImportItem& item) const
         if (item.kind != SongKind::SongList && item.bytes.size() > songFileCap)
             throw Error(tr("it is larger than %1 MB; no song file is that large").arg(songFileCap >> 20));
     } else {
-        item.song = readSongs(item.format, QFileInfo(item.path).fileName(), readTextFile(item.path, songFileCap))
+        item.song = readSongs(item.format, QFileInfo(item.path).fileName(), readTextFile(item.path, songFileCap),
+            ChordProReading::SourceOnly)
                         .value(item.songInFile);
         if (item.song.title != item.title)
             throw Error(tr("it was changed while it was imported"));
@@ -608,6 +631,7 @@ void SongImport::write(QPromise<void>* promise)
     QSet<QString> folders; // written in
     QSet<QString> checked; // folders found to lie inside the user's folders
     QSet<QString> reserved; // names the writes of this import take
+    QHash<QString, QSet<QString>> present; // the names each folder held when it was checked
     const auto dropTemp = [](Pending& pending) {
         if (!pending.temp.isEmpty())
             QFile::remove(pending.temp);
@@ -666,6 +690,9 @@ void SongImport::write(QPromise<void>* promise)
                 bytes = chordProBytes(
                     retitled ? withChordProTitle(item.song.chordPro, pending.title) : item.song.chordPro);
             } else {
+                // A ChordPro song is laid out only where its text is what gets written.
+                if (item.song.text.isEmpty() && !item.song.chordPro.isEmpty())
+                    item.song.text = chordProLyricText(item.song.chordPro, QFileInfo(item.path).fileName());
                 fileName = pending.listedName + QStringLiteral(".txt");
                 bytes = userTextBytes(retitled ? withSheetTitle(item.song.text, pending.title) : item.song.text);
             }
@@ -683,6 +710,7 @@ void SongImport::write(QPromise<void>* promise)
                                     .arg(shown(folder)));
                 removeLeftovers(folder);
                 checked.insert(folder);
+                present.insert(folder, namesIn(folder));
             }
             if (pending.oldPending >= 0) {
                 // It replaces a song of this import, which never comes in.
@@ -700,9 +728,14 @@ void SongImport::write(QPromise<void>* promise)
             pending.overwrites = sameFile(target, pending.oldFile);
             if (!pending.overwrites) {
                 // A ChordPro sheet is listed by its title, not its file's name: another
-                // sheet's file may have that name, and keeps it.
-                for (int n = 2; taken(target) || reserved.contains(target); ++n)
-                    target = QDir(folder).filePath(numbered(fileName, n));
+                // sheet's file may have that name, and keeps it. A name taken since the
+                // folder was read is found by the rename, which takes none.
+                const QSet<QString>& names = present[folder];
+                QString name = fileName;
+                for (int n = 2; names.contains(name) || reserved.contains(target); ++n) {
+                    name = numbered(fileName, n);
+                    target = QDir(folder).filePath(name);
+                }
             }
             pending.target = target;
             pending.temp = writeTemp(folder, bytes);

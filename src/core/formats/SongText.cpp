@@ -19,6 +19,9 @@ namespace {
 
     QString withLineFeeds(QString text)
     {
+        // a search for a character is fast, a replace of two is not, even of none
+        if (!text.contains(u'\r'))
+            return text;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(u'\r', u'\n');
         return text;

@@ -686,11 +686,12 @@ namespace {
             - patterns.cbegin();
         const QByteArrayView text = arena.text();
         qsizetype at = 0;
+        qsizetype title = 0;
         while (at < text.size()) {
             const qsizetype hit = findLowered(text.data() + at, text.size() - at, patterns.at(longest));
             if (hit < 0)
                 break;
-            const qsizetype title = arena.titleAt(at + hit);
+            title = arena.titleAt(at + hit, title);
             if ((!asciiOnly || arena.isAscii(title)) && holdsAll(arena.bytes(title), patterns, longest))
                 marks[size_t(title)] = 1;
             at = arena.start(title + 1);

@@ -1,5 +1,7 @@
 #include "PlayedSheet.h"
 
+#include "core/chords/SongKey.h"
+
 namespace melodrix {
 
 PlayedSheet playedSheet(const SetEntry& entry, const QString& text, const SheetMover& mover)
@@ -16,6 +18,14 @@ PlayedSheet playedSheet(const SetEntry& entry, const QString& text, const SheetM
             played.capo = capoReading(-entry.capo, SheetKey { key->root + entry.capo, key->minor });
     }
     return played;
+}
+
+QString displayedPlayedSheet(const SetEntry& entry, const QString& written, const QString& played, ChordDisplay chosen)
+{
+    if (entry.kind != SheetKind::Chord)
+        return played;
+    chosen.capo = entry.capo > 0 ? entry.capo : declaredCapo(written);
+    return displayedSheet(played, chosen);
 }
 
 } // namespace melodrix

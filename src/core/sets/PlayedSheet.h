@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chords/ChordNotation.h"
 #include "core/chords/ChordSheet.h"
 #include "core/sets/SetList.h"
 
@@ -15,5 +16,11 @@ struct PlayedSheet {
     QString capo; // "Capo 3 → sounds in B♭"; empty without a capo
 };
 PlayedSheet playedSheet(const SetEntry& entry, const QString& text, const SheetMover& mover = {});
+
+// A played chord sheet as a view shows its chords: in the player's notation and, when
+// asked, with the sounding chord beside each shape under the entry's capo (else the
+// capo the sheet itself names). `written` is the sheet as it came, `played` its moved
+// text; a lyric stays as it is.
+QString displayedPlayedSheet(const SetEntry& entry, const QString& written, const QString& played, ChordDisplay chosen);
 
 } // namespace melodrix

@@ -14,6 +14,9 @@ namespace {
 
     QString withLineFeeds(QString text)
     {
+        // a search for a character is fast, a replace of two is not, even of none
+        if (!text.contains(u'\r'))
+            return text;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(u'\r', u'\n');
         return text;
@@ -70,8 +73,9 @@ QString savedUserText(QByteArrayView bytes)
 
 QByteArray readTextFile(const QString& path, qint64 cap)
 {
+    // Unbuffered: a song file is read in a call or two, where a buffer would cost a read more.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Error(QCoreApplication::translate("TextFile", "Cannot open file \"%1\": %2")
                         .arg(shown(path), file.errorString()));
     const auto tooLarge = [&] {
@@ -79,14 +83,15 @@ QByteArray readTextFile(const QString& path, qint64 cap)
                          .arg(shown(path))
                          .arg(cap));
     };
-    if (!file.isSequential() && file.size() > cap)
+    const qint64 size = file.isSequential() ? -1 : file.size();
+    if (size > cap)
         throw tooLarge();
 
     // Read to the end rather than to the size found at opening: the file may be a pipe,
     // or may change under us.
     QByteArray bytes;
-    if (!file.isSequential())
-        bytes.reserve(file.size());
+    if (size > 0)
+        bytes.reserve(size);
     char chunk[65536];
     for (;;) {
         const qint64 got = file.read(chunk, sizeof chunk);
@@ -98,6 +103,9 @@ QByteArray readTextFile(const QString& path, qint64 cap)
         if (bytes.size() + got > cap)
             throw tooLarge();
         bytes.append(chunk, got);
+        // A file is read unbuffered to its end or to the chunk's: less is its end.
+        if (size >= 0 && got < qint64(sizeof chunk))
+            break;
     }
     return bytes;
 }

@@ -1,6 +1,10 @@
 #include "TitleListModel.h"
 
+#include "core/text/Cesu8.h"
 #include "core/text/Titles.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace melodrix {
 
@@ -16,6 +20,69 @@ QVariant TitleListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
         return m_titles.at(index.row());
     return {};
+}
+
+namespace {
+
+    // Whether a title (CESU-8) starts with `prefix`, letter case ignored as QString compares
+    // it. An ASCII title beside an ASCII prefix is compared byte by byte; any other title is
+    // decoded only as far as the prefix reaches: no code unit takes more than three bytes.
+    class PrefixMatcher {
+    public:
+        explicit PrefixMatcher(QString prefix)
+            : m_prefix(std::move(prefix))
+        {
+            for (const QChar c : std::as_const(m_prefix)) {
+                if (c.unicode() >= 0x80)
+                    return;
+            }
+            m_ascii = m_prefix.toLatin1().toLower();
+            m_isAscii = true;
+        }
+
+        bool matches(QByteArrayView title, bool asciiTitle) const
+        {
+            if (m_isAscii && asciiTitle) {
+                if (title.size() < m_ascii.size())
+                    return false;
+                for (qsizetype i = 0; i < m_ascii.size(); ++i) {
+                    const char c = title[i];
+                    if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != m_ascii[i])
+                        return false;
+                }
+                return true;
+            }
+            const QString head = fromCesu8(title.first(std::min(title.size(), 3 * m_prefix.size())));
+            return head.startsWith(m_prefix, Qt::CaseInsensitive);
+        }
+
+    private:
+        QString m_prefix;
+        QByteArray m_ascii;
+        bool m_isAscii = false;
+    };
+
+} // namespace
+
+QModelIndexList TitleListModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+    Qt::MatchFlags flags) const
+{
+    const bool prefixSearch = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith
+        && !(flags & (Qt::MatchCaseSensitive | Qt::MatchRecursive));
+    if (role != Qt::DisplayRole || !prefixSearch || value.typeId() != QMetaType::QString || start.model() != this)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const PrefixMatcher matcher(value.toString());
+    QModelIndexList found;
+    const int first = start.row();
+    const int rows = rowCount();
+    // From the start to the end, then, with wrapping, from the top to the start.
+    for (const auto& [from, to] : { std::pair(first, rows), std::pair(0, flags & Qt::MatchWrap ? first : 0) }) {
+        for (int row = from; row < to && (hits == -1 || found.size() < hits); ++row) {
+            if (matcher.matches(m_titles.bytes(row), m_titles.isAscii(m_titles.ref(row))))
+                found.append(index(row));
+        }
+    }
+    return found;
 }
 
 void TitleListModel::setTitles(TitleList titles)

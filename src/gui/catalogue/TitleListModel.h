@@ -18,6 +18,11 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // Typing in the list jumps to the next title that starts with the typed text: the view
+    // asks for that through match(), which would make a string of every title it passes.
+    // Titles are compared from their bytes here; other kinds of match go the usual way.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+        Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     void setTitles(TitleList titles);
     // The same for titles that are in title order already.

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
@@ -46,9 +47,10 @@ KeysDialog::KeysDialog(SettingsStore& store, QWidget* parent)
     ui.treeKeys->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui.treeKeys->header()->setStretchLastSection(true);
     fillTree();
-    // Room for a page's commands at a time, and for the longest of them beside its keys.
+    // Room for the longest command beside its keys.
     const QFontMetrics metrics(ui.treeKeys->font());
-    ui.treeKeys->setMinimumSize(metrics.averageCharWidth() * 72, metrics.lineSpacing() * 20);
+    ui.treeKeys->setMinimumWidth(metrics.averageCharWidth() * 72);
+    fitListToScreen();
     ui.lblKeyLearn->hide();
     ui.lblLastKey->setText(tr("Last key received: none yet"));
     connectGuarded(ui.btnKeyAdd, &QPushButton::clicked, this, [this] { learn(Learning::Add); });
@@ -93,6 +95,21 @@ UserKeys::Map KeysDialog::pedalProfile()
             { QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Up),
                 QKeySequence(Qt::Key_MediaPrevious) } },
     };
+}
+
+void KeysDialog::fitListToScreen()
+{
+    // The commands are many: the list takes room for a good part of them at any font,
+    // so that a clash named under it makes the dialog taller rather than the list a few
+    // rows, but leaves the dialog inside its screen.
+    constexpr int wantedRows = 20;
+    QTreeWidget* tree = m_ui->treeKeys;
+    const int row = std::max(1, tree->sizeHintForRow(0));
+    const int chrome = tree->header()->sizeHint().height() + 2 * tree->frameWidth();
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    const int room = shown ? shown->availableGeometry().height() - layout()->sizeHint().height() - 60 : 0;
+    const int rows = std::clamp((room + tree->sizeHint().height() - chrome) / row, 4, wantedRows);
+    tree->setMinimumHeight(chrome + rows * row);
 }
 
 void KeysDialog::fillTree()

@@ -43,6 +43,7 @@ protected:
 private:
     enum class Learning { Off, Add, Replace };
 
+    void fitListToScreen();
     void fillTree();
     void showKeys();
     void learn(Learning how);

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -74,6 +75,7 @@ namespace {
                     Qt::WindowShortcut },
                 { "actStageTransposeDown", STAGE_TEXT("Down a semitone"), {}, Qt::WindowShortcut },
                 { "actStageTransposeUp", STAGE_TEXT("Up a semitone"), {}, Qt::WindowShortcut },
+                { "actStageShare", STAGE_TEXT("Share with the band"), { QKeySequence(Qt::Key_S) }, Qt::WindowShortcut },
                 { "actStageSlower", STAGE_TEXT("Slower autoscroll"), { QKeySequence(Qt::Key_Minus) },
                     Qt::WindowShortcut },
                 { "actStageFaster", STAGE_TEXT("Faster autoscroll"),
@@ -178,6 +180,10 @@ PerformanceView::PerformanceView(QList<SetSong> songs, int current, int startDel
     // Buttons take no focus, so the pedal's keys always reach the text.
     for (QToolButton* button : findChildren<QToolButton*>())
         button->setFocusPolicy(Qt::NoFocus);
+    // The diagrams' instrument box, picked with the mouse, leaves the focus on the text: the
+    // pedal's Page Down and arrows would change the instrument there. Tab still reaches it.
+    for (QComboBox* box : ui.stageStrip->findChildren<QComboBox*>())
+        box->setFocusPolicy(Qt::TabFocus);
     setStagePalette(true);
     showSong(std::clamp(current, 0, std::max(0, count() - 1)));
 }
@@ -203,9 +209,17 @@ void PerformanceView::usePreferences(SettingsStore& store)
         [this](Instrument::Kind kind) { m_settings->setNumber(Settings::StageInstrument, kind); });
     m_ownSpeed = settings.number(Settings::AutoScrollSpeed, stageGroup);
     m_metronome = settings.flag(Settings::StageMetronome);
-    m_display.notation = ChordNotation(settings.number(Settings::ChordNotation, stageGroup));
-    m_display.soundingChords = settings.flag(Settings::SoundingChords, stageGroup);
+    m_display = chosenDisplay(store);
     showSong(m_current);
+}
+
+ChordDisplay PerformanceView::chosenDisplay(SettingsStore& store)
+{
+    const Settings settings(store);
+    ChordDisplay display;
+    display.notation = ChordNotation(settings.number(Settings::ChordNotation, stageGroup));
+    display.soundingChords = settings.flag(Settings::SoundingChords, stageGroup);
+    return display;
 }
 
 const ActionTable& PerformanceView::actionTable()
@@ -245,6 +259,49 @@ void PerformanceView::setUpActions()
         remember(Settings::StageMetronome, m_metronome ? 1 : 0);
         startBeat();
     });
+    // The band view: the set shared with the band's own screens.
+    m_shareButton = new QToolButton(ui.headerButtons);
+    m_shareButton->setObjectName(QStringLiteral("btnStageShare"));
+    m_shareButton->setCheckable(true);
+    m_shareButton->setAccessibleName(actions["actStageShare"]->text());
+    ui.headerButtons->layout()->addWidget(m_shareButton);
+    connectGuarded(m_shareButton, &QToolButton::clicked, actions["actStageShare"], &QAction::trigger);
+    connectGuarded(actions["actStageShare"], &QAction::triggered, this, [this] { Q_EMIT shareToggled(); });
+    showSharing(false, 0);
+    connectGuarded(ui.stageViewer->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        [this] { Q_EMIT placeChanged(m_current, firstLineInView(), m_songs.value(m_current).entry.transpose); });
+}
+
+QString PerformanceView::missingText(const SetEntry& entry)
+{
+    return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
+        .arg(entry.title, entry.language.shownName);
+}
+
+void PerformanceView::followLeader(int song, int line, int shift)
+{
+    if (song < 0 || song >= count())
+        return;
+    if (song != m_current)
+        showSong(song);
+    SetEntry& entry = m_songs[m_current].entry;
+    if (entry.kind == SheetKind::Chord && entry.transpose != shift) {
+        entry.transpose = std::clamp(shift, -widestShift, widestShift);
+        entry.capo = std::max(0, -entry.transpose);
+        m_ui->stageViewer->showInstead(shownText());
+        showHeader();
+        fitText();
+    }
+    scrollToLine(line);
+}
+
+void PerformanceView::showSharing(bool sharing, int followers)
+{
+    const QSignalBlocker quiet(m_shareButton);
+    m_shareButton->setChecked(sharing);
+    m_shareButton->setText(sharing ? tr("Sharing \u00B7 %1").arg(followers) : tr("Share"));
+    m_shareButton->setToolTip(sharing ? tr("Stop sharing with the band") : tr("Share with the band"));
+    arrangeHeader();
 }
 
 void PerformanceView::remember(Settings::Key key, int value)
@@ -365,16 +422,11 @@ QString PerformanceView::shownText() const
         return {};
     const SetSong& song = m_songs[m_current];
     if (song.missing)
-        return tr("\"%1\" (%2) is not in the catalogue or your own files now.\n")
-            .arg(song.entry.title, song.entry.language.shownName);
+        return missingText(song.entry);
     // Moved as the song's page moves it: a ChordPro sheet's tablature stays as written.
     // The header names the song: its own title block is left out.
     const QString played = withoutTitleBlock(playedSheet(song.entry, song.text, song.mover).text, song.entry.title);
-    if (song.entry.kind != SheetKind::Chord)
-        return played;
-    ChordDisplay display = m_display;
-    display.capo = song.entry.capo > 0 ? song.entry.capo : declaredCapo(song.text);
-    return displayedSheet(played, display);
+    return displayedPlayedSheet(song.entry, song.text, played, m_display);
 }
 
 void PerformanceView::showSong(int index, bool atEnd)
@@ -402,6 +454,7 @@ void PerformanceView::showSong(int index, bool atEnd)
     fitText();
     QScrollBar* bar = m_ui->stageViewer->verticalScrollBar();
     bar->setValue(atEnd ? bar->maximum() : 0);
+    Q_EMIT placeChanged(m_current, firstLineInView(), m_songs[m_current].entry.transpose);
     describePlace();
     startBeat();
 }
@@ -455,13 +508,18 @@ void PerformanceView::arrangeHeader()
     const Ui::PerformanceView& ui = *m_ui;
     auto* grid = static_cast<QGridLayout*>(ui.stageHeader->layout());
     const QFontMetrics title(ui.lblStageTitle->font());
-    const int titleRoom = std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth());
-    const int gap = std::max(0, ui.headerTextLayout->spacing());
-    const int key = ui.lblStageKey->text().isEmpty() ? 0 : ui.lblStageKey->sizeHint().width() + gap;
-    const int text = titleRoom + gap + key + ui.lblStagePosition->sizeHint().width();
+    // The title gives way down to a dozen letters (cut short with "…"): its text, cut at a
+    // wider header before, must not hold the window wider than its screen.
+    ui.lblStageTitle->setMinimumWidth(std::min(title.horizontalAdvance(m_title), 12 * title.averageCharWidth()));
+    // All the header's texts, the beat included, as their layout counts them.
+    const int text = ui.headerText->minimumSizeHint().width();
     const QMargins margins = grid->contentsMargins();
-    const int oneRow = margins.left() + text + std::max(0, grid->horizontalSpacing())
-        + ui.headerButtons->sizeHint().width() + margins.right();
+    const int buttons = ui.headerButtons->sizeHint().width();
+    const int oneRow = margins.left() + text + std::max(0, grid->horizontalSpacing()) + buttons + margins.right();
+    // The header never holds the window wider than two rows need: a longer key or title
+    // that shows before the buttons move would otherwise widen the window past its screen,
+    // and at that width one row would seem to fit.
+    ui.stageHeader->setMinimumWidth(margins.left() + std::max(text, buttons) + margins.right());
     const bool twoRows = oneRow > width();
     int row = 0;
     int column = 0;
@@ -589,6 +647,7 @@ void PerformanceView::transpose(int semitones)
     entry.transpose = std::clamp(entry.transpose + semitones, -widestShift, widestShift);
     showAgain();
     Q_EMIT entryChanged(m_current, entry);
+    Q_EMIT placeChanged(m_current, firstLineInView(), entry.transpose);
 }
 
 void PerformanceView::toggleAutoScroll()

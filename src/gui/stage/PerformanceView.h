@@ -15,6 +15,7 @@
 
 class QAction;
 class QKeyEvent;
+class QToolButton;
 class QLabel;
 
 namespace Ui {
@@ -91,7 +92,17 @@ public:
     // instrument, autoscroll step, chord names, sounding chords, the beat) from the store and
     // keeps them there from now on.
     void usePreferences(SettingsStore& store);
+    // The chord names and sounding chords the player last chose here, which the set's PDF
+    // takes too.
+    static ChordDisplay chosenDisplay(SettingsStore& store);
 
+    // What the view says in place of a song that is gone.
+    static QString missingText(const SetEntry& entry);
+    // Follows another program's share: its song, the line at its top and the shift this
+    // view shows it at (the leader's and this player's own).
+    void followLeader(int song, int line, int shift);
+    // The band view's button shows whether the set is shared, and with how many.
+    void showSharing(bool sharing, int followers);
     // Shows the view on the whole screen of the window it belongs to, whether or not a
     // window manager honours the request for full screen (a kiosk display has none).
     void showOnWholeScreen();
@@ -104,6 +115,10 @@ Q_SIGNALS:
     void left(int current);
     // The shift of a song changed here.
     void entryChanged(int index, const melodrix::SetEntry& entry);
+    // Another song, another line at the top or another shift: what followers follow.
+    void placeChanged(int song, int line, int shift);
+    // The band view's command: start or stop sharing the set.
+    void shareToggled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,6 +164,7 @@ private:
     std::optional<Settings> m_settings;
     QAction* m_nextPage = nullptr;
     QAction* m_previousPage = nullptr;
+    QToolButton* m_shareButton = nullptr;
     struct HeldKey {
         QKeySequence key; // the page key pressed last
         bool down = false; // and not let go since

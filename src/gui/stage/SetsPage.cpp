@@ -3,12 +3,14 @@
 #include "core/base/Error.h"
 #include "core/chords/ChordSheet.h"
 #include "core/sets/PlayedSheet.h"
+#include "core/share/ShareFollower.h"
 #include "gui/catalogue/SheetSource.h"
 #include "gui/common/Actions.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/GuardedConnect.h"
 #include "gui/common/ReflowLayouts.h"
 #include "gui/stage/SetEditor.h"
+#include "gui/stage/SharePanel.h"
 #include "gui/viewer/ChordStrip.h"
 #include "gui/viewer/SheetPrint.h"
 #include "gui/viewer/SheetViewer.h"
@@ -48,8 +50,12 @@ SetsPage::SetsPage(const QString& folder, SheetSource& lyrics, SheetSource& chor
     // fields, rather than scrolling sideways.
     replaceLayout(std::exchange(m_ui->setsLayout, nullptr), new ColumnsLayout);
     wrapRow(std::exchange(m_ui->entryButtons, nullptr));
-    wrapRow(std::exchange(m_ui->entryFields, nullptr));
-    wrapRow(std::exchange(m_ui->playRow, nullptr));
+    ReflowLayout* fields = wrapRow(std::exchange(m_ui->entryFields, nullptr));
+    // Each field wraps with its label, never apart from it.
+    for (QWidget* field : { static_cast<QWidget*>(ui.spnEntryTranspose), static_cast<QWidget*>(ui.spnEntryCapo),
+             static_cast<QWidget*>(ui.txtEntryDuration), static_cast<QWidget*>(ui.spnEntryTempo) })
+        fields->keepWithPrevious(field);
+    m_playRow = wrapRow(std::exchange(m_ui->playRow, nullptr));
     m_editor->setQuestion([this](const QString& text) {
         return Dialogs::message(this, QMessageBox::Warning, tr("Set lists"), text, QMessageBox::Yes | QMessageBox::No,
                    QMessageBox::No)
@@ -85,6 +91,8 @@ namespace {
                     Qt::WidgetWithChildrenShortcut, "entries" },
                 { "actPerformSet", SETS_TEXT("Perform the set"), { QKeySequence(Qt::Key_F11) },
                     Qt::WidgetWithChildrenShortcut, "entries" },
+                { "actShareSet", SETS_TEXT("Share with the band"), { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) } },
+                { "actFollowBand", SETS_TEXT("Follow a band view…"), {} },
             });
         return table;
     }
@@ -109,8 +117,39 @@ void SetsPage::makeActions()
     connectGuarded(redoAction, &QAction::triggered, this, [&undo] { undo.redo(); });
     connectGuarded(actions["actEntryUp"], &QAction::triggered, this, [this] { moveEntry(-1); });
     connectGuarded(actions["actEntryDown"], &QAction::triggered, this, [this] { moveEntry(1); });
+    // The list's caption names the keys that reorder as the player has set them.
+    const auto nameReorderKeys = [this, up = actions["actEntryUp"], down = actions["actEntryDown"]] {
+        if (up->shortcuts().isEmpty() || down->shortcuts().isEmpty()) {
+            m_ui->lblSetEntries->setText(tr("Songs of the set (drag to reorder) :"));
+            return;
+        }
+        m_ui->lblSetEntries->setText(tr("Songs of the set (drag, or %1 and %2, to reorder) :")
+                                         .arg(up->shortcuts().constFirst().toString(QKeySequence::NativeText),
+                                             down->shortcuts().constFirst().toString(QKeySequence::NativeText)));
+    };
+    nameReorderKeys();
+    connectGuarded(actions["actEntryUp"], &QAction::changed, this, nameReorderKeys);
+    connectGuarded(actions["actEntryDown"], &QAction::changed, this, nameReorderKeys);
     connectGuarded(actions["actEntryRemove"], &QAction::triggered, this, &SetsPage::removeEntry);
     connectGuarded(actions["actPerformSet"], &QAction::triggered, this, &SetsPage::perform);
+    // The band view's button sits in the row of Perform.
+    auto* share = new QPushButton(this);
+    share->setObjectName(QStringLiteral("btnShareSet"));
+    bindButton(actions["actShareSet"], share);
+    share->setAccessibleName(actions["actShareSet"]->text());
+    m_playRow->addWidget(share);
+    connectGuarded(actions["actShareSet"], &QAction::triggered, this, &SetsPage::toggleShare);
+    auto* follow = new QPushButton(this);
+    follow->setObjectName(QStringLiteral("btnFollowBand"));
+    bindButton(actions["actFollowBand"], follow);
+    follow->setAccessibleName(tr("Follow a band view"));
+    m_playRow->addWidget(follow);
+    connectGuarded(actions["actFollowBand"], &QAction::triggered, this, [this] {
+        const auto address = Dialogs::getText(this, tr("Follow a band view"),
+            tr("The address the leader's program shows:"), QStringLiteral("http://"));
+        if (address && !followShare(QUrl(address->trimmed())))
+            showError(this, tr("\"%1\" is not the address of a band view.").arg(*address));
+    });
     for (QWidget* list : { static_cast<QWidget*>(m_ui->lstSetEntries), static_cast<QWidget*>(m_ui->lstSets) })
         list->addActions({ undoAction, redoAction });
     undoAction->setEnabled(false);
@@ -417,17 +456,21 @@ void SetsPage::exportPdf()
     QList<PrintSheet> sheets;
     const QFont fixed = SheetViewer::fixedPitchFont();
     const int diagrams = m_ui->cmbSetPdfDiagrams->currentIndex(); // none, guitar, ukulele
+    // The chords named as the performance view names them.
+    const ChordDisplay display = m_preferences ? PerformanceView::chosenDisplay(*m_preferences) : ChordDisplay();
     for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         if (!text)
             continue;
         const PlayedSheet played = playedSheet(entry, *text, moverOf(entry));
-        PrintSheet sheet { entry.title, played.text, fixed, {}, Instrument::Guitar, QString(), {} };
+        PrintSheet sheet { entry.title, displayedPlayedSheet(entry, *text, played.text, display), fixed, {},
+            Instrument::Guitar, QString(), {} };
         if (entry.kind == SheetKind::Chord) {
             // The shapes played, as the performance view shows them.
             if (diagrams != 0) {
                 sheet.instrument = diagrams == 2 ? Instrument::Ukulele : Instrument::Guitar;
-                sheet.diagrams = sheetDiagrams(sheet.text, {}, Instrument::of(sheet.instrument));
+                sheet.diagrams = sheetDiagrams(played.text, {}, Instrument::of(sheet.instrument));
+                nameDiagrams(sheet.diagrams, played.text, display.notation);
             }
             if (!played.key.isEmpty())
                 sheet.note = tr("Key %1").arg(played.key);
@@ -439,18 +482,100 @@ void SetsPage::exportPdf()
     exportSetPdf(this, sets()[set].name, sheets);
 }
 
-void SetsPage::perform()
+QList<SetSong> SetsPage::stageSongs(int set) const
 {
-    const int set = currentSet();
-    if (set < 0 || sets()[set].entries.isEmpty())
-        return;
     QList<SetSong> songs;
     for (const SetEntry& entry : sets()[set].entries) {
         const auto text = textOf(entry);
         songs.append({ entry, text.value_or(QString()), !text.has_value(), pageOf(entry.kind).searchMarks(),
             text ? moverOf(entry) : SheetMover(), pageOf(entry.kind).autoScrollSpeed() });
     }
-    openView(songs, std::max(0, currentEntry()), set);
+    return songs;
+}
+
+void SetsPage::perform()
+{
+    const int set = currentSet();
+    if (set < 0 || sets()[set].entries.isEmpty())
+        return;
+    openView(stageSongs(set), std::max(0, currentEntry()), set);
+}
+
+void SetsPage::toggleShare()
+{
+    if (m_share && m_share->isSharing()) {
+        m_share->stop();
+        return;
+    }
+    if (!m_view) {
+        const int set = currentSet();
+        if (set < 0 || sets()[set].entries.isEmpty())
+            return;
+        m_playedName = sets()[set].name;
+        m_played = stageSongs(set);
+        const int entry = std::max(0, currentEntry());
+        m_playedAt = { entry, 0, m_played[entry].entry.transpose };
+    }
+    if (!m_share) {
+        m_share = new SharePanel(window());
+        connectGuarded(m_share, &SharePanel::sharingChanged, this, [this](bool sharing, int followers) {
+            if (m_view)
+                m_view->showSharing(sharing, followers);
+        });
+    }
+    m_share->start(playedSet(), m_playedAt);
+    // While a view plays, the pedal's keys still turn its pages.
+    if (m_view)
+        m_view->activateWindow();
+    else
+        m_share->activateWindow();
+}
+
+bool SetsPage::followShare(const QUrl& page)
+{
+    if (!m_follower) {
+        m_follower = new ShareFollower(this);
+        connectGuarded(m_follower, &ShareFollower::setChanged, this,
+            [this](const QString& name, const QList<FollowedSong>& followed) {
+                QList<SetSong> songs;
+                for (const FollowedSong& song : followed)
+                    songs.append({ { song.chords ? SheetKind::Chord : SheetKind::Lyric, {}, song.title, 0, 0, 0 },
+                        song.text, false, std::nullopt, {} });
+                m_ownShifts = QList<int>(songs.size(), 0);
+                openView(std::move(songs), std::clamp(m_leader.song, 0, int(followed.size()) - 1), -1);
+                m_playedName = name;
+                // Its own − and + are this player's key, on top of the leader's.
+                connectGuarded(m_view.data(), &PerformanceView::entryChanged, this,
+                    [this](int index, const SetEntry& entry) {
+                        if (index < m_ownShifts.size() && index == m_leader.song)
+                            m_ownShifts[index] = entry.transpose - m_leader.shift;
+                    });
+            });
+        connectGuarded(m_follower, &ShareFollower::placeChanged, this, [this](int song, int line, int shift) {
+            m_leader = { song, line, shift };
+            if (m_view && song < m_ownShifts.size())
+                m_view->followLeader(song, line, shift + m_ownShifts[song]);
+        });
+    }
+    return m_follower->follow(page);
+}
+
+ShareSet SetsPage::playedSet() const
+{
+    ShareSet shared { m_playedName, {} };
+    for (const SetSong& song : std::as_const(m_played))
+        shared.songs.append({ song.entry, song.missing ? PerformanceView::missingText(song.entry) : song.text,
+            song.mover, song.missing });
+    return shared;
+}
+
+// A view that opens while the set is shared shares what it plays.
+void SetsPage::sharePlayed()
+{
+    if (!m_share || !m_share->isSharing())
+        return;
+    m_share->setSet(playedSet());
+    m_share->setPosition(m_playedAt);
 }
 
 void SetsPage::performSheet(SheetKind kind)
@@ -474,7 +599,19 @@ void SetsPage::openView(QList<SetSong> songs, int current, int set)
         m_view->close();
     QWidget* back = QApplication::focusWidget();
     const QString setName = set >= 0 ? sets()[set].name : QString();
+    m_playedName = set >= 0 ? setName : songs.value(0).entry.title;
+    m_played = songs;
     m_view = new PerformanceView(std::move(songs), current, set >= 0 ? sets()[set].delay : 0, window());
+    m_playedAt = { m_view->current(), 0, m_view->entry(m_view->current()).transpose };
+    sharePlayed();
+    connectGuarded(m_view.data(), &PerformanceView::placeChanged, this, [this](int song, int line, int shift) {
+        m_playedAt = { song, line, shift };
+        if (m_share)
+            m_share->setPosition(m_playedAt);
+    });
+    connectGuarded(m_view.data(), &PerformanceView::shareToggled, this, &SetsPage::toggleShare);
+    if (m_share)
+        m_view->showSharing(m_share->isSharing(), m_share->followers());
     if (m_preferences)
         m_view->usePreferences(*m_preferences);
     connectGuarded(m_view.data(), &PerformanceView::left, this,

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/sets/SetList.h"
+#include "core/share/ShareProtocol.h"
 #include "gui/stage/PerformanceView.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+
+class QLayout;
 
 namespace Ui {
 class SetsPage;
@@ -17,6 +20,8 @@ namespace melodrix {
 class ActionTable;
 class SettingsStore;
 class SetEditor;
+class ShareFollower;
+class SharePanel;
 class SheetSource;
 
 // The set lists page: the user's sets on the left, the songs of the chosen set on the
@@ -63,6 +68,14 @@ public:
     void performSheet(SheetKind kind);
     // The view last opened, while it is open.
     PerformanceView* performanceView() const { return m_view; }
+    // Starts sharing the set being played (the current set when none is) with the band's
+    // own screens, or stops.
+    void toggleShare();
+    // Follows another program's band view at `page` in a performance view of its own, the
+    // player's own key kept apart from the leader's. False when it is no such address.
+    bool followShare(const QUrl& page);
+    // The band view's window, once sharing was first asked for.
+    SharePanel* sharePanel() const { return m_share; }
     // The performance view keeps its choices in the store from now on.
     void usePreferences(SettingsStore& store) { m_preferences = &store; }
 
@@ -90,6 +103,9 @@ private:
     void moveEntry(int by);
     void fieldsEdited();
     void openView(QList<SetSong> songs, int current, int set);
+    QList<SetSong> stageSongs(int set) const;
+    void sharePlayed();
+    ShareSet playedSet() const;
 
     std::unique_ptr<Ui::SetsPage> m_ui;
     SheetSource& m_lyrics;
@@ -97,6 +113,15 @@ private:
     SetEditor* m_editor = nullptr;
     SettingsStore* m_preferences = nullptr;
     QPointer<PerformanceView> m_view;
+    SharePanel* m_share = nullptr;
+    ShareFollower* m_follower = nullptr;
+    QList<int> m_ownShifts; // the player's own, by song of the followed set
+    SharePosition m_leader; // where the followed leader is
+    QLayout* m_playRow = nullptr; // Perform's row, where the band view's button joins it
+    // What is played (or was last): what followers are shown.
+    QString m_playedName;
+    QList<SetSong> m_played;
+    SharePosition m_playedAt;
     bool m_filling = false;
     int m_row = 0; // the song chosen last, chosen again when the set is shown anew
 };

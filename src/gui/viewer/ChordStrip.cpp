@@ -91,6 +91,16 @@ QList<ChordDiagram> sheetDiagrams(const QString& sheet, const QList<ChordDiagram
     return diagrams;
 }
 
+void nameDiagrams(QList<ChordDiagram>& diagrams, const QString& sheet, ChordNotation notation)
+{
+    if (notation == ChordNotation::Letters)
+        return;
+    if (const auto key = sheetKey(sheet)) {
+        for (ChordDiagram& diagram : diagrams)
+            diagram.name = displayedChord(diagram.name, { notation }, *key);
+    }
+}
+
 ChordStrip::ChordStrip(QWidget* parent)
     : QWidget(parent)
 {
@@ -234,12 +244,7 @@ void ChordStrip::setDiagramFont(const QFont& font)
 void ChordStrip::rebuild()
 {
     m_diagrams = sheetDiagrams(m_sheet, m_definitions, Instrument::of(instrument()));
-    if (m_notation != ChordNotation::Letters) {
-        if (const auto key = sheetKey(m_sheet)) {
-            for (ChordDiagram& diagram : m_diagrams)
-                diagram.name = displayedChord(diagram.name, { m_notation }, *key);
-        }
-    }
+    nameDiagrams(m_diagrams, m_sheet, m_notation);
     m_canvas->show(m_diagrams, instrument());
     const int bar = m_compact ? 0 : m_scroll->horizontalScrollBar()->sizeHint().height();
     m_scroll->setFixedHeight(m_canvas->sizeHint().height() + bar + 2);

@@ -73,5 +73,7 @@ private:
 // when there is none).
 QList<ChordDiagram> sheetDiagrams(const QString& sheet, const QList<ChordDiagram>& definitions,
     const Instrument& instrument);
+// The diagrams named in `notation`, counted from the sheet's key as its chords are.
+void nameDiagrams(QList<ChordDiagram>& diagrams, const QString& sheet, ChordNotation notation);
 
 } // namespace melodrix

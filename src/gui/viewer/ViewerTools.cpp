@@ -131,6 +131,22 @@ void ViewerTools::addActions()
     };
     for (const auto& [name, command] : commands)
         connectGuarded(actions[name], &QAction::triggered, this, command);
+    // The find bar's arrows do what the search mark keys do, and name those keys as the
+    // player has set them.
+    const auto nameKeys = [this](QAbstractButton* button, const QString& text, const QAction* action) {
+        const auto hint = [button, text, action] {
+            const QString shown = action->shortcuts().isEmpty()
+                ? text
+                : QStringLiteral("%1 (%2)").arg(text,
+                    QKeySequence::listToString(action->shortcuts(), QKeySequence::NativeText));
+            button->setToolTip(shown);
+            button->setAccessibleName(shown);
+        };
+        hint();
+        connectGuarded(action, &QAction::changed, this, hint);
+    };
+    nameKeys(m_controls.find.previous, tr("Previous"), actions["actFindPrevious"]);
+    nameKeys(m_controls.find.next, tr("Next"), actions["actFindNext"]);
 }
 
 void ViewerTools::usePreferences(SettingsStore& store, const QString& group)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 #include <random>
 
 using namespace melodrix;
@@ -230,6 +231,60 @@ TEST(ChordProRead, RefusesWhatWouldStallTheViewer)
     for (const QString& source : bombs) {
         EXPECT_THROW(readChordPro(source, QString()), Error) << source.right(40).toStdString();
         EXPECT_EQ(chordProTitle(QStringLiteral("{t: %{a.1}}\n") + source), QString());
+    }
+}
+
+// An import keeps a sheet's source and reads only its outline: it must find the title and
+// the chords, and refuse the sheet, exactly where reading it whole does.
+TEST(ChordProRead, AnOutlineJudgesASheetAsReadingItWhole)
+{
+    const auto repeated = [](const QString& piece, int times) {
+        QString out;
+        for (int i = 0; i < times; ++i)
+            out += piece;
+        return out;
+    };
+    const QString chorus = QStringLiteral("{soc}\n") + QString(5000, u'a') + QStringLiteral("\n{eoc}\n");
+    const QString cases[] = {
+        QStringLiteral("{title: Plain}\njust words\n"),
+        QStringLiteral("{t: Song}\n[C]Hello [G]world\n"),
+        QStringLiteral("# [C] a comment\n{c: [G] said}\nwords only\n"),
+        QStringLiteral("{sot}\n[C] in a tab\n{eot}\nwords\n"),
+        QStringLiteral("{start_of_verse-piano}\n[C]for the piano\n{end_of_verse}\nwords\n"),
+        QStringLiteral("{sog}\n| C . G . |\n{eog}\n"),
+        QStringLiteral("[*Coda]words, a note and no chord\n"),
+        QStringLiteral("{sov}\n[C]one\n{eov}\n{sov}\n[^]two [^]three\n{eov}\n"),
+        QStringLiteral("{key: B}\n[H]German [B]names [Fis]here\n"),
+        QStringLiteral("{title: %{artist} live}\n{artist: Band}\n[C]a\n"),
+        QStringLiteral("{title: Song [B]}\n[H]a [B]b\n"),
+        QStringLiteral("{transpose: 2}\n[C]moved\n"),
+        QStringLiteral("no title, [Am]one chord\n"),
+        // past the limits, near them, and just past them once note names are letters
+        QStringLiteral("[C]a\n") + repeated(QStringLiteral("[C]a"), chordProMaxChordsPerLine + 1),
+        QStringLiteral("[C]a\n") + repeated(QStringLiteral("[C]a"), chordProMaxChordsPerLine),
+        QStringLiteral("[C]a\n") + QString(chordProMaxLineLength + 1, u'a'),
+        QStringLiteral("[C]a\n") + QString(chordProMaxLineLength, u'a'),
+        QStringLiteral("[H]a\n") + repeated(QStringLiteral("[B]a"), 500) + QString(chordProMaxLineLength - 2000, u'a'),
+        chorus + repeated(QStringLiteral("{chorus}\n"), 1000),
+        QStringLiteral("[C]a\n") + chorus + repeated(QStringLiteral("{chorus}\n"), 700),
+        QStringLiteral("[C]a\n") + chorus + repeated(QStringLiteral("{chorus}\n"), 900),
+        QStringLiteral("{sov}\n[") + QString(9000, u'C') + QStringLiteral("]\n{eov}\n{sov}\n")
+            + repeated(QStringLiteral("[^]"), 500) + QStringLiteral("\n{eov}\n"),
+    };
+    for (const QString& source : cases) {
+        SCOPED_TRACE(source.left(80).toStdString());
+        std::optional<ChordProSheet> whole;
+        try {
+            whole = readChordPro(source, QString(), false);
+        } catch (const Error&) {
+        }
+        if (!whole) {
+            EXPECT_THROW(chordProOutline(source), Error);
+            continue;
+        }
+        const ChordProOutline outline = chordProOutline(source);
+        EXPECT_EQ(outline.title, whole->title);
+        EXPECT_EQ(outline.hasChords, whole->hasChords);
     }
 }
 

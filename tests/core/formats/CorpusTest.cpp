@@ -186,6 +186,21 @@ void compareOtherFormat(CorpusTable& table, const QString& format, QStringList& 
         // The peer names most results after their file; these otherwise.
         static const QHash<QString, QString> named {
             { QStringLiteral("amazing-grace.xml"), QStringLiteral("Amazing Grace") },
+            { QStringLiteral("valentina-db-simplified-dump.xml"), QStringLiteral("A Child Of The King") },
+            { QStringLiteral("A06.TXT"), QStringLiteral("Amazing Grace") },
+            { QStringLiteral("A002.TXT"), QStringLiteral("Amazing Grace2") },
+            { QStringLiteral("AO05.TXT"), QStringLiteral("in die regterhand") },
+            { QStringLiteral("amazing grace.txt"), QStringLiteral("Amazing Grace") },
+            { QStringLiteral("amazing grace3.txt"), QStringLiteral("Amazing Grace3") },
+            { QStringLiteral("you are so faithfull.txt"), QStringLiteral("You are so faithful") },
+            { QStringLiteral("H901.txt"), QStringLiteral("STF901") },
+            { QStringLiteral("H902.txt"), QStringLiteral("STF902") },
+            { QStringLiteral("amazing-grace.txt"), QStringLiteral("Amazing Grace") },
+            { QStringLiteral("TestSong.bin"), QStringLiteral("TestSong-bin") },
+            { QStringLiteral("TestSong.txt"), QStringLiteral("TestSong-txt") },
+            { QStringLiteral("TestSong2023.txt"), QStringLiteral("TestSong2023-txt") },
+            { QStringLiteral("videopsalm-as-safe-a-stronghold.json"), QStringLiteral("as-safe-a-stronghold") },
+            { QStringLiteral("videopsalm-as-safe-a-stronghold2.json"), QStringLiteral("as-safe-a-stronghold2") },
         };
         QFile expectedFile(corpus.filePath(QStringLiteral("expected/other/openlp/%1/%2.json")
                                                .arg(format, named.value(file.fileName(), file.completeBaseName()))));
@@ -214,11 +229,22 @@ void compareOtherFormat(CorpusTable& table, const QString& format, QStringList& 
         // verse_order. SongBeamer's own chord marks, which the peer passes on, read as the
         // program reads them: "=" a natural, "<" (the peer's "♭") a flat.
         // Verses of one name are distinct verses here, not a verse's translations.
-        const bool ordered = !expected.value(QStringLiteral("verse_order_list")).toArray().isEmpty();
+        // [text, name], or [name, text, language] in the results of some formats
+        const auto nameFirst
+            = [](const QJsonArray& verse) { return verse.size() >= 3 || verse.at(1).toString().contains(u'\n'); };
+        // An order whose names are not the verses' ("v1" for verses named "v") orders nothing.
+        QSet<QString> names;
+        for (const QJsonValue& value : expected.value(QStringLiteral("verses")).toArray())
+            names.insert(value.toArray().at(nameFirst(value.toArray()) ? 0 : 1).toString().toLower());
+        const QJsonArray order = expected.value(QStringLiteral("verse_order_list")).toArray();
+        const bool ordered = !order.isEmpty()
+            && std::all_of(order.begin(), order.end(),
+                [&names](const QJsonValue& name) { return names.contains(name.toString().toLower()); });
         QJsonArray verses;
         static const QRegularExpression mark(QStringLiteral("\\[([^\\]]*)\\]"));
-        for (const QJsonValue& verse : expected.value(QStringLiteral("verses")).toArray()) {
-            const QString text = verse.toArray().at(0).toString();
+        for (const QJsonValue& value : expected.value(QStringLiteral("verses")).toArray()) {
+            const QJsonArray verse = value.toArray();
+            const QString text = verse.at(nameFirst(verse) ? 1 : 0).toString();
             QString cleaned;
             qsizetype at = 0;
             for (QRegularExpressionMatchIterator it = mark.globalMatch(text); it.hasNext();) {
@@ -231,14 +257,14 @@ void compareOtherFormat(CorpusTable& table, const QString& format, QStringList& 
                 at = m.capturedEnd();
             }
             cleaned += text.mid(at);
-            const QString name = verse.toArray().at(1).toString();
+            const QString name = verse.at(nameFirst(verse) ? 0 : 1).toString();
             verses.append(QJsonArray { ordered ? name : name + u'#' + QString::number(verses.size()), cleaned });
         }
         QJsonObject peer;
         peer.insert(QStringLiteral("title"), expected.value(QStringLiteral("title")));
         peer.insert(QStringLiteral("authors"), expected.value(QStringLiteral("authors")));
         peer.insert(QStringLiteral("verses"), verses);
-        peer.insert(QStringLiteral("verse_order"), expected.value(QStringLiteral("verse_order_list")));
+        peer.insert(QStringLiteral("verse_order"), ordered ? order : QJsonArray());
         judgeSong(table, format, path, song, peer, differences);
     }
 }
@@ -271,9 +297,12 @@ TEST(Corpus, OtherFormatsReadAsTheirPeerReadsThem)
     CorpusTable table(
         { QStringLiteral("title"), QStringLiteral("authors"), QStringLiteral("text"), QStringLiteral("chords") });
     QStringList differences;
-    const QStringList formats { QStringLiteral("datasoul"), QStringLiteral("easyslides"), QStringLiteral("powerpraise"),
-        QStringLiteral("presentationmanager"), QStringLiteral("songbeamer"), QStringLiteral("worshipassistant"),
-        QStringLiteral("zionworx") };
+    const QStringList formats { QStringLiteral("datasoul"), QStringLiteral("easyslides"), QStringLiteral("liveworship"),
+        QStringLiteral("lyrix"), QStringLiteral("opspro"), QStringLiteral("powerpraise"),
+        QStringLiteral("presentationmanager"), QStringLiteral("propresenter"), QStringLiteral("singingthefaith"),
+        QStringLiteral("songbeamer"), QStringLiteral("songpro"), QStringLiteral("songselect"),
+        QStringLiteral("songshowplus"), QStringLiteral("sundayplus"), QStringLiteral("videopsalm"),
+        QStringLiteral("wordsofworship"), QStringLiteral("worshipassistant"), QStringLiteral("zionworx") };
     for (const QString& format : formats)
         compareOtherFormat(table, format, differences);
     std::cout << table.text().toStdString();

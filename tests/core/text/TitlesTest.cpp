@@ -59,6 +59,12 @@ TEST(TitleArena, KeepsAnyTextAsItIs)
     EXPECT_TRUE(arena.isAscii(5));
     EXPECT_EQ(arena.titleAt(arena.start(1)), 1);
     EXPECT_EQ(arena.titleAt(arena.start(2) - 1), 1); // its line feed
+    // Stepping out from any title at or before the offset finds the same title, empty
+    // titles and the last one included.
+    for (qsizetype offset = 0; offset < arena.text().size(); ++offset) {
+        for (qsizetype from = 0; from <= arena.titleAt(offset); ++from)
+            EXPECT_EQ(arena.titleAt(offset, from), arena.titleAt(offset)) << offset << " from " << from;
+    }
 }
 
 // Catalogue titles in a shared arena, the user's in another.
