@@ -1,6 +1,7 @@
 #include "SongBeamer.h"
 
 #include "core/base/Error.h"
+#include "core/formats/ChordPro.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
 
@@ -54,6 +55,7 @@ namespace {
     QHash<int, QMap<int, QString>> chordsOf(const QString& encoded)
     {
         QHash<int, QMap<int, QString>> chords;
+        QHash<int, int> counts;
         const QString list = QString::fromUtf8(QByteArray::fromBase64(encoded.trimmed().toLatin1()));
         for (const QString& entry : list.split(u'\r', Qt::SkipEmptyParts)) {
             const QStringList parts = entry.split(u',');
@@ -66,6 +68,11 @@ namespace {
             const QString chord = chordName(parts.mid(2).join(u','));
             if (!columnOk || !lineOk || line < 0 || column < 0 || column > 10000 || chord.isEmpty())
                 continue;
+            // the most a ChordPro line may hold, which the song becomes
+            if (++counts[line] > chordProMaxChordsPerLine)
+                throw Error(tr("its chord list puts more than %1 chords on line %2")
+                                .arg(chordProMaxChordsPerLine)
+                                .arg(line + 1));
             // appended in place: a list may name one place many times
             QString& at = chords[line][int(std::lround(column))];
             if (!at.isEmpty())
