@@ -100,7 +100,16 @@ def measure(source, dragger, songs):
             listed = time.perf_counter() - dropped
             program.click(program.wait("the Import button", "push button", "Import", asked))
             clicked = time.perf_counter() - dropped
-            summary = program.wait("the import's summary", "dialog", "Import finished")
+            # A folder of songs from several programs holds the same title more than once:
+            # the first question is answered "Keep both" for all that follow.
+            def summary_or_question():
+                return program.find("dialog", "Import finished") or program.find("dialog", "The title exists")
+
+            summary = ri.wait_for("the import's summary", summary_or_question)
+            if ri.matches(summary, "dialog", "The title exists"):
+                program.click(program.wait(None, "check box", "Do the same for all further titles that exist", summary))
+                program.click(program.wait(None, "push button", "Keep both", summary))
+                summary = program.wait("the import's summary", "dialog", "Import finished")
             took = time.perf_counter() - dropped
             sampler.stop()
             peak = vm_hwm_mb(program.process.pid)

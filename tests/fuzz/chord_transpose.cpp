@@ -1,10 +1,11 @@
 // The chord transposer: whatever the sheet,
 // - lines that are not chord lines, and every line break, stay as they were;
 // - a chord line keeps its words in order, marks and labels unchanged;
-// - where each gap between words holds a tab or starts with two blanks and is three
-//   characters long (room for any name to grow), every word of a line without tabs keeps
-//   its column, and moving back gives the same sheet again, whatever other spacing stands
-//   in the gaps.
+// - where each gap between words holds a tab or starts with a blank for each note named in
+//   the word before it (two at least) and is one character longer (room for any name to
+//   grow: each note by one letter, and chords written together, "C/EC", by one a note),
+//   every word of a line without tabs keeps its column, and moving back gives the same
+//   sheet again, whatever other spacing stands in the gaps.
 //
 // Moving back is checked on the sheet spelled as the spelling asks first, so that its names
 // come back alike.
@@ -17,6 +18,8 @@
 
 #include <QList>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,11 +118,15 @@ bool holdsChord(QStringView word)
 bool hasRoom(const QString& line, const QList<Word>& words)
 {
     for (qsizetype k = 1; k < words.size(); ++k) {
-        const qsizetype from = words[k - 1].start + words[k - 1].text.size();
+        const QString& before = words[k - 1].text;
+        const qsizetype from = words[k - 1].start + before.size();
         const QStringView gap = QStringView(line).sliced(from, words[k].start - from);
         if (gap.contains(u'\t'))
             continue;
-        if (gap.size() < 3 || !gap.startsWith(u"  "))
+        const qsizetype notes
+            = std::count_if(before.begin(), before.end(), [](QChar c) { return c >= u'A' && c <= u'G'; });
+        const qsizetype blanks = std::max<qsizetype>(2, notes);
+        if (gap.size() <= blanks || !gap.startsWith(QString(blanks, u' ')))
             return false;
     }
     return true;

@@ -372,6 +372,17 @@ def formats():
          .encode())
     seed('chord_pro', 'chorus-inside-chorus', b'\x00' + ('{soc}\n[C]a\n{chorus}\n{eoc}\n{chorus}\n{soc}\n{chorus}\n'
          '{eoc}\n' + '{chorus}\n' * 50).encode())
+    # short lines that fill in a long item, kept for the header; a chorus of lines that show
+    # nothing, read again and again; a long item tested many times on a line; a stack of
+    # transpositions over many chords; many songs in one file
+    item = '{meta a ' + 'x' * 4999 + '}\n'
+    seed('chord_pro', 'substitution-doubles', b'\x00' + (item + '{meta x %{a.1}%{a.1}}\n' * 2000).encode())
+    seed('chord_pro', 'silent-chorus', b'\x00' + ('{soc}\n' + '{x}\n' * 3000 + '{eoc}\n' + '{chorus}\n' * 3000).encode())
+    seed('chord_pro', 'long-item-tested', b'\x00' + (item + '{meta x %{a.1}%{a.1}}\n' * 300
+         + '{c %{x|}%{x|}%{x|}%{x|}%{x|}%{x|}%{x|}%{x|}}\n' * 2000).encode())
+    seed('chord_pro', 'transpose-stack', b'\x00' + ('{transpose: 1}\n' * 10000 + '[C][D][E][F][G][A][B][C][D][E]\n'
+         * 10000).encode())
+    seed('chord_pro', 'many-songs', b'\x00' + ('{title: T}\n' + 'la\n{ns}\n' * 50000).encode())
     seed('chord_pro', 'binary', b'\x00' + b'\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR')
     sheet = '\n'.join(['Key: G', '', '      G            G7        C        G', 'Amazing grace! How sweet the sound',
                        'Intro: C | G x2 N.C.', '(Am)  |C  G|  [D]', '  # [Chorus] {x} \\u0041', '\tG\tD', ' Em',
@@ -432,6 +443,21 @@ def formats():
     seed('song_beamer', 'order-repeats', ('#Title=T\n#VerseOrder=' + 'Verse 1,' * 1000 + '\n---\nVerse 1\n'
          + 'a' * 200000 + '\n').encode())
     seed('song_beamer', 'bad-chords', b'#Title=T\n#Chords=!!!not base64\xff\n---\nla\n')
+    # one place named by every chord of a long list
+    seed('song_beamer', 'chords-in-one-place', '#Title=T\n#Chords=' + base64.b64encode(b'5,0,Am7\r' * 80000).decode()
+         + '\n---\nline one\n')
+    # thousands of names: titles, authors, verses, languages and orders, each once looked up
+    # by a walk through all that came before it
+    seed('open_lyrics', 'many-names', ns.replace('0.9', '0.8') + '<properties><titles>'
+         + ''.join('<title>t%d</title>' % i for i in range(5000)) + '</titles><authors>'
+         + ''.join('<author>a%d</author>' % i for i in range(5000)) + '</authors></properties><lyrics>'
+         + ''.join('<verse name="v%d"><lines>a</lines></verse>' % i for i in range(4000))
+         + ''.join('<verse name="v" lang="l%d"><lines>a</lines></verse>' % i for i in range(4000)) + '</lyrics></song>')
+    seed('open_song', 'many-authors', '<song><title>T</title><author>' + ', '.join('a%d' % i for i in range(40000))
+         + '</author><lyrics>[V1]\n la\n</lyrics></song>')
+    seed('song_beamer', 'many-names', '#Title=T\n#Author=' + ','.join('a%d' % i for i in range(20000)) + '\n#Melody='
+         + ','.join('m%d' % i for i in range(20000)) + '\n#VerseOrder=' + 'Verse 9,' * 20000 + '\n'
+         + ''.join('---\nVerse %d\nla\n' % (i % 5 + 100) for i in range(8000)))
 
     seed('xml_formats', 'easyslides-sequence', ('<?xml version="1.0" encoding="utf-8"?><EasiSlides><Item><Title1>A</Title1>'
          '<Title2 /><Contents>[1]\none\n[chorus]\nrefrain\n[chorus 2]\nx\n</Contents><Sequence>1,c,t,q,9</Sequence>'

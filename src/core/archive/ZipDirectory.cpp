@@ -460,11 +460,17 @@ namespace {
         };
         if (got.size() < directoryRecordSize || qFromLittleEndian<quint32>(got.data()) != directorySignature)
             throw changed();
-        const qint64 length = directoryRecordSize + qFromLittleEndian<quint16>(got.data() + 28)
-            + qFromLittleEndian<quint16>(got.data() + 30);
+        const auto lengthOf = [](QByteArrayView record) {
+            return directoryRecordSize + qFromLittleEndian<quint16>(record.data() + 28)
+                + qFromLittleEndian<quint16>(record.data() + 30);
+        };
+        const qint64 length = lengthOf(got);
         if (got.size() < length)
             got = window.read(bytes, generation, at, length, directoryWindow);
-        if (got.size() < length)
+        // Read a second time, the record must still be the one measured: a file written
+        // over while it is read could give longer names and fields than the bytes held.
+        if (got.size() < length || qFromLittleEndian<quint32>(got.data()) != directorySignature
+            || lengthOf(got) != length)
             throw changed();
         return parseRecord(got.data(), shown);
     }

@@ -315,7 +315,19 @@ namespace {
                 return index != 0 && at >= 0 && at < values.size() ? values[at] : QString();
             }
         }
-        return meta.value(name.toString()).join(QStringLiteral(", "));
+        // Joined no further than a line may hold: a longer value fills in nothing but the
+        // error that the line is too long, and is never equal to a value a line can write, so
+        // the cut changes no result; it keeps a line of many tests of a long item from joining
+        // it whole each time.
+        QString joined;
+        for (const QString& value : meta.value(name.toString())) {
+            if (!joined.isEmpty())
+                joined += QStringLiteral(", ");
+            joined += value;
+            if (joined.size() > chordProMaxLineLength)
+                return joined.first(chordProMaxLineLength + 1);
+        }
+        return joined;
     }
 
     // Fills in "%{name}", "%{name|then|else}" and "%{name=value|then|else}", where "%{}"
@@ -372,7 +384,7 @@ namespace {
             while (end < text.size() && !QStringView(u"|}=").contains(text[end]))
                 ++end;
             const QStringView name = text.sliced(at, end - at).trimmed();
-            const QString value = skip ? QString() : name.isEmpty() ? current : metaValue(m_meta, name);
+            const QString value = skip ? QString() : name.isEmpty() ? current : valueOf(name);
             at = end;
             bool holds = isTrue(value);
             if (at < text.size() && text[at] == u'=') {
@@ -401,8 +413,20 @@ namespace {
             return filled;
         }
 
+        // The items do not change within a line: each is looked up once, however often the
+        // line tests it.
+        QString valueOf(QStringView name)
+        {
+            const QString key = name.toString();
+            const auto known = m_values.constFind(key);
+            if (known != m_values.cend())
+                return *known;
+            return *m_values.insert(key, metaValue(m_meta, name));
+        }
+
         const MetaItems& m_meta;
         int m_line;
+        QHash<QString, QString> m_values;
     };
 
     // The header lines of what a sheet says about itself, in the order they are shown,
@@ -607,13 +631,7 @@ namespace {
             return moved(chord);
         }
 
-        int shift() const
-        {
-            int total = 0;
-            for (const Shift& s : m_transpose)
-                total += s.semitones;
-            return total;
-        }
+        int shift() const { return m_semitones; }
 
         // A chord, or a line of a grid, moved by the sheet's {transpose}.
         QString moved(const QString& text) const
@@ -645,6 +663,7 @@ namespace {
                 endSection(end);
             } else if (isOneOf(n, { u"subtitle", u"st" })) {
                 const QString value = expanded(d.value);
+                charge(value.size() + 1);
                 m_sheet.subtitles.append(value);
                 meta[QStringLiteral("subtitle")].append(value);
             } else if (isHeaderItem(n) || isFilingItem(n)) {
@@ -667,9 +686,10 @@ namespace {
             } else if (n == u"transpose") {
                 if (d.value.isEmpty()) {
                     if (!m_transpose.isEmpty())
-                        m_transpose.removeLast();
+                        m_semitones -= m_transpose.takeLast().semitones;
                 } else if (const auto shift = shiftOf(d.value)) {
                     m_transpose.append(*shift);
+                    m_semitones += shift->semitones;
                 }
             } else if (n == u"define") {
                 m_sheet.defines.append(d.value);
@@ -685,6 +705,7 @@ namespace {
         void keepMeta(const QString& name, const QString& written, bool own = false)
         {
             const QString value = expanded(written);
+            charge(value.size() + 2); // shown in the header, or joined after ", "
             // the key as it sounds where it stands, after the {transpose} in force there
             meta[name].append(name == u"key" && shift() != 0 ? moved(value) : value);
             if (name == u"key")
@@ -769,8 +790,10 @@ namespace {
             const int number = m_number;
             m_repeating = true;
             const QList<SourceLine> chorus = m_lastChorus;
-            for (const SourceLine& line : chorus)
+            for (const SourceLine& line : chorus) {
+                charge(line.text.size() + 1);
                 readLine(line.text, line.number);
+            }
             m_repeating = false;
             m_number = number;
             m_recallAt = recallAt;
@@ -790,12 +813,20 @@ namespace {
         {
             if (m_titleOnly)
                 return;
-            m_length += text.size() + 1;
-            if (m_length > shownLimit())
-                throw Error(tr("the sheet would be longer than %1 characters when shown").arg(chordProMaxShownLength));
+            charge(text.size() + 1);
             if (fixed)
                 m_sheet.fixedLines.append(int(body.size()));
             body.append(text);
+        }
+
+        // What a sheet holds and shows, and what reading a chorus again costs, together
+        // bounded: a line of a few characters may fill in a long item or repeat a long
+        // chorus, and lines that show nothing still take their time each time they are read.
+        void charge(qsizetype characters)
+        {
+            m_length += characters;
+            if (m_length > shownLimit())
+                throw Error(tr("the sheet would be longer than %1 characters when shown").arg(chordProMaxShownLength));
         }
 
         // The most that shownLines() makes of the pieces: the lyric with a fill for each
@@ -851,6 +882,7 @@ namespace {
         QList<SourceLine> m_lastChorus;
         QString m_lastChorusLabel;
         QList<Shift> m_transpose;
+        int m_semitones = 0; // of m_transpose together, kept as it changes: read for every chord
         // The chords of the first section of each kind, for "[^]" in the sections after it.
         QHash<QString, QStringList> m_memory;
         bool m_recording = false;
@@ -1105,6 +1137,7 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, boo
     starts.append(lines.size() + 1);
     ChordProSheet sheet;
     bool first = true;
+    qsizetype breaks = 0; // in sheet.text, counted as it grows: a file may hold many songs
     for (qsizetype k = 0; k + 1 < starts.size(); ++k) {
         const qsizetype from = starts[k];
         const qsizetype to = starts[k + 1] - 1;
@@ -1113,11 +1146,12 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, boo
         ChordProSheet song = readSong(lines.mid(from, to - from), from, first ? fallbackTitle : QString(), chorusBars);
         if (first) {
             sheet = std::move(song);
+            breaks = sheet.text.count(u'\n');
             first = false;
             continue;
         }
         // A further song follows after an empty line, with its own header.
-        const int offset = int(textLines(sheet.text).size()) + 1;
+        const int offset = int(breaks + (sheet.text.endsWith(u'\n') ? 0 : 1)) + 1;
         for (int line : std::as_const(song.fixedLines))
             sheet.fixedLines.append(line + offset);
         for (int line : std::as_const(song.pageBreaks))
@@ -1127,6 +1161,7 @@ ChordProSheet readChordPro(QStringView source, const QString& fallbackTitle, boo
         sheet.otherDirectives += song.otherDirectives;
         sheet.hasChords = sheet.hasChords || song.hasChords;
         sheet.text += QStringLiteral("\n\n") + song.text;
+        breaks += 2 + song.text.count(u'\n');
         if (sheet.text.size() > chordProMaxShownLength)
             throw Error(tr("the sheet would be longer than %1 characters when shown").arg(chordProMaxShownLength));
     }

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -295,10 +296,13 @@ namespace {
         QStringList readList()
         {
             QStringList texts;
+            QSet<QString> seen; // a file may list thousands
             while (m_xml.readNextStartElement()) {
                 const QString text = elementText(m_xml).simplified();
-                if (!text.isEmpty() && !texts.contains(text))
+                if (!text.isEmpty() && !seen.contains(text)) {
+                    seen.insert(text);
                     texts.append(text);
+                }
             }
             return texts;
         }
@@ -310,6 +314,7 @@ namespace {
                 if (name == u"titles") {
                     titles = readList();
                 } else if (name == u"authors") {
+                    QSet<QString> seen[2];
                     while (m_xml.readNextStartElement()) {
                         // "translator" is how the format's own guide spells it, "translation"
                         // how its schema and the programs that write it do.
@@ -317,8 +322,10 @@ namespace {
                         const bool translator = type == u"translation" || type == u"translator";
                         const QString text = elementText(m_xml).simplified();
                         QStringList& list = translator ? translators : authors;
-                        if (!text.isEmpty() && !list.contains(text))
+                        if (!text.isEmpty() && !seen[translator].contains(text)) {
+                            seen[translator].insert(text);
                             list.append(text);
+                        }
                     }
                 } else if (name == u"songbooks") {
                     while (m_xml.readNextStartElement()) {
@@ -365,18 +372,20 @@ namespace {
                 const QString language = attributes.value(QStringLiteral("lang")).toString() + u'/'
                     + attributes.value(QStringLiteral("translit")).toString();
                 // A verse repeated under its name in another language is a translation of it.
-                auto verse = std::find_if(verses.begin(), verses.end(),
-                    [&](const Verse& v) { return v.name.compare(name, Qt::CaseInsensitive) == 0; });
-                if (verse == verses.end()) {
+                // Both are looked up by key: a file may hold thousands of verses or languages.
+                const QString nameKey = name.toCaseFolded();
+                if (!m_verseAt.contains(nameKey)) {
+                    m_verseAt.insert(nameKey, verses.size());
                     verses.append({ name, {}, 0 });
-                    verse = verses.end() - 1;
                 }
-                auto part = std::find_if(verse->parts.begin(), verse->parts.end(),
-                    [&](const Part& p) { return p.language == language; });
-                if (part == verse->parts.end()) {
+                const qsizetype verseAt = m_verseAt.value(nameKey);
+                Verse* const verse = &verses[verseAt];
+                const QString partKey = QString::number(verseAt) + u'\n' + language;
+                if (!m_partAt.contains(partKey)) {
+                    m_partAt.insert(partKey, verse->parts.size());
                     verse->parts.append({ language, {} });
-                    part = verse->parts.end() - 1;
                 }
+                Part* const part = &verse->parts[m_partAt.value(partKey)];
                 while (m_xml.readNextStartElement()) {
                     if (m_xml.name() != u"lines") {
                         m_xml.skipCurrentElement();
@@ -394,6 +403,8 @@ namespace {
 
         QXmlStreamReader& m_xml;
         std::optional<NoteNames> m_notation;
+        QHash<QString, qsizetype> m_verseAt; // by name, letter case folded
+        QHash<QString, qsizetype> m_partAt; // by verse and language
     };
 
     bool isChorus(const QString& name)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 
 namespace melodrix {
 
@@ -254,10 +255,13 @@ namespace {
     QStringList authorsOf(const QString& field)
     {
         QStringList authors;
+        QSet<QString> seen; // a field may name thousands
         for (const QString& part : QString(field).replace(u'&', u',').replace(u';', u',').split(u',')) {
             const QString name = part.simplified();
-            if (!name.isEmpty() && !authors.contains(name))
+            if (!name.isEmpty() && !seen.contains(name)) {
+                seen.insert(name);
                 authors.append(name);
+            }
         }
         return authors;
     }

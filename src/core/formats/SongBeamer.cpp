@@ -1,6 +1,7 @@
 #include "SongBeamer.h"
 
 #include "core/base/Error.h"
+#include "core/formats/ChordPro.h"
 #include "core/formats/SongText.h"
 #include "core/formats/SongXml.h"
 
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -53,6 +55,7 @@ namespace {
     QHash<int, QMap<int, QString>> chordsOf(const QString& encoded)
     {
         QHash<int, QMap<int, QString>> chords;
+        QHash<int, int> counts;
         const QString list = QString::fromUtf8(QByteArray::fromBase64(encoded.trimmed().toLatin1()));
         for (const QString& entry : list.split(u'\r', Qt::SkipEmptyParts)) {
             const QStringList parts = entry.split(u',');
@@ -65,8 +68,16 @@ namespace {
             const QString chord = chordName(parts.mid(2).join(u','));
             if (!columnOk || !lineOk || line < 0 || column < 0 || column > 10000 || chord.isEmpty())
                 continue;
+            // the most a ChordPro line may hold, which the song becomes
+            if (++counts[line] > chordProMaxChordsPerLine)
+                throw Error(tr("its chord list puts more than %1 chords on line %2")
+                                .arg(chordProMaxChordsPerLine)
+                                .arg(line + 1));
+            // appended in place: a list may name one place many times
             QString& at = chords[line][int(std::lround(column))];
-            at = at.isEmpty() ? chord : at + u' ' + chord;
+            if (!at.isEmpty())
+                at += u' ';
+            at += chord;
         }
         return chords;
     }
@@ -153,8 +164,9 @@ ImportedSong readSongBeamer(QByteArrayView bytes, const QString& fallbackTitle)
         if (!author.simplified().isEmpty())
             song.authors.append(author.simplified());
     }
+    const QSet<QString> authors(song.authors.begin(), song.authors.end()); // a line may name thousands
     for (const QString& author : fields.value(QStringLiteral("melody")).split(nameBreaks)) {
-        if (!author.simplified().isEmpty() && !song.authors.contains(author.simplified()))
+        if (!author.simplified().isEmpty() && !authors.contains(author.simplified()))
             song.authors.append(author.simplified());
     }
     song.key = fields.value(QStringLiteral("key"));
@@ -167,18 +179,21 @@ ImportedSong readSongBeamer(QByteArrayView bytes, const QString& fallbackTitle)
     }
 
     // In the verse order when it names the verses, else as they stand.
+    // The first verse of each name, looked up by key: an order may name thousands.
+    QHash<QString, const Verse*> byName;
+    for (const Verse& verse : verses) {
+        if (!byName.contains(verse.name.toCaseFolded()))
+            byName.insert(verse.name.toCaseFolded(), &verse);
+    }
     QList<const Verse*> ordered;
     qsizetype orderedLength = 0;
     for (const QString& name : fields.value(QStringLiteral("verseorder")).split(u',', Qt::SkipEmptyParts)) {
-        for (const Verse& verse : verses) {
-            if (verse.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
-                orderedLength += songLength(verse.lines);
-                if (orderedLength > maxSongLength(bytes.size()))
-                    throw Error(tr("its verse order repeats its verses to more than %1 characters")
-                                    .arg(maxSongLength(bytes.size())));
-                ordered.append(&verse);
-                break;
-            }
+        if (const Verse* verse = byName.value(name.trimmed().toCaseFolded())) {
+            orderedLength += songLength(verse->lines);
+            if (orderedLength > maxSongLength(bytes.size()))
+                throw Error(tr("its verse order repeats its verses to more than %1 characters")
+                                .arg(maxSongLength(bytes.size())));
+            ordered.append(verse);
         }
     }
     if (ordered.isEmpty()) {

@@ -365,7 +365,9 @@ void SongImport::addFile(const QString& path, const std::optional<Language>& lan
     }
     // OpenSong keeps its songs in files without extension, and their names may hold dots:
     // an XML document is looked into whatever its name.
-    const bool named = isChordProFileName(info.fileName()) || suffix == u"txt" || suffix == u"xml";
+    // SongBeamer songs and the CSV exports of other programs are text that their names tell.
+    const bool named = isChordProFileName(info.fileName()) || suffix == u"txt" || suffix == u"xml" || suffix == u"sng"
+        || suffix == u"csv";
     const QByteArray head = named ? QByteArray() : headOf(path);
     if (!named && !looksLikeXml(head)) {
         const QString kind = binaryKindOf(head);

@@ -54,7 +54,8 @@ std::optional<ShareMessage> readShareMessage(QByteArrayView json)
         if (!songs.isArray() || songs.toArray().size() > largestSet)
             return std::nullopt;
         message.name = object.value(QStringLiteral("name")).toString();
-        for (const QJsonValue& entry : songs.toArray())
+        const QJsonArray entries = songs.toArray();
+        for (const QJsonValue& entry : entries)
             message.titles.append(entry.toObject().value(QStringLiteral("title")).toString());
     }
     return message;
@@ -70,7 +71,8 @@ std::optional<FollowedSong> readSongMessage(QByteArrayView json)
         return std::nullopt;
     FollowedSong song { object.value(QStringLiteral("title")).toString(),
         object.value(QStringLiteral("chords")).toBool(), {} };
-    for (const QJsonValue& line : lines.toArray()) {
+    const QJsonArray lineValues = lines.toArray();
+    for (const QJsonValue& line : lineValues) {
         if (!line.isString())
             return std::nullopt;
         song.text += line.toString() + u'\n';

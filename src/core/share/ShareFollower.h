@@ -39,7 +39,7 @@ public:
 
 Q_SIGNALS:
     // A set came whole, every song's text with it.
-    void setChanged(const QString& name, const QList<FollowedSong>& songs);
+    void setChanged(const QString& name, const QList<melodrix::FollowedSong>& songs);
     // The leader's place in the set last given.
     void placeChanged(int song, int line, int shift);
     // The share refused this program or cannot be reached; it is tried again all the same.

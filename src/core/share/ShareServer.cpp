@@ -45,7 +45,12 @@ namespace {
         return head + body;
     }
 
-    const QByteArray refusal = answer("403 Forbidden", {}, {});
+    // The answer to every request without the token, made once.
+    const QByteArray& refusal()
+    {
+        static const QByteArray made = answer("403 Forbidden", {}, {});
+        return made;
+    }
     constexpr int aliveMilliseconds = 10000;
 
     struct Follower {
@@ -94,12 +99,14 @@ public:
     {
         m_tcp.close();
         m_alive.stop();
-        for (QTcpSocket* socket : std::exchange(m_requests, {})) {
+        const auto requests = std::exchange(m_requests, {});
+        for (QTcpSocket* socket : requests) {
             socket->disconnect(this);
             socket->abort();
             socket->deleteLater();
         }
-        for (QWebSocket* socket : m_followers.keys()) {
+        for (auto follower = m_followers.cbegin(); follower != m_followers.cend(); ++follower) {
+            QWebSocket* socket = follower.key();
             socket->disconnect(this);
             socket->abort();
             socket->deleteLater();
@@ -158,13 +165,13 @@ private:
         const qsizetype length = requestHeadLength(bytes);
         if (length == 0) {
             if (bytes.size() > maxRequestHead)
-                respond(socket, refusal);
+                respond(socket, refusal());
             return;
         }
         const ShareRequest request = readShareRequest(QByteArrayView(bytes).first(length), m_token);
         switch (request.what) {
         case ShareRequest::What::Refused:
-            respond(socket, refusal);
+            respond(socket, refusal());
             return;
         case ShareRequest::What::Page:
             respond(socket, pageAnswer(request.file));

@@ -218,6 +218,20 @@ TEST(ChordProRead, RefusesWhatWouldStallTheViewer)
     for (int i = 0; i < 1000; ++i)
         bomb += QStringLiteral("{chorus}\n");
     EXPECT_THROW(readChordPro(bomb, QString()), Error);
+    // Short lines that fill in a long item, kept for the header, and a chorus of lines
+    // that show nothing read again and again: what they hold and cost is bounded too.
+    const QString item = QStringLiteral("{meta a %1}\n").arg(QString(4999, u'x'));
+    const QString doubled = QStringLiteral("%{a.1}%{a.1}}\n");
+    const QString silent
+        = QStringLiteral("{soc}\n") + QStringLiteral("{x}\n").repeated(3000) + QStringLiteral("{eoc}\n");
+    const QString bombs[] = { item + (QStringLiteral("{meta x ") + doubled).repeated(1000),
+        item + (QStringLiteral("{subtitle: ") + doubled).repeated(1000),
+        item + (QStringLiteral("{artist: ") + doubled).repeated(1000),
+        silent + QStringLiteral("{chorus}\n").repeated(3000) };
+    for (const QString& source : bombs) {
+        EXPECT_THROW(readChordPro(source, QString()), Error) << source.right(40).toStdString();
+        EXPECT_EQ(chordProTitle(QStringLiteral("{t: %{a.1}}\n") + source), QString());
+    }
 }
 
 // An import keeps a sheet's source and reads only its outline: it must find the title and

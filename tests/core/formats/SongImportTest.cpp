@@ -481,6 +481,21 @@ TEST_F(SongImportTest, AFileThatIsNoTextIsNamedForWhatItIs)
             "tool: it is a program, not a song file" }));
 }
 
+// Songs of other programs that are text, told by their names: SongBeamer's .sng and the CSV
+// exports, which are no XML to look into.
+TEST_F(SongImportTest, TextSongsOfOtherProgramsComeInByTheirNames)
+{
+    write("drop/Grace.sng", "#Title=Amazing Grace\n---\nAmazing grace how sweet the sound\n");
+    write("drop/songs.csv", "\"1\",\"Crown\",\"\",\"Crown him the Lord\",\"M. Bridges\",\"PD\",,\n");
+    write("drop/cover.sng", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    SongImport import(m_folders);
+    import.add({ path("drop/Grace.sng"), path("drop/songs.csv"), path("drop/cover.sng") }, lang("English"));
+    const ImportSummary summary = import.run(never);
+    EXPECT_EQ(sources(summary.failed), lines({ "cover.sng" }));
+    EXPECT_EQ(summary.failed.value(0).reason, "it is a PNG picture, not a song file");
+    EXPECT_EQ(userFiles(), lines({ "MyLyric/English/Amazing Grace.txt", "MyLyric/English/Crown.txt" }));
+}
+
 // Killed at any moment while it writes, an import leaves only whole files: each song is
 // there as it was or as it came in, never cut; the next import clears what it left.
 TEST_F(SongImportTest, AKilledImportLeavesOnlyWholeFiles)

@@ -232,6 +232,15 @@ TEST(XmlSongs, SongBeamerChordsLabelsAndOrder)
     const ImportedSong grace = read(QStringLiteral("Presentation.sng"), utf16);
     EXPECT_EQ(grace.authors, QStringList { "J. Newton" });
     EXPECT_TRUE(grace.text.endsWith("\n\nAmazing grace\n")) << grace.text.toStdString();
+    // a chord list that puts more chords on a line than a ChordPro line may hold
+    const QByteArray crowded = "#Title=T\n#Chords=" + QByteArray("5,0,Am7\r").repeated(501).toBase64() + "\n---\nla\n";
+    try {
+        read(QStringLiteral("crowded.sng"), crowded);
+        FAIL() << "501 chords on a line were read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("more than 500 chords on line 1")))
+            << e.message().toStdString();
+    }
 }
 
 TEST(XmlSongs, EasySlidesInItsSequence)
