@@ -22,15 +22,9 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "input"))
 import real_input as ri  # noqa: E402
 import band_view as bv  # noqa: E402
+from band_bench import cpu_seconds  # noqa: E402
 
 PACE = 0.25
-
-
-def cpu_seconds(pid):
-    """User and system time of the whole process, every thread."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def turns_cpu(program, turns):
