@@ -145,19 +145,19 @@ private Q_SLOTS:
         QStringList tried;
         for (const ActionTable* table : ActionTable::all()) {
             const bool onStage = table->area() == QStringLiteral("stage");
-            for (const ActionSpec& spec : table->specs()) {
-                for (const QKeySequence& key : spec.keys) {
-                    const QString what = QStringLiteral("%1 (%2)").arg(QLatin1String(spec.name), key.toString());
+            for (const ActionEntry& entry : table->entries()) {
+                for (const QKeySequence& key : entry.keys) {
+                    const QString what = QStringLiteral("%1 (%2)").arg(QLatin1String(entry.name), key.toString());
                     QList<QAction*> actions;
                     QWidget* where = nullptr;
                     if (onStage) {
                         PerformanceView* view = f.stage();
                         QVERIFY(view);
-                        actions = { child<QAction>(view, spec.name) };
+                        actions = { child<QAction>(view, entry.name) };
                         where = child(view, "stageViewer");
                     } else {
                         f.leaveStage();
-                        actions = f.w->findChildren<QAction*>(QLatin1String(spec.name));
+                        actions = f.w->findChildren<QAction*>(QLatin1String(entry.name));
                     }
                     QVERIFY2(!actions.isEmpty(), qPrintable(what + " is made nowhere"));
                     for (QAction* action : actions) {

@@ -44,9 +44,9 @@ namespace {
     // A stored value that is not empty and names no key: the user took every key away.
     constexpr QLatin1StringView noKeys("none");
 
-    void applyKeys(QAction& action, const ActionSpec& spec)
+    void applyKeys(QAction& action, const ActionEntry& entry)
     {
-        action.setShortcuts(UserKeys::keys(spec));
+        action.setShortcuts(UserKeys::keys(entry));
     }
 
     // Whether the keys of two areas can meet in one key press: one holds the other.
@@ -58,7 +58,7 @@ namespace {
         return inside(a, b) || inside(b, a);
     }
 
-    bool rowsMeet(const ActionTable& ta, const ActionSpec& a, const ActionTable& tb, const ActionSpec& b)
+    bool rowsMeet(const ActionTable& ta, const ActionEntry& a, const ActionTable& tb, const ActionEntry& b)
     {
         if (!areasMeet(ta.area(), tb.area()))
             return false;
@@ -102,11 +102,12 @@ QAction* Actions::operator[](const char* name) const
     return *found;
 }
 
-ActionTable::ActionTable(const char* id, const char* title, const char* area, std::initializer_list<ActionSpec> specs)
+ActionTable::ActionTable(const char* id, const char* title, const char* area,
+    std::initializer_list<ActionEntry> entries)
     : m_id(id)
     , m_title(title)
     , m_area(area)
-    , m_specs(specs)
+    , m_entries(entries)
 {
 }
 
@@ -114,10 +115,10 @@ void ActionTable::use(const QList<const ActionTable*>& list)
 {
     QSet<QLatin1StringView> names;
     for (const ActionTable* table : list) {
-        for (const ActionSpec& spec : table->m_specs) {
-            if (names.contains(QLatin1StringView(spec.name)))
-                qFatal("the action %s is in two tables", spec.name);
-            names.insert(QLatin1StringView(spec.name));
+        for (const ActionEntry& entry : table->m_entries) {
+            if (names.contains(QLatin1StringView(entry.name)))
+                qFatal("the action %s is in two tables", entry.name);
+            names.insert(QLatin1StringView(entry.name));
         }
     }
     tables() = list;
@@ -126,16 +127,16 @@ void ActionTable::use(const QList<const ActionTable*>& list)
 Actions ActionTable::create(QWidget& owner, const QHash<QString, QWidget*>& parts) const
 {
     Actions made;
-    for (const ActionSpec& spec : m_specs) {
-        auto* action = new QAction(text(spec), &owner);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        applyKeys(*action, spec);
-        if (spec.ownKeyHandler) {
+    for (const ActionEntry& entry : m_entries) {
+        auto* action = new QAction(text(entry), &owner);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        applyKeys(*action, entry);
+        if (entry.ownKeyHandler) {
             // Added to no widget, the keys reach the owner's key handler and no shortcut.
             action->setShortcutContext(Qt::WidgetShortcut);
         } else {
-            action->setShortcutContext(spec.context);
-            QWidget* target = spec.part ? parts.value(QString::fromLatin1(spec.part), &owner) : &owner;
+            action->setShortcutContext(entry.context);
+            QWidget* target = entry.part ? parts.value(QString::fromLatin1(entry.part), &owner) : &owner;
             target->addAction(action);
         }
         liveActions().append(action);
@@ -150,12 +151,12 @@ const QList<const ActionTable*>& ActionTable::all()
     return tables();
 }
 
-std::pair<const ActionTable*, const ActionSpec*> ActionTable::find(const QString& name)
+std::pair<const ActionTable*, const ActionEntry*> ActionTable::find(const QString& name)
 {
     for (const ActionTable* table : tables()) {
-        for (const ActionSpec& spec : table->m_specs) {
-            if (name == QLatin1StringView(spec.name))
-                return { table, &spec };
+        for (const ActionEntry& entry : table->m_entries) {
+            if (name == QLatin1StringView(entry.name))
+                return { table, &entry };
         }
     }
     return { nullptr, nullptr };
@@ -165,8 +166,8 @@ void UserKeys::load(const SettingsStore& store)
 {
     Map keys;
     for (const ActionTable* table : ActionTable::all()) {
-        for (const ActionSpec& spec : table->specs()) {
-            const QString name = QString::fromLatin1(spec.name);
+        for (const ActionEntry& entry : table->entries()) {
+            const QString name = QString::fromLatin1(entry.name);
             const QString stored = store.value(settingsKey(name)).trimmed();
             if (stored.isEmpty())
                 continue;
@@ -186,8 +187,8 @@ void UserKeys::load(const SettingsStore& store)
     userMap() = keys;
     for (const QPointer<QAction>& action : liveActions()) {
         if (action) {
-            if (const auto [table, spec] = ActionTable::find(action->objectName()); spec)
-                applyKeys(*action, *spec);
+            if (const auto [table, entry] = ActionTable::find(action->objectName()); entry)
+                applyKeys(*action, *entry);
         }
     }
 }
@@ -196,10 +197,10 @@ void UserKeys::save(SettingsStore& store, const Map& keys)
 {
     Map own;
     for (const ActionTable* table : ActionTable::all()) {
-        for (const ActionSpec& spec : table->specs()) {
-            const QString name = QString::fromLatin1(spec.name);
+        for (const ActionEntry& entry : table->entries()) {
+            const QString name = QString::fromLatin1(entry.name);
             const auto found = keys.constFind(name);
-            const bool changed = found != keys.constEnd() && *found != spec.keys;
+            const bool changed = found != keys.constEnd() && *found != entry.keys;
             QString value;
             if (changed) {
                 own.insert(name, *found);
@@ -212,25 +213,25 @@ void UserKeys::save(SettingsStore& store, const Map& keys)
     userMap() = own;
     for (const QPointer<QAction>& action : liveActions()) {
         if (action) {
-            if (const auto [table, spec] = ActionTable::find(action->objectName()); spec)
-                applyKeys(*action, *spec);
+            if (const auto [table, entry] = ActionTable::find(action->objectName()); entry)
+                applyKeys(*action, *entry);
         }
     }
 }
 
-QList<QKeySequence> UserKeys::keys(const ActionSpec& spec)
+QList<QKeySequence> UserKeys::keys(const ActionEntry& entry)
 {
     const Map& user = userMap();
-    const auto found = user.constFind(QString::fromLatin1(spec.name));
-    return found == user.constEnd() ? spec.keys : *found;
+    const auto found = user.constFind(QString::fromLatin1(entry.name));
+    return found == user.constEnd() ? entry.keys : *found;
 }
 
 UserKeys::Map UserKeys::current()
 {
     Map keys;
     for (const ActionTable* table : ActionTable::all()) {
-        for (const ActionSpec& spec : table->specs())
-            keys.insert(QString::fromLatin1(spec.name), UserKeys::keys(spec));
+        for (const ActionEntry& entry : table->entries())
+            keys.insert(QString::fromLatin1(entry.name), UserKeys::keys(entry));
     }
     return keys;
 }
@@ -239,8 +240,8 @@ UserKeys::Map UserKeys::defaults()
 {
     Map keys;
     for (const ActionTable* table : ActionTable::all()) {
-        for (const ActionSpec& spec : table->specs())
-            keys.insert(QString::fromLatin1(spec.name), spec.keys);
+        for (const ActionEntry& entry : table->entries())
+            keys.insert(QString::fromLatin1(entry.name), entry.keys);
     }
     return keys;
 }
@@ -249,24 +250,24 @@ QList<KeyClash> keyClashes(const UserKeys::Map& keys)
 {
     struct Row {
         const ActionTable* table;
-        const ActionSpec* spec;
+        const ActionEntry* entry;
         QList<QKeySequence> keys;
     };
     QList<Row> rows;
     for (const ActionTable* table : ActionTable::all()) {
-        for (const ActionSpec& spec : table->specs())
-            rows.append({ table, &spec, keys.value(QString::fromLatin1(spec.name), spec.keys) });
+        for (const ActionEntry& entry : table->entries())
+            rows.append({ table, &entry, keys.value(QString::fromLatin1(entry.name), entry.keys) });
     }
     QList<KeyClash> clashes;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         for (qsizetype j = i + 1; j < rows.size(); ++j) {
             const Row& a = rows[i];
             const Row& b = rows[j];
-            if (!rowsMeet(*a.table, *a.spec, *b.table, *b.spec))
+            if (!rowsMeet(*a.table, *a.entry, *b.table, *b.entry))
                 continue;
             for (const QKeySequence& key : a.keys) {
                 if (b.keys.contains(key))
-                    clashes.append({ key, QString::fromLatin1(a.spec->name), QString::fromLatin1(b.spec->name) });
+                    clashes.append({ key, QString::fromLatin1(a.entry->name), QString::fromLatin1(b.entry->name) });
             }
         }
     }

@@ -42,8 +42,8 @@ class SettingsStore;
 // Where keys may clash: a table's `area` is a path. The keys of two tables can reach the
 // same key press when one area is the other or lies inside it ("main" holds the whole main
 // window, "main/catalogue" one catalogue page, "stage" the performance view); within one
-// area, two rows clash unless both name different parts of the owner (see ActionSpec::part).
-struct ActionSpec {
+// area, two rows clash unless both name different parts of the owner (see ActionEntry::part).
+struct ActionEntry {
     const char* name; // the action's object name
     const char* text; // QT_TRANSLATE_NOOP("melodrix::ActionTable", ...)
     QList<QKeySequence> keys = {}; // the defaults
@@ -73,7 +73,7 @@ class ActionTable {
 
 public:
     // `title` names the table in the Keys dialog.
-    ActionTable(const char* id, const char* title, const char* area, std::initializer_list<ActionSpec> specs);
+    ActionTable(const char* id, const char* title, const char* area, std::initializer_list<ActionEntry> entries);
     ActionTable(const ActionTable&) = delete;
     ActionTable& operator=(const ActionTable&) = delete;
 
@@ -85,20 +85,20 @@ public:
     QString id() const { return QString::fromLatin1(m_id); }
     QString title() const { return tr(m_title); }
     QString area() const { return QString::fromLatin1(m_area); }
-    const QList<ActionSpec>& specs() const { return m_specs; }
-    static QString text(const ActionSpec& spec) { return tr(spec.text); }
+    const QList<ActionEntry>& entries() const { return m_entries; }
+    static QString text(const ActionEntry& entry) { return tr(entry.text); }
 
     // The program's tables, handed over once by the main window before any action is made.
     static void use(const QList<const ActionTable*>& tables);
     static const QList<const ActionTable*>& all();
     // The row of that name, with its table; {nullptr, nullptr} when there is none.
-    static std::pair<const ActionTable*, const ActionSpec*> find(const QString& name);
+    static std::pair<const ActionTable*, const ActionEntry*> find(const QString& name);
 
 private:
     const char* m_id;
     const char* m_title;
     const char* m_area;
-    QList<ActionSpec> m_specs;
+    QList<ActionEntry> m_entries;
 };
 
 // The user's keys: for each action the user changed, the keys that replace its defaults
@@ -115,7 +115,7 @@ public:
     // refuses a value.
     static void save(SettingsStore& store, const Map& keys);
     // The keys an action has now (the user's, else its defaults).
-    static QList<QKeySequence> keys(const ActionSpec& spec);
+    static QList<QKeySequence> keys(const ActionEntry& entry);
     // Every action's keys now, by name.
     static Map current();
     static Map defaults();

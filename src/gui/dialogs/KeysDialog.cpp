@@ -29,8 +29,8 @@ namespace {
 
     QString commandText(const QString& name)
     {
-        const auto [table, spec] = ActionTable::find(name);
-        return spec ? ActionTable::text(*spec).remove(u'&') : name;
+        const auto [table, entry] = ActionTable::find(name);
+        return entry ? ActionTable::text(*entry).remove(u'&') : name;
     }
 
 } // namespace
@@ -125,9 +125,9 @@ void KeysDialog::fillTree()
         QFont bold = group->font(0);
         bold.setBold(true);
         group->setFont(0, bold);
-        for (const ActionSpec& spec : table->specs()) {
-            auto* item = new QTreeWidgetItem(group, { ActionTable::text(spec).remove(u'&') });
-            item->setData(0, nameRole, QString::fromLatin1(spec.name));
+        for (const ActionEntry& entry : table->entries()) {
+            auto* item = new QTreeWidgetItem(group, { ActionTable::text(entry).remove(u'&') });
+            item->setData(0, nameRole, QString::fromLatin1(entry.name));
         }
     }
     tree->expandAll();
@@ -227,9 +227,9 @@ void KeysDialog::showLastKey(const QKeySequence& key)
     for (const ActionTable* table : ActionTable::all()) {
         if (table->area() != QStringLiteral("stage"))
             continue;
-        for (const ActionSpec& spec : table->specs()) {
-            if (m_keys.value(QString::fromLatin1(spec.name)).contains(key))
-                does.append(commandText(QString::fromLatin1(spec.name)));
+        for (const ActionEntry& entry : table->entries()) {
+            if (m_keys.value(QString::fromLatin1(entry.name)).contains(key))
+                does.append(commandText(QString::fromLatin1(entry.name)));
         }
     }
     const QString name = key.toString(QKeySequence::NativeText);
