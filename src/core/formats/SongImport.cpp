@@ -623,20 +623,92 @@ void SongImport::plan(const Ask& ask)
     }
 }
 
+// What a settled write puts on the disk: its file's name and bytes.
+std::pair<QString, QByteArray> SongImport::contentOf(Pending& pending, ImportItem& item) const
+{
+    const bool retitled = pending.title != item.title;
+    if (item.kind == SongKind::SongList) {
+        QByteArray bytes = item.bytes;
+        if (pending.merge) {
+            const QByteArray base = pending.oldPending >= 0 ? m_pending[pending.oldPending].listBytes
+                                                            : readTextFile(pending.oldFile, noSizeCap);
+            const QList<QStringList> fields
+                = parseTableText(base, u':', u'|', 0, 2) + parseTableText(item.bytes, u':', u'|', 0, 2);
+            QList<QStringList> merged;
+            for (const QStringList& row : fields) {
+                const QStringList cells { row.value(0), row.value(1) };
+                if (!cells[0].isEmpty() && !merged.contains(cells))
+                    merged.append(cells);
+            }
+            bytes = formatTableText(merged, u':', u'|');
+        }
+        pending.listBytes = bytes;
+        return { item.fileName, bytes };
+    }
+    if (item.fromBackup) {
+        if (retitled && isChordProFileName(item.fileName))
+            return { pending.listedName + u'.' + QFileInfo(item.fileName).suffix(),
+                chordProBytes(withChordProTitle(decodeSongText(item.bytes), pending.title)) };
+        if (retitled)
+            return { pending.listedName + QStringLiteral(".txt"),
+                userTextBytes(withSheetTitle(savedUserText(item.bytes), pending.title)) };
+        return { item.fileName, item.bytes };
+    }
+    if (item.kind == SongKind::ChordSheet && !item.song.chordPro.isEmpty())
+        return { pending.listedName + QStringLiteral(".cho"),
+            chordProBytes(retitled ? withChordProTitle(item.song.chordPro, pending.title) : item.song.chordPro) };
+    // A ChordPro song is laid out only where its text is what gets written.
+    if (item.song.text.isEmpty() && !item.song.chordPro.isEmpty())
+        item.song.text = chordProLyricText(item.song.chordPro, QFileInfo(item.path).fileName());
+    return { pending.listedName + QStringLiteral(".txt"),
+        userTextBytes(retitled ? withSheetTitle(item.song.text, pending.title) : item.song.text) };
+}
+
+// Makes a folder ready for the writes into it, once: there, inside the user's folders, and
+// cleared of what killed imports left.
+void SongImport::openFolder(const QString& folder, SongKind kind) const
+{
+    if (!QDir().mkpath(folder))
+        throw Error(tr("Cannot create the folder \"%1\"").arg(shown(folder)));
+    // A link among the user's folders may lead anywhere; nothing is written there.
+    const QString root = QFileInfo(rootOf(kind)).canonicalFilePath();
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (kind != SongKind::SongList && (root.isEmpty() || !real.startsWith(root + u'/')))
+        throw Error(tr("the folder \"%1\" is a link that leads out of your folders; nothing is "
+                       "written through it")
+                        .arg(shown(folder)));
+    removeLeftovers(folder);
+}
+
+// A write that replaces a song of this import: the earlier song never comes in, and what
+// it replaced, this one does.
+void SongImport::takePlaceOfEarlier(Pending& pending, const ImportItem& item, QSet<QString>& reserved)
+{
+    Pending& earlier = m_pending[pending.oldPending];
+    dropTemp(earlier);
+    earlier.dropped = true;
+    reserved.remove(earlier.target);
+    m_summary.skipped.append({ m_items[earlier.item].source,
+        tr("\"%1\" came in once more, from %2, which took its place").arg(earlier.title, item.source) });
+    pending.oldPending = -1;
+    pending.oldFile = earlier.oldFile;
+}
+
+void SongImport::dropTemp(Pending& pending)
+{
+    if (!pending.temp.isEmpty())
+        QFile::remove(pending.temp);
+    pending.temp.clear();
+}
+
 void SongImport::write(QPromise<void>* promise)
 {
     m_canceled = false;
     if (promise)
         promise->setProgressRange(0, int(m_pending.size()) + 1);
     QSet<QString> folders; // written in
-    QSet<QString> checked; // folders found to lie inside the user's folders
     QSet<QString> reserved; // names the writes of this import take
-    QHash<QString, QSet<QString>> present; // the names each folder held when it was checked
-    const auto dropTemp = [](Pending& pending) {
-        if (!pending.temp.isEmpty())
-            QFile::remove(pending.temp);
-        pending.temp.clear();
-    };
+    QHash<QString, QSet<QString>> present; // the names each folder held when it was opened
     // Cancelled before the songs are put in place: nothing of them stays.
     const auto stopped = [&] {
         if (!cancelled(promise))
@@ -654,76 +726,14 @@ void SongImport::write(QPromise<void>* promise)
         ImportItem& item = m_items[pending.item];
         try {
             load(item);
-            const bool retitled = pending.title != item.title;
-            QString fileName;
-            QByteArray bytes;
-            if (item.kind == SongKind::SongList) {
-                fileName = item.fileName;
-                bytes = item.bytes;
-                if (pending.merge) {
-                    std::vector<SongRow> rows;
-                    const QByteArray base = pending.oldPending >= 0 ? m_pending[pending.oldPending].listBytes
-                                                                    : readTextFile(pending.oldFile, noSizeCap);
-                    const QList<QStringList> fields
-                        = parseTableText(base, u':', u'|', 0, 2) + parseTableText(item.bytes, u':', u'|', 0, 2);
-                    QList<QStringList> merged;
-                    for (const QStringList& row : fields) {
-                        const QStringList cells { row.value(0), row.value(1) };
-                        if (!cells[0].isEmpty() && !merged.contains(cells))
-                            merged.append(cells);
-                    }
-                    bytes = formatTableText(merged, u':', u'|');
-                }
-                pending.listBytes = bytes;
-            } else if (item.fromBackup) {
-                fileName = item.fileName;
-                bytes = item.bytes;
-                if (retitled && isChordProFileName(item.fileName)) {
-                    fileName = pending.listedName + u'.' + QFileInfo(item.fileName).suffix();
-                    bytes = chordProBytes(withChordProTitle(decodeSongText(item.bytes), pending.title));
-                } else if (retitled) {
-                    fileName = pending.listedName + QStringLiteral(".txt");
-                    bytes = userTextBytes(withSheetTitle(savedUserText(item.bytes), pending.title));
-                }
-            } else if (item.kind == SongKind::ChordSheet && !item.song.chordPro.isEmpty()) {
-                fileName = pending.listedName + QStringLiteral(".cho");
-                bytes = chordProBytes(
-                    retitled ? withChordProTitle(item.song.chordPro, pending.title) : item.song.chordPro);
-            } else {
-                // A ChordPro song is laid out only where its text is what gets written.
-                if (item.song.text.isEmpty() && !item.song.chordPro.isEmpty())
-                    item.song.text = chordProLyricText(item.song.chordPro, QFileInfo(item.path).fileName());
-                fileName = pending.listedName + QStringLiteral(".txt");
-                bytes = userTextBytes(retitled ? withSheetTitle(item.song.text, pending.title) : item.song.text);
-            }
-
+            const auto [fileName, bytes] = contentOf(pending, item);
             const QString folder = folderOf(item.kind, item.language);
-            if (!checked.contains(folder)) {
-                if (!QDir().mkpath(folder))
-                    throw Error(tr("Cannot create the folder \"%1\"").arg(shown(folder)));
-                // A link among the user's folders may lead anywhere; nothing is written there.
-                const QString root = QFileInfo(rootOf(item.kind)).canonicalFilePath();
-                const QString real = QFileInfo(folder).canonicalFilePath();
-                if (item.kind != SongKind::SongList && (root.isEmpty() || !real.startsWith(root + u'/')))
-                    throw Error(tr("the folder \"%1\" is a link that leads out of your folders; nothing is "
-                                   "written through it")
-                                    .arg(shown(folder)));
-                removeLeftovers(folder);
-                checked.insert(folder);
+            if (!present.contains(folder)) {
+                openFolder(folder, item.kind);
                 present.insert(folder, namesIn(folder));
             }
-            if (pending.oldPending >= 0) {
-                // It replaces a song of this import, which never comes in.
-                Pending& earlier = m_pending[pending.oldPending];
-                dropTemp(earlier);
-                earlier.dropped = true;
-                reserved.remove(earlier.target);
-                m_summary.skipped.append({ m_items[earlier.item].source,
-                    tr("\"%1\" came in once more, from %2, which took its place").arg(earlier.title, item.source) });
-                // What the earlier one replaced, this one does.
-                pending.oldPending = -1;
-                pending.oldFile = earlier.oldFile;
-            }
+            if (pending.oldPending >= 0)
+                takePlaceOfEarlier(pending, item, reserved);
             QString target = QDir(folder).filePath(fileName);
             pending.overwrites = sameFile(target, pending.oldFile);
             if (!pending.overwrites) {
@@ -754,8 +764,14 @@ void SongImport::write(QPromise<void>* promise)
     }
     if (stopped())
         return;
+    putWritesInPlace(folders);
+    if (promise)
+        promise->setProgressValue(int(m_pending.size()) + 1);
+}
 
-    // Whole on the disk first; then in place, each by one rename.
+// Whole on the disk first; then in place, each by one rename.
+void SongImport::putWritesInPlace(const QSet<QString>& folders)
+{
     syncFolders(folders);
     for (Pending& pending : m_pending) {
         if (pending.temp.isEmpty() || pending.dropped)
@@ -783,10 +799,8 @@ void SongImport::write(QPromise<void>* promise)
                         .arg(shown(pending.oldFile), old.errorString()) });
         }
     }
-    for (const QString& folder : std::as_const(folders))
+    for (const QString& folder : folders)
         syncFolder(folder);
-    if (promise)
-        promise->setProgressValue(int(m_pending.size()) + 1);
 }
 
 ImportSummary SongImport::run(const Ask& ask)

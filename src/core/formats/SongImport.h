@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPromise>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -146,6 +147,11 @@ private:
     void readTitles();
     QString freeTitle(SongKind kind, const Language& language, const QString& title);
     void load(ImportItem& item) const;
+    std::pair<QString, QByteArray> contentOf(Pending& pending, ImportItem& item) const;
+    void openFolder(const QString& folder, SongKind kind) const;
+    void takePlaceOfEarlier(Pending& pending, const ImportItem& item, QSet<QString>& reserved);
+    static void dropTemp(Pending& pending);
+    void putWritesInPlace(const QSet<QString>& folders);
 
     SongFolders m_folders;
     QList<ImportItem> m_items;
