@@ -53,12 +53,7 @@ namespace {
     QStringList namesOf(const QString& field)
     {
         static const QRegularExpression separators(QStringLiteral("[/;]"));
-        QStringList names;
-        for (const QString& name : field.split(separators)) {
-            if (!name.simplified().isEmpty())
-                names.append(name.simplified());
-        }
-        return names;
+        return namesIn(field, separators);
     }
 
     QList<QStringList> rowsOf(QByteArrayView bytes)

@@ -69,10 +69,8 @@ ImportedSong readDatasoul(QByteArrayView bytes, const QString& fallbackTitle)
 
     XmlSong song;
     song.title = field("Title").isEmpty() ? fallbackTitle : field("Title");
-    for (const QString& author : field("SongAuthor").split(u',')) {
-        if (!author.simplified().isEmpty())
-            song.authors.append(author.simplified());
-    }
+    static const QRegularExpression commas(QStringLiteral(","));
+    song.authors = namesIn(field("SongAuthor"), commas);
     if (!field("Copyright").isEmpty())
         song.about.append({ QStringLiteral("Copyright"), field("Copyright") });
     QList<QList<Line>> verses = versesOf(fields.value(QStringLiteral("ChordsComplete")));

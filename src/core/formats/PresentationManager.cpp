@@ -68,10 +68,8 @@ ImportedSong readPresentationManager(QByteArrayView bytes, const QString& fallba
     song.title = attributes.value(QStringLiteral("title"));
     if (song.title.isEmpty())
         song.title = fallbackTitle;
-    for (const QString& author : attributes.value(QStringLiteral("author")).split(u',')) {
-        if (!author.simplified().isEmpty())
-            song.authors.append(author.simplified());
-    }
+    static const QRegularExpression commas(QStringLiteral(","));
+    song.authors = namesIn(attributes.value(QStringLiteral("author")), commas);
     const std::pair<const char*, const char*> about[]
         = { { "Copyright", "copyright" }, { "CCLI", "ccli_number" }, { "Comments", "comments" } };
     for (const auto& [label, name] : about) {

@@ -160,14 +160,11 @@ ImportedSong readSongBeamer(QByteArrayView bytes, const QString& fallbackTitle)
     if (song.title.isEmpty())
         song.title = fallbackTitle;
     static const QRegularExpression nameBreaks(QStringLiteral("[/,;]"));
-    for (const QString& author : fields.value(QStringLiteral("author")).split(nameBreaks)) {
-        if (!author.simplified().isEmpty())
-            song.authors.append(author.simplified());
-    }
+    song.authors = namesIn(fields.value(QStringLiteral("author")), nameBreaks);
     const QSet<QString> authors(song.authors.begin(), song.authors.end()); // a line may name thousands
-    for (const QString& author : fields.value(QStringLiteral("melody")).split(nameBreaks)) {
-        if (!author.simplified().isEmpty() && !authors.contains(author.simplified()))
-            song.authors.append(author.simplified());
+    for (const QString& composer : namesIn(fields.value(QStringLiteral("melody")), nameBreaks)) {
+        if (!authors.contains(composer))
+            song.authors.append(composer);
     }
     song.key = fields.value(QStringLiteral("key"));
     const std::pair<const char*, const char*> about[]

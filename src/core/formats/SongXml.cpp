@@ -204,4 +204,14 @@ ImportedSong importedSong(const XmlSong& song, SongFormat format)
     return imported;
 }
 
+QStringList namesIn(const QString& field, const QRegularExpression& separators)
+{
+    QStringList names;
+    for (const QString& name : field.split(separators)) {
+        if (const QString folded = name.simplified(); !folded.isEmpty())
+            names.append(folded);
+    }
+    return names;
+}
+
 } // namespace melodrix

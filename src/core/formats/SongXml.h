@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -76,5 +77,9 @@ struct XmlSong {
 // tempo directives and a subtitle each for the rest, the chorus marked) with its text sheet;
 // a song without as a text sheet with the program's header, a line a fact under it.
 ImportedSong importedSong(const XmlSong& song, SongFormat format);
+
+// The names a field lists ("A. Writer, B. Composer"), parted at `separators`, each with its
+// blanks folded; empty ones are left out.
+QStringList namesIn(const QString& field, const QRegularExpression& separators);
 
 } // namespace melodrix
